@@ -1,0 +1,66 @@
+# Helpers that turn the source layout into targets: every .cpp of a folder belongs to that folder's library,
+# so adding a file needs no edit here.
+
+# tribolog_core_library(NAME DEPENDS ...): src/NAME/*.cpp (not ui/) as tribolog_NAME, free of Qt.
+function(tribolog_core_library name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+    if(sources)
+        add_library(tribolog_${name} STATIC ${sources})
+        target_include_directories(tribolog_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(tribolog_${name} PUBLIC ${ARG_DEPENDS})
+    else()
+        add_library(tribolog_${name} INTERFACE)
+        target_include_directories(tribolog_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(tribolog_${name} INTERFACE ${ARG_DEPENDS})
+    endif()
+endfunction()
+
+# tribolog_ui_library(NAME DIR DEPENDS ...): DIR/*.cpp plus any .qrc as tribolog_NAME, with Qt.
+function(tribolog_ui_library name dir)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h
+         ${PROJECT_SOURCE_DIR}/${dir}/*.qrc)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc|h)$")
+    set(has_cpp FALSE)
+    foreach(s ${sources})
+        if(s MATCHES "\\.cpp$")
+            set(has_cpp TRUE)
+        endif()
+    endforeach()
+    if(has_cpp)
+        add_library(tribolog_${name} STATIC ${sources})
+        target_include_directories(tribolog_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(tribolog_${name} PUBLIC ${ARG_DEPENDS}
+            Qt6::Widgets Qt6::SerialPort Qt6::PrintSupport)
+    else()
+        add_library(tribolog_${name} INTERFACE)
+        target_include_directories(tribolog_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(tribolog_${name} INTERFACE ${ARG_DEPENDS}
+            Qt6::Widgets Qt6::SerialPort Qt6::PrintSupport)
+    endif()
+endfunction()
+
+# tribolog_test_suite(NAME DIR LIBS ...): every .cpp of tests/DIR as one GoogleTest program test_NAME.
+function(tribolog_test_suite name dir)
+    cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(test_${name} ${sources})
+    target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} tribolog_test_support GTest::gtest GTest::gmock)
+    target_compile_definitions(test_${name} PRIVATE
+        TRIBOLOG_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+        TRIBOLOG_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+        TRIBOLOG_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    if(ARG_GUI)
+        target_link_libraries(test_${name} PRIVATE tribolog_test_support_ui Qt6::Test)
+        set(env "QT_QPA_PLATFORM=offscreen")
+    else()
+        target_link_libraries(test_${name} PRIVATE GTest::gtest_main)
+        set(env "LC_ALL=C")
+    endif()
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()

@@ -1,0 +1,20 @@
+#pragma once
+// The employee file in memory: at most 5001 rows in file order, plus the load bookkeeping.
+
+#include <string>
+#include <vector>
+
+#include "employees/employee_record.h"
+
+namespace tribolog {
+
+struct EmployeeTable {
+    std::vector<EmployeeRecord> rows; // rows.size() is EmployeeCount
+    int SelectedEmployee = -1;
+    std::string NamesFileStamp;
+    bool NamesOpenErrorShown = false;
+
+    int EmployeeCount() const { return static_cast<int>(rows.size()); }
+};
+
+} // namespace tribolog

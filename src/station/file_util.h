@@ -1,0 +1,84 @@
+#pragma once
+// File operations every subsystem shares. Paths are byte strings; names are matched without regard to letter
+// case through ResolvePath, the one lookup the system uses.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tribolog {
+
+class UserInterface;
+
+// The existing file or folder whose name matches `path` without regard to letter case, folder by folder; where
+// nothing matches, the path as given (so a new file gets the spelling the system uses).
+std::string ResolvePath(const std::string& path);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Reads the whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& contents);
+// Replaces the file's contents without ever leaving a truncated file: writes a temporary file in the same
+// directory, flushes it to disk and renames it over the target.
+bool ReplaceFile(const std::string& path, std::string_view contents);
+// Appends `bytes` in one write to a file opened for appending, so lines of two writers never interleave.
+bool AppendToFile(const std::string& path, std::string_view bytes);
+// Copies through ReplaceFile, so the target is whole or untouched.
+bool CopyFile(const std::string& from, const std::string& to);
+bool RenameFile(const std::string& from, const std::string& to);
+bool DeleteFile(const std::string& path);
+// Flushes a file's data to disk.
+bool SyncFile(const std::string& path);
+// The last-modified date and time as text ("YYYY-MM-DD HH:MM:SS.nnnnnnnnn"); nullopt when there is no file.
+std::optional<std::string> FileStamp(const std::string& path);
+// Names (not paths) of the entries of a directory; empty when it cannot be read.
+std::vector<std::string> ListDirectory(const std::string& path);
+
+// Runs `attempt` up to `attempts` times; between failures lets pending events run `eventRounds` times and sleeps a
+// little, so a file another station holds open has time to come free while the window stays alive.
+template <typename F>
+bool RetryWithEvents(UserInterface* ui, int attempts, int eventRounds, F&& attempt);
+
+// Streams the lines of a file in large blocks, without their CR LF or LF ends. A last line without an end counts.
+class LineReader {
+public:
+    explicit LineReader(const std::string& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    bool IsOpen() const { return fd_ >= 0; }
+    // The next line; the view stays valid until the next call. False at the end of the file or on a read error.
+    bool Next(std::string_view& line);
+    bool Failed() const { return failed_; }
+
+private:
+    bool Fill();
+    int fd_ = -1;
+    bool eof_ = false;
+    bool failed_ = false;
+    std::vector<char> buffer_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+};
+
+void SleepMilliseconds(int ms);
+
+} // namespace tribolog
+
+#include "station/user_interface.h"
+
+namespace tribolog {
+template <typename F>
+bool RetryWithEvents(UserInterface* ui, int attempts, int eventRounds, F&& attempt) {
+    for (int i = 0; i < attempts; ++i) {
+        if (attempt()) return true;
+        if (i + 1 < attempts) {
+            if (ui) ui->DoEvents(eventRounds);
+            SleepMilliseconds(20);
+        }
+    }
+    return false;
+}
+} // namespace tribolog

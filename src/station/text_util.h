@@ -1,0 +1,30 @@
+#pragma once
+// Small text helpers over single-byte strings, independent of the process locale.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tribolog {
+
+// Removes leading and trailing blanks (spaces and tabs).
+std::string_view TrimView(std::string_view text);
+std::string Trim(std::string_view text);
+// Upper case of ASCII letters and of the accented Windows-1252 letters; other bytes unchanged.
+std::string ToUpper(std::string_view text);
+char ToUpperChar(char c);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool StartsWith(std::string_view text, std::string_view prefix);
+bool EndsWith(std::string_view text, std::string_view suffix);
+// Splits at every comma; "a,,b" gives three fields, "" gives one empty field.
+std::vector<std::string_view> SplitCommas(std::string_view line);
+// The number at the start of the text after leading blanks ("12abc" 12, "-1.5" -1.5, ".5" 0.5, "1e3" 1000,
+// "abc" 0), as the files' readers take numbers.
+double LeadingNumber(std::string_view text);
+// True when the whole trimmed text is one number as LeadingNumber reads it (and not empty).
+bool IsNumberText(std::string_view text);
+// Whole number of a text that holds one, rounding halves to even like the old conversion; false when it does
+// not hold a number or the value is outside [min, max].
+bool ParseWholeNumber(std::string_view text, long min, long max, long& value);
+
+} // namespace tribolog

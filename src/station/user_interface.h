@@ -1,0 +1,56 @@
+#pragma once
+// The one way the windowless core talks to the person at the station. The Qt windows implement it, tests use a
+// scripted fake, tribolog-cli prints to stderr. All texts are single-byte (Windows-1252) like the files.
+
+#include <optional>
+#include <string>
+
+namespace tribolog {
+
+// The text AskPassword hands back for a cancelled prompt: eight characters nobody types as a password.
+inline constexpr const char* kCancelMarker = "\x01" "CANCEL\x01";
+
+enum class BoxIcon { None, Information, Warning, Critical, Question };
+
+// One showing of the message window: the red form unless `neutral`.
+struct MessageWindowRequest {
+    std::string caption = "Error";
+    std::string text;
+    int seconds = 0;      // 0: the standard timing (closes after 3 s only when a badge reader is configured)
+    bool beep = true;
+    bool neutral = false; // MsgBoxT's look: menu-bar colour, black text
+};
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // A modal box with one OK button.
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption = "",
+                                BoxIcon icon = BoxIcon::None) = 0;
+    // The message window (red form, or neutral), waits until it closes.
+    virtual void ShowMessageWindow(const MessageWindowRequest& request) = 0;
+    // The auto-closing neutral message window; with seconds 0 the standard rule applies.
+    void MsgBoxT(const std::string& text, int seconds = 2) {
+        MessageWindowRequest r;
+        r.caption = "";
+        r.text = text;
+        r.seconds = seconds;
+        r.beep = false;
+        r.neutral = true;
+        ShowMessageWindow(r);
+    }
+    virtual bool AskYesNo(const std::string& text, const std::string& caption = "") = 0;
+    virtual bool AskOkCancel(const std::string& text, const std::string& caption = "") = 0;
+    // The text input box; nullopt when cancelled.
+    virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption = "",
+                                                const std::string& defaultText = "") = 0;
+    // The password window: the typed text, empty when OK was pressed without typing, kCancelMarker when cancelled.
+    virtual std::string AskPassword(const std::string& prompt) = 0;
+    virtual void SetBusy(bool busy) = 0;
+    // Lets pending window, timer and serial events run, `times` rounds.
+    virtual void DoEvents(int times = 1) = 0;
+    virtual void Beep() = 0;
+};
+
+} // namespace tribolog

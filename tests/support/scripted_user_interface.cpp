@@ -1,0 +1,57 @@
+#include "support/scripted_user_interface.h"
+
+namespace tribolog::test {
+
+void ScriptedUserInterface::ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon) {
+    shown.push_back({"box", text, caption, 0, false, false});
+}
+
+void ScriptedUserInterface::ShowMessageWindow(const MessageWindowRequest& r) {
+    shown.push_back({"window", r.text, r.caption, r.seconds, r.beep, r.neutral});
+}
+
+bool ScriptedUserInterface::AskYesNo(const std::string& text, const std::string& caption) {
+    shown.push_back({"yesno", text, caption});
+    if (yesNoAnswers.empty()) return true;
+    bool a = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return a;
+}
+
+bool ScriptedUserInterface::AskOkCancel(const std::string& text, const std::string& caption) {
+    shown.push_back({"okcancel", text, caption});
+    if (okCancelAnswers.empty()) return true;
+    bool a = okCancelAnswers.front();
+    okCancelAnswers.pop_front();
+    return a;
+}
+
+std::optional<std::string> ScriptedUserInterface::InputBox(const std::string& prompt, const std::string& caption,
+                                                           const std::string&) {
+    shown.push_back({"input", prompt, caption});
+    if (inputAnswers.empty()) return std::nullopt;
+    auto a = inputAnswers.front();
+    inputAnswers.pop_front();
+    return a;
+}
+
+std::string ScriptedUserInterface::AskPassword(const std::string& prompt) {
+    shown.push_back({"password", prompt, "Password"});
+    if (passwordAnswers.empty()) return kCancelMarker;
+    auto a = passwordAnswers.front();
+    passwordAnswers.pop_front();
+    return a;
+}
+
+void ScriptedUserInterface::DoEvents(int times) {
+    doEventsCalls += times;
+    if (onDoEvents) onDoEvents();
+}
+
+std::vector<std::string> ScriptedUserInterface::Texts() const {
+    std::vector<std::string> t;
+    for (const auto& m : shown) t.push_back(m.text);
+    return t;
+}
+
+} // namespace tribolog::test
