@@ -1,0 +1,33 @@
+#pragma once
+// Names.txt: two comment lines, then one 18-field record per line. The loader, the writer, the one-line
+// formatter, the change check, and the small formatting and date functions that go with them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "employees/employee_table.h"
+#include "station/calendar.h"
+
+namespace tribolog {
+
+class UserInterface;
+class Clock;
+struct StationConfig;
+
+// Reads config.NamesPath into the table (replacing it) with the retries and messages of the file; a failed load
+// leaves the table as it was. Calls table.onNamesChanged (the name list refresh). True when loaded.
+bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock);
+// Writes the comment lines and every row through the atomic replace; "Error writing Names.txt" on failure.
+bool SaveEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui);
+// Reloads when the file exists and its stamp differs from table.NamesFileStamp; errors are ignored.
+bool ReloadEmployeeFileIfChanged(const StationConfig& config, EmployeeTable& table, UserInterface& ui,
+                                 const Clock& clock);
+std::string FormatEmployeeLine(const EmployeeRecord& record);
+std::string FormatLimitValue(float value);
+std::string FormatMdyDate(const Date& date);
+// Month/day/year text to a date with the century rule relative to `currentYear`; nullopt when no date.
+std::optional<Date> ParseDateText(std::string_view text, int currentYear);
+inline bool IsDateText(std::string_view text, int currentYear) { return ParseDateText(text, currentYear).has_value(); }
+
+} // namespace tribolog

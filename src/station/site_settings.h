@@ -1,0 +1,26 @@
+#pragma once
+// SITE.INI: what a Linux site sets that TRIBOLOG.INI has no room for (serial devices, PDF printing, mail server,
+// clock command, help addresses). INI sections with key=value lines; everything optional.
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tribolog {
+
+class SiteSettings {
+public:
+    // Reads AppDir + "SITE.INI" (any letter case); a missing file gives an empty set.
+    static SiteSettings Load(const std::string& appDir);
+    static SiteSettings FromText(const std::string& text);
+    // The value of key in section (both matched without regard to case); nullopt when absent.
+    std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+    std::string GetOr(const std::string& section, const std::string& key, const std::string& fallback) const;
+    // Device of serial port `number`: [serial] com<n>=..., else /dev/ttyS<n-1>.
+    std::string SerialDevice(int number) const;
+
+private:
+    std::map<std::string, std::string> values_; // "section.key" upper-cased -> value
+};
+
+} // namespace tribolog

@@ -1,0 +1,28 @@
+#pragma once
+// The station's process-wide state, owned by main (the station window or tribolog-cli) and passed by reference.
+// Each subsystem keeps its own further state (report request, test state, schedule) beside it.
+
+#include <string>
+
+#include "employees/employee_table.h"
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/site_settings.h"
+#include "station/station_config.h"
+#include "station/user_interface.h"
+
+namespace tribolog {
+
+struct StationContext {
+    StationContext(UserInterface& ui_, Clock& clock_, DateFormats& formats_) : ui(ui_), clock(clock_), formats(formats_) {}
+    UserInterface& ui;
+    Clock& clock;
+    DateFormats& formats;
+    StationConfig config;
+    SiteSettings site;
+    EmployeeTable employees;
+    std::string EnteredPassword;   // the administrator entry, memory only
+    int LastTestedEmployee = -1;
+};
+
+} // namespace tribolog
