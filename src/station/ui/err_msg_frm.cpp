@@ -1,0 +1,87 @@
+#include "station/ui/err_msg_frm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tribolog {
+
+ErrMsgFrm::ErrMsgFrm(bool readerConfigured, QWidget* parent)
+    : QDialog(parent), readerConfigured_(readerConfigured), beeper_([] { QApplication::beep(); }) {
+    setObjectName("ErrMsgFrm");
+    setWindowTitle("Error");
+    setModal(true);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet("#ErrMsgFrm { background-color: red; } #LabelText { color: white; }");
+
+    labelText_ = new QLabel(this);
+    labelText_->setObjectName("LabelText");
+    labelText_->setWordWrap(true);
+    labelText_->setAlignment(Qt::AlignCenter);
+    labelText_->setMinimumWidth(420);
+    QFont font = labelText_->font();
+    font.setPointSize(12);
+    font.setBold(true);
+    labelText_->setFont(font);
+
+    okBut_ = new QPushButton("OK", this);
+    okBut_->setObjectName("OKBut");
+    okBut_->setDefault(true);
+    connect(okBut_, &QPushButton::clicked, this, &ErrMsgFrm::CloseWindow);
+    if (readerConfigured_) {
+        okBut_->hide();
+        okBut_->setEnabled(false);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(labelText_, 1);
+    layout->addWidget(okBut_, 0, Qt::AlignHCenter);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(250);
+    connect(timer1_, &QTimer::timeout, this, &ErrMsgFrm::Tick);
+    timer1_->start();
+}
+
+void ErrMsgFrm::SetText(const QString& text) { labelText_->setText(text); }
+
+void ErrMsgFrm::SetNeutral() {
+    setStyleSheet("#LabelText { color: black; }");
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void ErrMsgFrm::Tick() {
+    raise();
+    activateWindow();
+    if (pendingDuration_ > 0) {
+        countdown_ = pendingDuration_;
+        pendingDuration_ = -1;
+    }
+    if (countdown_ > 0) {
+        if (beepFlag_ && beepsLeft_ > 0) beeper_();
+        --countdown_;
+        --beepsLeft_;
+    } else if (readerConfigured_ || pendingDuration_ != 0) {
+        pendingDuration_ = -1;
+        CloseWindow();
+    }
+}
+
+void ErrMsgFrm::CloseWindow() {
+    timer1_->stop();
+    accept();
+}
+
+void ErrMsgFrm::done(int result) {
+    // Escape and the window's close box end the window as OK does.
+    timer1_->stop();
+    QDialog::done(result);
+}
+
+} // namespace tribolog

@@ -1,0 +1,102 @@
+#include "station/ui/qt_user_interface.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "station/station_config.h"
+#include "station/text_codec.h"
+#include "station/ui/err_msg_frm.h"
+#include "station/ui/pass_form.h"
+
+namespace tribolog {
+
+QString ToQt(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
+
+std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+
+QtUserInterface::~QtUserInterface() {
+    while (busyDepth_ > 0) SetBusy(false);
+}
+
+int QtUserInterface::RunModal(QDialog& dialog) { return runModal_ ? runModal_(dialog) : dialog.exec(); }
+
+// A box without a caption carries the program's name, as desktop boxes do.
+QString QtUserInterface::Caption(const std::string& caption) const {
+    return caption.empty() ? QApplication::applicationName() : ToQt(caption);
+}
+
+void QtUserInterface::ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) {
+    QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
+    switch (icon) {
+        case BoxIcon::None: break;
+        case BoxIcon::Information: qtIcon = QMessageBox::Information; break;
+        case BoxIcon::Warning: qtIcon = QMessageBox::Warning; break;
+        case BoxIcon::Critical: qtIcon = QMessageBox::Critical; break;
+        case BoxIcon::Question: qtIcon = QMessageBox::Question; break;
+    }
+    QMessageBox box(qtIcon, Caption(caption), ToQt(text), QMessageBox::Ok, parent_);
+    RunModal(box);
+}
+
+void QtUserInterface::ShowMessageWindow(const MessageWindowRequest& request) {
+    ErrMsgFrm window(config_ && config_->BarCodeFlag != 0, parent_);
+    window.SetText(ToQt(request.text));
+    window.setWindowTitle(ToQt(request.caption));
+    if (request.seconds > 0) window.SetPendingDuration(4 * request.seconds);
+    window.SetBeep(request.beep);
+    if (request.neutral) window.SetNeutral();
+    RunModal(window);
+}
+
+bool QtUserInterface::AskYesNo(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::Question, Caption(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    box.setDefaultButton(QMessageBox::Yes);
+    RunModal(box);
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+bool QtUserInterface::AskOkCancel(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::Question, Caption(caption), ToQt(text), QMessageBox::Ok | QMessageBox::Cancel,
+                    parent_);
+    box.setDefaultButton(QMessageBox::Ok);
+    RunModal(box);
+    return box.clickedButton() == box.button(QMessageBox::Ok);
+}
+
+std::optional<std::string> QtUserInterface::InputBox(const std::string& prompt, const std::string& caption,
+                                                     const std::string& defaultText) {
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(Caption(caption));
+    dialog.setLabelText(ToQt(prompt));
+    dialog.setTextValue(ToQt(defaultText));
+    if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
+    return FromQt(dialog.textValue());
+}
+
+std::string QtUserInterface::AskPassword(const std::string& prompt) {
+    PassForm form(parent_);
+    form.SetPrompt(ToQt(prompt));
+    RunModal(form);
+    if (form.WasCancelled()) return kCancelMarker;
+    return FromQt(form.Entered());
+}
+
+void QtUserInterface::SetBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    } else if (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+void QtUserInterface::DoEvents(int times) {
+    for (int i = 0; i < times; ++i) QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtUserInterface::Beep() { QApplication::beep(); }
+
+} // namespace tribolog
