@@ -1,6 +1,10 @@
 #pragma once
 // The command table of tribolog-cli. Each command lives in its own cli_<topic>.cpp and registers itself with
 // TRIBOLOG_CLI_COMMAND, so adding one touches no other file.
+//
+// Before a command runs, main has read TRIBOLOG.INI (and SITE.INI) from the current directory into
+// `station`, set the clock (--as-of) and the locale date formats. A warning shown while reading the settings
+// does not count as a failure of the command.
 
 #include <cstdio>
 #include <optional>
@@ -8,6 +12,7 @@
 #include <vector>
 
 #include "station/station_context.h"
+#include "stderr_user_interface.h"
 
 namespace tribolog::cli {
 
@@ -20,13 +25,22 @@ struct CliInvocation {
     StationContext& station;       // settings already read from the current directory
     std::vector<std::string> args; // the words after the command words
     std::FILE* out = stdout;
-    // True once anything was shown as a failure (a box or message window); commands return kFailed then.
+    StderrUserInterface* ui = nullptr; // the same object as station.ui; lets a command pre-load input answers
+    int messagesBefore = 0;            // boxes shown before the command started (settings warnings)
+
+    // True once anything was shown as a failure (a box or message window) since the command started; commands
+    // return kFailed then.
     bool FailureShown() const;
-    // --name VALUE lookup in args; nullopt when absent. `present` tells a flag without value.
+    // --name VALUE (or --name=VALUE) lookup in args; `name` may be given with or without its leading "--".
+    // nullopt when absent or when the option is the last word and has no value.
     std::optional<std::string> Option(const std::string& name) const;
+    // True when the flag is among args ("--log", "log" or a literal word such as "/i").
     bool Flag(const std::string& name) const;
-    // The args that are not options (and not option values listed in `valued`).
+    // The args that are not options; a word after an option named in `valued` is that option's value and is
+    // skipped too. A lone "--" ends the options: every later word is positional.
     std::vector<std::string> Positionals(const std::vector<std::string>& valued) const;
+    // Writes `line` and a LF to `out`.
+    void PrintLine(const std::string& line) const;
 };
 
 using CliHandler = int (*)(CliInvocation&);
@@ -45,7 +59,12 @@ struct CliRegistration {
     }
 };
 
-// Prints "usage: ..." with every command's usage line to stderr and returns kUsage.
+// The command whose words match the longest leading sequence of `words`; nullptr when none does. `consumed`
+// receives the number of words it used.
+const CliCommand* FindCommand(const std::vector<std::string>& words, size_t& consumed);
+// The usage text: the synopsis line and every command's usage line, each ended by LF.
+std::string UsageText();
+// Prints "tribolog-cli: <message>" (when given) and the usage text to stderr and returns kUsage.
 int UsageError(const std::string& message = "");
 
 } // namespace tribolog::cli

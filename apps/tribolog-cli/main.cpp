@@ -1,8 +1,133 @@
-// tribolog-cli: the station's logic without windows. Commands arrive with their subsystems.
+// tribolog-cli: the station's logic without windows. The current directory is the program directory; the
+// settings are read from it before the command runs, exactly as the station reads them at start-up.
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_command.h"
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/settings_file.h"
+#include "station/site_settings.h"
+#include "station/station_context.h"
+#include "stderr_user_interface.h"
+
+namespace {
+
+using namespace tribolog;
+
+// Digits only, 1 to `maxDigits` of them.
+std::optional<int> SmallNumber(const std::string& text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+// "MM/DD/YYYY HH:MM:SS" (one-digit month, day and hour accepted).
+std::optional<DateTime> ParseAsOf(const std::string& text) {
+    auto blank = text.find(' ');
+    if (blank == std::string::npos || text.find_first_not_of(' ', blank) == std::string::npos) return std::nullopt;
+    auto dateParts = Split(text.substr(0, blank), '/');
+    auto timeParts = Split(text.substr(text.find_first_not_of(' ', blank)), ':');
+    if (dateParts.size() != 3 || timeParts.size() != 3) return std::nullopt;
+    auto month = SmallNumber(dateParts[0], 2), day = SmallNumber(dateParts[1], 2);
+    auto year = SmallNumber(dateParts[2], 4);
+    auto hour = SmallNumber(timeParts[0], 2), minute = SmallNumber(timeParts[1], 2);
+    auto second = SmallNumber(timeParts[2], 2);
+    if (!month || !day || !year || !hour || !minute || !second || dateParts[2].size() != 4) return std::nullopt;
+    DateTime result;
+    result.date = Date{*year, *month, *day};
+    result.time = TimeOfDay{*hour, *minute, *second};
+    if (!result.date.IsValid() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    return result;
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (buffer.size() > (1u << 20)) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    std::fprintf(stderr, "usage: tribolog-cli [--as-of \"MM/DD/YYYY HH:MM:SS\"] COMMAND [ARGS]\n");
-    return 2;
+    using namespace tribolog::cli;
+    std::vector<std::string> words(argv + 1, argv + argc);
+
+    std::optional<DateTime> asOf;
+    size_t first = 0;
+    while (first < words.size()) {
+        const std::string& w = words[first];
+        if (w == "--help" || w == "-h" || w == "help") {
+            std::string usage = UsageText();
+            std::fwrite(usage.data(), 1, usage.size(), stdout);
+            return kDone;
+        }
+        std::string value;
+        if (w == "--as-of") {
+            if (first + 1 >= words.size()) return UsageError("--as-of needs \"MM/DD/YYYY HH:MM:SS\"");
+            value = words[first + 1];
+            first += 2;
+        } else if (w.rfind("--as-of=", 0) == 0) {
+            value = w.substr(8);
+            first += 1;
+        } else {
+            break;
+        }
+        asOf = ParseAsOf(value);
+        if (!asOf) return UsageError("--as-of needs \"MM/DD/YYYY HH:MM:SS\", not \"" + value + "\"");
+    }
+    if (first >= words.size()) return UsageError("no command given");
+
+    std::vector<std::string> rest(words.begin() + static_cast<long>(first), words.end());
+    size_t consumed = 0;
+    const CliCommand* command = FindCommand(rest, consumed);
+    if (!command) return UsageError("unknown command \"" + rest[0] + "\"");
+
+    StderrUserInterface ui;
+    std::unique_ptr<Clock> clock;
+    if (asOf) {
+        clock = std::make_unique<FixedClock>(*asOf);
+    } else {
+        clock = std::make_unique<SystemClock>();
+    }
+    std::unique_ptr<DateFormats> formats = MakeLocaleDateFormats();
+    StationContext station(ui, *clock, *formats);
+
+    // A missing or unreadable TRIBOLOG.INI shows the station's warning and leaves the defaults in force; the
+    // command still runs and that warning alone is not its failure.
+    ReadStationSettings(station, CurrentDirectory());
+    station.site = SiteSettings::Load(station.config.AppDir);
+
+    CliInvocation invocation{station, std::vector<std::string>(rest.begin() + static_cast<long>(consumed), rest.end()),
+                             stdout, &ui, ui.MessagesShown()};
+    int status = command->handler(invocation);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tribolog-cli: error writing standard output\n");
+        if (status == kDone) status = kFailed;
+    }
+    return status;
 }

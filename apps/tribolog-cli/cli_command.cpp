@@ -1,0 +1,127 @@
+#include "cli_command.h"
+
+#include <algorithm>
+
+namespace tribolog::cli {
+
+namespace {
+
+std::string OptionWord(const std::string& name) {
+    if (name.empty() || name[0] == '-' || name[0] == '/') return name;
+    return "--" + name;
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t start = text.find_first_not_of(' ', pos);
+        if (start == std::string::npos) break;
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        words.push_back(text.substr(start, end - start));
+        pos = end;
+    }
+    return words;
+}
+
+bool IsOptionWord(const std::string& word) { return word.size() > 2 && word.compare(0, 2, "--") == 0; }
+
+} // namespace
+
+std::vector<CliCommand>& CliCommands() {
+    static std::vector<CliCommand> commands;
+    return commands;
+}
+
+bool CliInvocation::FailureShown() const { return ui && ui->MessagesShown() > messagesBefore; }
+
+std::optional<std::string> CliInvocation::Option(const std::string& name) const {
+    const std::string word = OptionWord(name);
+    const std::string withValue = word + "=";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") break;
+        if (args[i] == word) {
+            if (i + 1 < args.size()) return args[i + 1];
+            return std::nullopt;
+        }
+        if (args[i].compare(0, withValue.size(), withValue) == 0) return args[i].substr(withValue.size());
+    }
+    return std::nullopt;
+}
+
+bool CliInvocation::Flag(const std::string& name) const {
+    const std::string word = OptionWord(name);
+    for (const auto& a : args) {
+        if (a == "--") break;
+        if (a == word) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> CliInvocation::Positionals(const std::vector<std::string>& valued) const {
+    std::vector<std::string> valuedWords;
+    for (const auto& v : valued) valuedWords.push_back(OptionWord(v));
+    std::vector<std::string> result;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded) {
+            result.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!IsOptionWord(a)) {
+            result.push_back(a);
+            continue;
+        }
+        if (a.find('=') == std::string::npos &&
+            std::find(valuedWords.begin(), valuedWords.end(), a) != valuedWords.end()) {
+            ++i; // its value
+        }
+    }
+    return result;
+}
+
+void CliInvocation::PrintLine(const std::string& line) const {
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
+}
+
+const CliCommand* FindCommand(const std::vector<std::string>& words, size_t& consumed) {
+    const CliCommand* best = nullptr;
+    size_t bestLength = 0;
+    for (const auto& command : CliCommands()) {
+        std::vector<std::string> needed = SplitWords(command.words);
+        if (needed.empty() || needed.size() > words.size() || needed.size() <= bestLength) continue;
+        if (std::equal(needed.begin(), needed.end(), words.begin())) {
+            best = &command;
+            bestLength = needed.size();
+        }
+    }
+    consumed = bestLength;
+    return best;
+}
+
+std::string UsageText() {
+    std::string text = "usage: tribolog-cli [--as-of \"MM/DD/YYYY HH:MM:SS\"] COMMAND [ARGS]\n";
+    std::vector<const CliCommand*> sorted;
+    for (const auto& c : CliCommands()) sorted.push_back(&c);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const CliCommand* a, const CliCommand* b) { return a->words < b->words; });
+    if (!sorted.empty()) text += "commands:\n";
+    for (const CliCommand* c : sorted) text += "  " + (c->usage.empty() ? c->words : c->usage) + "\n";
+    return text;
+}
+
+int UsageError(const std::string& message) {
+    if (!message.empty()) std::fprintf(stderr, "tribolog-cli: %s\n", message.c_str());
+    std::string usage = UsageText();
+    std::fwrite(usage.data(), 1, usage.size(), stderr);
+    return kUsage;
+}
+
+} // namespace tribolog::cli

@@ -1,0 +1,42 @@
+#pragma once
+// The UserInterface of tribolog-cli: every message the station would show goes to standard error, one line each,
+// with its exact text. Questions are answered Yes / OK, password prompts are cancelled, and input boxes answer
+// only what the running command has pre-loaded.
+
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "station/user_interface.h"
+
+namespace tribolog::cli {
+
+class StderrUserInterface final : public UserInterface {
+public:
+    explicit StderrUserInterface(std::FILE* err = stderr) : err_(err) {}
+
+    void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
+    void ShowMessageWindow(const MessageWindowRequest& request) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool AskOkCancel(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
+                                        const std::string& defaultText) override;
+    std::string AskPassword(const std::string& prompt) override;
+    void SetBusy(bool) override {}
+    void DoEvents(int) override {}
+    void Beep() override {}
+
+    // The next input box answers `answer` (answers are used in the order given).
+    void PreloadInput(std::string answer) { inputAnswers_.push_back(std::move(answer)); }
+    // Boxes and message windows shown so far (questions and prompts not counted).
+    int MessagesShown() const { return messagesShown_; }
+
+private:
+    void PrintLine(const std::string& text);
+
+    std::FILE* err_;
+    std::deque<std::string> inputAnswers_;
+    int messagesShown_ = 0;
+};
+
+} // namespace tribolog::cli

@@ -1,0 +1,68 @@
+#include "station/site_settings.h"
+
+#include "station/file_util.h"
+#include "station/text_util.h"
+
+namespace tribolog {
+
+namespace {
+
+std::string Key(const std::string& section, const std::string& key) {
+    return ToUpper(Trim(section)) + "." + ToUpper(Trim(key));
+}
+
+} // namespace
+
+SiteSettings SiteSettings::Load(const std::string& appDir) {
+    std::string text;
+    if (!ReadWholeFile(ResolvePath(appDir + "SITE.INI"), text)) return {};
+    return FromText(text);
+}
+
+// INI text: "[section]" lines, "key=value" lines, and comment lines beginning with ';' or '#'. Blanks around
+// names and values are not part of them; a key outside any section belongs to the section "". A later line for
+// the same key wins.
+SiteSettings SiteSettings::FromText(const std::string& text) {
+    SiteSettings site;
+    std::string section;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line = TrimView(std::string_view(text).substr(pos, end - pos));
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line = TrimView(line.substr(0, line.size() - 1));
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line[0] == '[') {
+            size_t close = line.find(']');
+            if (close != std::string_view::npos) section = std::string(line.substr(1, close - 1));
+            continue;
+        }
+        size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        std::string key(TrimView(line.substr(0, equals)));
+        if (key.empty()) continue;
+        site.values_[Key(section, key)] = Trim(line.substr(equals + 1));
+    }
+    return site;
+}
+
+std::optional<std::string> SiteSettings::Get(const std::string& section, const std::string& key) const {
+    auto it = values_.find(Key(section, key));
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string SiteSettings::GetOr(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+    auto value = Get(section, key);
+    return value ? *value : fallback;
+}
+
+std::string SiteSettings::SerialDevice(int number) const {
+    auto device = Get("serial", "com" + std::to_string(number));
+    if (device && !device->empty()) return *device;
+    return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+} // namespace tribolog
