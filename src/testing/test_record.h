@@ -1,0 +1,46 @@
+#pragma once
+// TestRecord: one line of the test log Log.txt per judged or invalid reading, and the writer that appends it.
+// A line that cannot be appended after the retries is kept and written before the next one; none is dropped.
+
+#include <deque>
+#include <string>
+
+#include "employees/employee_record.h"
+#include "station/calendar.h"
+
+namespace tribolog {
+
+class UserInterface;
+struct TestResult;
+
+inline constexpr const char* kComFailFields = "ComFail,  *,  *,  *,  *,  *,  *";
+inline constexpr const char* kLogOpenErrorText = " Error opening Log file.  It may be in use. Please try again.";
+
+// Megohms in the log: two decimals with at least two digits before the point ("01.25", "100.00"); a negative
+// value is "-1.00" and exactly 0 is "0.00".
+std::string FormatMegohms(float value);
+
+// The record line without its CR LF.
+std::string FormatTestRecord(const EmployeeRecord& employee, const DateTime& when, const TestResult& result);
+
+class TestLogWriter {
+public:
+    // Appends `line` (CR LF added) to the log at `logPath`, after any lines still waiting from earlier failures,
+    // with the open retries. When a line still cannot be written it stays queued, the employee is told, and the
+    // result is false.
+    bool Append(const std::string& logPath, const std::string& line, UserInterface& ui);
+    // One quiet attempt to write the waiting lines (the window's retry timer); true when none is left.
+    bool RetryPending(const std::string& logPath);
+    size_t PendingCount() const { return pending_.size(); }
+
+private:
+    bool WritePending(const std::string& logPath, UserInterface* ui, int attempts);
+
+    std::deque<std::string> pending_;
+};
+
+// Formats the record of `result` for `employee` with the clock's time at writing and appends it.
+bool AppendTestRecord(TestLogWriter& writer, const std::string& logPath, const EmployeeRecord& employee,
+                      const DateTime& now, const TestResult& result, UserInterface& ui);
+
+} // namespace tribolog

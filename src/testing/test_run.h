@@ -1,0 +1,31 @@
+#pragma once
+// The effects of one judged reading that do not belong to a window: the result signal to the tester, the log
+// line, and the pass tag. The test window calls them in the order of the evaluation and shows the rest.
+
+#include "testing/reading_evaluation.h"
+
+namespace tribolog {
+
+class EventWaiter;
+class Printer;
+class SerialPort;
+class TestLogWriter;
+struct StationContext;
+
+struct TestRun {
+    StationContext& station;
+    TestLogWriter& log;
+    SerialPort* tester = nullptr; // nullptr or closed: no signal (simulation without a tester)
+    Printer* printer = nullptr;
+    EventWaiter& waiter;
+};
+
+// The employee the test is for: the selected row, or nullptr when there is none.
+const EmployeeRecord* TestedEmployee(const StationContext& station);
+
+// A communications failure is only logged; a judged reading is first signalled to the tester, then logged.
+void SignalAndRecord(TestRun& run, const TestResult& result);
+// After a pass: the pass tag of the station's TagType.
+void PrintTagAfterPass(TestRun& run, const TestResult& result);
+
+} // namespace tribolog
