@@ -15,6 +15,10 @@ class UserInterface;
 class Clock;
 struct StationConfig;
 
+// The two comment lines the writer puts at the top of the file (the loader skips whatever is there).
+extern const char* const kNamesCommentLine1;
+extern const char* const kNamesCommentLine2;
+
 // Reads config.NamesPath into the table (replacing it) with the retries and messages of the file; a failed load
 // leaves the table as it was. Calls table.onNamesChanged (the name list refresh). True when loaded.
 bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock);
@@ -29,5 +33,15 @@ std::string FormatMdyDate(const Date& date);
 // Month/day/year text to a date with the century rule relative to `currentYear`; nullopt when no date.
 std::optional<Date> ParseDateText(std::string_view text, int currentYear);
 inline bool IsDateText(std::string_view text, int currentYear) { return ParseDateText(text, currentYear).has_value(); }
+
+// One record line (without its line end) as the loader reads it, for row `rowIndex`; nullopt for a line that
+// starts no row. Id and Badge are not split yet (SplitIdAndBadge does that once the file is read).
+std::optional<EmployeeRecord> ParseEmployeeLine(std::string_view line, int rowIndex, const Date& today);
+// "123-456:78" -> Id "123-456", badge "78"; "123-456" -> badge "456"; "123456" -> badge "123456".
+void SplitIdAndBadge(EmployeeRecord& record);
+// The badge the loader derives from an Id alone: the text after its first "-", else the whole Id.
+std::string DerivedBadge(std::string_view id);
+// One item of the main window's name list: "   7. Doe, Jane" for row index 6.
+std::string FormatNameListItem(int index, const EmployeeRecord& record);
 
 } // namespace tribolog

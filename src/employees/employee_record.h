@@ -37,6 +37,11 @@ struct EmployeeRecord {
         auto dash = Id.find('-');
         return dash == std::string::npos ? std::string() : Id.substr(0, dash);
     }
+    // The ID number: the text of Id after its first "-", or the whole Id when it has no dash.
+    std::string IdNumber() const {
+        auto dash = Id.find('-');
+        return dash == std::string::npos ? Id : Id.substr(dash + 1);
+    }
 };
 
 } // namespace tribolog

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "employees/employee_index.h"
 #include "employees/employee_record.h"
 
 namespace tribolog {
@@ -14,10 +15,15 @@ struct EmployeeTable {
     int SelectedEmployee = -1;
     std::string NamesFileStamp;
     bool NamesOpenErrorShown = false;
+    // True while a load or save of the employee file waits between its attempts (events run meanwhile).
+    bool FileBusy = false;
+    // Lookups by name, badge and ID number; rebuilt by every load and save (employee_index.h).
+    EmployeeIndex index;
     // Called after every load and save: the main window refreshes its name list (RefreshNameList).
     std::function<void(const EmployeeTable&)> onNamesChanged;
 
     int EmployeeCount() const { return static_cast<int>(rows.size()); }
+    void RebuildIndex() { index.Build(rows); }
 };
 
 } // namespace tribolog

@@ -1,0 +1,342 @@
+#include "employees/employee_file.h"
+
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "station/clock.h"
+#include "station/file_util.h"
+#include "station/number_format.h"
+#include "station/passwords.h"
+#include "station/station_config.h"
+#include "station/text_util.h"
+#include "station/user_interface.h"
+
+namespace tribolog {
+
+const char* const kNamesCommentLine1 =
+    "# On the following lines put last name, first name, ID, wrist min, wrist max, foot min, foot max, wrist enable "
+    "(-1=enable 0=disable), foot enable, status (Aok Sick Training Vacation), Status start date (mm/dd/yyyy), Status "
+    "stop date (mm/dd/yyyy), Certification Type, Certification expiration date (mm/dd/yyyy), string of 367 "
+    "attendance chars, certification warning, password, updateflag";
+const char* const kNamesCommentLine2 =
+    "# Example:  Brandt, Ola, 123-456:78, .075, 10.12, .05, 50.0, -1, 0, V 10/14/1997, 10/20/1997, 1, 10/20/2001, "
+    "367AAAA, 0, pass, 0";
+
+namespace {
+
+constexpr int kLoadAttempts = 11;
+constexpr int kLoadEventRounds = 1000;
+constexpr int kSaveAttempts = 11;
+constexpr int kSaveEventRounds = 100;
+
+// Record fields in file order (0-based positions of the comma-separated line).
+enum Field {
+    kLastName, kFirstName, kId, kWristMin, kWristMax, kFootMin, kFootMax, kWristRequired, kFootRequired,
+    kLeaveStatus, kStatusStart, kStatusStop, kCertType, kCertExpiration, kAttendance, kCertWarning, kPassword,
+    kUpdateFlag, kFieldCount
+};
+
+// Whole numbers in the file are 16-bit; halves round to even like the old conversion.
+int WholeNumber(std::string_view text) {
+    double v = std::nearbyint(LeadingNumber(text));
+    if (!(v >= -32768.0)) return -32768; // also catches NaN
+    if (v > 32767.0) return 32767;
+    return static_cast<int>(v);
+}
+
+bool StartsWithNumber(std::string_view t) {
+    t = TrimView(t);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i < t.size() && t[i] == '.') ++i;
+    return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]));
+}
+
+// The first separator of a date part: "/", else "-", else ".", else "\"; it must stand after the first character.
+size_t FindDateSeparator(std::string_view text, bool dashOnly) {
+    static constexpr char kAll[] = {'/', '-', '.', '\\'};
+    for (char sep : kAll) {
+        if (dashOnly && sep != '-') continue;
+        size_t pos = text.find(sep);
+        if (pos != std::string_view::npos) return pos >= 1 ? pos : std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool dashOnly) {
+    size_t first = FindDateSeparator(text, dashOnly);
+    if (first == std::string_view::npos) return std::nullopt;
+    std::string_view monthText = TrimView(text.substr(0, first));
+    std::string_view rest = text.substr(first + 1);
+    size_t second = FindDateSeparator(rest, dashOnly);
+    if (second == std::string_view::npos) return std::nullopt;
+    std::string_view dayText = TrimView(rest.substr(0, second));
+    std::string_view yearText = TrimView(rest.substr(second + 1));
+    if (!StartsWithNumber(monthText) || !StartsWithNumber(dayText) || !StartsWithNumber(yearText)) {
+        return std::nullopt;
+    }
+    double month = std::nearbyint(LeadingNumber(monthText));
+    double day = std::nearbyint(LeadingNumber(dayText));
+    double year = std::nearbyint(LeadingNumber(yearText));
+    // Values far outside any calendar cannot make a date (and must not overflow the arithmetic below).
+    if (std::fabs(month) > 100000 || std::fabs(day) > 1000000 || std::fabs(year) > 100000) return std::nullopt;
+    int y = static_cast<int>(year);
+    if (y < 1900) y += 1900;
+    if (currentYear - y > 30) y += 100;
+    Date date = Date::WithCarry(y, static_cast<int>(month), static_cast<int>(day));
+    if (date.year < 100 || date.year > 9999) return std::nullopt;
+    return date;
+}
+
+// The text after the comma that ends field `index` is not empty (blanks count).
+bool TextFollowsField(const std::vector<std::string_view>& fields, size_t index) {
+    return index + 2 < fields.size() || (index + 1 < fields.size() && !fields[index + 1].empty());
+}
+
+// Marks the table while a load or save waits between attempts, so the change check does not start another.
+class FileBusyMark {
+public:
+    explicit FileBusyMark(EmployeeTable& table) : table_(table), was_(table.FileBusy) { table.FileBusy = true; }
+    ~FileBusyMark() { table_.FileBusy = was_; }
+    FileBusyMark(const FileBusyMark&) = delete;
+    FileBusyMark& operator=(const FileBusyMark&) = delete;
+
+private:
+    EmployeeTable& table_;
+    bool was_;
+};
+
+void ShowReadError2(UserInterface& ui) {
+    ui.MsgBoxT("Error reading 2 Names.txt . Make sure there are no extra carrage returns at the end of the file, and "
+               "that there are less than the maximim number of names.",
+               4);
+}
+
+} // namespace
+
+std::string FormatLimitValue(float value) {
+    if (value < 0) return "-1.00";
+    if (!(value > 0)) return "0.00";
+    std::string text = FormatFixed(value, 2);
+    size_t point = text.find('.');
+    if (point != std::string::npos && point < 3) text.insert(0, 3 - point, '0');
+    return text;
+}
+
+std::string FormatMdyDate(const Date& date) { return FormatMmDdYyyy(date); }
+
+std::optional<Date> ParseDateText(std::string_view text, int currentYear) {
+    if (auto date = ParseDateOnce(text, currentYear, false)) return date;
+    return ParseDateOnce(text, currentYear, true);
+}
+
+std::string DerivedBadge(std::string_view id) {
+    size_t dash = id.find('-');
+    return std::string(dash == std::string_view::npos ? id : id.substr(dash + 1));
+}
+
+void SplitIdAndBadge(EmployeeRecord& record) {
+    size_t colon = record.Id.find(':');
+    if (colon != std::string::npos) {
+        record.Badge = record.Id.substr(colon + 1);
+        record.Id.erase(colon);
+    } else {
+        record.Badge = DerivedBadge(record.Id);
+    }
+}
+
+std::optional<EmployeeRecord> ParseEmployeeLine(std::string_view line, int rowIndex, const Date& today) {
+    std::vector<std::string_view> fields = SplitCommas(line);
+    if (fields.size() < 2) return std::nullopt;
+    std::string_view lastName = TrimView(fields[0]);
+    if (lastName.empty()) return std::nullopt;
+
+    EmployeeRecord r;
+    r.LastName = std::string(lastName);
+    r.Id = SignSpace(static_cast<long>(rowIndex));
+    r.StatusStart = r.StatusStop = r.CertExpiration = today;
+
+    const size_t lastField = fields.size() - 1;
+    for (size_t k = 1; k < kFieldCount && k <= lastField; ++k) {
+        const bool inner = k < lastField;
+        const std::string_view text = TrimView(fields[k]);
+        bool taken = false;
+        switch (k) {
+            case kFirstName:
+            case kId:
+            case kLeaveStatus:
+            case kCertType:
+                if ((taken = !text.empty())) {
+                    std::string value(text);
+                    if (k == kFirstName) r.FirstName = value;
+                    else if (k == kId) r.Id = value;
+                    else if (k == kLeaveStatus) r.LeaveStatus = value;
+                    else r.CertType = value;
+                }
+                break;
+            case kWristMin:
+            case kWristMax:
+            case kFootMin:
+            case kFootMax:
+            case kWristRequired:
+            case kFootRequired:
+                taken = inner ? !text.empty() : IsNumberText(text);
+                if (taken) {
+                    if (k == kWristMin) r.WristMin = static_cast<float>(LeadingNumber(text));
+                    else if (k == kWristMax) r.WristMax = static_cast<float>(LeadingNumber(text));
+                    else if (k == kFootMin) r.FootMin = static_cast<float>(LeadingNumber(text));
+                    else if (k == kFootMax) r.FootMax = static_cast<float>(LeadingNumber(text));
+                    else if (k == kWristRequired) r.WristRequired = WholeNumber(text);
+                    else r.FootRequired = WholeNumber(text);
+                }
+                break;
+            case kStatusStart:
+            case kStatusStop:
+            case kCertExpiration:
+                if (auto date = ParseDateText(text, today.year)) {
+                    taken = true;
+                    if (k == kStatusStart) r.StatusStart = *date;
+                    else if (k == kStatusStop) r.StatusStop = *date;
+                    else r.CertExpiration = *date;
+                }
+                break;
+            case kAttendance:
+                if ((taken = text.size() == static_cast<size_t>(kAttendanceLength))) r.Attendance = std::string(text);
+                break;
+            case kCertWarning:
+                taken = inner ? TextFollowsField(fields, k) : !text.empty();
+                if (taken) r.CertWarning = WholeNumber(text);
+                break;
+            case kPassword:
+                taken = inner ? TextFollowsField(fields, k) : !text.empty();
+                if (taken) r.Password = std::string(text);
+                break;
+            case kUpdateFlag:
+                if ((taken = !text.empty())) r.UpdateFlag = LeadingNumber(text) != 0;
+                break;
+        }
+        // The first field that fails ends the line; the last field and the update flag end it anyway.
+        if (!taken || !inner || k == kUpdateFlag) break;
+    }
+    r.FullName = r.LastName + ", " + r.FirstName;
+    return r;
+}
+
+std::string FormatEmployeeLine(const EmployeeRecord& r) {
+    std::string line = r.LastName + ", " + r.FirstName + ", ";
+    if (line.size() < 21) line.append(21 - line.size(), ' ');
+    line += r.Id;
+    if (r.Badge != DerivedBadge(r.Id)) line += ":" + r.Badge;
+    line += ", ";
+    if (line.size() < 43) line.append(43 - line.size(), ' ');
+    for (float limit : {r.WristMin, r.WristMax, r.FootMin, r.FootMax}) line += FormatLimitValue(limit) + ", ";
+    line += SignSpace(static_cast<long>(r.WristRequired)) + ", ";
+    line += SignSpace(static_cast<long>(r.FootRequired)) + ", ";
+    line += r.LeaveStatus + ", " + FormatMdyDate(r.StatusStart) + ", " + FormatMdyDate(r.StatusStop) + ", ";
+    line += r.CertType + ", " + FormatMdyDate(r.CertExpiration) + ", ";
+    line += r.Attendance + ", " + FormatWhole(r.CertWarning) + ", " + StoredPasswordForWriting(r.Password) + ", ";
+    line += r.UpdateFlag ? "1" : "0";
+    return line;
+}
+
+std::string FormatNameListItem(int index, const EmployeeRecord& record) {
+    std::string number = FormatWhole(index + 1);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
+    return " " + number + ". " + record.FullName;
+}
+
+bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock) {
+    const std::string path = ResolvePath(config.NamesPath);
+    FileBusyMark busy(table);
+
+    std::unique_ptr<LineReader> reader;
+    bool opened = RetryWithEvents(&ui, kLoadAttempts, kLoadEventRounds, [&] {
+        reader = std::make_unique<LineReader>(path);
+        return reader->IsOpen();
+    });
+    if (!opened) {
+        if (table.rows.empty() && !table.NamesOpenErrorShown) {
+            table.NamesOpenErrorShown = true;
+            ui.MsgBoxT("Error opening " + path +
+                           ".  Either include the file, check the set directories window, or manually enter names "
+                           "in the Setup User information window.",
+                       5);
+        }
+        return false;
+    }
+
+    std::string_view line;
+    for (int i = 0; i < 2; ++i) {
+        if (!reader->Next(line)) {
+            reader.reset();
+            ui.MsgBoxT("Error reading 1 Names.txt", 4);
+            return false;
+        }
+    }
+
+    const Date today = clock.Today();
+    std::vector<EmployeeRecord> rows;
+    while (reader->Next(line)) {
+        auto record = ParseEmployeeLine(line, static_cast<int>(rows.size()), today);
+        if (!record) continue;
+        if (rows.size() >= static_cast<size_t>(kEmployeeCapacity)) {
+            reader.reset();
+            ShowReadError2(ui);
+            return false;
+        }
+        rows.push_back(std::move(*record));
+    }
+    const bool failed = reader->Failed();
+    reader.reset();
+    if (failed) {
+        ShowReadError2(ui);
+        return false;
+    }
+
+    for (auto& r : rows) SplitIdAndBadge(r);
+    table.rows = std::move(rows);
+    table.SelectedEmployee = 0;
+    table.RebuildIndex();
+    if (table.onNamesChanged) table.onNamesChanged(table);
+    table.NamesFileStamp = FileStamp(path).value_or("");
+    return true;
+}
+
+bool SaveEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui) {
+    std::string contents;
+    contents.reserve(64 + table.rows.size() * 480);
+    contents += kNamesCommentLine1;
+    contents += "\r\n";
+    contents += kNamesCommentLine2;
+    contents += "\r\n";
+    for (const auto& r : table.rows) {
+        contents += FormatEmployeeLine(r);
+        contents += "\r\n";
+    }
+
+    FileBusyMark busy(table);
+    bool written = RetryWithEvents(&ui, kSaveAttempts, kSaveEventRounds,
+                                   [&] { return ReplaceFile(config.NamesPath, contents); });
+    if (!written) {
+        ui.MsgBoxT("Error writing Names.txt", 2);
+        return false;
+    }
+    // The stamp stays as it was, so the next change check reloads what was just written.
+    table.SelectedEmployee = 0;
+    table.RebuildIndex();
+    if (table.onNamesChanged) table.onNamesChanged(table);
+    return true;
+}
+
+bool ReloadEmployeeFileIfChanged(const StationConfig& config, EmployeeTable& table, UserInterface& ui,
+                                 const Clock& clock) {
+    // A load or save of this station is waiting between its attempts; it finishes the job itself.
+    if (table.FileBusy) return false;
+    auto stamp = FileStamp(config.NamesPath);
+    if (!stamp || *stamp == table.NamesFileStamp) return false;
+    return LoadEmployeeFile(config, table, ui, clock);
+}
+
+} // namespace tribolog
