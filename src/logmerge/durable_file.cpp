@@ -1,0 +1,207 @@
+#include "logmerge/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "station/file_util.h"
+
+namespace tribolog {
+
+namespace {
+
+bool WriteAll(int fd, const char* p, size_t left) {
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    int dfd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// Size and last byte of a file; false when it cannot be opened.
+bool SizeAndLastByte(const std::string& path, off_t& size, char& last) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    size = ok ? st.st_size : 0;
+    last = '\n';
+    if (ok && size > 0) ok = ::pread(fd, &last, 1, size - 1) == 1;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSize)
+    : target_(ResolvePath(target)), buffer_(bufferSize) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffULL));
+    temp_ = target_ + suffix;
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0) failed_ = true;
+}
+
+DurableFileWriter::~DurableFileWriter() { Abandon(); }
+
+void DurableFileWriter::Write(std::string_view bytes) {
+    if (failed_) return;
+    if (used_ + bytes.size() > buffer_.size()) {
+        if (!Flush()) return;
+        if (bytes.size() > buffer_.size()) {
+            if (!WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
+            return;
+        }
+    }
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+bool DurableFileWriter::Flush() {
+    if (failed_) return false;
+    if (used_ > 0 && !WriteAll(fd_, buffer_.data(), used_)) failed_ = true;
+    used_ = 0;
+    return !failed_;
+}
+
+bool DurableFileWriter::Commit() {
+    if (fd_ < 0) return false;
+    bool ok = Flush() && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        failed_ = true;
+        ::unlink(temp_.c_str());
+        return false;
+    }
+    SyncDirectoryOf(target_);
+    return true;
+}
+
+void DurableFileWriter::Abandon() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    failed_ = true;
+}
+
+bool CopyFileDurably(const std::string& from, const std::string& to) {
+    int in = ::open(ResolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    DurableFileWriter out(to);
+    std::vector<char> block(1 << 20);
+    bool ok = out.IsOpen();
+    while (ok) {
+        ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        out.Write(std::string_view(block.data(), static_cast<size_t>(n)));
+        ok = !out.Failed();
+    }
+    ::close(in);
+    return ok && out.Commit();
+}
+
+bool AppendFileDurably(const std::string& from, const std::string& to) {
+    int in = ::open(ResolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    int out = ::open(ResolvePath(to).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    struct stat st;
+    bool ok = ::fstat(out, &st) == 0;
+    const off_t oldSize = ok ? st.st_size : 0;
+    std::vector<char> block(1 << 20);
+    char last = '\n';
+    while (ok) {
+        ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = WriteAll(out, block.data(), static_cast<size_t>(n));
+        last = block[static_cast<size_t>(n) - 1];
+    }
+    if (ok && last != '\n') ok = WriteAll(out, "\r\n", 2);
+    if (ok) ok = ::fsync(out) == 0;
+    if (!ok && ::ftruncate(out, oldSize) == 0) ::fsync(out);
+    ok = (::close(out) == 0) && ok;
+    ::close(in);
+    return ok;
+}
+
+bool FileEndsWithAppendOf(const std::string& from, const std::string& to) {
+    off_t fromSize = 0, toSize = 0;
+    char fromLast = '\n', toLast = '\n';
+    const std::string fromPath = ResolvePath(from), toPath = ResolvePath(to);
+    if (!SizeAndLastByte(fromPath, fromSize, fromLast) || !SizeAndLastByte(toPath, toSize, toLast)) return false;
+    if (fromSize == 0) return true;
+    const off_t added = fromSize + (fromLast != '\n' ? 2 : 0);
+    if (toSize < added) return false;
+    int a = ::open(fromPath.c_str(), O_RDONLY | O_CLOEXEC);
+    int b = ::open(toPath.c_str(), O_RDONLY | O_CLOEXEC);
+    bool same = a >= 0 && b >= 0;
+    std::vector<char> x(1 << 16), y(1 << 16);
+    off_t offset = 0;
+    while (same && offset < fromSize) {
+        size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(x.size()), fromSize - offset));
+        same = ::pread(a, x.data(), want, offset) == static_cast<ssize_t>(want) &&
+               ::pread(b, y.data(), want, toSize - added + offset) == static_cast<ssize_t>(want) &&
+               std::memcmp(x.data(), y.data(), want) == 0;
+        offset += static_cast<off_t>(want);
+    }
+    if (same && added > fromSize) {
+        char crlf[2];
+        same = ::pread(b, crlf, 2, toSize - 2) == 2 && crlf[0] == '\r' && crlf[1] == '\n';
+    }
+    if (a >= 0) ::close(a);
+    if (b >= 0) ::close(b);
+    return same;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    const std::string source = ResolvePath(from), target = ResolvePath(to);
+    if (::link(source.c_str(), target.c_str()) == 0) {
+        ::unlink(source.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // File systems without hard links: check, then rename (the station only ever creates the file by appending,
+    // so the gap is a few instructions wide).
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) return false;
+    return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+} // namespace tribolog

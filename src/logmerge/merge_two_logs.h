@@ -1,0 +1,41 @@
+#pragma once
+// The sorted merge of two test logs into a third, streamed line by line: one pending line per input, so memory
+// does not grow with the logs. A line equal to the line written just before it is dropped; empty lines are
+// counted and skipped.
+
+#include <string>
+
+#include "logmerge/log_sort_key.h"
+
+namespace tribolog {
+
+class UserInterface;
+class CombinerStatus;
+
+enum class MergeOutcome {
+    Merged,       // the output exists and holds every line
+    InputMissing, // "<name> not exist" was shown; the window closes
+    NoOutputName, // "No output file specified" was shown; the window closes
+    Failed,       // reading or writing failed; the output was left as it was and `failure` says why
+};
+
+struct MergeResult {
+    MergeOutcome outcome = MergeOutcome::Merged;
+    std::string failure; // for Failed: the message the caller may show
+    long long read1 = 0, read2 = 0, written = 0;
+    bool duplicatesRemoved = false;
+};
+
+struct MergeFile {
+    std::string path;    // where the file is
+    std::string display; // the name shown (the path when empty)
+    const std::string& Shown() const { return display.empty() ? path : display; }
+};
+
+// Merges input1 and input2 into output. The output is built beside its target and renamed over it only when
+// complete, so a failed merge leaves no half-written output. Shows the counts every 100 written lines and lets
+// the window repaint (ui.DoEvents).
+MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output,
+                         LogMergeOrder order, UserInterface& ui, CombinerStatus& status);
+
+} // namespace tribolog

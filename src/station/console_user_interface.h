@@ -1,0 +1,36 @@
+#pragma once
+// A UserInterface for the companion programs when no display is available (run from cron on a server): every
+// message goes to standard error, one line each, with its exact text; questions are answered Yes / OK and
+// password prompts are cancelled, as nobody is there to answer.
+
+#include <cstdio>
+
+#include "station/user_interface.h"
+
+namespace tribolog {
+
+class ConsoleUserInterface final : public UserInterface {
+public:
+    explicit ConsoleUserInterface(std::FILE* err = stderr) : err_(err) {}
+
+    void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
+    void ShowMessageWindow(const MessageWindowRequest& request) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool AskOkCancel(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
+                                        const std::string& defaultText) override;
+    std::string AskPassword(const std::string& prompt) override;
+    void SetBusy(bool) override {}
+    void DoEvents(int) override {}
+    void Beep() override {}
+
+    // Writes one line; line breaks inside the text become blanks so each message stays on one line.
+    void PrintLine(const std::string& text);
+    int MessagesShown() const { return messagesShown_; }
+
+private:
+    std::FILE* err_;
+    int messagesShown_ = 0;
+};
+
+} // namespace tribolog
