@@ -1,0 +1,86 @@
+// The password window through the user interface: typed text, OK without typing, cancel, and the code page.
+#include "station/ui/pass_form.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "station/ui/qt_user_interface.h"
+#include "modal_helpers.h"
+
+namespace tribolog {
+namespace {
+
+struct PasswordCase {
+    const char* name;
+    std::function<void(PassForm*)> act;
+    std::string expected;
+};
+
+class AskPasswordCases : public ::testing::TestWithParam<PasswordCase> {};
+
+TEST_P(AskPasswordCases, GivesTheEntry) {
+    QtUserInterface ui;
+    QString prompt;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    test::WhenModalAppears([&](QWidget* w) {
+        auto* form = qobject_cast<PassForm*>(w);
+        ASSERT_NE(form, nullptr);
+        prompt = form->PassFormLabel()->text();
+        echo = form->PassEdit()->echoMode();
+        GetParam().act(form);
+    });
+    EXPECT_EQ(ui.AskPassword("Please enter the Administrator password."), GetParam().expected);
+    EXPECT_EQ(prompt, "Please enter the Administrator password.");
+    EXPECT_EQ(echo, QLineEdit::Password);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, AskPasswordCases,
+    ::testing::Values(
+        PasswordCase{"OkWithoutTypingIsEmpty",
+                     [](PassForm* f) { QTest::mouseClick(f->PassOKBut(), Qt::LeftButton); }, ""},
+        PasswordCase{"EnterActsAsOk",
+                     [](PassForm* f) {
+                         QTest::keyClicks(f->PassEdit(), "s3cret");
+                         QTest::keyClick(f->PassEdit(), Qt::Key_Return);
+                     },
+                     "s3cret"},
+        PasswordCase{"TypedAndErasedIsEmpty",
+                     [](PassForm* f) {
+                         QTest::keyClicks(f->PassEdit(), "ab");
+                         QTest::keyClick(f->PassEdit(), Qt::Key_Backspace);
+                         QTest::keyClick(f->PassEdit(), Qt::Key_Backspace);
+                         QTest::mouseClick(f->PassOKBut(), Qt::LeftButton);
+                     },
+                     ""},
+        PasswordCase{"CancelAfterTyping",
+                     [](PassForm* f) {
+                         QTest::keyClicks(f->PassEdit(), "abc");
+                         QTest::mouseClick(f->PassCancelBut(), Qt::LeftButton);
+                     },
+                     kCancelMarker},
+        PasswordCase{"EscapeCancels", [](PassForm* f) { QTest::keyClick(f->PassEdit(), Qt::Key_Escape); },
+                     kCancelMarker},
+        PasswordCase{"AccentsArriveInTheCodePage",
+                     [](PassForm* f) {
+                         f->PassEdit()->setText(QString::fromUtf8("caf\xc3\xa9"));
+                         QTest::mouseClick(f->PassOKBut(), Qt::LeftButton);
+                     },
+                     "caf\xe9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PassForm, Layout) {
+    PassForm form;
+    EXPECT_EQ(form.windowTitle(), "Password");
+    EXPECT_EQ(form.PassFormLabel()->text(), "Please enter the password.");
+    EXPECT_EQ(form.PassOKBut()->text(), "&OK");
+    EXPECT_EQ(form.PassCancelBut()->text(), "&Cancel");
+    EXPECT_TRUE(form.WasCancelled());
+}
+
+} // namespace
+} // namespace tribolog

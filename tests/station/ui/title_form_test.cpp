@@ -1,0 +1,53 @@
+// The title window closes on a click, any key, its button, or after five seconds.
+#include "station/ui/title_form.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace tribolog {
+namespace {
+
+TEST(TitleForm, ShowsTheVersionLine) {
+    TitleForm form;
+    EXPECT_EQ(form.TitleLabel()->text(), "ISO-9000 ESD Protection Test Log Ver 7.12s");
+    EXPECT_TRUE(form.OkBut()->isDefault());
+    EXPECT_EQ(form.OkBut()->text(), "Ok");
+}
+
+TEST(TitleForm, ClosesOnClickKeyOrButton) {
+    const std::vector<std::pair<const char*, std::function<void(TitleForm&)>>> ways = {
+        {"click on the window", [](TitleForm& f) { QTest::mouseClick(&f, Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"click on the picture",
+         [](TitleForm& f) {
+             QWidget* picture = f.findChild<QWidget*>("TitlePicture");
+             QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
+         }},
+        {"a letter key", [](TitleForm& f) { QTest::keyClick(&f, Qt::Key_Q); }},
+        {"escape", [](TitleForm& f) { QTest::keyClick(f.OkBut(), Qt::Key_Escape); }},
+        {"a letter on the button", [](TitleForm& f) { QTest::keyClick(f.OkBut(), Qt::Key_X); }},
+        {"the Ok button", [](TitleForm& f) { QTest::mouseClick(f.OkBut(), Qt::LeftButton); }},
+    };
+    for (const auto& [name, act] : ways) {
+        SCOPED_TRACE(name);
+        TitleForm form;
+        form.show();
+        ASSERT_TRUE(form.isVisible());
+        act(form);
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
+TEST(TitleForm, ClosesByItselfAfterItsTime) {
+    TitleForm form(nullptr, 20);
+    EXPECT_FALSE(form.CloseTimer()->isActive()); // counts from the showing
+    QTimer::singleShot(0, &form, [&] { EXPECT_TRUE(form.CloseTimer()->isActive()); });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(TitleForm().CloseTimer()->interval(), 5000);
+}
+
+} // namespace
+} // namespace tribolog
