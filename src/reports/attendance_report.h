@@ -1,0 +1,21 @@
+#pragma once
+// The individual attendance report: one employee's leave letters for the year as a grid of months and days,
+// with "*" on every day of the entered year on which the test log shows a test.
+
+#include <string>
+
+namespace tribolog {
+
+struct StationContext;
+struct ReportRequest;
+struct EmployeeRecord;
+
+// Asks "Year?", then replaces ATTEND.TXT and ATTEND.CSV for the row ReportEmployeeIndex. Sets ReportMonth to 0
+// when the year prompt was cancelled (the caller then shows nothing), else to the current month.
+void GenerateAttendanceReport(StationContext& station, ReportRequest& request);
+
+// The month grid of a 372-letter attendance string for `year`: a "Mo" line with the day numbers, 96 dashes, and
+// one line per month with each day's letter followed by two blanks. Lines end in CR LF.
+std::string FormatAttendanceGrid(const std::string& attendance, int year);
+
+} // namespace tribolog

@@ -1,0 +1,14 @@
+#pragma once
+// The exception reports of one day: employees whose protection was not shown to be in order. The plain report
+// counts every test of ReportDate; the not-tested-twice report counts the twelve hours up to the current time of
+// day and also wants two tests more than three hours apart. Both write EXCEPT.TXT and EXCEPT.CSV.
+
+namespace tribolog {
+
+struct StationContext;
+struct ReportRequest;
+
+void GenerateExceptionReport(StationContext& station, ReportRequest& request);
+void GenerateTwiceTestedReport(StationContext& station, ReportRequest& request);
+
+} // namespace tribolog

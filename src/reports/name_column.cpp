@@ -1,0 +1,41 @@
+#include "reports/name_column.h"
+
+#include "station/number_format.h"
+
+namespace tribolog {
+
+std::string FormatNameColumn(std::string_view lastName, std::string_view firstName, std::string_view id) {
+    size_t l = lastName.size(), f = firstName.size(), i = id.size();
+    if (l + f + i > 34) {
+        if (i > 17) i = 17;
+        if (l + f + i > 34) {
+            if (f > 9 && l <= 9) {
+                f = 34 - l - i; // a short last name leaves the room to the first name
+            } else {
+                if (f > 9) f = 9;
+                l = 34 - f - i;
+            }
+        }
+    }
+    std::string out;
+    out.reserve(39);
+    out += ' ';
+    out.append(lastName.substr(0, l));
+    out += ", ";
+    out.append(firstName.substr(0, f));
+    out.append(35 - l - f - i, ' ');
+    out.append(id.substr(0, i));
+    out += ' ';
+    return out;
+}
+
+std::string FormatRowNumber(int number) {
+    std::string digits = FormatWhole(number);
+    std::string out;
+    if (digits.size() < 3) out.append(3 - digits.size(), ' ');
+    out += digits;
+    out += ' ';
+    return out;
+}
+
+} // namespace tribolog

@@ -1,0 +1,32 @@
+#pragma once
+// Dates and times as the report files write them: the "as of" stamp, month names, the report year of a month,
+// and the date patterns that follow the locale's date separator.
+
+#include <string>
+
+#include "station/calendar.h"
+
+namespace tribolog {
+
+class Clock;
+class DateFormats;
+class UserInterface;
+
+// Today's short date, one blank, the time as hh:mm:ss on a 24-hour clock ("3/15/2004 14:05:09").
+std::string TitleStamp(const DateTime& now, const DateFormats& formats);
+// "January" .. "December"; empty outside 1..12.
+std::string MonthName(int month);
+// The year a monthly report covers: this year, or last year (after telling the user) when the month lies ahead.
+int ReportYearForMonth(int month, const Date& today, UserInterface& ui);
+// The separator the locale's short date puts between its numbers ("/" in the US, "." in Germany).
+std::string LocaleDateSeparator(const DateFormats& formats);
+// "m/d/yyyy", "m/d/yy" and "mm/dd/yyyy" with the locale's separator.
+std::string FormatMDYyyy(const Date& date, const std::string& separator);
+std::string FormatMDYy(const Date& date, const std::string& separator);
+std::string FormatMmDdYyyyWith(const Date& date, const std::string& separator);
+// "7:5" for 07:05: hour and minute without leading zeros.
+std::string FormatHourMinuteBare(const TimeOfDay& time);
+// "07:05".
+std::string FormatHhMm(int hour, int minute);
+
+} // namespace tribolog

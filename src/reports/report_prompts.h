@@ -1,0 +1,35 @@
+#pragma once
+// The prompts of the report menu entries, one at a time over UserInterface. Each writes its answer into the
+// ReportRequest and returns false when the entry is to end silently (cancelled, empty, or an illegal date).
+
+#include <optional>
+#include <string_view>
+
+#include "station/calendar.h"
+
+namespace tribolog {
+
+class DateFormats;
+class UserInterface;
+struct ReportRequest;
+
+// A date typed in the user's locale order (the order of the locale's short date): three numbers, or two (month
+// and day of the current year), separated by "/", "-", "." or blanks. Two-digit years read as 19xx. nullopt when
+// the text is not a valid date.
+std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats& formats, int currentYear);
+
+// "Please enter the month number (1-12) for the report."; the answer is read as a leading number and rounded.
+bool GetReportMonth(UserInterface& ui, const Date& today, ReportRequest& request);
+// The work group: one blank (the default) means all work groups, an empty answer ends the entry.
+bool GetReportWorkGroup(UserInterface& ui, ReportRequest& request);
+
+enum class ReportDateField { Day, Start, Stop };
+// One of the three date prompts, with the locale correction and the 30-year rule; "Illegal date" for a text that
+// is no date.
+bool GetReportDate(UserInterface& ui, const DateFormats& formats, const Date& today, ReportRequest& request,
+                   ReportDateField field);
+
+// The employee selection window's answer: empty ends the entry, " " means every employee (becomes empty).
+bool AcceptEmployeeSelection(ReportRequest& request);
+
+} // namespace tribolog

@@ -1,0 +1,65 @@
+#include "reports/test_record_fields.h"
+
+#include "station/text_util.h"
+
+namespace tribolog {
+
+namespace {
+// The next comma-separated field of `rest`, trimmed; `rest` moves past its comma (empty after the last field).
+std::string_view NextField(std::string_view& rest, bool& more) {
+    if (!more) return {};
+    auto comma = rest.find(',');
+    std::string_view field;
+    if (comma == std::string_view::npos) {
+        field = rest;
+        rest = {};
+        more = false;
+    } else {
+        field = rest.substr(0, comma);
+        rest.remove_prefix(comma + 1);
+    }
+    return TrimView(field);
+}
+} // namespace
+
+bool ReadTestRecordFields(std::string_view line, TestRecordFields& f) {
+    bool more = true;
+    f.LastName = NextField(line, more);
+    if (f.LastName.empty() || f.LastName == "*") return false;
+    f.FirstName = NextField(line, more);
+    f.Id = NextField(line, more);
+    f.Date = NextField(line, more);
+    f.Time = NextField(line, more);
+    f.Wrist = NextField(line, more);
+    if (f.Wrist == "ComFail") {
+        f.Left = {};
+        f.Right = {};
+        return true;
+    }
+    f.Left = NextField(line, more);
+    f.Right = NextField(line, more);
+    return true;
+}
+
+bool SplitLogLine(std::string_view line, LogLineParts& p) {
+    size_t commas[4];
+    size_t from = 0;
+    for (size_t& c : commas) {
+        c = line.find(',', from);
+        if (c == std::string_view::npos) return false;
+        from = c + 1;
+    }
+    // Each of the first four fields needs at least one character.
+    if (commas[0] == 0 || commas[1] == commas[0] + 1 || commas[2] == commas[1] + 1 || commas[3] == commas[2] + 1)
+        return false;
+    p.LastName = TrimView(line.substr(0, commas[0]));
+    if (p.LastName == "*") return false;
+    p.FirstName = TrimView(line.substr(commas[0] + 1, commas[1] - commas[0] - 1));
+    p.Id = TrimView(line.substr(commas[1] + 1, commas[2] - commas[1] - 1));
+    p.DateText = TrimView(line.substr(commas[2] + 1, commas[3] - commas[2] - 1));
+    p.Head = TrimView(line.substr(0, commas[2] + 1));
+    p.Rest = line.substr(commas[3] + 1);
+    return true;
+}
+
+} // namespace tribolog
