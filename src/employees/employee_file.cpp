@@ -224,8 +224,15 @@ std::optional<EmployeeRecord> ParseEmployeeLine(std::string_view line, int rowIn
     return r;
 }
 
+// An empty text field would end the reader's parse of the line and lose every field after it; the reader's own
+// default is written instead.
+const std::string& OrDefault(const std::string& text, const std::string& fallback) {
+    return TrimView(text).empty() ? fallback : text;
+}
+
 std::string FormatEmployeeLine(const EmployeeRecord& r) {
-    std::string line = r.LastName + ", " + r.FirstName + ", ";
+    static const EmployeeRecord defaults;
+    std::string line = r.LastName + ", " + OrDefault(r.FirstName, defaults.FirstName) + ", ";
     if (line.size() < 21) line.append(21 - line.size(), ' ');
     line += r.Id;
     if (r.Badge != DerivedBadge(r.Id)) line += ":" + r.Badge;
@@ -234,8 +241,9 @@ std::string FormatEmployeeLine(const EmployeeRecord& r) {
     for (float limit : {r.WristMin, r.WristMax, r.FootMin, r.FootMax}) line += FormatLimitValue(limit) + ", ";
     line += SignSpace(static_cast<long>(r.WristRequired)) + ", ";
     line += SignSpace(static_cast<long>(r.FootRequired)) + ", ";
-    line += r.LeaveStatus + ", " + FormatMdyDate(r.StatusStart) + ", " + FormatMdyDate(r.StatusStop) + ", ";
-    line += r.CertType + ", " + FormatMdyDate(r.CertExpiration) + ", ";
+    line += OrDefault(r.LeaveStatus, defaults.LeaveStatus) + ", " + FormatMdyDate(r.StatusStart) + ", " +
+            FormatMdyDate(r.StatusStop) + ", ";
+    line += OrDefault(r.CertType, defaults.CertType) + ", " + FormatMdyDate(r.CertExpiration) + ", ";
     line += r.Attendance + ", " + FormatWhole(r.CertWarning) + ", " + StoredPasswordForWriting(r.Password) + ", ";
     line += r.UpdateFlag ? "1" : "0";
     return line;

@@ -163,6 +163,24 @@ TEST(EmployeeLine, WriterLayout) {
     EXPECT_EQ(FormatEmployeeLine(r).substr(0, 59), "Abercrombie-Fitch, Jo, ESD-12345678901234567890:1, 000.75, ");
 }
 
+TEST(EmployeeLine, EmptyTextFieldsAreWrittenAsTheReaderDefaults) {
+    EmployeeRecord r;
+    r.LastName = "Doe";
+    r.FirstName = "";
+    r.Id = "7";
+    r.LeaveStatus = " ";
+    r.CertType = "";
+    r.Password = "";
+    r.CertWarning = 4;
+    r.Attendance = std::string(372, 'V');
+    EmployeeRecord back = Parse(FormatEmployeeLine(r));
+    EXPECT_EQ(back.FirstName, "zzz");
+    EXPECT_EQ(back.LeaveStatus, "E");
+    EXPECT_EQ(back.CertType, "1");
+    EXPECT_EQ(back.Attendance, r.Attendance);
+    EXPECT_EQ(back.CertWarning, 4);
+}
+
 TEST(EmployeeLine, LimitValues) {
     struct Case {
         float value;

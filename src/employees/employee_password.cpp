@@ -1,0 +1,39 @@
+#include "employees/employee_password.h"
+
+#include <string>
+
+#include "employees/employee_update.h"
+#include "station/passwords.h"
+#include "station/station_context.h"
+
+namespace tribolog {
+
+bool ModifyEmployeePassword(StationContext& station, const std::function<void(bool run)>& leaveTimer) {
+    EmployeeTable& table = station.employees;
+    const int index = table.SelectedEmployee;
+    if (index < 0 || index >= table.EmployeeCount()) return false;
+    const std::string entered = station.EnteredPassword;
+    if (leaveTimer) leaveTimer(false);
+
+    // Each prompt hands back the administrator entry as it was, so his unlock state never changes here.
+    auto ask = [&](const char* prompt) {
+        std::string answer = station.ui.AskPassword(prompt);
+        station.EnteredPassword = entered;
+        return answer;
+    };
+    for (;;) {
+        const std::string typed = ask("Enter the new Employee test password.");
+        if (typed == kCancelMarker) break;
+        const std::string confirmed = ask("Confirm the new Employee test password.");
+        if (confirmed != typed) continue; // a mistyped or cancelled confirmation asks again
+        const std::string stored = HashPassword(typed);
+        UpdateEmployee(station.config, table, station.ui, station.clock, index,
+                       [&](EmployeeRecord& record) { record.Password = stored; });
+        break;
+    }
+
+    if (leaveTimer) leaveTimer(true);
+    return true;
+}
+
+} // namespace tribolog

@@ -1,0 +1,29 @@
+#pragma once
+// The one way a single employee is changed in the file: reload, change the row, mark it changed, save, reload,
+// keeping the employee selected. Reloading first keeps what another station wrote since the last load.
+
+#include <functional>
+
+#include "employees/employee_table.h"
+
+namespace tribolog {
+
+class UserInterface;
+class Clock;
+struct StationConfig;
+
+// Changes the employee at row `index` (found again by his full name when the reload moved him) and sets his
+// UpdateFlag; a change of his name rebuilds FullName. Returns his row after the final reload, or -1 when he is no
+// longer in the file (nothing changed). A failed save has told the user; the reload then drops the change.
+int UpdateEmployee(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock,
+                   int index, const std::function<void(EmployeeRecord&)>& change);
+
+inline constexpr int kAppendTableFull = -2;
+
+// Appends `record` (UpdateFlag set) after a reload, saves and reloads. Returns its row; -1 when the save failed
+// (the save has told the user), kAppendTableFull when the table holds 5001 rows (nothing written; the caller
+// tells the user).
+int AppendEmployee(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock,
+                   EmployeeRecord record);
+
+} // namespace tribolog
