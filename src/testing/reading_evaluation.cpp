@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "station/number_format.h"
+#include "station/resource_texts.h"
 #include "station/station_config.h"
 
 namespace tribolog {
@@ -83,43 +84,43 @@ bool WithinExcludingHigh(float megs, float low, float high) { return low <= megs
 
 void SetMessage(TestResult& r) {
     if (std::popcount(static_cast<unsigned>(r.FailureBits)) >= 2) {
-        r.Title = "Multiple problems";
+        r.Title = ResourceText(170);
         r.Text.clear();
-        if (r.FailureBits & kWristLowBit) r.Text += " Wrist is Low.";
-        if (r.FailureBits & kWristHighBit) r.Text += " Wrist is high.";
-        if (r.FailureBits & kLeftLowBit) r.Text += " Left foot is low.";
-        if (r.FailureBits & kLeftHighBit) r.Text += " Left foot is high.";
-        if (r.FailureBits & kRightLowBit) r.Text += " Right foot is low.";
-        if (r.FailureBits & kRightHighBit) r.Text += " Right foot is high.";
+        if (r.FailureBits & kWristLowBit) r.Text += " " + ResourceText(171);
+        if (r.FailureBits & kWristHighBit) r.Text += " " + ResourceText(174);
+        if (r.FailureBits & kLeftLowBit) r.Text += " " + ResourceText(172);
+        if (r.FailureBits & kLeftHighBit) r.Text += " " + ResourceText(175);
+        if (r.FailureBits & kRightLowBit) r.Text += " " + ResourceText(173);
+        if (r.FailureBits & kRightHighBit) r.Text += " " + ResourceText(176);
     } else {
         switch (r.ResultState) {
         case 0:
-            r.Title = "OK";
-            r.Text = "Readings OK thank you.  Please press the Enter key or click on Cancel.";
+            r.Title = ResourceText(137);
+            r.Text = ResourceText(130);
             break;
         case 1:
-            r.Title = "Wrist Low";
-            r.Text = "Wrist strap is low. Check and try again.";
+            r.Title = ResourceText(126);
+            r.Text = ResourceText(131);
             break;
         case 2:
-            r.Title = "Left Foot Low";
-            r.Text = "Left heel is low.  Check and try again.";
+            r.Title = ResourceText(128);
+            r.Text = ResourceText(132);
             break;
         case 3:
-            r.Title = "Right Foot Low";
-            r.Text = "Right heel is low.  Check and try again.";
+            r.Title = ResourceText(127);
+            r.Text = ResourceText(133);
             break;
         case 5:
-            r.Title = "Wrist high";
-            r.Text = "Wrist strap is high.  Make sure it is connected and try again.";
+            r.Title = ResourceText(123);
+            r.Text = ResourceText(134);
             break;
         case 6:
-            r.Title = "Left foot high";
-            r.Text = "Left heel is high.  Make sure it is connected and try again.";
+            r.Title = ResourceText(125);
+            r.Text = ResourceText(135);
             break;
         case 7:
-            r.Title = "Right foot high";
-            r.Text = "Right heel is high. Make sure it is connected and try again.";
+            r.Title = ResourceText(124);
+            r.Text = ResourceText(136);
             break;
         }
     }
@@ -150,8 +151,8 @@ TestResult EvaluateTesterReading(std::string_view text, const EmployeeRecord& em
         r.WristHighField = EmployeeLimitField(employee.WristMax);
         r.FootLowField = EmployeeLimitField(employee.FootMin);
         r.FootHighField = EmployeeLimitField(employee.FootMax);
-        r.Title = "Communications failure";
-        r.Text = "Communications failure.  Try pressing the switch longer.";
+        r.Title = ResourceText(129);
+        r.Text = ResourceText(138);
         r.TextPoints = 12;
         return r;
     }

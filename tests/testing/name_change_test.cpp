@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "employees/employee_file.h"
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/file_util.h"
+#include "station/station_context.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_dir.h"
+#include "testing/name_change.h"
+#include "testing/testing_fixtures.h"
+
+namespace tribolog {
+namespace {
+
+class NameChangeTest : public ::testing::Test {
+protected:
+    NameChangeTest() {
+        station.config.NamesPath = dir.File("NAMES.TXT");
+        station.config.WristRMinDefault = 0.5f;
+        station.config.FootRMaxDefault = 40;
+        station.config.FootRequiredDefault = 0;
+        EmployeeRecord added = test::MakeEmployee(1, 2, 3, 4, 0, -1);
+        added.LastName = "4711";
+        added.FirstName = "Number";
+        added.FullName = "4711, Number";
+        added.LeaveStatus = "V";
+        added.Attendance[3] = 'X';
+        station.employees.rows = {test::MakeEmployee(-1, -1, -1, -1, -1, -1), added};
+        station.employees.SelectedEmployee = 1;
+    }
+    test::TempDir dir;
+    test::ScriptedUserInterface ui;
+    FixedClock clock{{{2004, 1, 15}, {8, 0, 0}}};
+    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
+    StationContext station{ui, clock, *formats};
+};
+
+TEST_F(NameChangeTest, NewNameGetsTheDefaultsAndIsSaved) {
+    ui.inputAnswers.push_back("  Ida   Brandt ");
+    ChangeTestedEmployeeName(station);
+    ASSERT_GE(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].text, "Do you want to change this name?");
+    EXPECT_EQ(ui.shown[1].caption, "New Name");
+
+    EmployeeTable reloaded;
+    ASSERT_TRUE(LoadEmployeeFile(station.config, reloaded, ui, clock));
+    ASSERT_EQ(reloaded.EmployeeCount(), 2);
+    const EmployeeRecord& e = reloaded.rows[1];
+    EXPECT_EQ(e.FullName, "Brandt, Ida");
+    EXPECT_EQ(e.Id, "ESD-1234");
+    EXPECT_FLOAT_EQ(e.WristMin, 0.5f);
+    EXPECT_FLOAT_EQ(e.WristMax, -1);
+    EXPECT_FLOAT_EQ(e.FootMax, 40);
+    EXPECT_EQ(e.WristRequired, -1);
+    EXPECT_EQ(e.FootRequired, 0);
+    EXPECT_EQ(e.LeaveStatus, "A");
+    EXPECT_EQ(e.StatusStart, (Date{2004, 1, 15}));
+    EXPECT_EQ(e.CertExpiration, (Date{2004, 1, 15}));
+    EXPECT_EQ(e.Attendance, std::string(372, 'A'));
+    EXPECT_TRUE(e.UpdateFlag);
+}
+
+TEST_F(NameChangeTest, RefusalsLeaveTheFileAlone) {
+    struct Case {
+        const char* name;
+        bool yes;
+        std::optional<std::string> answer;
+        const char* message;
+    } cases[] = {
+        {"declined", false, std::nullopt, nullptr},
+        {"nothing entered", true, std::string(""), "No name was entered."},
+        {"cancelled", true, std::nullopt, "No name was entered."},
+        {"one word", true, std::string("Jonas"), "No first name found in Jonas"},
+        {"name in use", true, std::string("Jane Doe"), "The name Doe, Jane is already in use."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.shown.clear();
+        ui.yesNoAnswers = {c.yes};
+        ui.inputAnswers = {c.answer};
+        ChangeTestedEmployeeName(station);
+        if (c.message) EXPECT_EQ(ui.shown.back().text, c.message);
+        else EXPECT_EQ(ui.shown.size(), 1u);
+        EXPECT_FALSE(FileExists(dir.File("NAMES.TXT")));
+        EXPECT_EQ(station.employees.rows[1].FullName, "4711, Number");
+    }
+}
+
+} // namespace
+} // namespace tribolog
