@@ -1,0 +1,209 @@
+// Collecting the stations' logs into the central log.txt: histories, backups, messages, and that no test line is
+// ever lost, whether the station appends during the merge, a write fails, or an earlier run was interrupted.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "logmerge/combiner_status.h"
+#include "logmerge/log_merge.h"
+#include "station/file_util.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+std::string Line(const char* name, int month, int day, int year, int second = 0) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s, 1, %02d-%02d-%04d, 08:00:%02d, Wok, Lok, Rok, 01.00, 02.00, 03.00\r\n", name,
+                  month, day, year, second);
+    return buf;
+}
+
+class StationCollectionTest : public ::testing::Test {
+protected:
+    StationCollectionTest() {
+        options.workDir = dir.Path();
+        options.settleMilliseconds = 0;
+        ::mkdir(dir.File("st1").c_str(), 0755);
+        ::mkdir(dir.File("st2").c_str(), 0755);
+        dir.Write("NetList.txt", dir.File("st1") + "\r\n\r\n" + dir.File("st2") + "\r\n");
+    }
+    CombinerRunResult Run(const char* commandLine = "/i /c") {
+        return RunCombiner(ParseCombinerCommandLine(commandLine), options, ui, status);
+    }
+    bool Exists(const std::string& name) { return FileExists(dir.File(name)); }
+
+    test::TempDir dir;
+    test::ScriptedUserInterface ui;
+    CombinerStatus status;
+    CombinerOptions options;
+};
+
+TEST_F(StationCollectionTest, FirstStationIsCopiedUnsortedAndMovedToItsHistory) {
+    const std::string unsorted = Line("B, b", 3, 1, 2004) + Line("A, a", 1, 1, 2004);
+    dir.Write("st1/Log.txt", unsorted);
+    dir.Write("st2/other.txt", "keeps the directory reachable");
+    auto r = Run();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.doneMarker, "Done.txt");
+    EXPECT_EQ(dir.Read("log.txt"), unsorted);
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"), unsorted);
+    EXPECT_FALSE(Exists("st1/Log.txt"));
+    EXPECT_FALSE(Exists("st1/LogMerging.txt"));
+    EXPECT_FALSE(Exists("st1/LogMerged.txt"));
+    EXPECT_FALSE(Exists("logbak1.txt")); // there was no central log to back up
+    EXPECT_TRUE(ui.shown.empty());       // st2 has no Log.txt: skipped without a word
+}
+
+TEST_F(StationCollectionTest, StationsAreMergedInOrderWithBackupsAndASecondRunMergesNothing) {
+    const std::string central = Line("C, c", 1, 10, 2004) + Line("C, c", 12, 20, 2004);
+    dir.Write("log.txt", central);
+    dir.Write("logbak1.txt", "older\r\n");
+    dir.Write("st1/Log.txt", Line("S, one", 12, 30, 2004) + Line("S, one", 1, 2, 2005));
+    dir.Write("st2/Log.txt", Line("S, two", 2, 1, 2004) + Line("C, c", 12, 20, 2004));
+    Run();
+    const std::string afterSt1 = central + Line("S, one", 12, 30, 2004) + Line("S, one", 1, 2, 2005);
+    EXPECT_EQ(dir.Read("log.txt"), Line("C, c", 1, 10, 2004) + Line("S, two", 2, 1, 2004) + Line("C, c", 12, 20, 2004) +
+                                       Line("S, one", 12, 30, 2004) + Line("S, one", 1, 2, 2005));
+    EXPECT_EQ(dir.Read("log1.txt"), afterSt1);
+    EXPECT_EQ(dir.Read("logbak1.txt"), central);
+    EXPECT_EQ(dir.Read("logbak2.txt"), "older\r\n");
+    EXPECT_EQ(dir.Read("st2/LogHist.txt"), Line("S, two", 2, 1, 2004) + Line("C, c", 12, 20, 2004));
+
+    const std::string merged = dir.Read("log.txt");
+    dir.Write("st1/keep.txt", "x");
+    dir.Write("st2/keep.txt", "x");
+    Run();
+    EXPECT_EQ(dir.Read("log.txt"), merged);
+    EXPECT_EQ(dir.Read("logbak1.txt"), merged);
+    EXPECT_EQ(dir.Read("logbak2.txt"), central);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(StationCollectionTest, StationMessagesUnlessErrorsAreIgnored) {
+    // st1 is empty (unreachable), st2 holds a file but no Log.txt.
+    dir.Write("st2/other.txt", "x");
+    Run("/c");
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{dir.File("st1") + " can not be accessed.  Please check the network connections"});
+    ui.shown.clear();
+    Run("/i /c");
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(StationCollectionTest, WithoutNetListTheDriveRootsAreCollected) {
+    ::unlink(dir.File("NetList.txt").c_str());
+    ::mkdir(dir.File("i").c_str(), 0755);
+    ::mkdir(dir.File("j").c_str(), 0755);
+    options.driveRoots = {dir.File("i/"), dir.File("j/")};
+    dir.Write("i/LOG.TXT", Line("D, i", 1, 1, 2004)); // file names match in any letter case
+    Run("/c");
+    EXPECT_EQ(dir.Read("log.txt"), Line("D, i", 1, 1, 2004));
+    EXPECT_EQ(dir.Read("i/LogHist.txt"), Line("D, i", 1, 1, 2004));
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{dir.File("j/") + " can not be accessed.  Please check the network connections"});
+}
+
+TEST_F(StationCollectionTest, TestsAppendedWhileTheMergeRunsAreKeptForTheNextRun) {
+    std::string central, station;
+    for (int i = 0; i < 500; ++i) central += Line("C, c", 1, 1 + i % 28, 2004, i % 60);
+    for (int i = 0; i < 800; ++i) station += Line("S, s", 2, 1 + i % 28, 2004, i % 60);
+    dir.Write("log.txt", central);
+    dir.Write("st1/Log.txt", station);
+    dir.Write("st2/other.txt", "x");
+    int appended = 0;
+    ui.onDoEvents = [&] {
+        AppendToFile(dir.File("st1/Log.txt"), Line("New, test", 3, 1, 2004, appended % 60));
+        ++appended;
+    };
+    Run();
+    ui.onDoEvents = nullptr;
+    ASSERT_GT(appended, 5);
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"), station);
+    ASSERT_TRUE(Exists("st1/Log.txt"));
+    std::string fresh = dir.Read("st1/Log.txt");
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), appended);
+
+    Run();
+    EXPECT_FALSE(Exists("st1/Log.txt"));
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"), station + fresh);
+    std::string all = dir.Read("log.txt");
+    EXPECT_NE(all.find(Line("New, test", 3, 1, 2004, (appended - 1) % 60)), std::string::npos);
+}
+
+TEST_F(StationCollectionTest, AFailedWriteLeavesTheStationLogInPlace) {
+    std::string central, station;
+    for (int i = 0; i < 40; ++i) central += Line("C, c", 1, 1 + i % 28, 2004, i % 60);
+    for (int i = 0; i < 40; ++i) station += Line("S, s", 2, 1 + i % 28, 2004, i % 60);
+    dir.Write("log.txt", central);
+    dir.Write("st1/Log.txt", station);
+    dir.Write("st2/other.txt", "x");
+
+    // Files may not grow beyond what the merged log needs: its write fails.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = central.size() + station.size() / 2;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    Run("/c");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{" The sort did not produce a log.txt file, so will revert to old one."});
+    EXPECT_EQ(dir.Read("log.txt"), central);
+    EXPECT_EQ(dir.Read("st1/Log.txt"), station);
+    EXPECT_FALSE(Exists("st1/LogHist.txt"));
+    EXPECT_FALSE(Exists("st1/LogMerging.txt"));
+
+    // The next run, with room to write, collects the station.
+    ui.shown.clear();
+    Run("/c");
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_FALSE(Exists("st1/Log.txt"));
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"), station);
+    EXPECT_EQ(dir.Read("log.txt").size(), central.size() + station.size());
+}
+
+TEST_F(StationCollectionTest, AFailedRenameOfTheCentralLogLeavesTheStationLogInPlace) {
+    dir.Write("log.txt", Line("C, c", 1, 1, 2004));
+    dir.Write("st1/Log.txt", Line("S, s", 1, 2, 2004));
+    dir.Write("st2/other.txt", "x");
+    ::mkdir(dir.File("log1.txt").c_str(), 0755); // a folder in the way: log.txt cannot become log1.txt
+    dir.Write("log1.txt/blocker", "x");
+    Run("/c");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(dir.Read("st1/Log.txt"), Line("S, s", 1, 2, 2004));
+    EXPECT_EQ(dir.Read("log.txt"), Line("C, c", 1, 1, 2004));
+    EXPECT_FALSE(Exists("st1/LogHist.txt"));
+}
+
+TEST_F(StationCollectionTest, WorkingFilesOfAnInterruptedRunAreCollectedFirst) {
+    dir.Write("st2/other.txt", "x");
+    // st1: interrupted after its lines reached log.txt and LogHist.txt, before the working file was deleted;
+    // plus tests of a run interrupted before its merge, plus new tests.
+    dir.Write("log.txt", Line("A, a", 1, 1, 2004));
+    dir.Write("st1/LogHist.txt", Line("A, a", 1, 1, 2004));
+    dir.Write("st1/LogMerged.txt", Line("A, a", 1, 1, 2004));
+    dir.Write("st1/LogMerging.txt", Line("B, b", 1, 2, 2004));
+    dir.Write("st1/Log.txt", Line("C, c", 1, 3, 2004));
+    Run();
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"), Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004) + Line("C, c", 1, 3, 2004));
+    EXPECT_EQ(dir.Read("log.txt"), Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004) + Line("C, c", 1, 3, 2004));
+    for (const char* leftover : {"st1/Log.txt", "st1/LogMerging.txt", "st1/LogMerged.txt"}) {
+        EXPECT_FALSE(Exists(leftover)) << leftover;
+    }
+}
+
+TEST_F(StationCollectionTest, ACentralLogLeftOnlyInLog1IsRestoredBeforeTheRun) {
+    dir.Write("log1.txt", Line("A, a", 1, 1, 2004));
+    dir.Write("st1/Log.txt", Line("B, b", 1, 2, 2004));
+    dir.Write("st2/other.txt", "x");
+    Run();
+    EXPECT_EQ(dir.Read("log.txt"), Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004));
+}
+
+} // namespace
+} // namespace tribolog
