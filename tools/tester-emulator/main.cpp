@@ -1,0 +1,175 @@
+// tester-emulator: a combo tester on a pseudo-terminal, for installers and tests. Prints the device path of the
+// terminal as its first line, then writes each reading (from the command line, then one per line of standard
+// input) the way the tester sends it, and reports every code byte the station sends back as "code XX".
+//
+//   tester-emulator [--pieces N] [--delay-ms MS] [--noise] [READING...]
+//
+//   --pieces N     send each reading in N pieces (default 1)
+//   --delay-ms MS  pause before each piece (default 100)
+//   --noise        send a few characters of line noise before each reading
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    int pieces = 1;
+    int delayMs = 100;
+    bool noise = false;
+    std::vector<std::string> readings;
+};
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnSignal(int) { stopRequested = 1; }
+
+int Usage() {
+    std::fprintf(stderr, "usage: tester-emulator [--pieces N] [--delay-ms MS] [--noise] [READING...]\n");
+    return 2;
+}
+
+bool ParseNumber(const char* text, int min, int& value) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < min || v > 1000000) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reports the code bytes that have arrived from the station; waits at most `ms` for them.
+void ReportCodes(int master, int ms) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) return;
+    unsigned char buffer[256];
+    ssize_t n = ::read(master, buffer, sizeof buffer);
+    for (ssize_t i = 0; i < n; ++i) std::printf("code %02X\n", buffer[i]);
+    if (n > 0) std::fflush(stdout);
+}
+
+// Waits `ms` while still reporting code bytes.
+void Pause(int master, int ms) {
+    for (int left = ms; left > 0 && !stopRequested; left -= 10) ReportCodes(master, left < 10 ? left : 10);
+}
+
+void SendReading(int master, const Options& options, const std::string& reading) {
+    if (options.noise) {
+        Pause(master, options.delayMs);
+        static const char noise[] = "\x13~#z";
+        WriteAll(master, noise, sizeof noise - 1);
+    }
+    size_t pieces = static_cast<size_t>(options.pieces);
+    size_t size = (reading.size() + pieces - 1) / pieces;
+    for (size_t start = 0; start < reading.size(); start += size) {
+        Pause(master, options.delayMs);
+        WriteAll(master, reading.data() + start, std::min(size, reading.size() - start));
+    }
+    std::printf("sent %s\n", reading.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--pieces" && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], 1, options.pieces)) return Usage();
+        } else if (a == "--delay-ms" && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], 0, options.delayMs)) return Usage();
+        } else if (a == "--noise") {
+            options.noise = true;
+        } else if (a == "--help" || a == "-h" || (a.size() > 1 && a[0] == '-' && a[1] == '-')) {
+            return Usage();
+        } else {
+            options.readings.push_back(a);
+        }
+    }
+
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        std::perror("tester-emulator: pseudo-terminal");
+        return 1;
+    }
+    const char* device = ::ptsname(master);
+    if (device == nullptr) {
+        std::perror("tester-emulator: ptsname");
+        return 1;
+    }
+    // Holding the terminal side open keeps the line usable between the station's opens, and raw mode passes
+    // every byte unchanged until the station applies its own settings.
+    int slave = ::open(device, O_RDWR | O_NOCTTY);
+    if (slave >= 0) {
+        termios t{};
+        if (::tcgetattr(slave, &t) == 0) {
+            ::cfmakeraw(&t);
+            ::tcsetattr(slave, TCSANOW, &t);
+        }
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::printf("%s\n", device);
+    std::fflush(stdout);
+
+    for (const auto& reading : options.readings) {
+        if (stopRequested) break;
+        SendReading(master, options, reading);
+    }
+
+    std::string line;
+    bool inputOpen = true;
+    while (!stopRequested) {
+        pollfd fds[2] = {{master, POLLIN, 0}, {inputOpen ? 0 : -1, POLLIN, 0}};
+        int n = ::poll(fds, 2, 200);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[0].revents & POLLIN) ReportCodes(master, 0);
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
+            char buffer[512];
+            ssize_t got = ::read(0, buffer, sizeof buffer);
+            if (got <= 0) {
+                inputOpen = false;
+                continue;
+            }
+            for (ssize_t i = 0; i < got; ++i) {
+                char c = buffer[i];
+                if (c == '\n') {
+                    if (!line.empty() && line.back() == '\r') line.pop_back();
+                    if (!line.empty()) SendReading(master, options, line);
+                    line.clear();
+                } else {
+                    line += c;
+                }
+            }
+        }
+    }
+    if (slave >= 0) ::close(slave);
+    ::close(master);
+    return 0;
+}
