@@ -1,5 +1,7 @@
 #include "reports/day_status.h"
 
+#include "employees/attendance.h"
+
 namespace tribolog {
 
 namespace {
@@ -30,9 +32,9 @@ void ApplyNotRequiredCorrection(DayStatus& status, const EmployeeRecord& employe
     }
 }
 
-char AttendanceLetter(const EmployeeRecord& employee, const Date& date) {
-    const size_t n = static_cast<size_t>(date.DayOfYear());
-    return n >= 1 && n <= employee.Attendance.size() ? employee.Attendance[n - 1] : 'A';
+char ReportAttendanceLetter(const EmployeeRecord& employee, const Date& date) {
+    const char letter = AttendanceLetter(employee.Attendance, date);
+    return letter == '\0' ? 'A' : letter;
 }
 
 } // namespace tribolog

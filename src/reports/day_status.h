@@ -21,7 +21,7 @@ void ApplyStatusFields(DayStatus& status, std::string_view wrist, std::string_vi
 // A high reading of a strap the employee need not wear is not held against him: wrist H becomes "-" for a
 // heel-only employee, heel H becomes "-" for a wrist-only employee.
 void ApplyNotRequiredCorrection(DayStatus& status, const EmployeeRecord& employee);
-// The employee's attendance letter for a date: the character at the date's day of the year ("A" = available).
-char AttendanceLetter(const EmployeeRecord& employee, const Date& date);
+// The employee's attendance letter for a date as the reports show it; "A" (available) where the string has none.
+char ReportAttendanceLetter(const EmployeeRecord& employee, const Date& date);
 
 } // namespace tribolog

@@ -1,11 +1,12 @@
 #pragma once
 // Finds a test record's employee: the first row, in table order, whose FullName equals "LastName, FirstName"
-// without regard to letter case. Built once per report, so each record costs one hash lookup.
+// without regard to letter case. Built once per report over the employee file's own full-name index, so each
+// record costs one hash lookup instead of a scan of the table.
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "employees/employee_index.h"
 #include "employees/employee_table.h"
 
 namespace tribolog {
@@ -17,11 +18,8 @@ public:
     int Find(std::string_view lastName, std::string_view firstName) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> rows_;
+    const EmployeeTable& table_;
+    EmployeeIndex index_;
     mutable std::string key_; // reused for every lookup
 };
 

@@ -126,7 +126,7 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     for (size_t row = 0; row < days.size(); ++row) ApplyNotRequiredCorrection(days[row].status, table.rows[row]);
 
     auto shownCodes = [&](int row) {
-        const char letter = AttendanceLetter(table.rows[row], day);
+        const char letter = ReportAttendanceLetter(table.rows[row], day);
         const DayStatus& s = days[row].status;
         return letter != 'A' ? std::string(3, letter) : std::string{s.W, s.L, s.R};
     };

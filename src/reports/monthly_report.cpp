@@ -105,7 +105,7 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
             DayStatus& cell = grids[row][d];
             ApplyNotRequiredCorrection(cell, employee);
             if (d <= days) {
-                const char letter = AttendanceLetter(employee, Date{year, month, d});
+                const char letter = ReportAttendanceLetter(employee, Date{year, month, d});
                 if (letter != 'A') cell = DayStatus{letter, letter, letter};
             }
         }

@@ -36,7 +36,7 @@ void GenerateVacationReport(StationContext& station, ReportRequest& request) {
                PassesWorkGroupFilter(table.rows[row].Id, request.ReportWorkGroup);
     };
     auto letter = [&](int row, int d) {
-        const char c = AttendanceLetter(table.rows[row], Date::WithCarry(year, month, d));
+        const char c = ReportAttendanceLetter(table.rows[row], Date::WithCarry(year, month, d));
         return c == 'A' ? '-' : c;
     };
     const std::string stamp = TitleStamp(now, station.formats);

@@ -1,0 +1,70 @@
+#pragma once
+// A station for report tests: settings pointing into a temporary folder, a fixed clock, US date formats, a
+// scripted user and an employee table filled in memory.
+
+#include <memory>
+#include <string>
+
+#include "employees/employee_record.h"
+#include "reports/report_request.h"
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/station_context.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_dir.h"
+
+namespace tribolog::test {
+
+struct ReportFixture {
+    explicit ReportFixture(DateTime now = {{2004, 3, 15}, {14, 5, 9}}, const std::string& locale = "C")
+        : clock(now), formats(MakeDateFormatsFor(locale)), station(ui, clock, *formats) {
+        station.config.AppDir = dir.Path();
+        station.config.ReportTxtDir = dir.Path();
+        station.config.ReportCsvDir = dir.Path();
+        station.config.LogPath = dir.File("LOG.TXT");
+        station.config.NamesPath = dir.File("NAMES.TXT"); // absent: the in-memory table stays
+        request.ReportEmployeeIndex = -1;
+    }
+
+    // Adds a row; `wrist`/`foot` are the required flags (-1 true, 0 false).
+    EmployeeRecord& Add(const std::string& last, const std::string& first, const std::string& id, int wrist = -1,
+                        int foot = -1) {
+        EmployeeRecord r;
+        r.LastName = last;
+        r.FirstName = first;
+        r.FullName = last + ", " + first;
+        r.Id = id;
+        r.WristRequired = wrist;
+        r.FootRequired = foot;
+        r.CertExpiration = Date{2010, 1, 1};
+        station.employees.rows.push_back(r);
+        return station.employees.rows.back();
+    }
+
+    // A log line as the station writes it (without its CR LF).
+    static std::string LogLine(const std::string& fullName, const std::string& id, const std::string& date,
+                               const std::string& time, const std::string& results) {
+        std::string name = fullName, ident = id;
+        if (name.size() < 20) name.resize(20, ' ');
+        if (ident.size() < 19) ident.resize(19, ' ');
+        return name + ", " + ident + ", " + date + ", " + time + ", " + results;
+    }
+
+    void WriteLog(const std::string& text) { dir.Write("LOG.TXT", text); }
+    std::string Txt(const std::string& name) { return dir.Read(name + ".TXT"); }
+    std::string Csv(const std::string& name) { return dir.Read(name + ".CSV"); }
+
+    TempDir dir;
+    ScriptedUserInterface ui;
+    FixedClock clock;
+    std::unique_ptr<DateFormats> formats;
+    StationContext station;
+    ReportRequest request;
+};
+
+// Lines of a CR LF text, without their ends; fails the test on a line without CR LF.
+std::vector<std::string> CrLfLines(const std::string& text);
+// The contents of a reference file under tests/data/reports/.
+std::string ReferenceFile(const std::string& name);
+
+} // namespace tribolog::test
