@@ -47,6 +47,11 @@ public:
                                                 const std::string& defaultText = "") = 0;
     // The password window: the typed text, empty when OK was pressed without typing, kCancelMarker when cancelled.
     virtual std::string AskPassword(const std::string& prompt) = 0;
+    // The same hidden-entry prompt under its own window title; windows that have no titled form fall back to the
+    // password window.
+    virtual std::string AskPasswordWithCaption(const std::string& prompt, const std::string& caption) {
+        return AskPassword(prompt);
+    }
     virtual void SetBusy(bool busy) = 0;
     // Lets pending window, timer and serial events run, `times` rounds.
     virtual void DoEvents(int times = 1) = 0;
