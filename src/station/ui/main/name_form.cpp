@@ -50,13 +50,6 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 
 QColor TextColour(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
 
-// One item of the name list: a blank, the row number right-aligned in three characters, ". ", the full name.
-std::string NameListItem(int row, const std::string& fullName) {
-    std::string number = FormatWhole(row + 1);
-    if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-    return " " + number + ". " + fullName;
-}
-
 } // namespace
 
 NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* parent)
@@ -252,10 +245,7 @@ void NameForm::Startup(const std::string& currentDirectory) {
     StationConfig& config = station_.config;
     if (devices_.printer) CheckPrinter(*devices_.printer, station_.ui, this);
 
-    ReadSettings(config, currentDirectory, station_.ui);
-    // A settings read starts the station afresh: administrator locked, nobody tested yet.
-    station_.EnteredPassword.clear();
-    station_.LastTestedEmployee = -1;
+    ReadStationSettings(station_, currentDirectory, settingsReadObservers_);
 
     selectYourNameColour_ = TextColour(selectYourNameLabel_);
     typeYourNameColour_ = TextColour(typeYourNameLabel_);
@@ -357,7 +347,7 @@ void NameForm::RefreshNameList() {
     list1_->clear();
     const auto& rows = station_.employees.rows;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        list1_->addItem(ToQt(NameListItem(i, rows[i].FullName)));
+        list1_->addItem(ToQt(FormatNameListItem(i, rows[i])));
     }
     station_.employees.SelectedEmployee = 0;
     if (!rows.empty()) list1_->setCurrentRow(0);

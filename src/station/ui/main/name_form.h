@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QColor>
 #include <QMainWindow>
 
 #include "station/admin_gate.h"
+#include "station/settings_file.h"
 
 class QAction;
 class QDialog;
@@ -72,6 +74,10 @@ public:
     // An Enter reaching the list right after start-up or a test is not taken as a pick while a reader is configured.
     bool IgnoreListEnter() const { return ignoreListEnter_; }
     void SetIgnoreListEnter(bool ignore) { ignoreListEnter_ = ignore; }
+
+    // State of other windows that a settings read puts back (test state, viewer macro, ...).
+    void AddSettingsReadObserver(SettingsReadObserver* observer) { settingsReadObservers_.push_back(observer); }
+    const std::vector<SettingsReadObserver*>& SettingsReadObservers() const { return settingsReadObservers_; }
 
     // Opens the badge reader port for reader kinds 2 to 5; set by the badge reader code.
     std::function<void()> openReaderPort;
@@ -162,6 +168,7 @@ private:
     bool ignoreListEnter_ = true;
     bool exiting_ = false;
 
+    std::vector<SettingsReadObserver*> settingsReadObservers_;
     std::function<int(QDialog&)> runModal_;
     std::function<void()> exitProgram_;
 };

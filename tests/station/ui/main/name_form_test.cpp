@@ -1,0 +1,344 @@
+// The main window offscreen: start-up, the identification area of every mode, the clock timer, the tester port
+// message and the administrator gate on the menus.
+#include "station/ui/main/name_form.h"
+
+#include <filesystem>
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/passwords.h"
+#include "station/settings_file.h"
+#include "station/station_context.h"
+#include "station_fakes.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+const char* const kPromptLabels[] = {"ScanYourBadgeLabel", "TypeYourNameLabel", "TypeYourBadgeLabel",
+                                     "TypeYourIDLabel"};
+
+std::string NamesFile(const std::vector<std::string>& records) {
+    std::string text = "# comment\r\n# example\r\n";
+    for (const auto& r : records) text += r + "\r\n";
+    return text;
+}
+
+struct NameFormFixture : ::testing::Test {
+    test::TempDir dir;
+    test::ScriptedUserInterface ui;
+    FixedClock clock{DateTime{Date{2004, 3, 15}, TimeOfDay{14, 5, 9}}};
+    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
+    StationContext station{ui, clock, *formats};
+    test::RecordingSerialPort tester;
+    test::UsablePrinter printer;
+    std::unique_ptr<NameForm> form;
+    std::vector<QString> modalWindows;
+    int exits = 0;
+
+    NameFormFixture() {
+        form = std::make_unique<NameForm>(station, StationDevices{&tester, nullptr, &printer, nullptr});
+        form->SetModalRunner([this](QDialog& d) {
+            modalWindows.push_back(d.objectName());
+            return int(QDialog::Accepted);
+        });
+        form->SetExitHandler([this] { ++exits; });
+        dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234", "Smith, John, ESD-77"}));
+    }
+
+    std::string ProgramDir() const { return dir.Path().substr(0, dir.Path().size() - 1); }
+
+    // Writes TRIBOLOG.INI from settings changed by `edit`.
+    void WriteIni(const std::function<void(StationConfig&)>& edit) {
+        StationConfig c;
+        c.AppDir = dir.Path();
+        ComputeDerivedPaths(c);
+        c.IniPath = dir.File("TRIBOLOG.INI");
+        edit(c);
+        ASSERT_TRUE(WriteSettings(c, ui));
+    }
+
+    void SetMode(int mode, int reader) {
+        station.config.EmployeeSelectionType = mode;
+        station.config.BarCodeFlag = reader;
+        ApplyIdentificationMode(station.config);
+        form->ArrangeIdentificationArea();
+    }
+
+    QLabel* L(const char* name) const { return form->Label(name); }
+    bool Shown(QWidget* w) const { return !w->isHidden(); }
+    std::string VisiblePrompt() const {
+        std::string shown;
+        for (const char* name : kPromptLabels) {
+            if (Shown(L(name))) shown += std::string(shown.empty() ? "" : "+") + name;
+        }
+        return shown;
+    }
+};
+
+struct ModeCase {
+    int mode;
+    int reader;
+    const char* prompt;     // the one prompt label shown
+    const char* promptText;
+    const char* moreText;
+};
+
+class IdentificationAreaModes : public NameFormFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(IdentificationAreaModes, ShowsThePromptsOfTheMode) {
+    const ModeCase& c = GetParam();
+    station.config.ScanBadgeMessage = "Present your badge";
+    SetMode(c.mode, c.reader);
+    if (c.mode == 0) {
+        EXPECT_TRUE(Shown(form->List1()));
+        EXPECT_TRUE(Shown(L("SelectYourNameLabel")));
+        EXPECT_FALSE(Shown(form->NameOrIDText()));
+        EXPECT_FALSE(Shown(L("TimeLabel")));
+        EXPECT_FALSE(Shown(L("MoreNameLabel")));
+        EXPECT_EQ(VisiblePrompt(), "");
+        return;
+    }
+    EXPECT_FALSE(Shown(form->List1()));
+    EXPECT_FALSE(Shown(L("SelectYourNameLabel")));
+    EXPECT_TRUE(Shown(form->NameOrIDText()));
+    EXPECT_TRUE(Shown(L("TimeLabel")));
+    EXPECT_TRUE(Shown(L("WelcomeLabel")));
+    EXPECT_FALSE(L("WelcomeLabel")->isEnabled());
+    EXPECT_EQ(VisiblePrompt(), c.prompt);
+    EXPECT_EQ(L(c.prompt)->text().toStdString(), c.promptText);
+    EXPECT_TRUE(Shown(L("MoreNameLabel")));
+    EXPECT_EQ(L("MoreNameLabel")->text().toStdString(), c.moreText);
+    EXPECT_FALSE(Shown(L("LastPersonLabel")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, IdentificationAreaModes,
+    ::testing::Values(ModeCase{0, 0, "", "", ""}, ModeCase{0, 2, "", "", ""},
+                      ModeCase{1, 0, "TypeYourNameLabel", "Please type your name", "or type name (Doe, Jane)"},
+                      ModeCase{2, 0, "TypeYourBadgeLabel", "Please type your badge#", "or type badge#"},
+                      ModeCase{3, 0, "TypeYourIDLabel", "Please type your ID#", "or type ID#"},
+                      ModeCase{4, 0, "TypeYourNameLabel", "Please type your name",
+                               "or type name (Doe, Jane) or ID#"},
+                      ModeCase{1, 1, "ScanYourBadgeLabel", "Present your badge", "or type name (Doe, Jane)"},
+                      ModeCase{2, 2, "ScanYourBadgeLabel", "Present your badge", "or type badge#"},
+                      ModeCase{3, 5, "ScanYourBadgeLabel", "Present your badge", "or type ID#"},
+                      ModeCase{4, 3, "ScanYourBadgeLabel", "Present your badge",
+                               "or type name (Doe, Jane) or ID#"}),
+    [](const auto& info) {
+        return "Mode" + std::to_string(info.param.mode) + "Reader" + std::to_string(info.param.reader);
+    });
+
+TEST_F(NameFormFixture, EmptyWelcomeAndScanMessagesFallBackToTheirDefaults) {
+    station.config.WelcomeMessage = "";
+    station.config.ScanBadgeMessage = "";
+    SetMode(2, 4);
+    EXPECT_EQ(L("WelcomeLabel")->text(), "Welcome");
+    EXPECT_EQ(L("ScanYourBadgeLabel")->text(), "Please scan your badge");
+    station.config.WelcomeMessage = "Good morning at Acme";
+    SetMode(2, 4);
+    EXPECT_EQ(L("WelcomeLabel")->text(), "Good morning at Acme");
+}
+
+TEST_F(NameFormFixture, HiddenCardNumbersAreStillEntered) {
+    station.config.DontShowCardNumbers = -1;
+    SetMode(2, 0);
+    QLineEdit* entry = form->NameOrIDText();
+    EXPECT_EQ(entry->palette().color(QPalette::Text), entry->palette().color(QPalette::Base));
+    QTest::keyClicks(entry, "12345");
+    EXPECT_EQ(entry->text(), "12345");
+    station.config.DontShowCardNumbers = 0;
+    form->ArrangeIdentificationArea();
+    EXPECT_EQ(entry->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+TEST_F(NameFormFixture, StartupReadsSettingsLoadsNamesAndReportsAMissingTesterPort) {
+    WriteIni([](StationConfig& c) {
+        c.CompanyName = "Acme";
+        c.ComboComport = 3;
+        c.EmployeeSelectionType = 4;
+        c.DontShowNamesFlag = -1;
+    });
+    tester.opens = false;
+    form->Startup(ProgramDir());
+
+    EXPECT_EQ(printer.infoAsked, 1);
+    EXPECT_EQ(form->windowTitle(), "Acme ESD PROTECTION TEST LOG");
+    EXPECT_EQ(station.config.TitleSuffix, " ESD PROTECTION TEST LOG");
+    EXPECT_EQ(modalWindows, std::vector<QString>{"TitleForm"});
+    ASSERT_EQ(form->List1()->count(), 2);
+    EXPECT_EQ(form->List1()->item(1)->text(), "   2. Smith, John");
+    EXPECT_EQ(VisiblePrompt(), "TypeYourNameLabel");
+    EXPECT_TRUE(form->Timer2()->isActive());
+    EXPECT_EQ(form->Timer2()->interval(), 1000);
+    EXPECT_FALSE(form->PasswordExpirationTimer()->isActive());
+    EXPECT_TRUE(form->IgnoreListEnter());
+
+    EXPECT_EQ(tester.calls, (std::vector<std::string>{"number 3", "settings 9600,N,7,1", "open"}));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    const auto& m = ui.shown[0];
+    EXPECT_EQ(m.kind, "window");
+    EXPECT_EQ(m.caption, "Serial port problem");
+    EXPECT_EQ(m.text, " Could not open port  3");
+    EXPECT_EQ(m.seconds, 4);
+    EXPECT_TRUE(m.beep);
+    EXPECT_FALSE(m.neutral);
+}
+
+TEST_F(NameFormFixture, TesterPortDtrFollowsOfflineTesting) {
+    for (int offline : {0, -1}) {
+        SCOPED_TRACE(offline);
+        tester.calls.clear();
+        tester.open = true; // left open by an earlier opening: closed first
+        station.config.ComboComport = 1;
+        station.config.AllowOfflineTesting = offline;
+        EXPECT_TRUE(form->OpenTesterPort());
+        EXPECT_EQ(tester.calls, (std::vector<std::string>{"close", "number 1", "settings 9600,N,7,1", "open",
+                                                          offline ? "dtr off" : "dtr on", "discard", "read"}));
+    }
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(NameFormFixture, MissingSettingsFileWarnsAndStartsWithDefaults) {
+    form->Startup(ProgramDir());
+    ASSERT_GE(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "Error opening " + dir.File("TRIBOLOG.INI") + ".  Will use default values");
+    EXPECT_EQ(form->windowTitle(), " ESD PROTECTION TEST LOG");
+    EXPECT_TRUE(Shown(form->List1()));
+    EXPECT_EQ(form->List1()->count(), 2);
+}
+
+TEST_F(NameFormFixture, ClockBlinkAndLastPerson) {
+    WriteIni([](StationConfig& c) {
+        c.EmployeeSelectionType = 4;
+        c.ShowLastPerson = -1;
+    });
+    form->Startup(ProgramDir());
+    QLabel* select = L("SelectYourNameLabel");
+    QLabel* prompt = L("TypeYourNameLabel");
+    const QColor selectDesign = select->palette().color(QPalette::WindowText);
+    const QColor promptDesign = prompt->palette().color(QPalette::WindowText);
+
+    form->Timer2_Timer();
+    EXPECT_EQ(L("TimeLabel")->text(), "2:05:09 PM   Monday, March 15, 2004");
+    EXPECT_EQ(L("LastPersonLabel")->text(), ""); // nobody tested since start-up
+    EXPECT_EQ(select->palette().color(QPalette::WindowText), selectDesign);
+    form->Timer2_Timer();
+    EXPECT_EQ(select->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(prompt->palette().color(QPalette::WindowText), QColor(Qt::black));
+    form->Timer2_Timer();
+    EXPECT_EQ(prompt->palette().color(QPalette::WindowText), promptDesign);
+
+    station.LastTestedEmployee = 1;
+    station.employees.SelectedEmployee = 1;
+    form->Timer2_Timer();
+    EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
+    station.employees.SelectedEmployee = 7; // beyond the table: the label keeps its text
+    form->Timer2_Timer();
+    EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
+}
+
+TEST_F(NameFormFixture, ClockReloadsTheEmployeeFileWhenItChanges) {
+    form->Startup(ProgramDir());
+    ASSERT_EQ(form->List1()->count(), 2);
+    form->Timer2_Timer();
+    EXPECT_EQ(form->List1()->count(), 2);
+    const std::string path = dir.File("Names.txt");
+    const auto before = std::filesystem::last_write_time(path);
+    dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234", "Smith, John, ESD-77", "Young, Ann, QA-5"}));
+    std::filesystem::last_write_time(path, before + std::chrono::seconds(2));
+    form->Timer2_Timer();
+    ASSERT_EQ(form->List1()->count(), 3);
+    EXPECT_EQ(form->List1()->item(2)->text(), "   3. Young, Ann");
+}
+
+TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
+    station.config.AdminPassword = HashPassword("boss");
+    QAction* monthly = form->MenuItem("mnuDisplayReport");
+    ASSERT_NE(monthly, nullptr);
+    EXPECT_EQ(monthly->text(), "View or Print &Monthly");
+
+    ui.passwordAnswers = {kCancelMarker};
+    monthly->trigger();
+    ASSERT_EQ(ui.shown.size(), 1u); // the prompt only: a cancelled prompt refuses silently
+    EXPECT_EQ(ui.shown[0].text, "Please enter the Administrator password.");
+
+    ui.shown.clear();
+    ui.passwordAnswers = {"boss"};
+    monthly->trigger();
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].kind, "box");
+    EXPECT_EQ(ui.shown[1].text, "This item is not available yet.");
+
+    // Unlocked now: File, Exit ends the program without another prompt.
+    ui.shown.clear();
+    form->MenuItem("mnuExit")->trigger();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(NameFormFixture, ExitAndHelpWithoutAnyPassword) {
+    form->MenuItem("mnuSimpleHelp")->trigger();
+    form->MenuItem("mnuAbout")->trigger();
+    EXPECT_EQ(modalWindows, std::vector<QString>{"TitleForm"});
+    form->MenuItem("mnuExit")->trigger();
+    EXPECT_EQ(exits, 1);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "This item is not available yet.");
+}
+
+TEST_F(NameFormFixture, RefusedExitKeepsTheStationRunning) {
+    station.config.AdminPassword = HashPassword("boss");
+    ui.passwordAnswers = {"guess"};
+    ui.okCancelAnswers = {false};
+    form->MenuItem("mnuExit")->trigger();
+    EXPECT_EQ(exits, 0);
+    form->show();
+    EXPECT_FALSE(form->close()); // no close box, and the window manager's close is refused
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(NameFormFixture, PasswordExpiresAfterPasswordMinutes) {
+    station.config.AdminPassword = HashPassword("boss");
+    station.config.PasswordMinutes = 2;
+    ui.passwordAnswers = {"boss"};
+    ASSERT_TRUE(form->CheckPassWord());
+    EXPECT_TRUE(form->PasswordExpirationTimer()->isActive());
+    EXPECT_EQ(form->PasswordExpirationTimer()->interval(), 60000);
+    form->PasswordExpirationTimer_Timer();
+    EXPECT_TRUE(form->PasswordExpirationTimer()->isActive());
+    form->PasswordExpirationTimer_Timer();
+    EXPECT_FALSE(form->PasswordExpirationTimer()->isActive());
+    EXPECT_TRUE(station.EnteredPassword.empty());
+}
+
+TEST_F(NameFormFixture, PasswordItemsHaveTheirOwnPrompts) {
+    station.config.AdminPassword = HashPassword("boss");
+    ui.passwordAnswers = {kCancelMarker};
+    form->MenuItem("mnuChangePassWord")->trigger();
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].text, "Enter the old administrator password.");
+    EXPECT_EQ(ui.shown[1].text, "Old password is incorrect");
+}
+
+TEST_F(NameFormFixture, SendResultsTimerRaisesDtrAndEmptiesTheInput) {
+    tester.open = true;
+    form->SendResultsTimer()->start();
+    form->SendResultsTimer_Timer();
+    EXPECT_EQ(tester.calls, (std::vector<std::string>{"dtr on", "discard", "read"}));
+    EXPECT_FALSE(form->SendResultsTimer()->isActive());
+}
+
+} // namespace
+} // namespace tribolog
