@@ -1,0 +1,92 @@
+// The daily and individual logs: line layout, selection by date, work group and name, and where reading stops.
+#include <gtest/gtest.h>
+
+#include "reports/daily_log.h"
+#include "reports/report_fixture.h"
+
+namespace tribolog {
+namespace {
+
+using test::CrLfLines;
+using test::ReportFixture;
+
+const std::string kJane = "Doe, Jane           , 12-0457            , 01-15-2004, 14:05:09, Wok, Lok, Rhi, 01.25, 12.50, 100.00";
+const std::string kWristOnly = "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, Wok, L- , R- , 01.25, -, - ";
+const std::string kComFail = "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, ComFail,  *,  *,  *,  *,  *,  *";
+
+TEST(DailyLog, LinesMatchReferenceFiles) {
+    ReportFixture fx;
+    fx.WriteLog("Old, Timer, 12-1, 01-14-2004, 10:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n"
+                "*, comment, x, 01-15-2004, y\r\n"
+                "\r\n"
+                "Doe, Jane, only three, commas\r\n" +
+                kJane + "\r\n" + kWristOnly + "\r\n" + kComFail + "\r\n" +
+                "Nobody, Known, 120457, 01-15-2004, 15:00:00, Wok, L- , R- , 01.25, -, - \r\n"
+                "Doe, Jane, 12-0457, 01-16-2004, 08:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n"
+                "Doe, Jane, 12-0457, 01-15-2004, 16:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n");
+    fx.request.ReportDate = Date{2004, 1, 15};
+    GenerateDailyLog(fx.station, fx.request);
+    EXPECT_TRUE(fx.ui.shown.empty());
+    EXPECT_EQ(fx.Txt("DAILY"), test::ReferenceFile("daily_2004_01_15.txt"));
+    EXPECT_EQ(fx.Csv("DAILY"), test::ReferenceFile("daily_2004_01_15.csv"));
+}
+
+TEST(DailyLog, WorkGroupSelectsByIdOfTheRecord) {
+    ReportFixture fx;
+    fx.WriteLog(kJane + "\r\n" + kWristOnly + "\r\n" +
+                "Nobody, Known, 120457, 01-15-2004, 15:00:00, Wok, L- , R- , 01.25, -, - \r\n"
+                "Some, One, 12-, 01-15-2004, 15:00:00, Wok, L- , R- , 01.25, -, - \r\n");
+    fx.request.ReportDate = Date{2004, 1, 15};
+    fx.request.ReportWorkGroup = "12";
+    GenerateDailyLog(fx.station, fx.request);
+    auto csv = CrLfLines(fx.Csv("DAILY"));
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_EQ(csv[0].substr(0, 9), "Doe, Jane");
+    EXPECT_EQ(csv[1].substr(0, 9), "Some, One");
+}
+
+TEST(DailyLog, DayWithoutTestsWritesTwoEmptyFiles) {
+    ReportFixture fx;
+    fx.WriteLog(kJane + "\r\n");
+    fx.dir.Write("DAILY.TXT", "old");
+    fx.request.ReportDate = Date{2004, 1, 14};
+    GenerateDailyLog(fx.station, fx.request);
+    EXPECT_EQ(fx.Txt("DAILY"), "");
+    EXPECT_EQ(fx.Csv("DAILY"), "");
+}
+
+TEST(DailyLog, MissingLogLeavesEmptyFilesAndSaysSo) {
+    ReportFixture fx;
+    fx.dir.Write("DAILY.TXT", "old");
+    fx.request.ReportDate = Date{2004, 1, 15};
+    GenerateDailyLog(fx.station, fx.request);
+    EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening Log file to read for daily report"});
+    EXPECT_EQ(fx.Txt("DAILY"), "");
+    EXPECT_FALSE(fx.ui.busy);
+}
+
+TEST(IndividualLog, BothEndDaysAndExactNames) {
+    ReportFixture fx;
+    auto rec = [](const std::string& name, const std::string& date) {
+        return name + ", 12-0457, " + date + ", 08:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n";
+    };
+    fx.WriteLog(rec("Doe, Jane", "01-09-2004") + rec("Doe, Jane", "01-10-2004") + rec("DOE, JANE", "01-12-2004") +
+                rec("Roe, Rick", "01-13-2004") + rec("Doe, Jane", "01-15-2004") + rec("Doe, Jane", "01-16-2004") +
+                rec("Doe, Jane", "01-11-2004"));
+    fx.request.ReportStartDate = Date{2004, 1, 10};
+    fx.request.ReportStopDate = Date{2004, 1, 15};
+    fx.request.ReportEmployeeName = "Doe, Jane";
+    GenerateIndividualLog(fx.station, fx.request);
+    auto csv = CrLfLines(fx.Csv("INDIV"));
+    ASSERT_EQ(csv.size(), 2u); // reading stopped at the 16th, so the 11th after it is not seen
+    EXPECT_NE(csv[0].find("1/10/2004"), std::string::npos);
+    EXPECT_NE(csv[1].find("1/15/2004"), std::string::npos);
+
+    fx.request.ReportEmployeeName.clear();
+    GenerateIndividualLog(fx.station, fx.request);
+    EXPECT_EQ(CrLfLines(fx.Csv("INDIV")).size(), 4u);
+    EXPECT_EQ(CrLfLines(fx.Txt("INDIV")).size(), 4u);
+}
+
+} // namespace
+} // namespace tribolog
