@@ -1,0 +1,56 @@
+#pragma once
+// Printer over QPrinter and QPainter: lines of text top to bottom in the set font, a new page when the next line
+// does not fit. The default CUPS printer, or with SITE.INI [printer] pdf=FOLDER a new PDF file in that folder for
+// every job (job-<date>-<time>-<n>.pdf, never overwriting one).
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+
+#include <memory>
+#include <optional>
+
+#include "station/printer.h"
+#include "station/site_settings.h"
+
+class QWidget;
+
+namespace tribolog {
+
+class QtPrinter final : public Printer {
+public:
+    explicit QtPrinter(const SiteSettings& site);
+    ~QtPrinter() override;
+
+    std::optional<PrinterInfo> Info() override;
+    bool SetFontName(const std::string& name) override;
+    bool SetFontSize(float size) override;
+    bool SetLandscape(bool landscape) override;
+    bool PrintLine(const std::string& line) override;
+    bool EndDocument() override;
+
+    // The print dialog for the next job: the number of copies, nullopt on Cancel. The caller prints the job that
+    // many times. Printing to PDF files shows no dialog and answers `pdfCopies`.
+    std::optional<int> PrintDialog(QWidget* parent, int pdfCopies = 1);
+    // The font dialog: a font name the printer takes (also set as the printer font), nullopt on Cancel.
+    std::optional<std::string> FontDialog(QWidget* parent);
+
+    bool PrintsToPdf() const { return !pdfFolder_.isEmpty(); }
+    // The file of the last PDF job (empty before the first one).
+    QString LastPdfFile() const { return lastPdfFile_; }
+
+private:
+    bool BeginJob();
+    QString NextPdfFileName() const;
+
+    QString pdfFolder_;
+    QString lastPdfFile_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_; // set while a job is open
+    QString fontName_ = "Courier";
+    float fontSize_ = 10;
+    bool landscape_ = false;
+    qreal y_ = 0; // top of the next line, in device pixels
+};
+
+} // namespace tribolog
