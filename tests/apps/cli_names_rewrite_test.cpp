@@ -1,0 +1,99 @@
+// tribolog-cli names rewrite, run as the built program in a fresh program directory.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "employees/employee_file.h"
+#include "station/file_util.h"
+#include "station/passwords.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string err;
+};
+
+CliRun RunNamesCli(const test::TempDir& dir, const std::vector<std::string>& args) {
+    const std::string errPath = dir.File(".cli-err");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        ::setenv("LC_ALL", "C", 1);
+        std::string program = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli";
+        std::vector<char*> argv{program.data()};
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    CliRun run;
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    ReadWholeFile(errPath, run.err);
+    DeleteFile(errPath);
+    return run;
+}
+
+const std::string kComments = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+
+TEST(CliNamesRewrite, WritesTheFileBackWithHashedPasswords) {
+    test::TempDir dir;
+    const std::string attendance(372, 'A');
+    dir.Write("names.txt", "old comment\r\nsecond\r\n"
+                           "Doe,Jane,ESD-1234:77,.75,35,0,-1,-1,0,V,1/5/2004,1/9/04,2,7/4/2006," +
+                               attendance + ",3,jane's,1\r\n\r\nRoe, Rick, 42\r\n");
+    CliRun run = RunNamesCli(dir, {"--as-of", "03/15/2004 08:00:00", "names", "rewrite"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string written = dir.Read("names.txt");
+    EXPECT_EQ(written.find("jane's"), std::string::npos);
+    const std::string expectedStart =
+        kComments + "Doe, Jane,           ESD-1234:77,          000.75, 035.00, 0.00, -1.00, -1,  0, V, 01/05/2004, "
+                    "01/09/2004, 2, 07/04/2006, " +
+        attendance + ", 3, $pbkdf2-sha256$";
+    EXPECT_EQ(written.substr(0, expectedStart.size()), expectedStart);
+    const std::string lastLine = "Roe, Rick,           42,                   -1.00, -1.00, -1.00, -1.00, -1,  0, E, "
+                                 "03/15/2004, 03/15/2004, 1, 03/15/2004, " +
+                                 attendance + ", 0, , 0\r\n";
+    ASSERT_GE(written.size(), lastLine.size());
+    EXPECT_EQ(written.substr(written.size() - lastLine.size()), lastLine);
+
+    // The hash stands where the clear text was and verifies against it.
+    const size_t start = written.find("$pbkdf2-sha256$");
+    const std::string stored = written.substr(start, written.find(',', start) - start);
+    EXPECT_TRUE(VerifyPassword("jane's", stored));
+
+    // A second rewrite changes nothing.
+    ASSERT_EQ(RunNamesCli(dir, {"names", "rewrite"}).status, 0);
+    EXPECT_EQ(dir.Read("names.txt"), written);
+}
+
+TEST(CliNamesRewrite, MissingOrUnreadableFileIsAFailureAndNothingIsWritten) {
+    test::TempDir dir;
+    CliRun run = RunNamesCli(dir, {"names", "rewrite"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Error opening " + dir.Path() + "NAMES.TXT."), std::string::npos) << run.err;
+    EXPECT_FALSE(FileExists(dir.File("NAMES.TXT")));
+
+    dir.Write("NAMES.TXT", "one line only\r\n");
+    run = RunNamesCli(dir, {"names", "rewrite"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Error reading 1 Names.txt"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.Read("NAMES.TXT"), "one line only\r\n");
+
+    EXPECT_EQ(RunNamesCli(dir, {"names", "rewrite", "extra"}).status, 2);
+}
+
+} // namespace
+} // namespace tribolog
