@@ -1,0 +1,71 @@
+// merge-logs, merge-names, names sort, names send: the central computer's collection and distribution jobs,
+// run in the program directory as the station's menus and scheduler run them.
+#include "cli_command.h"
+#include "employees/employee_file.h"
+#include "employees/employee_maintenance.h"
+#include "logmerge/combiner_status.h"
+#include "logmerge/log_merge.h"
+#include "namesmerge/names_merge.h"
+#include "namesmerge/names_merge_status.h"
+
+namespace tribolog::cli {
+
+namespace {
+
+std::string JoinWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+int MergeLogs(CliInvocation& inv) {
+    const CombinerCommandLine commandLine = ParseCombinerCommandLine(JoinWords(inv.args));
+    CombinerOptions options;
+    options.workDir = inv.station.config.AppDir;
+    CombinerStatus quiet;
+    CombinerRunResult result = RunCombiner(commandLine, options, inv.station.ui, quiet);
+    if (commandLine.help) return kDone;
+    // Nobody is there to press OK: the run ends as if it had been pressed, unless told to close by itself.
+    if (!result.closeWindow && !commandLine.closeWhenDone &&
+        !WriteDoneMarker(CombinerPath(options, result.doneMarker))) {
+        inv.station.ui.ShowMessageBox("Error writing " + result.doneMarker);
+    }
+    return inv.FailureShown() ? kFailed : kDone;
+}
+
+int MergeNames(CliInvocation& inv) {
+    const NamesCommandLine commandLine = ParseNamesCommandLine(JoinWords(inv.args));
+    if (commandLine.help) {
+        inv.station.ui.ShowMessageBox(NamesHelpText());
+        return kDone;
+    }
+    NamesMergeOptions options;
+    options.workDir = inv.station.config.AppDir;
+    options.ignoreErrors = commandLine.ignoreErrors;
+    NamesMergeStatus quiet;
+    const bool ok = RunNamesMerge(options, inv.station.ui, quiet);
+    return !ok || inv.FailureShown() ? kFailed : kDone;
+}
+
+int NamesSort(CliInvocation& inv) {
+    if (!inv.args.empty()) return UsageError("names sort takes no arguments");
+    StationContext& station = inv.station;
+    if (!LoadEmployeeFile(station.config, station.employees, station.ui, station.clock)) return kFailed;
+    if (!SortEmployeeFile(station.config, station.employees, station.ui, false)) return kFailed;
+    return inv.FailureShown() ? kFailed : kDone;
+}
+
+int NamesSend(CliInvocation& inv) {
+    if (!inv.args.empty()) return UsageError("names send takes no arguments");
+    const bool ok = DistributeEmployeeFile(inv.station.config.AppDir, inv.station.ui);
+    return !ok || inv.FailureShown() ? kFailed : kDone;
+}
+
+} // namespace
+
+TRIBOLOG_CLI_COMMAND("merge-logs", "merge-logs [/i] [/c] [/?] [FileIn1 FileIn2 FileOut [DoneFile]]", MergeLogs);
+TRIBOLOG_CLI_COMMAND("merge-names", "merge-names [/i]", MergeNames);
+TRIBOLOG_CLI_COMMAND("names sort", "names sort", NamesSort);
+TRIBOLOG_CLI_COMMAND("names send", "names send", NamesSend);
+
+} // namespace tribolog::cli
