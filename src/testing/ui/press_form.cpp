@@ -1,0 +1,70 @@
+#include "testing/ui/press_form.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "station/resource_texts.h"
+#include "station/ui/qt_user_interface.h"
+#include "testing/ui/strap_pictures.h"
+
+namespace tribolog {
+
+PressForm::PressForm(bool showRockerLine, std::function<void(bool)> readingWanted, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::Tool), readingWanted_(std::move(readingWanted)) {
+    setObjectName("PressForm");
+    setWindowTitle(ToQt(ResourceText(165)));
+    auto* lines = new QVBoxLayout;
+    for (int number : {166, 167, 168, 169}) {
+        auto* label = new QLabel(ToQt(ResourceText(number)), this);
+        QFont font = label->font();
+        font.setPointSize(12);
+        font.setBold(true);
+        label->setFont(font);
+        if (number == 168) {
+            label->setObjectName("RockerLabel");
+            label->setVisible(showRockerLine);
+        }
+        lines->addWidget(label);
+    }
+    picture_ = new QLabel(this);
+    picture_->setObjectName("PressPicture");
+    picture_->setPixmap(PressPicture(0));
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(picture_);
+    layout->addLayout(lines);
+
+    animation_.setInterval(100);
+    connect(&animation_, &QTimer::timeout, this, &PressForm::Step);
+    animation_.start();
+    loaded_ = true;
+    if (readingWanted_) readingWanted_(true);
+}
+
+PressForm::~PressForm() { Unload(); }
+
+int PressForm::Picture() const { return std::min(counter_, 4); }
+
+void PressForm::closeEvent(QCloseEvent* event) {
+    Unload();
+    QWidget::closeEvent(event);
+}
+
+void PressForm::Unload() {
+    if (!loaded_) return;
+    loaded_ = false;
+    animation_.stop();
+    if (readingWanted_) readingWanted_(false);
+}
+
+// The counter runs 0..9 and back; pictures past the fifth hold the last one.
+void PressForm::Step() {
+    counter_ += direction_;
+    if (counter_ >= 9) direction_ = -1;
+    if (counter_ <= 0) direction_ = 1;
+    picture_->setPixmap(PressPicture(Picture()));
+}
+
+} // namespace tribolog

@@ -1,0 +1,484 @@
+#include "testing/ui/rs232_form.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "employees/employee_password.h"
+#include "station/file_util.h"
+#include "station/launcher.h"
+#include "station/number_format.h"
+#include "station/resource_texts.h"
+#include "station/serial_port.h"
+#include "station/station_context.h"
+#include "station/text_util.h"
+#include "station/ui/qt_user_interface.h"
+#include "testing/name_change.h"
+#include "testing/test_record.h"
+#include "testing/test_run.h"
+#include "testing/ui/cartoon_form.h"
+#include "testing/ui/press_form.h"
+#include "testing/ui/sim_form.h"
+
+namespace tribolog {
+
+namespace {
+
+constexpr int kOpeningLeaveSeconds = 30;
+constexpr int kAfterPassSeconds = 5;
+constexpr int kReadingMs = 2000;
+constexpr int kFailureBeeps = 9;
+constexpr const char* kTesterSettings = "9600,N,7,1";
+constexpr const char* kLightYellow = "background-color: #ffffc0;";
+constexpr const char* kRed = "background-color: #ff0000; color: white;";
+constexpr const char* kGreen = "background-color: #00c000; color: white;";
+
+QLabel* MakeLabel(QWidget* parent, const char* objectName, const QString& text = QString()) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    return label;
+}
+
+QString Resource(int number) { return ToQt(ResourceText(number)); }
+
+std::string TwoDigits(int n) { return n < 10 ? "0" + FormatWhole(n) : FormatWhole(n); }
+
+void SetPoints(QLabel* label, int points, bool bold = false) {
+    QFont font = label->font();
+    font.setPointSize(points);
+    font.setBold(bold);
+    label->setFont(font);
+}
+
+} // namespace
+
+RS232Form::RS232Form(StationContext& station, TestLogWriter& log, Services services, QWidget* parent)
+    : QDialog(parent), station_(station), log_(log), services_(std::move(services)) {
+    setObjectName("RS232Form");
+    if (services_.rocker == nullptr) services_.rocker = &ownRocker_;
+    BuildWindow();
+    readingTimer_.setObjectName("Timer1");
+    readingTimer_.setSingleShot(true);
+    readingTimer_.setInterval(kReadingMs);
+    connect(&readingTimer_, &QTimer::timeout, this, &RS232Form::OnReadingTimer);
+    leaveTimer_.setObjectName("LeaveFormTimer");
+    leaveTimer_.setSingleShot(true);
+    connect(&leaveTimer_, &QTimer::timeout, this, &RS232Form::OnLeaveTimer);
+}
+
+RS232Form::~RS232Form() {
+    if (services_.tester) services_.tester->SetReceiveHandler({});
+}
+
+void RS232Form::BuildWindow() {
+    setWindowTitle(ToQt(station_.config.CompanyName + " " + ResourceText(102)));
+
+    auto* operatorBox = new QGroupBox(Resource(103), this);
+    auto* og = new QGridLayout(operatorBox);
+    name_ = MakeLabel(operatorBox, "NameLabel");
+    date_ = MakeLabel(operatorBox, "DateLabel");
+    time_ = MakeLabel(operatorBox, "TimeLabel");
+    wristUsage_ = MakeLabel(operatorBox, "WristUsageLabel");
+    footUsage_ = MakeLabel(operatorBox, "FootUsageLabel");
+    wristLow_ = MakeLabel(operatorBox, "WristLowLabel");
+    wristHigh_ = MakeLabel(operatorBox, "WristHighLabel");
+    footLow_ = MakeLabel(operatorBox, "FootLowLabel");
+    footHigh_ = MakeLabel(operatorBox, "FootHighLabel");
+    const std::pair<int, QLabel*> rows[] = {{104, name_},      {105, date_},     {106, time_},
+                                            {107, wristUsage_}, {108, footUsage_}, {109, wristLow_},
+                                            {111, wristHigh_},  {110, footLow_},   {112, footHigh_}};
+    int row = 0;
+    for (auto [number, field] : rows) {
+        og->addWidget(new QLabel(Resource(number), operatorBox), row, 0);
+        og->addWidget(field, row, 1);
+        ++row;
+    }
+
+    auto* actionBox = new QGroupBox(Resource(120), this);
+    auto* al = new QVBoxLayout(actionBox);
+    title_ = MakeLabel(actionBox, "TitleLabel");
+    SetPoints(title_, 14, true);
+    instruction_ = MakeLabel(actionBox, "InstructionLabel");
+    instruction_->setWordWrap(true);
+    received_ = MakeLabel(actionBox, "ReceivedLabel");
+    received_->setTextFormat(Qt::PlainText);
+    al->addWidget(title_);
+    al->addWidget(instruction_);
+    auto* receivedRow = new QHBoxLayout;
+    receivedRow->addWidget(new QLabel(Resource(121), actionBox));
+    receivedRow->addWidget(received_, 1);
+    al->addLayout(receivedRow);
+
+    auto* resultsBox = new QGroupBox(Resource(140), this);
+    auto* rg = new QGridLayout(resultsBox);
+    wristResult_ = MakeLabel(resultsBox, "WristResultLabel");
+    leftResult_ = MakeLabel(resultsBox, "LeftResultLabel");
+    rightResult_ = MakeLabel(resultsBox, "RightResultLabel");
+    QFont mono("Courier");
+    const std::pair<int, QLabel*> results[] = {{141, wristResult_}, {142, leftResult_}, {143, rightResult_}};
+    row = 0;
+    for (auto [number, field] : results) {
+        field->setFont(mono);
+        field->setTextFormat(Qt::PlainText);
+        rg->addWidget(new QLabel(Resource(number), resultsBox), row, 0);
+        rg->addWidget(field, row, 1);
+        ++row;
+    }
+
+    alsoGood_ = MakeLabel(this, "AlsoGoodLabel");
+    alsoGood_->setStyleSheet("color: #008000;");
+    SetPoints(alsoGood_, 12, true);
+    alsoGood_->hide();
+
+    cancel_ = new QPushButton(Resource(144), this);
+    cancel_->setObjectName("CancelBut");
+    cancel_->setDefault(true);
+    cancel_->setAutoDefault(true);
+    cancel_->installEventFilter(this);
+    connect(cancel_, &QPushButton::clicked, this, &RS232Form::CloseTestWindow);
+    sickTime_ = new QPushButton(Resource(145), this);
+    sickTime_->setObjectName("SickTimeBut");
+    sickTime_->setAutoDefault(false);
+    connect(sickTime_, &QPushButton::clicked, this, &RS232Form::ModifySickTime);
+    // The resource text of this button carries a typing slip ("$Password"); the button reads as intended.
+    password_ = new QPushButton("Modify &Password", this);
+    password_->setObjectName("PasswordBut");
+    password_->setAutoDefault(false);
+    connect(password_, &QPushButton::clicked, this, &RS232Form::ModifyPassword);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cancel_);
+    buttons->addWidget(sickTime_);
+    buttons->addWidget(password_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(operatorBox);
+    layout->addWidget(actionBox);
+    layout->addWidget(resultsBox);
+    layout->addWidget(alsoGood_);
+    layout->addLayout(buttons);
+}
+
+PressForm* RS232Form::Prompt() const { return pressForm_.data(); }
+CartoonForm* RS232Form::Cartoon() const { return cartoonForm_.data(); }
+SimForm* RS232Form::Simulator() const { return simForm_.data(); }
+
+QLabel* RS232Form::Field(const char* objectName) const { return findChild<QLabel*>(objectName); }
+
+void RS232Form::SetText(QLabel* label, const std::string& text) { label->setText(ToQt(text)); }
+
+void RS232Form::Open() {
+    const StationConfig& config = station_.config;
+    SynchroniseClock();
+    if (services_.mainWindow) services_.mainWindow->setEnabled(false);
+    FillOperatorFields();
+    station_.LastTestedEmployee = station_.employees.SelectedEmployee;
+
+    if (services_.tester) services_.tester->SetReceiveHandler([this] { OnTesterData(); });
+    if (!config.Simulation) OpenTesterPort();
+    input_.Reset();
+    readingTimer_.stop();
+    RestartLeaveTimer(kOpeningLeaveSeconds);
+
+    sickTime_->setVisible(config.AllowEmployeeVacationChange != 0);
+    password_->setVisible(config.AskPasswordEachTest != 0);
+    password_->setEnabled(config.AskPasswordEachTest != 0);
+    show();
+
+    ResetTesterInput();
+    ShowPrompt();
+    ResetTesterInput();
+    cancel_->setFocus();
+    if (config.Simulation) ShowSimulator();
+}
+
+void RS232Form::FillOperatorFields() {
+    const EmployeeRecord* employee = TestedEmployee(station_);
+    EmployeeRecord none;
+    const EmployeeRecord& e = employee ? *employee : none;
+    SetText(name_, e.FullName);
+    SetText(wristLow_, EmployeeLimitField(e.WristMin));
+    SetText(wristHigh_, EmployeeLimitField(e.WristMax));
+    SetText(footLow_, EmployeeLimitField(e.FootMin));
+    SetText(footHigh_, EmployeeLimitField(e.FootMax));
+
+    title_->clear();
+    title_->setStyleSheet(QString());
+    instruction_->setStyleSheet(kLightYellow);
+    SetPoints(instruction_, 12);
+    std::string instruction = "Please plug in wrist strap, Step on foot plate, Press and hold the button.";
+    std::string wristUsage = ResourceText(113), footUsage = ResourceText(113);
+    if (e.WristRequired == -1 && e.FootRequired == 0) {
+        footUsage = ResourceText(115);
+        footLow_->setEnabled(false);
+        footHigh_->setEnabled(false);
+        instruction = "Please plug in wrist strap, Press and hold the button.";
+    } else if (e.WristRequired == 0 && e.FootRequired == -1) {
+        wristUsage = ResourceText(115);
+        wristLow_->setEnabled(false);
+        wristHigh_->setEnabled(false);
+        instruction = "Step on foot plate, Press and hold the button.";
+    } else if (e.WristRequired == 0 && e.FootRequired == 0) {
+        wristUsage = footUsage = ResourceText(114);
+    }
+    SetText(wristUsage_, wristUsage);
+    SetText(footUsage_, footUsage);
+    SetText(instruction_, instruction);
+
+    DateTime now = station_.clock.Now();
+    SetText(date_, TwoDigits(now.date.month) + "-" + TwoDigits(now.date.day) + "-" + FormatWhole(now.date.year));
+    SetText(time_, FormatHhMmSs(now.time));
+}
+
+// The site's clock synchronisation, when installed: SYNCH.BAT, and the time command when NET.BAT or NET.PIF
+// marks the station as one that sets its clock from a server. Neither is waited for.
+void RS232Form::SynchroniseClock() {
+    if (services_.launcher == nullptr) return;
+    const StationConfig& config = station_.config;
+    std::string synch = ResolvePath(config.AppFile("SYNCH.BAT"));
+    if (FileExists(synch)) services_.launcher->StartBatchFile(synch);
+    if (FileExists(ResolvePath(config.AppFile("NET.BAT"))) || FileExists(ResolvePath(config.AppFile("NET.PIF")))) {
+        auto command = station_.site.Get("clock", "command");
+        if (command && !Trim(*command).empty()) {
+            std::vector<std::string> words;
+            std::string_view rest = TrimView(*command);
+            while (!rest.empty()) {
+                size_t end = rest.find_first_of(" \t");
+                words.emplace_back(rest.substr(0, end));
+                rest = end == std::string_view::npos ? std::string_view() : TrimView(rest.substr(end));
+            }
+            std::string program = words.front();
+            words.erase(words.begin());
+            services_.launcher->StartProgram(program, words, true);
+        }
+    }
+}
+
+// Every step is tried even after a failure; only the first failure is reported.
+void RS232Form::OpenTesterPort() {
+    SerialPort* port = services_.tester;
+    if (port == nullptr) return;
+    const int number = station_.config.ComboComport;
+    bool ok = true;
+    auto step = [&ok](bool result) { ok = ok && result; };
+    if (port->IsOpen()) port->Close();
+    port->SetPortNumber(number);
+    step(port->SetSettings(kTesterSettings));
+    port->SetDiscardNulls(false);
+    step(port->Open());
+    step(port->IsOpen() && port->SetDtr(true));
+    if (port->IsOpen()) port->ReadAll();
+    if (!ok) {
+        MessageWindowRequest request;
+        request.caption = "Com port problem.";
+        request.text = "Error trying to read Com port " + SignSpace(number) +
+                       ".  Please make sure the correct com port is selected in the setup menu.";
+        request.seconds = 2;
+        request.beep = false;
+        station_.ui.Beep();
+        station_.ui.ShowMessageWindow(request);
+    }
+}
+
+void RS232Form::OnTesterData() {
+    if (closed_ || !input_.ReadingWanted || services_.tester == nullptr) return;
+    FrameStep step = input_.Receive(services_.tester->ReadAll());
+    if (step.answer == FrameAnswer::Ignored) return;
+    if (step.restartLeaveTimer) RestartLeaveTimer(station_.config.RetestSeconds);
+    received_->setText(ToQt(step.text));
+    if (step.startReadingTimer) readingTimer_.start();
+    if (step.answer == FrameAnswer::Valid || step.answer == FrameAnswer::Invalid) EvaluateReading(step.text);
+}
+
+void RS232Form::OnReadingTimer() {
+    readingTimer_.stop();
+    FrameStep step = input_.TimedOut();
+    if (step.answer == FrameAnswer::Valid || step.answer == FrameAnswer::Invalid) EvaluateReading(step.text);
+}
+
+void RS232Form::OnLeaveTimer() {
+    leaveTimer_.stop();
+    if (station_.config.RetestSeconds > 0) CloseTestWindow();
+}
+
+void RS232Form::RestartLeaveTimer(int seconds) {
+    leaveTimer_.stop();
+    if (seconds > 0) leaveTimer_.start(seconds * 1000);
+}
+
+void RS232Form::ResetTesterInput() {
+    if (!station_.config.Simulation && services_.tester && services_.tester->IsOpen()) {
+        services_.tester->DiscardInput();
+        services_.tester->ReadAll();
+    }
+    cancel_->setFocus();
+    input_.Reset();
+    readingTimer_.stop();
+}
+
+void RS232Form::ShowPrompt() {
+    if (pressForm_) return;
+    const EmployeeRecord* e = TestedEmployee(station_);
+    bool neither = e && e->WristRequired == 0 && e->FootRequired == 0;
+    pressForm_ = new PressForm(neither, [this](bool wanted) { input_.ReadingWanted = wanted; }, this);
+    pressForm_->show();
+}
+
+void RS232Form::ShowSimulator() {
+    if (simForm_) return;
+    const EmployeeRecord* e = TestedEmployee(station_);
+    EmployeeRecord none;
+    simForm_ = new SimForm(
+        e ? *e : none, *services_.rocker, [this](const std::string& text) { EvaluateReading(text); },
+        [this] { CloseTestWindow(); }, this);
+    simForm_->show();
+    simForm_->SimulateBut()->setFocus();
+}
+
+// The helper windows go at once (the prompt stops accepting input right away) but are deleted later, since the
+// simulation window may be the one whose button started the evaluation.
+void RS232Form::UnloadHelpers() {
+    if (pressForm_) {
+        pressForm_->Unload();
+        pressForm_->hide();
+        pressForm_->deleteLater();
+        pressForm_ = nullptr;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(simForm_.data()), static_cast<QWidget*>(cartoonForm_.data())}) {
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    }
+    simForm_ = nullptr;
+    cartoonForm_ = nullptr;
+}
+
+void RS232Form::EvaluateReading(const std::string& text) {
+    const EmployeeRecord* employee = TestedEmployee(station_);
+    if (closed_ || evaluating_ || employee == nullptr) return;
+    evaluating_ = true;
+    input_.BeginEvaluation();
+    UnloadHelpers();
+    received_->setText(ToQt(text));
+
+    result_ = EvaluateTesterReading(text, *employee, station_.config);
+    const TestResult& r = result_;
+    SetText(wristResult_, r.WristResult);
+    SetText(leftResult_, r.LeftResult);
+    SetText(rightResult_, r.RightResult);
+    SetText(wristLow_, r.WristLowField);
+    SetText(wristHigh_, r.WristHighField);
+    SetText(footLow_, r.FootLowField);
+    SetText(footHigh_, r.FootHighField);
+    alsoGood_->setVisible(!r.AlsoGood.empty());
+    SetText(alsoGood_, r.AlsoGood);
+
+    TestRun run{station_, log_, services_.tester, services_.printer, waiter_};
+    SignalAndRecord(run, r);
+    if (r.StrapFailed()) {
+        cartoonForm_ = new CartoonForm(r.WristStat, r.LeftStat, r.RightStat, this);
+        cartoonForm_->show();
+        cartoonForm_->raise();
+    }
+    ShowResultMessage(r);
+
+    if (r.Passed()) {
+        PrintTagAfterPass(run, r);
+        if (station_.config.NoMonitorFlag == 0) {
+            RestartLeaveTimer(kAfterPassSeconds); // stays busy: no further reading is judged
+        } else {
+            Rearm();
+        }
+    } else {
+        Rearm();
+    }
+    evaluating_ = false;
+    if (closeRequested_) CloseTestWindow();
+}
+
+void RS232Form::Rearm() {
+    ResetTesterInput();
+    ShowPrompt();
+    if (cartoonForm_) cartoonForm_->raise();
+    ResetTesterInput();
+    cancel_->setFocus();
+    if (station_.config.Simulation) ShowSimulator();
+    RestartLeaveTimer(station_.config.RetestSeconds);
+}
+
+void RS232Form::ShowResultMessage(const TestResult& r) {
+    if (r.ResultState == 0) {
+        SetText(title_, r.Title);
+        SetText(instruction_, r.Text);
+        title_->setStyleSheet(kGreen);
+        instruction_->setStyleSheet(kGreen);
+        SetPoints(instruction_, 12);
+        return;
+    }
+    ShowFailure(r.Title, r.Text, r.TextPoints);
+}
+
+void RS232Form::ShowFailure(const std::string& title, const std::string& text, int points) {
+    SetText(title_, title);
+    SetText(instruction_, text);
+    title_->setStyleSheet(kRed);
+    instruction_->setStyleSheet(kRed);
+    SetPoints(instruction_, points);
+    for (int i = 0; i < kFailureBeeps; ++i) station_.ui.Beep();
+}
+
+void RS232Form::CloseTestWindow() {
+    if (closed_) return;
+    if (evaluating_) {
+        closeRequested_ = true;
+        return;
+    }
+    closed_ = true;
+    UnloadHelpers();
+    readingTimer_.stop();
+    leaveTimer_.stop();
+    SerialPort* port = services_.tester;
+    if (port) {
+        port->SetReceiveHandler({});
+        if (station_.config.AllowOfflineTesting != 0 && port->IsOpen()) port->SetDtr(false);
+    }
+    if (services_.mainWindow) services_.mainWindow->setEnabled(true);
+    hide();
+    emit testWindowClosed();
+}
+
+void RS232Form::reject() { CloseTestWindow(); }
+
+// A key on the Cancel button starts the own-name correction when the station allows it; otherwise the key does
+// what it always does (Enter and Esc close the window).
+bool RS232Form::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cancel_ && event->type() == QEvent::KeyPress && !closed_ && !evaluating_ &&
+        (station_.config.AddUnknownId & kNameChangeBit) != 0) {
+        leaveTimer_.stop();
+        ChangeTestedEmployeeName(station_);
+        CloseTestWindow();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RS232Form::ModifyPassword() {
+    ModifyEmployeePassword(station_, [this](bool run) {
+        if (run) {
+            RestartLeaveTimer(station_.config.RetestSeconds);
+        } else {
+            leaveTimer_.stop();
+        }
+    });
+}
+
+void RS232Form::ModifySickTime() {
+    if (!services_.modifySickTime) return;
+    leaveTimer_.stop();
+    services_.modifySickTime();
+    if (!closed_) RestartLeaveTimer(station_.config.RetestSeconds);
+}
+
+} // namespace tribolog

@@ -1,0 +1,129 @@
+#pragma once
+// RS232Form: the test window. Shows who is testing and with which limits, collects the tester's reading, shows
+// the judgement, signals it back to the tester, logs it, prints the pass tag, and re-arms for a retest or closes.
+
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+#include "testing/reading_evaluation.h"
+#include "testing/simulated_reading.h"
+#include "testing/tester_input.h"
+#include "testing/ui/qt_event_waiter.h"
+
+namespace tribolog {
+
+class CartoonForm;
+class Launcher;
+class PressForm;
+class Printer;
+class SerialPort;
+class SimForm;
+class TestLogWriter;
+struct StationContext;
+
+class RS232Form : public QDialog {
+    Q_OBJECT
+public:
+    struct Services {
+        SerialPort* tester = nullptr;  // the combo tester port (owned by the main window)
+        Printer* printer = nullptr;    // for the pass tag
+        Launcher* launcher = nullptr;  // for the clock synchronisation
+        QWidget* mainWindow = nullptr; // disabled while the test window is open
+        RockerSwitch* rocker = nullptr; // the simulation window's last switch position
+        std::function<void()> modifySickTime; // the leave editor, behind the employee password
+    };
+
+    RS232Form(StationContext& station, TestLogWriter& log, Services services, QWidget* parent = nullptr);
+    ~RS232Form() override;
+
+    // The opening of a test: load steps, re-arm, the prompt, the simulation window when simulating.
+    void Open();
+    // Judges one reading text (from the tester or the simulation window).
+    void EvaluateReading(const std::string& text);
+    void CloseTestWindow();
+
+    // The link state and the windows around the test, for the station's own checks and for tests.
+    const TesterInput& Input() const { return input_; }
+    const TestResult& LastResult() const { return result_; }
+    PressForm* Prompt() const;
+    CartoonForm* Cartoon() const;
+    SimForm* Simulator() const;
+    QTimer& LeaveFormTimer() { return leaveTimer_; }
+    QTimer& ReadingTimer() { return readingTimer_; }
+    QPushButton* CancelBut() const { return cancel_; }
+    QLabel* Field(const char* objectName) const;
+    bool IsClosed() const { return closed_; }
+
+signals:
+    void testWindowClosed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildWindow();
+    void FillOperatorFields();
+    void SynchroniseClock();
+    void OpenTesterPort();
+    void OnTesterData();
+    void OnReadingTimer();
+    void OnLeaveTimer();
+    void ResetTesterInput();
+    void Rearm();
+    void ShowPrompt();
+    void ShowSimulator();
+    void UnloadHelpers();
+    void RestartLeaveTimer(int seconds);
+    void ShowResultMessage(const TestResult& r);
+    void ShowFailure(const std::string& title, const std::string& text, int points);
+    void SetText(QLabel* label, const std::string& text);
+    void ModifyPassword();
+    void ModifySickTime();
+
+    StationContext& station_;
+    TestLogWriter& log_;
+    Services services_;
+    QtEventWaiter waiter_;
+    TesterInput input_;
+    TestResult result_;
+    RockerSwitch ownRocker_ = RockerSwitch::Wrist;
+
+    QTimer readingTimer_; // Timer1: a reading has 2 seconds from its first character
+    QTimer leaveTimer_;   // LeaveFormTimer
+    QPointer<PressForm> pressForm_;
+    QPointer<CartoonForm> cartoonForm_;
+    QPointer<SimForm> simForm_;
+
+    QLabel* name_ = nullptr;
+    QLabel* date_ = nullptr;
+    QLabel* time_ = nullptr;
+    QLabel* wristUsage_ = nullptr;
+    QLabel* footUsage_ = nullptr;
+    QLabel* wristLow_ = nullptr;
+    QLabel* wristHigh_ = nullptr;
+    QLabel* footLow_ = nullptr;
+    QLabel* footHigh_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* instruction_ = nullptr;
+    QLabel* received_ = nullptr;
+    QLabel* wristResult_ = nullptr;
+    QLabel* leftResult_ = nullptr;
+    QLabel* rightResult_ = nullptr;
+    QLabel* alsoGood_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* sickTime_ = nullptr;
+    QPushButton* password_ = nullptr;
+
+    bool evaluating_ = false;     // inside EvaluateReading (its pauses let clicks and timers run)
+    bool closeRequested_ = false; // a close that came during the evaluation, done when it ends
+    bool closed_ = false;
+};
+
+} // namespace tribolog

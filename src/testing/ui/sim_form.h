@@ -1,0 +1,52 @@
+#pragma once
+// SimForm: stands in for the combo tester when the station runs in simulation mode. "Simulate" builds a reading
+// in the tester's layout and hands it to the test window; Esc closes the test window.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+#include "employees/employee_record.h"
+#include "testing/simulated_reading.h"
+
+namespace tribolog {
+
+class SimForm : public QWidget {
+    Q_OBJECT
+public:
+    // `rocker` is the switch position last chosen; it is kept there for the next test.
+    SimForm(const EmployeeRecord& employee, RockerSwitch& rocker, std::function<void(const std::string&)> onSimulate,
+            std::function<void()> onEscape, QWidget* parent = nullptr);
+
+    QLineEdit* WristText() const { return wrist_; }
+    QLineEdit* LeftText() const { return left_; }
+    QLineEdit* RightText() const { return right_; }
+    QCheckBox* ComFailCheck() const { return comFail_; }
+    QPushButton* SimulateBut() const { return simulate_; }
+    QRadioButton* Option(RockerSwitch position) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Simulate();
+
+    EmployeeRecord employee_;
+    RockerSwitch& rocker_;
+    std::function<void(const std::string&)> onSimulate_;
+    std::function<void()> onEscape_;
+    QLineEdit* wrist_ = nullptr;
+    QLineEdit* left_ = nullptr;
+    QLineEdit* right_ = nullptr;
+    QCheckBox* comFail_ = nullptr;
+    QRadioButton* options_[3] = {};
+    QPushButton* simulate_ = nullptr;
+};
+
+} // namespace tribolog
