@@ -1,0 +1,41 @@
+// QtLauncher starting real programs: argument lists reach the program untouched, batch files run with /bin/sh.
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "station/file_util.h"
+#include "station/ui/qt_launcher.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+TEST(QtLauncher, ArgumentsAreNeverInterpretedByAShell) {
+    test::TempDir dir;
+    QtLauncher launcher;
+    const std::string tricky = dir.File("a b;touch injected");
+    ASSERT_TRUE(launcher.StartProgram("touch", {tricky}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(tricky); }, 5000));
+    EXPECT_FALSE(FileExists(dir.File("injected")));
+    EXPECT_FALSE(FileExists("injected"));
+    EXPECT_FALSE(launcher.StartProgram(dir.File("no-such-program"), {}));
+}
+
+TEST(QtLauncher, BatchFileRunsWithShInItsFolderInAnyLetterCase) {
+    test::TempDir dir;
+    dir.Write("M1Task.BAT", "echo done > marker.txt\n");
+    QtLauncher launcher;
+    ASSERT_TRUE(launcher.StartBatchFile(dir.File("M1TASK.bat")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(dir.File("marker.txt")); }, 5000));
+    EXPECT_FALSE(launcher.StartBatchFile(dir.File("M2Task.BAT")));
+}
+
+TEST(QtLauncher, OpeningAMissingDocumentFails) {
+    test::TempDir dir;
+    QtLauncher launcher;
+    EXPECT_FALSE(launcher.OpenDocument(dir.File("HELP.TXT")));
+    EXPECT_FALSE(launcher.OpenDocument("   "));
+}
+
+} // namespace
+} // namespace tribolog
