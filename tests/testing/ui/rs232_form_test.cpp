@@ -1,0 +1,313 @@
+// The test window driven end to end: the tester emulator on a pseudo-terminal through the real serial port,
+// the log file on disk, the pass tag as a PDF read back with pdftotext.
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/file_util.h"
+#include "station/station_context.h"
+#include "station/ui/qt_printer.h"
+#include "station/ui/qt_serial_port.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_dir.h"
+#include "testing/ui/cartoon_form.h"
+#include "testing/ui/press_form.h"
+#include "testing/ui/rs232_form.h"
+#include "testing/ui/sim_form.h"
+#include "testing/ui/test_window_launcher.h"
+
+namespace tribolog {
+namespace {
+
+const std::string kPass = "W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M";
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    for (int waited = 0; waited < ms; waited += 10) {
+        if (done()) return true;
+        QTest::qWait(10);
+    }
+    return done();
+}
+
+EmployeeRecord Employee(int wristRequired, int footRequired) {
+    EmployeeRecord e;
+    e.LastName = "Doe";
+    e.FirstName = "Jane";
+    e.FullName = "Doe, Jane";
+    e.Id = "ESD-1234";
+    e.WristMin = 0.75f;
+    e.WristMax = 10;
+    e.FootMin = 0.75f;
+    e.FootMax = 35;
+    e.WristRequired = wristRequired;
+    e.FootRequired = footRequired;
+    return e;
+}
+
+class TestWindowTest : public ::testing::Test {
+protected:
+    TestWindowTest() {
+        station.config.AppDir = dir.Path();
+        station.config.LogPath = dir.File("LOG.TXT");
+        station.config.NamesPath = dir.File("NAMES.TXT");
+        station.employees.rows = {Employee(-1, -1)};
+        station.employees.SelectedEmployee = 0;
+    }
+    ~TestWindowTest() override {
+        launcher.reset();
+        if (emulator.state() != QProcess::NotRunning) {
+            emulator.kill();
+            emulator.waitForFinished(2000);
+        }
+    }
+
+    // Starts the emulator and the real serial port on its pseudo-terminal.
+    void StartEmulator(QStringList arguments) {
+        emulator.start(TRIBOLOG_BIN_DIR "/tester-emulator", arguments);
+        ASSERT_TRUE(emulator.waitForStarted(5000));
+        ASSERT_TRUE(WaitFor([&] { return emulator.canReadLine(); }));
+        QString device = QString::fromLocal8Bit(emulator.readLine()).trimmed();
+        ASSERT_TRUE(device.startsWith("/dev/"));
+        site = SiteSettings::FromText("[serial]\ncom1=" + device.toStdString() + "\n[printer]\npdf=" +
+                                      dir.File("pdf") + "\n");
+        QDir().mkpath(QString::fromStdString(dir.File("pdf")));
+        station.site = site;
+        port = std::make_unique<QtSerialPort>(site);
+        printer = std::make_unique<QtPrinter>(site);
+    }
+
+    RS232Form* Open() {
+        launcher = std::make_unique<TestWindowLauncher>(station, port.get(), printer.get(), nullptr, nullptr);
+        return launcher->OpenTestWindow();
+    }
+
+    void Send(const std::string& reading) { emulator.write(QByteArray::fromStdString(reading + "\n")); }
+
+    std::string Log() {
+        std::string text;
+        ReadWholeFile(dir.File("LOG.TXT"), text);
+        return text;
+    }
+
+    test::TempDir dir;
+    test::ScriptedUserInterface ui;
+    FixedClock clock{{{2004, 1, 15}, {7, 58, 12}}};
+    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
+    StationContext station{ui, clock, *formats};
+    SiteSettings site;
+    QProcess emulator;
+    QByteArray emulatorOutput;
+    std::unique_ptr<QtSerialPort> port;
+    std::unique_ptr<QtPrinter> printer;
+    std::unique_ptr<TestWindowLauncher> launcher;
+};
+
+TEST_F(TestWindowTest, ReadingInThreePiecesIsJudgedSignalledLoggedAndTagged) {
+    station.config.TagType = 2;
+    StartEmulator({"--pieces", "3", "--delay-ms", "60"});
+    RS232Form* form = Open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(port->IsOpen());
+    EXPECT_TRUE(form->Input().ReadingWanted);
+    EXPECT_EQ(form->LeaveFormTimer().interval(), 30000);
+
+    Send(kPass);
+    ASSERT_TRUE(WaitFor([&] { return Log().find("\r\n") != std::string::npos; }));
+    EXPECT_EQ(Log(), "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, Wok, Lok, Rok, 01.25, 03.40, "
+                     "02.10\r\n");
+    EXPECT_TRUE(form->LastResult().Passed());
+    EXPECT_EQ(form->Field("TitleLabel")->text(), "OK");
+    EXPECT_EQ(form->Field("WristResultLabel")->text(), "  OK     = 1.25 Meg");
+    EXPECT_EQ(form->Field("ReceivedLabel")->text().toStdString(), kPass);
+    // A pass keeps the reading busy and closes the window 5 seconds later.
+    EXPECT_TRUE(form->Input().ReadingBusy());
+    EXPECT_EQ(form->LeaveFormTimer().interval(), 5000);
+    EXPECT_EQ(form->Prompt(), nullptr);
+
+    ASSERT_TRUE(WaitFor([&] {
+        emulatorOutput += emulator.readAllStandardOutput();
+        return emulatorOutput.contains("code FF");
+    }));
+
+    QString pdf = printer->LastPdfFile();
+    ASSERT_FALSE(pdf.isEmpty());
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(10000));
+    QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("ESD FOOTWEAR TEST")) << text.toStdString();
+    EXPECT_TRUE(text.contains("PASS"));
+    EXPECT_TRUE(text.contains("07:58:12 1/15/2004"));
+    EXPECT_TRUE(text.contains("Jane Doe"));
+}
+
+TEST_F(TestWindowTest, ShortReadingIsACommunicationsFailureAfterTwoSecondsAndRearms) {
+    StartEmulator({"--noise", "--delay-ms", "20"});
+    RS232Form* form = Open();
+    ASSERT_NE(form, nullptr);
+    Send(kPass.substr(0, 50));
+    ASSERT_TRUE(WaitFor([&] { return Log().find("ComFail") != std::string::npos; }, 6000));
+    EXPECT_EQ(Log(), "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, ComFail,  *,  *,  *,  *,  *,  "
+                     "*\r\n");
+    EXPECT_EQ(form->Field("TitleLabel")->text(), "Communications failure");
+    EXPECT_EQ(ui.beeps, 9);
+    // Re-armed for a retest; the failure sends nothing to the tester.
+    EXPECT_FALSE(form->Input().ReadingBusy());
+    EXPECT_NE(form->Prompt(), nullptr);
+    EXPECT_EQ(form->LeaveFormTimer().interval(), 10000);
+    QTest::qWait(200);
+    EXPECT_FALSE(emulator.readAllStandardOutput().contains("code"));
+
+    // The retest passes: the next reading is judged for the same employee.
+    Send(kPass);
+    ASSERT_TRUE(WaitFor([&] { return Log().find("Wok") != std::string::npos; }));
+}
+
+TEST_F(TestWindowTest, FailureShowsTheCartoonAndSendsTheRightHeelFirst) {
+    StartEmulator({"--delay-ms", "20"});
+    RS232Form* form = Open();
+    Send("W=00.50M=OK, L=03.40M=OK, R=40.00M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M");
+    ASSERT_TRUE(WaitFor([&] {
+        emulatorOutput += emulator.readAllStandardOutput();
+        return emulatorOutput.contains("code C0");
+    }));
+    EXPECT_EQ(form->Field("TitleLabel")->text(), "Multiple problems");
+    EXPECT_EQ(form->Field("InstructionLabel")->text(), " Wrist is Low. Right foot is high.");
+    ASSERT_NE(form->Cartoon(), nullptr);
+    bool failurePictures = form->Cartoon()->ShowingFailures();
+    QTest::qWait(600);
+    EXPECT_NE(form->Cartoon()->ShowingFailures(), failurePictures); // the failed straps blink
+    EXPECT_NE(form->Prompt(), nullptr);
+}
+
+TEST_F(TestWindowTest, MissingPortIsReportedAndTheWindowStillWaits) {
+    site = SiteSettings::FromText("[serial]\ncom1=" + dir.File("no-such-tty") + "\n");
+    port = std::make_unique<QtSerialPort>(site);
+    RS232Form* form = Open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Com port problem.");
+    EXPECT_EQ(ui.shown[0].text,
+              "Error trying to read Com port  1.  Please make sure the correct com port is selected in the setup menu.");
+    EXPECT_EQ(ui.shown[0].seconds, 2);
+    EXPECT_FALSE(form->IsClosed());
+}
+
+TEST_F(TestWindowTest, SimulationJudgesTheBuiltReading) {
+    station.config.Simulation = -1;
+    station.config.NoMonitorFlag = -1;
+    station.employees.rows = {Employee(0, -1)};
+    RS232Form* form = Open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->Simulator(), nullptr);
+    SimForm* sim = form->Simulator();
+    sim->Option(RockerSwitch::Foot)->setChecked(true);
+    sim->LeftText()->setText("0.3");
+    sim->RightText()->setText("1");
+    QTest::mouseClick(sim->SimulateBut(), Qt::LeftButton);
+    EXPECT_EQ(form->LastResult().LeftStat, "Llo");
+    EXPECT_NE(Log().find("W- , Llo, Rok"), std::string::npos);
+    ASSERT_NE(form->Simulator(), nullptr); // shown again for the retest
+
+    form->Simulator()->LeftText()->setText("1");
+    form->Simulator()->RightText()->setText("2");
+    QTest::mouseClick(form->Simulator()->SimulateBut(), Qt::LeftButton);
+    EXPECT_TRUE(form->LastResult().Passed());
+    // No Monitor: a pass re-arms for the next reading.
+    EXPECT_FALSE(form->Input().ReadingBusy());
+    EXPECT_NE(form->Simulator(), nullptr);
+
+    QTest::keyClick(form->Simulator()->SimulateBut(), Qt::Key_Escape);
+    EXPECT_TRUE(form->IsClosed());
+}
+
+TEST_F(TestWindowTest, UsageLabelsAndPromptLines) {
+    station.config.Simulation = -1;
+    struct Case {
+        int wrist, foot;
+        const char *wristUsage, *footUsage, *instruction;
+        bool rockerLine;
+    } cases[] = {
+        {-1, -1, "Required", "Required", "Please plug in wrist strap, Step on foot plate, Press and hold the button.",
+         false},
+        {-1, 0, "Required", "not used", "Please plug in wrist strap, Press and hold the button.", false},
+        {0, -1, "not used", "Required", "Step on foot plate, Press and hold the button.", false},
+        {0, 0, "if switch", "if switch", "Please plug in wrist strap, Step on foot plate, Press and hold the button.",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wristUsage + std::string("/") + c.footUsage);
+        station.employees.rows = {Employee(c.wrist, c.foot)};
+        RS232Form* form = Open();
+        EXPECT_EQ(form->Field("WristUsageLabel")->text(), c.wristUsage);
+        EXPECT_EQ(form->Field("FootUsageLabel")->text(), c.footUsage);
+        EXPECT_EQ(form->Field("InstructionLabel")->text(), c.instruction);
+        EXPECT_EQ(form->Prompt()->findChild<QWidget*>("RockerLabel")->isVisibleTo(form->Prompt()), c.rockerLine);
+        EXPECT_EQ(form->Field("WristLowLabel")->text(), " .75 Meg");
+        form->CloseTestWindow();
+    }
+}
+
+TEST_F(TestWindowTest, LeaveTimerRules) {
+    station.config.Simulation = -1;
+    station.config.RetestSeconds = 0;
+    RS232Form* form = Open();
+    form->LeaveFormTimer().start(1);
+    QTest::qWait(50);
+    EXPECT_FALSE(form->IsClosed()); // 0: never closes by itself
+
+    station.config.RetestSeconds = 10;
+    bool closed = false;
+    form = Open();
+    launcher->onTestWindowClosed = [&] { closed = true; };
+    form->LeaveFormTimer().start(1);
+    ASSERT_TRUE(WaitFor([&] { return closed; }, 1000));
+    EXPECT_TRUE(form->IsClosed());
+}
+
+TEST_F(TestWindowTest, EnterClosesWithoutTheNameChangeBit) {
+    station.config.Simulation = -1;
+    bool closed = false;
+    RS232Form* form = Open();
+    launcher->onTestWindowClosed = [&] { closed = true; };
+    QTest::keyClick(form->CancelBut(), Qt::Key_Return);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(TestWindowTest, KeyOnCancelOffersTheNameChange) {
+    station.config.Simulation = -1;
+    station.config.AddUnknownId = 1 | 4;
+    ui.inputAnswers.push_back(std::string("Ida Brandt"));
+    RS232Form* form = Open();
+    QTest::keyClick(form->CancelBut(), Qt::Key_Return);
+    EXPECT_TRUE(form->IsClosed());
+    EXPECT_EQ(station.employees.rows[0].FullName, "Brandt, Ida");
+    std::string names;
+    ASSERT_TRUE(ReadWholeFile(dir.File("NAMES.TXT"), names));
+    EXPECT_NE(names.find("Brandt, Ida"), std::string::npos);
+}
+
+TEST_F(TestWindowTest, PromptAnimationPlaysForwardHoldsAndBack) {
+    station.config.Simulation = -1;
+    RS232Form* form = Open();
+    std::vector<int> seen;
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(100);
+        if (!form->Prompt()) break;
+        seen.push_back(form->Prompt()->Picture());
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 4), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 1), seen.end());
+}
+
+} // namespace
+} // namespace tribolog
