@@ -36,6 +36,7 @@ public:
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
                                         const std::string& defaultText) override;
     std::string AskPassword(const std::string& prompt) override;
+    std::string AskPasswordWithCaption(const std::string& prompt, const std::string& caption) override;
     void SetBusy(bool busy) override;
     void DoEvents(int times) override;
     void Beep() override;

@@ -2,6 +2,10 @@
 // message and the administrator gate on the menus.
 #include "station/ui/main/name_form.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include <QAction>
@@ -19,6 +23,7 @@
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
+#include "station/ui/qt_serial_port.h"
 #include "station_fakes.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
@@ -208,6 +213,32 @@ TEST_F(NameFormFixture, TesterPortDtrFollowsOfflineTesting) {
                                                           offline ? "dtr off" : "dtr on", "discard", "read"}));
     }
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// The real serial port code: a port number whose device does not exist, then one on a pseudo-terminal.
+TEST_F(NameFormFixture, RealTesterPortOnAMissingDeviceAndOnAPseudoTerminal) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    QtSerialPort port(SiteSettings::FromText("[serial]\ncom1=" + slave + "\ncom3=" + dir.File("no-such-tty") + "\n"));
+    NameForm realForm(station, StationDevices{&port, nullptr, nullptr, nullptr});
+
+    station.config.ComboComport = 3;
+    EXPECT_FALSE(realForm.OpenTesterPort());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Serial port problem");
+    EXPECT_EQ(ui.shown[0].text, " Could not open port  3");
+    EXPECT_FALSE(port.IsOpen());
+
+    ui.shown.clear();
+    station.config.ComboComport = 1;
+    EXPECT_TRUE(realForm.OpenTesterPort());
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(ui.shown.empty());
+    port.Close();
+    ::close(master);
 }
 
 TEST_F(NameFormFixture, MissingSettingsFileWarnsAndStartsWithDefaults) {
