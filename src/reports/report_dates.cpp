@@ -27,7 +27,8 @@ std::string MonthName(int month) {
 
 int ReportYearForMonth(int month, const Date& today, UserInterface& ui) {
     if (month > today.month) {
-        ui.ShowMessageBox("The month specified is greater than this month, so will use the previous year data.");
+        ui.ShowMessageBox("The month specified is greater than this month, so will use the previous year data.", "",
+                          BoxIcon::Information);
         return today.year - 1;
     }
     return today.year;

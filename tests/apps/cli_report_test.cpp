@@ -1,0 +1,104 @@
+// tribolog-cli report ..., run as the built program in a fresh program directory.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "station/file_util.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+struct ReportRun {
+    int status = -1;
+    std::string err;
+};
+
+ReportRun RunReportCli(const test::TempDir& dir, const std::vector<std::string>& args) {
+    const std::string errPath = dir.Path() + "../" + ".cli-report-err-" + std::to_string(::getpid());
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        ::setenv("LC_ALL", "C", 1);
+        std::string program = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli";
+        std::vector<char*> argv{program.data()};
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ReportRun run;
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    ReadWholeFile(errPath, run.err);
+    DeleteFile(errPath);
+    return run;
+}
+
+const std::string kNames = "# comment\r\n# example\r\n"
+                           "Doe, Jane, 12-0457, -1, -1, -1, -1, -1, -1, A, 01/01/2004, 01/01/2004, 1, 03/05/2004\r\n"
+                           "Roe, Rick, 34-1, -1, -1, -1, -1, -1, -1, A, 01/01/2004, 01/01/2004, 1, 03/05/2009\r\n";
+const std::string kLog =
+    "Doe, Jane           , 12-0457            , 03-15-2004, 08:00:00, Wok, Lok, Rhi, 01.25, 12.50, 100.00\r\n";
+
+TEST(CliReport, WritesExactlyTheTwoReportFiles) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string txt, csv, csvStart;
+    } cases[] = {
+        {{"report", "monthly", "--month", "3"}, "REPORT.TXT", "REPORT.CSV", " 3, =Month,  2004, =Year, as of 3/15/2004 14:05:09\r\n 1, Doe"},
+        {{"report", "exceptions", "--date", "3/15/2004", "--employee", "Roe, Rick"}, "EXCEPT.TXT", "EXCEPT.CSV",
+         "3/15/2004 ,   as of 3/15/2004 14:05:09\r\n 1, Roe, Rick, 34-1, xxx\r\n"},
+        {{"report", "daily", "--date", "03/15/2004", "--workgroup", "12"}, "DAILY.TXT", "DAILY.CSV", "Doe, Jane"},
+        {{"report", "certification", "--date", "3/15/2004"}, "CERTIF.TXT", "CERTIF.CSV",
+         "03/15/2004\r\n 1, Doe, Jane, 12-0457, 1, 3/5/04\r\n"},
+        {{"report", "attendance", "--employee", "Doe, Jane", "--year", "2004"}, "ATTEND.TXT", "ATTEND.CSV", "Jane\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        test::TempDir dir;
+        dir.Write("Names.txt", kNames);
+        dir.Write("LOG.TXT", kLog);
+        std::vector<std::string> args{"--as-of", "03/15/2004 14:05:09"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ReportRun run = RunReportCli(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        auto files = ListDirectory(dir.Path());
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> expected{c.csv, c.txt, "LOG.TXT", "Names.txt"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files, expected);
+        EXPECT_EQ(dir.Read(c.csv).substr(0, c.csvStart.size()), c.csvStart);
+    }
+}
+
+TEST(CliReport, BadUsageAndFailures) {
+    test::TempDir dir;
+    dir.Write("Names.txt", kNames);
+    EXPECT_EQ(RunReportCli(dir, {"report", "monthly"}).status, 2);
+    EXPECT_EQ(RunReportCli(dir, {"report", "daily", "--date", "tomorrow"}).status, 2);
+    EXPECT_EQ(RunReportCli(dir, {"report", "exceptions", "--date", "3/15/2004", "--employee", "Nobody"}).status, 2);
+    EXPECT_EQ(RunReportCli(dir, {"report", "attendance", "--year", "2004"}).status, 2);
+    // No log: the generator's own message, exit 1.
+    ReportRun run = RunReportCli(dir, {"--as-of", "03/15/2004 14:05:09", "report", "monthly", "--month", "3"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(" Error opening Log file to read\n"), std::string::npos) << run.err;
+    // A month still ahead is last year's: a notice, not a failure.
+    dir.Write("LOG.TXT", kLog);
+    run = RunReportCli(dir, {"--as-of", "03/15/2004 14:05:09", "report", "vacation", "--month", "12"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(dir.Read("VACATION.TXT").find("December  2003"), std::string::npos);
+}
+
+} // namespace
+} // namespace tribolog
