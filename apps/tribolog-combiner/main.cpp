@@ -1,7 +1,115 @@
-// Combiner: merges the stations' test logs into the central one.
-#include <cstdio>
+// Combiner: merges the stations' test logs into the central log.txt of the current directory, or two given logs
+// into a third. With a display it shows its window; without one (a server's cron job) it prints the same status
+// and messages to the terminal.
+#include <unistd.h>
 
-int main() {
-    std::fprintf(stderr, "tribolog-combiner: the log merge is not ready yet.\n");
-    return 1;
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <QApplication>
+
+#include "logmerge/combiner_status.h"
+#include "logmerge/log_merge.h"
+#include "logmerge/ui/combiner_form.h"
+#include "station/console_user_interface.h"
+#include "station/ui/qt_user_interface.h"
+
+namespace {
+
+using namespace tribolog;
+
+bool DisplayAvailable() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+std::string CommandLineText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
+    return text;
+}
+
+// The window's labels as lines on standard output: the files of each merge and its final counts; on a terminal
+// the counts also move while the merge runs.
+class ConsoleCombinerStatus final : public CombinerStatus {
+public:
+    ConsoleCombinerStatus() : live_(::isatty(STDOUT_FILENO)) {}
+    ~ConsoleCombinerStatus() override { Finish(); }
+
+    void ShowFileNames(const std::string& input1, const std::string& input2, const std::string& output) override {
+        Finish();
+        std::printf("Input file 1: %s\nInput File 2: %s\nOutput file: %s\n", input1.c_str(), input2.c_str(),
+                    output.c_str());
+        std::fflush(stdout);
+    }
+    void ShowCounts(long long read1, long long read2, long long written) override {
+        counts_[0] = read1;
+        counts_[1] = read2;
+        counts_[2] = written;
+        pending_ = true;
+        if (live_ && written % 100000 == 0) {
+            std::printf("\rLines Processed: %lld %lld %lld", read1, read2, written);
+            std::fflush(stdout);
+        }
+    }
+    void ShowDuplicatesRemoved() override { duplicates_ = true; }
+    void Finish() {
+        if (!pending_) return;
+        std::printf("%sLines Processed: %lld %lld %lld\n", live_ ? "\r" : "", counts_[0], counts_[1], counts_[2]);
+        if (duplicates_) std::printf("*** Duplicate lines were removed ***\n");
+        std::fflush(stdout);
+        pending_ = duplicates_ = false;
+    }
+
+private:
+    bool live_;
+    bool pending_ = false;
+    bool duplicates_ = false;
+    long long counts_[3] = {0, 0, 0};
+};
+
+int RunWithoutWindow(const std::string& commandLine, const CombinerOptions& options) {
+    ConsoleUserInterface console;
+    UserInterface& ui = console;
+    const CombinerCommandLine parsed = ParseCombinerCommandLine(commandLine);
+    if (parsed.help) {
+        ui.ShowMessageBox(CombinerHelpText());
+        return 0;
+    }
+    CombinerRunResult result;
+    {
+        ConsoleCombinerStatus status;
+        result = RunCombiner(parsed, options, ui, status);
+    }
+    // Nobody is there to press OK: the run ends as if it had been pressed, unless told to close by itself.
+    if (!result.closeWindow && !parsed.closeWhenDone &&
+        !WriteDoneMarker(CombinerPath(options, result.doneMarker))) {
+        ui.ShowMessageBox("Error writing " + result.doneMarker);
+    }
+    return console.MessagesShown() > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string commandLine = CommandLineText(argc, argv);
+    CombinerOptions options;
+    options.order = LogMergeOrder::KeyOnly;
+    if (!DisplayAvailable()) return RunWithoutWindow(commandLine, options);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Combiner");
+    QtUserInterface qtUi;
+    UserInterface& ui = qtUi;
+    // Help is answered before the window is visible.
+    if (ParseCombinerCommandLine(commandLine).help) {
+        ui.ShowMessageBox(CombinerHelpText());
+        return 0;
+    }
+    CombinerForm form(CombinerForm::Variant::Standalone, ui, options);
+    qtUi.SetParentWindow(&form);
+    form.show();
+    QApplication::processEvents();
+    if (!form.Runit(commandLine)) return 0;
+    return app.exec();
 }

@@ -1,0 +1,22 @@
+#include "logmerge/ui/combiner_menu.h"
+
+#include "logmerge/ui/combiner_form.h"
+#include "station/station_context.h"
+
+namespace tribolog {
+
+void RunCombinerMenu(StationContext& station, QWidget* parent) {
+    if (station.ui.AskYesNo("Run Combiner to combine and sort all the log.txt files?")) {
+        RunCombinerWindow(station, parent);
+    }
+}
+
+void RunCombinerWindow(StationContext& station, QWidget* parent) {
+    CombinerOptions options;
+    options.workDir = station.config.AppDir;
+    options.order = LogMergeOrder::YearThenKey;
+    CombinerForm form(CombinerForm::Variant::Station, station.ui, options, parent);
+    form.exec();
+}
+
+} // namespace tribolog

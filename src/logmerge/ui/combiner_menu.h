@@ -1,0 +1,17 @@
+#pragma once
+// The station program's entries into the log merge. The caller has passed the administrator gate
+// (CheckPassWord) before the menu entry.
+
+class QWidget;
+
+namespace tribolog {
+
+struct StationContext;
+
+// "Run &Combiner": asks "Run Combiner to combine and sort all the log.txt files?" and on Yes runs the merge.
+void RunCombinerMenu(StationContext& station, QWidget* parent);
+// The merge in the modal CombinerForm (also the scheduler's Combiner task): collects every station silently in
+// the program directory and returns when the window has closed.
+void RunCombinerWindow(StationContext& station, QWidget* parent);
+
+} // namespace tribolog
