@@ -69,8 +69,9 @@ void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
         DateTextCache dates(now.date.year);
         std::string_view line;
         TestRecordFields f;
+        std::string_view rest;
         while (log.Next(line)) {
-            if (!ReadTestRecordFields(line, f)) continue;
+            if (!ReadTestRecordHead(line, f, rest)) continue;
             if (f.LastName != e.LastName || f.FirstName != e.FirstName || f.Id != e.Id) continue;
             const auto date = dates.Parse(f.Date);
             if (!date || date->year != year) continue;

@@ -94,17 +94,22 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
         DateTextCache dates(now.date.year);
         std::string_view line;
         TestRecordFields f;
+        std::string_view rest;
         while (log.Next(line)) {
-            if (!ReadTestRecordFields(line, f)) continue;
+            if (!ReadTestRecordHead(line, f, rest)) continue;
             const auto date = dates.Parse(f.Date);
             if (!date) continue;
             if (*date > day) break;
             if (!twice) {
                 if (*date != day) continue;
                 const int row = index.Find(f.LastName, f.FirstName);
-                if (row >= 0) ApplyStatusFields(days[row].status, f.Wrist, f.Left, f.Right);
+                if (row >= 0) {
+                    ReadTestRecordResults(rest, f);
+                    ApplyStatusFields(days[row].status, f.Wrist, f.Left, f.Right);
+                }
                 continue;
             }
+            ReadTestRecordResults(rest, f);
             int hour, minute;
             ReadHourMinute(f.Time, hour, minute);
             const long long moment = MomentOf(*date, hour, minute);

@@ -63,8 +63,9 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
         std::string_view line;
         TestRecordFields f;
         std::string name;
+        std::string_view rest;
         while (log.Next(line)) {
-            if (!ReadTestRecordFields(line, f)) continue;
+            if (!ReadTestRecordHead(line, f, rest)) continue;
             const int recMonth = NumberAt(f.Date, 0, 2);
             const int recDay = NumberAt(f.Date, 3, 2);
             const int recYear = NumberAt(f.Date, 6, 4);
@@ -73,6 +74,7 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
             if (recDay < 1 || recDay > 31) continue;
             const int row = index.Find(f.LastName, f.FirstName);
             if (row >= 0) {
+                ReadTestRecordResults(rest, f);
                 ApplyStatusFields(grids[row][recDay], f.Wrist, f.Left, f.Right);
             } else if (strayNames.size() < kMaxStrayNames) {
                 name.assign(f.LastName);

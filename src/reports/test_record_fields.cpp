@@ -5,8 +5,16 @@
 namespace tribolog {
 
 namespace {
+// TrimView's rule, inline: this runs for several fields of every line of a year's log.
+inline std::string_view TrimBlanks(std::string_view t) {
+    size_t b = 0, e = t.size();
+    while (b < e && (t[b] == ' ' || t[b] == '\t')) ++b;
+    while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t')) --e;
+    return t.substr(b, e - b);
+}
+
 // The next comma-separated field of `rest`, trimmed; `rest` moves past its comma (empty after the last field).
-std::string_view NextField(std::string_view& rest, bool& more) {
+inline std::string_view NextField(std::string_view& rest, bool& more) {
     if (!more) return {};
     auto comma = rest.find(',');
     std::string_view field;
@@ -18,26 +26,39 @@ std::string_view NextField(std::string_view& rest, bool& more) {
         field = rest.substr(0, comma);
         rest.remove_prefix(comma + 1);
     }
-    return TrimView(field);
+    return TrimBlanks(field);
 }
 } // namespace
 
-bool ReadTestRecordFields(std::string_view line, TestRecordFields& f) {
+bool ReadTestRecordHead(std::string_view line, TestRecordFields& f, std::string_view& rest) {
     bool more = true;
     f.LastName = NextField(line, more);
     if (f.LastName.empty() || f.LastName == "*") return false;
     f.FirstName = NextField(line, more);
     f.Id = NextField(line, more);
     f.Date = NextField(line, more);
-    f.Time = NextField(line, more);
-    f.Wrist = NextField(line, more);
+    // An empty remainder and a missing one read alike: as empty fields.
+    rest = more ? line : std::string_view();
+    return true;
+}
+
+void ReadTestRecordResults(std::string_view rest, TestRecordFields& f) {
+    bool more = !rest.empty();
+    f.Time = NextField(rest, more);
+    f.Wrist = NextField(rest, more);
     if (f.Wrist == "ComFail") {
         f.Left = {};
         f.Right = {};
-        return true;
+        return;
     }
-    f.Left = NextField(line, more);
-    f.Right = NextField(line, more);
+    f.Left = NextField(rest, more);
+    f.Right = NextField(rest, more);
+}
+
+bool ReadTestRecordFields(std::string_view line, TestRecordFields& f) {
+    std::string_view rest;
+    if (!ReadTestRecordHead(line, f, rest)) return false;
+    ReadTestRecordResults(rest, f);
     return true;
 }
 

@@ -20,6 +20,10 @@ struct TestRecordFields {
 // Splits a log line into its fields; false for a line that is not a test record (first field empty or "*").
 // Missing fields read as empty, so a short line never borrows from the next one.
 bool ReadTestRecordFields(std::string_view line, TestRecordFields& fields);
+// The same in two steps, so a report looks at the time and the results only of the records it keeps: the head
+// (name, Id, date) first, leaving the remainder of the line in `rest`, then the results from `rest`.
+bool ReadTestRecordHead(std::string_view line, TestRecordFields& fields, std::string_view& rest);
+void ReadTestRecordResults(std::string_view rest, TestRecordFields& fields);
 
 // The pieces the daily and individual logs cut a line into.
 struct LogLineParts {
