@@ -1,7 +1,79 @@
-// Names: merges the stations' employee files into the central one.
+// Names: merges the employees added and changed at the stations of NetList.txt into the central Names.txt of the
+// current directory. With a display it shows its window; without one (a server's cron job) it prints the same
+// status and messages to the terminal.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
-int main() {
-    std::fprintf(stderr, "tribolog-names: the names merge is not ready yet.\n");
-    return 1;
+#include <QApplication>
+
+#include "namesmerge/names_merge.h"
+#include "namesmerge/names_merge_status.h"
+#include "namesmerge/ui/modeless_message_interface.h"
+#include "namesmerge/ui/names_form.h"
+#include "station/console_user_interface.h"
+#include "station/ui/qt_user_interface.h"
+
+namespace {
+
+using namespace tribolog;
+
+bool DisplayAvailable() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+std::string CommandLineText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
+    return text;
+}
+
+// The window's labels as lines on standard output.
+class ConsoleNamesStatus final : public NamesMergeStatus {
+public:
+    void ShowStatus(const std::string& text) override { Print(text); }
+    void ShowInputFile(const std::string& path) override { Print("Input file: " + path); }
+    void ShowInputLines(long) override {}
+    void ShowOutputFile(const std::string& path) override { Print("Output file: " + path); }
+    void ShowOutputLines(long records) override { Print("Records written: " + std::to_string(records)); }
+
+private:
+    static void Print(const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+};
+
+int RunWithoutWindow(const std::string& commandLine) {
+    ConsoleUserInterface console;
+    UserInterface& ui = console;
+    const NamesCommandLine parsed = ParseNamesCommandLine(commandLine);
+    if (parsed.help) {
+        ui.ShowMessageBox(NamesHelpText());
+        return 0;
+    }
+    NamesMergeOptions options;
+    options.ignoreErrors = parsed.ignoreErrors;
+    ConsoleNamesStatus status;
+    const bool ok = RunNamesMerge(options, ui, status);
+    return ok && console.MessagesShown() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string commandLine = CommandLineText(argc, argv);
+    if (!DisplayAvailable()) return RunWithoutWindow(commandLine);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Names");
+    QtUserInterface qtUi;
+    ModelessMessageInterface ui(qtUi);
+    NamesForm form(NamesForm::Variant::Standalone, ui, NamesMergeOptions{});
+    qtUi.SetParentWindow(&form);
+    form.SetCommandLine(commandLine);
+    form.show();
+    // The program ends when its window and the message windows it left open have closed.
+    return app.exec();
 }

@@ -1,0 +1,116 @@
+#include "namesmerge/ui/names_form.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "station/ui/qt_user_interface.h"
+#include "station/user_interface.h"
+
+namespace tribolog {
+
+NamesForm::NamesForm(Variant variant, UserInterface& ui, NamesMergeOptions options, QWidget* parent)
+    : QDialog(parent), variant_(variant), ui_(ui), options_(std::move(options)) {
+    setObjectName("NamesForm");
+    setWindowTitle(variant == Variant::Station
+                       ? "Combine Name Information"
+                       : "Names.exe ver 6.5         (for use with ver 6.64 or later Tribolog programs)");
+
+    auto* title = new QLabel("Combining names files.", this);
+    auto makeLabel = [this](const char* name, int minWidth) {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        label->setMinimumWidth(minWidth);
+        return label;
+    };
+    fileLabel_ = makeLabel("FileLabel", 320);
+    linesLabel_ = makeLabel("LinesLabel", 100);
+    outFileLabel_ = makeLabel("OutFileLabel", 320);
+    outLinesLabel_ = makeLabel("OutLinesLabel", 100);
+    statusLabel_ = makeLabel("StatusLabel", 420);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("File Name", this), 0, 1);
+    grid->addWidget(new QLabel("Lines Processed", this), 0, 2);
+    grid->addWidget(new QLabel("Input file", this), 1, 0);
+    grid->addWidget(fileLabel_, 1, 1);
+    grid->addWidget(linesLabel_, 1, 2);
+    grid->addWidget(new QLabel("Output file", this), 2, 0);
+    grid->addWidget(outFileLabel_, 2, 1);
+    grid->addWidget(outLinesLabel_, 2, 2);
+
+    okBut_ = new QPushButton(variant == Variant::Station ? "OK" : "Cancel", this);
+    okBut_->setObjectName("OKBut");
+    connect(okBut_, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(grid);
+    layout->addWidget(statusLabel_);
+    layout->addWidget(okBut_, 0, Qt::AlignHCenter);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(50);
+    timer1_->setSingleShot(true);
+    connect(timer1_, &QTimer::timeout, this, &NamesForm::OnTimer1);
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName("Timer2");
+    timer2_->setInterval(2000);
+    timer2_->setSingleShot(true);
+    connect(timer2_, &QTimer::timeout, this, &QDialog::close);
+}
+
+void NamesForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        timer1_->start();
+    }
+}
+
+void NamesForm::OnTimer1() {
+    NamesMergeOptions options = options_;
+    if (variant_ == Variant::Standalone) {
+        const NamesCommandLine parsed = ParseNamesCommandLine(commandLine_);
+        if (parsed.help) {
+            ui_.ShowMessageBox(NamesHelpText());
+            close();
+            return;
+        }
+        options.ignoreErrors = parsed.ignoreErrors;
+    }
+    ui_.SetBusy(true);
+    succeeded_ = RunNamesMerge(options, ui_, *this);
+    ui_.SetBusy(false);
+    timer2_->start();
+}
+
+void NamesForm::ShowStatus(const std::string& text) {
+    statusLabel_->setText(ToQt(text));
+    statusLabel_->repaint();
+}
+
+void NamesForm::ShowInputFile(const std::string& path) {
+    fileLabel_->setText(ToQt(path));
+    fileLabel_->repaint();
+}
+
+void NamesForm::ShowInputLines(long lines) {
+    linesLabel_->setText(QString::number(lines));
+    if (lines % 100 == 0) linesLabel_->repaint();
+}
+
+void NamesForm::ShowOutputFile(const std::string& path) {
+    outFileLabel_->setText(ToQt(path));
+    outFileLabel_->repaint();
+}
+
+void NamesForm::ShowOutputLines(long records) {
+    outLinesLabel_->setText(QString::number(records));
+    outLinesLabel_->repaint();
+}
+
+} // namespace tribolog

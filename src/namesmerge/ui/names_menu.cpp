@@ -1,0 +1,48 @@
+#include "namesmerge/ui/names_menu.h"
+
+#include "employees/employee_file.h"
+#include "employees/employee_maintenance.h"
+#include "namesmerge/ui/names_form.h"
+#include "station/station_context.h"
+
+namespace tribolog {
+
+namespace {
+
+NamesMergeOptions OptionsFor(const StationContext& station) {
+    NamesMergeOptions options;
+    options.workDir = station.config.AppDir;
+    return options;
+}
+
+} // namespace
+
+void SortNamesMenu(StationContext& station, QWidget* parent) {
+    SortEmployeeFile(station.config, station.employees, station.ui);
+    LoadEmployeeFile(station.config, station.employees, station.ui, station.clock);
+}
+
+void GetNamesMenu(StationContext& station, QWidget* parent) {
+    {
+        NamesForm form(NamesForm::Variant::Station, station.ui, OptionsFor(station), parent);
+        form.exec();
+    }
+    LoadEmployeeFile(station.config, station.employees, station.ui, station.clock);
+}
+
+void SendNamesMenu(StationContext& station, QWidget* parent) {
+    if (station.ui.AskYesNo("Are you sure you want to send the user information in the server Names.txt file to all "
+                            "all the test stations?")) {
+        DistributeEmployeeFile(station.config.AppDir, station.ui);
+    }
+}
+
+NamesForm* ShowNamesWindowModeless(StationContext& station, QWidget* parent) {
+    auto* form = new NamesForm(NamesForm::Variant::Station, station.ui, OptionsFor(station), parent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setModal(false);
+    form->show();
+    return form;
+}
+
+} // namespace tribolog
