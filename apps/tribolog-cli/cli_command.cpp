@@ -25,16 +25,20 @@ std::vector<std::string> SplitWords(const std::string& text) {
     return words;
 }
 
-bool IsOptionWord(const std::string& word) { return word.size() > 2 && word.compare(0, 2, "--") == 0; }
+bool IsOptionWord(const std::string& word) {
+    return word.size() > 2 && word.compare(0, 2, "--") == 0;
+}
 
-} // namespace
+}  // namespace
 
 std::vector<CliCommand>& CliCommands() {
     static std::vector<CliCommand> commands;
     return commands;
 }
 
-bool CliInvocation::FailureShown() const { return ui && ui->MessagesShown() > messagesBefore; }
+bool CliInvocation::FailureShown() const {
+    return ui && ui->MessagesShown() > messagesBefore;
+}
 
 std::optional<std::string> CliInvocation::Option(const std::string& name) const {
     const std::string word = OptionWord(name);
@@ -80,7 +84,7 @@ std::vector<std::string> CliInvocation::Positionals(const std::vector<std::strin
         }
         if (a.find('=') == std::string::npos &&
             std::find(valuedWords.begin(), valuedWords.end(), a) != valuedWords.end()) {
-            ++i; // its value
+            ++i;  // its value
         }
     }
     return result;
@@ -124,4 +128,4 @@ int UsageError(const std::string& message) {
     return kUsage;
 }
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli

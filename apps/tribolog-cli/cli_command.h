@@ -18,15 +18,15 @@ namespace tribolog::cli {
 
 // Exit codes.
 inline constexpr int kDone = 0;
-inline constexpr int kFailed = 1;   // the operation reported a failure message
-inline constexpr int kUsage = 2;    // bad usage
+inline constexpr int kFailed = 1;  // the operation reported a failure message
+inline constexpr int kUsage = 2;   // bad usage
 
 struct CliInvocation {
-    StationContext& station;       // settings already read from the current directory
-    std::vector<std::string> args; // the words after the command words
+    StationContext& station;        // settings already read from the current directory
+    std::vector<std::string> args;  // the words after the command words
     std::FILE* out = stdout;
-    StderrUserInterface* ui = nullptr; // the same object as station.ui; lets a command pre-load input answers
-    int messagesBefore = 0;            // boxes shown before the command started (settings warnings)
+    StderrUserInterface* ui = nullptr;  // the same object as station.ui; lets a command pre-load input answers
+    int messagesBefore = 0;             // boxes shown before the command started (settings warnings)
 
     // True once anything was shown as a failure (a box or message window) since the command started; commands
     // return kFailed then.
@@ -67,7 +67,7 @@ std::string UsageText();
 // Prints "tribolog-cli: <message>" (when given) and the usage text to stderr and returns kUsage.
 int UsageError(const std::string& message = "");
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli
 
 #define TRIBOLOG_CLI_CONCAT2(a, b) a##b
 #define TRIBOLOG_CLI_CONCAT(a, b) TRIBOLOG_CLI_CONCAT2(a, b)

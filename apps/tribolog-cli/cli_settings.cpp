@@ -22,9 +22,9 @@ int SettingsRewrite(CliInvocation& inv) {
     return inv.FailureShown() ? kFailed : kDone;
 }
 
-} // namespace
+}  // namespace
 
 TRIBOLOG_CLI_COMMAND("settings show", "settings show", SettingsShow);
 TRIBOLOG_CLI_COMMAND("settings rewrite", "settings rewrite", SettingsRewrite);
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli

@@ -71,7 +71,7 @@ std::string CurrentDirectory() {
     return buffer.data();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tribolog::cli;

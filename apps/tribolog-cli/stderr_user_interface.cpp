@@ -55,4 +55,4 @@ std::string StderrUserInterface::AskPassword(const std::string& prompt) {
     return kCancelMarker;
 }
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli

@@ -39,4 +39,4 @@ private:
     int messagesShown_ = 0;
 };
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli

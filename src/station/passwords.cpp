@@ -52,11 +52,11 @@ bool FromHex(std::string_view hex, std::vector<unsigned char>& bytes) {
 }
 
 // The password's characters as UTF-8: core text is Windows-1252, the hash is defined over UTF-8.
-bool Derive(const std::string& typed, const unsigned char* salt, size_t saltSize, int iterations,
-            unsigned char* out, size_t outSize) {
+bool Derive(const std::string& typed, const unsigned char* salt, size_t saltSize, int iterations, unsigned char* out,
+            size_t outSize) {
     std::string utf8 = Cp1252ToUtf8(typed);
-    return PKCS5_PBKDF2_HMAC(utf8.data(), static_cast<int>(utf8.size()), salt, static_cast<int>(saltSize),
-                             iterations, EVP_sha256(), static_cast<int>(outSize), out) == 1;
+    return PKCS5_PBKDF2_HMAC(utf8.data(), static_cast<int>(utf8.size()), salt, static_cast<int>(saltSize), iterations,
+                             EVP_sha256(), static_cast<int>(outSize), out) == 1;
 }
 
 struct ParsedHash {
@@ -83,9 +83,11 @@ bool ParseHashed(std::string_view stored, ParsedHash& parsed) {
            FromHex(rest.substr(d2 + 1), parsed.hash) && parsed.hash.size() == kHashBytes;
 }
 
-} // namespace
+}  // namespace
 
-bool IsHashedPassword(const std::string& stored) { return StartsWith(stored, kPrefix); }
+bool IsHashedPassword(const std::string& stored) {
+    return StartsWith(stored, kPrefix);
+}
 
 std::string HashPassword(const std::string& typed) {
     if (typed.empty()) return {};
@@ -93,7 +95,8 @@ std::string HashPassword(const std::string& typed) {
     unsigned char hash[kHashBytes];
     // Without a random salt or a hash there is no safe stored form; the empty value would remove the password,
     // so a failure here yields a value that never verifies rather than a weaker one.
-    if (RAND_bytes(salt, sizeof salt) != 1 || !Derive(typed, salt, sizeof salt, kPasswordIterations, hash, sizeof hash)) {
+    if (RAND_bytes(salt, sizeof salt) != 1 ||
+        !Derive(typed, salt, sizeof salt, kPasswordIterations, hash, sizeof hash)) {
         return std::string(kPrefix) + "0$$";
     }
     std::string stored(kPrefix);
@@ -127,4 +130,4 @@ std::string StoredPasswordForWriting(const std::string& held) {
     return HashPassword(held);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -8,4 +8,4 @@ namespace tribolog {
 // The text of resource `number`; empty for a number that has no text.
 std::string ResourceText(int number);
 
-} // namespace tribolog
+}  // namespace tribolog

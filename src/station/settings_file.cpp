@@ -32,18 +32,18 @@ struct SettingDef {
 
 // The 49 settings in file order. No comment holds a comma: the reader relies on it.
 const SettingDef kSettings[kSettingCount] = {
-    {"ComboComport", Kind::Integer, Form::SignSpace, ", #ComboComport number(1-4)",
-     &StationConfig::ComboComport, nullptr, nullptr},
-    {"PrinterFontSize", Kind::Single, Form::SignSpace, ", PrinterFontSize (7.5)",
-     nullptr, &StationConfig::PrinterFontSize, nullptr},
-    {"PrinterFontName", Kind::Text, Form::Text, ", PrinterFontName (Courier)",
-     nullptr, nullptr, &StationConfig::PrinterFontName},
-    {"CompanyName", Kind::Text, Form::Text, ", Company Name (Acme Inc.)",
-     nullptr, nullptr, &StationConfig::CompanyName},
-    {"Simulation", Kind::Boolean, Form::SignSpace, ", Simulation (-1=True  0=False)",
-     &StationConfig::Simulation, nullptr, nullptr},
-    {"AdminPassword", Kind::Password, Form::Text, ", Password for administrator (main password)",
-     nullptr, nullptr, &StationConfig::AdminPassword},
+    {"ComboComport", Kind::Integer, Form::SignSpace, ", #ComboComport number(1-4)", &StationConfig::ComboComport,
+     nullptr, nullptr},
+    {"PrinterFontSize", Kind::Single, Form::SignSpace, ", PrinterFontSize (7.5)", nullptr,
+     &StationConfig::PrinterFontSize, nullptr},
+    {"PrinterFontName", Kind::Text, Form::Text, ", PrinterFontName (Courier)", nullptr, nullptr,
+     &StationConfig::PrinterFontName},
+    {"CompanyName", Kind::Text, Form::Text, ", Company Name (Acme Inc.)", nullptr, nullptr,
+     &StationConfig::CompanyName},
+    {"Simulation", Kind::Boolean, Form::SignSpace, ", Simulation (-1=True  0=False)", &StationConfig::Simulation,
+     nullptr, nullptr},
+    {"AdminPassword", Kind::Password, Form::Text, ", Password for administrator (main password)", nullptr, nullptr,
+     &StationConfig::AdminPassword},
     {"BarCodeFlag", Kind::Integer, Form::SignSpace, ", BarCodeFlag (0=keybd 1=barcd 2=HID 3=Casi 4=GeneralRS232)",
      &StationConfig::BarCodeFlag, nullptr, nullptr},
     {"NoMonitorFlag", Kind::Boolean, Form::SignSpace, ", NoMonitorFlag (-1=True  0=False)",
@@ -52,24 +52,25 @@ const SettingDef kSettings[kSettingCount] = {
      &StationConfig::DontShowNamesFlag, nullptr, nullptr},
     {"UseBadgeToIdentifyFlag", Kind::Boolean, Form::SignSpace, ", UseBadgeToIdentifyFlag (-1=True  0=False)",
      &StationConfig::UseBadgeToIdentifyFlag, nullptr, nullptr},
-    {"IgnoreWorkGroup", Kind::Text, Form::Text, ", Workgroup to ignore in exception report (!M!)",
-     nullptr, nullptr, &StationConfig::IgnoreWorkGroup},
+    {"IgnoreWorkGroup", Kind::Text, Form::Text, ", Workgroup to ignore in exception report (!M!)", nullptr, nullptr,
+     &StationConfig::IgnoreWorkGroup},
     {"BarcodeUseLastChars", Kind::Integer, Form::Padded, ", Use the last n characters of a barcode(0 = all)",
      &StationConfig::BarcodeUseLastChars, nullptr, nullptr},
     {"BarcodeSkipChars", Kind::Integer, Form::Padded, ", Skip n characters of a barcode(0 = none  neg = skip last n)",
      &StationConfig::BarcodeSkipChars, nullptr, nullptr},
-    {"AddUnknownId", Kind::Integer, Form::Padded, ", Add unknown id to the name.txt file (0 = no  1 = yes  3 = ask for name)",
-     &StationConfig::AddUnknownId, nullptr, nullptr},
-    {"DefaultWorkGroup", Kind::Text, Form::Text, ", Work group default id",
-     nullptr, nullptr, &StationConfig::DefaultWorkGroup},
-    {"WristRMinDefault", Kind::Single, Form::Padded, ", Wrist RMin default (-1 = automatic)",
-     nullptr, &StationConfig::WristRMinDefault, nullptr},
-    {"FootRMinDefault", Kind::Single, Form::Padded, ", Foot RMin default (-1 = automatic)",
-     nullptr, &StationConfig::FootRMinDefault, nullptr},
-    {"WristRMaxDefault", Kind::Single, Form::Padded, ", Wrist RMax default (-1 = automatic)",
-     nullptr, &StationConfig::WristRMaxDefault, nullptr},
-    {"FootRMaxDefault", Kind::Single, Form::Padded, ", Foot RMax default (-1 = automatic)",
-     nullptr, &StationConfig::FootRMaxDefault, nullptr},
+    {"AddUnknownId", Kind::Integer, Form::Padded,
+     ", Add unknown id to the name.txt file (0 = no  1 = yes  3 = ask for name)", &StationConfig::AddUnknownId, nullptr,
+     nullptr},
+    {"DefaultWorkGroup", Kind::Text, Form::Text, ", Work group default id", nullptr, nullptr,
+     &StationConfig::DefaultWorkGroup},
+    {"WristRMinDefault", Kind::Single, Form::Padded, ", Wrist RMin default (-1 = automatic)", nullptr,
+     &StationConfig::WristRMinDefault, nullptr},
+    {"FootRMinDefault", Kind::Single, Form::Padded, ", Foot RMin default (-1 = automatic)", nullptr,
+     &StationConfig::FootRMinDefault, nullptr},
+    {"WristRMaxDefault", Kind::Single, Form::Padded, ", Wrist RMax default (-1 = automatic)", nullptr,
+     &StationConfig::WristRMaxDefault, nullptr},
+    {"FootRMaxDefault", Kind::Single, Form::Padded, ", Foot RMax default (-1 = automatic)", nullptr,
+     &StationConfig::FootRMaxDefault, nullptr},
     {"WristRequiredDefault", Kind::Boolean, Form::Padded, ", Wrist strap required setting default (0 = no  -1 = yes)",
      &StationConfig::WristRequiredDefault, nullptr, nullptr},
     {"FootRequiredDefault", Kind::Boolean, Form::Padded, ", Foot strap required setting default (0 = no  -1 = yes)",
@@ -78,43 +79,48 @@ const SettingDef kSettings[kSettingCount] = {
      &StationConfig::CertWarnDays, nullptr, nullptr},
     {"CertWarnIntervalDays", Kind::Integer, Form::Padded, ", Certification expiration warning interval in days.",
      &StationConfig::CertWarnIntervalDays, nullptr, nullptr},
-    {"CertExpiredAccess", Kind::Integer, Form::Padded, ", Certification expiration access (0=always  1=never  2=with password)",
-     &StationConfig::CertExpiredAccess, nullptr, nullptr},
-    {"CertExpiredPassword", Kind::Password, Form::Text, ", Certification expiration access password.",
-     nullptr, nullptr, &StationConfig::CertExpiredPassword},
+    {"CertExpiredAccess", Kind::Integer, Form::Padded,
+     ", Certification expiration access (0=always  1=never  2=with password)", &StationConfig::CertExpiredAccess,
+     nullptr, nullptr},
+    {"CertExpiredPassword", Kind::Password, Form::Text, ", Certification expiration access password.", nullptr, nullptr,
+     &StationConfig::CertExpiredPassword},
     {"ProximityComport", Kind::Integer, Form::SignSpace, ", ProximityComport number(1-4)",
      &StationConfig::ProximityComport, nullptr, nullptr},
-    {"SkipProxBits", Kind::Integer, Form::SignSpace, ", #SkipProxBits",
-     &StationConfig::SkipProxBits, nullptr, nullptr},
-    {"UseProxMiddleBits", Kind::Integer, Form::SignSpace, ", #UseProxMiddleBits",
-     &StationConfig::UseProxMiddleBits, nullptr, nullptr},
-    {"TagType", Kind::Integer, Form::SignSpace, ", TagType(0=none 1=ZebraS600 2=generic)",
-     &StationConfig::TagType, nullptr, nullptr},
+    {"SkipProxBits", Kind::Integer, Form::SignSpace, ", #SkipProxBits", &StationConfig::SkipProxBits, nullptr, nullptr},
+    {"UseProxMiddleBits", Kind::Integer, Form::SignSpace, ", #UseProxMiddleBits", &StationConfig::UseProxMiddleBits,
+     nullptr, nullptr},
+    {"TagType", Kind::Integer, Form::SignSpace, ", TagType(0=none 1=ZebraS600 2=generic)", &StationConfig::TagType,
+     nullptr, nullptr},
     {"ShowNonRequiredStrapResults", Kind::Boolean, Form::Bare, ", ShowNonRequiredStrapResults(0=no 1=yes)",
      &StationConfig::ShowNonRequiredStrapResults, nullptr, nullptr},
-    {"ShowLastPerson", Kind::Boolean, Form::Bare, ", ShowLastPerson(0=no 1=yes)",
-     &StationConfig::ShowLastPerson, nullptr, nullptr},
+    {"ShowLastPerson", Kind::Boolean, Form::Bare, ", ShowLastPerson(0=no 1=yes)", &StationConfig::ShowLastPerson,
+     nullptr, nullptr},
     {"VacationPassword", Kind::Password, Form::Text, ", Password to allow employees to modify vacation schedule",
      nullptr, nullptr, &StationConfig::VacationPassword},
-    {"AllowEmployeeVacationChange", Kind::Boolean, Form::Bare, ", Allow employee to change vacation schedule(0=no 1=yes)",
-     &StationConfig::AllowEmployeeVacationChange, nullptr, nullptr},
+    {"AllowEmployeeVacationChange", Kind::Boolean, Form::Bare,
+     ", Allow employee to change vacation schedule(0=no 1=yes)", &StationConfig::AllowEmployeeVacationChange, nullptr,
+     nullptr},
     {"DontShowCardNumbers", Kind::Boolean, Form::Bare, ", Do not show card entry numbers(0=no 1=yes)",
      &StationConfig::DontShowCardNumbers, nullptr, nullptr},
     {"PasswordMinutes", Kind::Integer, Form::Bare, ", Minutes to use password(0=infinite)",
      &StationConfig::PasswordMinutes, nullptr, nullptr},
-    {"AltViewerPath", Kind::Text, Form::Text, ", Alternative text file viewer path(normally set to Wordpad)",
-     nullptr, nullptr, &StationConfig::AltViewerPath},
-    {"RetestSeconds", Kind::Integer, Form::Bare, ", Seconds to retest(1-30 0=infinite)",
-     &StationConfig::RetestSeconds, nullptr, nullptr},
+    {"AltViewerPath", Kind::Text, Form::Text, ", Alternative text file viewer path(normally set to Wordpad)", nullptr,
+     nullptr, &StationConfig::AltViewerPath},
+    {"RetestSeconds", Kind::Integer, Form::Bare, ", Seconds to retest(1-30 0=infinite)", &StationConfig::RetestSeconds,
+     nullptr, nullptr},
     {"AskPasswordEachTest", Kind::Boolean, Form::Bare, ", Ask for password before each test (0=no 1=yes)",
      &StationConfig::AskPasswordEachTest, nullptr, nullptr},
-    {"WelcomeMessage", Kind::Text, Form::Text, ", Welcome message that is displayed in the Scan your badge window. Do not use commas.",
-     nullptr, nullptr, &StationConfig::WelcomeMessage},
-    {"ScanBadgeMessage", Kind::Text, Form::Text, ", 2nd message that is displayed in the Scan your badge window. Do not use commas.",
-     nullptr, nullptr, &StationConfig::ScanBadgeMessage},
-    {"UnknownIdMessage", Kind::Text, Form::Text, ", Message that is displayed if a scanned ID can not be found.  Do not use commas.",
-     nullptr, nullptr, &StationConfig::UnknownIdMessage},
-    {"EmployeeSelectionType", Kind::Integer, Form::Bare, ", EmployeeSelectionType (0=select name  1=type name  2= type badge#  3 = type id#  4 = name id or badge)",
+    {"WelcomeMessage", Kind::Text, Form::Text,
+     ", Welcome message that is displayed in the Scan your badge window. Do not use commas.", nullptr, nullptr,
+     &StationConfig::WelcomeMessage},
+    {"ScanBadgeMessage", Kind::Text, Form::Text,
+     ", 2nd message that is displayed in the Scan your badge window. Do not use commas.", nullptr, nullptr,
+     &StationConfig::ScanBadgeMessage},
+    {"UnknownIdMessage", Kind::Text, Form::Text,
+     ", Message that is displayed if a scanned ID can not be found.  Do not use commas.", nullptr, nullptr,
+     &StationConfig::UnknownIdMessage},
+    {"EmployeeSelectionType", Kind::Integer, Form::Bare,
+     ", EmployeeSelectionType (0=select name  1=type name  2= type badge#  3 = type id#  4 = name id or badge)",
      &StationConfig::EmployeeSelectionType, nullptr, nullptr},
     {"AutoStartEmail", Kind::Boolean, Form::Bare, ", Auto start the email server(0=no 1=yes)",
      &StationConfig::AutoStartEmail, nullptr, nullptr},
@@ -124,10 +130,12 @@ const SettingDef kSettings[kSettingCount] = {
      nullptr, nullptr, &StationConfig::NamesDir},
     {"LogDir", Kind::Text, Form::Text, ", Directory to read the Log.txt file - or leave blank for local directory",
      nullptr, nullptr, &StationConfig::LogDir},
-    {"ReportTxtDir", Kind::Text, Form::Text, ", Directory to write the reports.txt files - or leave blank for local directory",
-     nullptr, nullptr, &StationConfig::ReportTxtDir},
-    {"ReportCsvDir", Kind::Text, Form::Text, ", Directory to write the reports.csv files - or leave blank for local directory",
-     nullptr, nullptr, &StationConfig::ReportCsvDir},
+    {"ReportTxtDir", Kind::Text, Form::Text,
+     ", Directory to write the reports.txt files - or leave blank for local directory", nullptr, nullptr,
+     &StationConfig::ReportTxtDir},
+    {"ReportCsvDir", Kind::Text, Form::Text,
+     ", Directory to write the reports.csv files - or leave blank for local directory", nullptr, nullptr,
+     &StationConfig::ReportCsvDir},
     {"AllowOfflineTesting", Kind::Boolean, Form::Bare, ", Allow offline testing (0=no 1=yes) - normally 0",
      &StationConfig::AllowOfflineTesting, nullptr, nullptr},
 };
@@ -137,7 +145,9 @@ constexpr int kDontShowNamesSetting = 9;
 constexpr int kUseBadgeSetting = 10;
 constexpr int kUnknownIdMessageSetting = 41;
 
-const SettingDef& Def(int n) { return kSettings[n - 1]; }
+const SettingDef& Def(int n) {
+    return kSettings[n - 1];
+}
 
 // The file read as the old reader took it: fields separated by commas and line ends, blanks in front of a field
 // not part of it. Quotes have no special meaning, so every text written comes back as it was written.
@@ -178,24 +188,24 @@ private:
 bool StoreValue(StationConfig& config, int n, const std::string& field) {
     const SettingDef& def = Def(n);
     switch (def.kind) {
-    case Kind::Integer:
-    case Kind::Boolean: {
-        long value = 0;
-        if (!ParseWholeNumber(field, -32768, 32767, value)) return false;
-        config.*def.whole = static_cast<int>(value);
-        return true;
-    }
-    case Kind::Single: {
-        if (!IsNumberText(field)) return false;
-        double value = LeadingNumber(field);
-        if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
-        config.*def.single = static_cast<float>(value);
-        return true;
-    }
-    case Kind::Text:
-    case Kind::Password:
-        config.*def.text = field;
-        return true;
+        case Kind::Integer:
+        case Kind::Boolean: {
+            long value = 0;
+            if (!ParseWholeNumber(field, -32768, 32767, value)) return false;
+            config.*def.whole = static_cast<int>(value);
+            return true;
+        }
+        case Kind::Single: {
+            if (!IsNumberText(field)) return false;
+            double value = LeadingNumber(field);
+            if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
+            config.*def.single = static_cast<float>(value);
+            return true;
+        }
+        case Kind::Text:
+        case Kind::Password:
+            config.*def.text = field;
+            return true;
     }
     return false;
 }
@@ -212,7 +222,7 @@ bool ReadFields(StationConfig& config, std::string_view contents) {
             if (!haveValue || !StoreValue(config, n, value) || !fields.Next(comment)) return false;
             continue;
         }
-        if (!haveValue) break; // past the end: a shorter file from an earlier version keeps the defaults
+        if (!haveValue) break;  // past the end: a shorter file from an earlier version keeps the defaults
         bool stored = StoreValue(config, n, value);
         fields.Next(comment);
         // Files from before setting 42 existed carry the identification mode in settings 9 and 10.
@@ -242,16 +252,16 @@ void Normalize(StationConfig& config) {
 
 std::string NumberText(long value, Form form) {
     switch (form) {
-    case Form::SignSpace:
-        return SignSpace(value);
-    case Form::Padded:
-        return SignSpace(value) + " ";
-    default:
-        return FormatWhole(value);
+        case Form::SignSpace:
+            return SignSpace(value);
+        case Form::Padded:
+            return SignSpace(value) + " ";
+        default:
+            return FormatWhole(value);
     }
 }
 
-} // namespace
+}  // namespace
 
 void ComputeDerivedPaths(StationConfig& config) {
     config.IniPath = config.AppDir + "TRIBOLOG.INI";
@@ -320,22 +330,22 @@ std::string SettingValueText(const StationConfig& config, int n) {
     if (n < 1 || n > kSettingCount) return {};
     const SettingDef& def = Def(n);
     switch (def.kind) {
-    case Kind::Integer:
-        return NumberText(config.*def.whole, def.form);
-    case Kind::Boolean:
-        if (def.form == Form::Bare) return config.*def.whole != 0 ? "1" : "0";
-        return NumberText(config.*def.whole, def.form);
-    case Kind::Single: {
-        std::string text = SignSpaceSingle(config.*def.single);
-        return def.form == Form::Padded ? text + " " : text;
-    }
-    case Kind::Password:
-        // Never in clear text: a value left by an earlier version is hashed on its way out.
-        return StoredPasswordForWriting(config.*def.text);
-    case Kind::Text:
-        // The default unknown-ID message is written empty, so the file keeps following the default.
-        if (n == kUnknownIdMessageSetting && config.UnknownIdMessage == kDefaultUnknownIdMessage) return {};
-        return config.*def.text;
+        case Kind::Integer:
+            return NumberText(config.*def.whole, def.form);
+        case Kind::Boolean:
+            if (def.form == Form::Bare) return config.*def.whole != 0 ? "1" : "0";
+            return NumberText(config.*def.whole, def.form);
+        case Kind::Single: {
+            std::string text = SignSpaceSingle(config.*def.single);
+            return def.form == Form::Padded ? text + " " : text;
+        }
+        case Kind::Password:
+            // Never in clear text: a value left by an earlier version is hashed on its way out.
+            return StoredPasswordForWriting(config.*def.text);
+        case Kind::Text:
+            // The default unknown-ID message is written empty, so the file keeps following the default.
+            if (n == kUnknownIdMessageSetting && config.UnknownIdMessage == kDefaultUnknownIdMessage) return {};
+            return config.*def.text;
     }
     return {};
 }
@@ -361,4 +371,4 @@ bool WriteSettings(const StationConfig& config, UserInterface& ui) {
     return true;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

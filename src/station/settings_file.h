@@ -45,4 +45,4 @@ void ApplyIdentificationMode(StationConfig& config);
 // Recomputes IniPath, NamesPath, LogPath, ScheduleFilePath from AppDir and the directories.
 void ComputeDerivedPaths(StationConfig& config);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -11,7 +11,7 @@ std::string Key(const std::string& section, const std::string& key) {
     return ToUpper(Trim(section)) + "." + ToUpper(Trim(key));
 }
 
-} // namespace
+}  // namespace
 
 SiteSettings SiteSettings::Load(const std::string& appDir) {
     std::string text;
@@ -53,8 +53,7 @@ std::optional<std::string> SiteSettings::Get(const std::string& section, const s
     return it->second;
 }
 
-std::string SiteSettings::GetOr(const std::string& section, const std::string& key,
-                                const std::string& fallback) const {
+std::string SiteSettings::GetOr(const std::string& section, const std::string& key, const std::string& fallback) const {
     auto value = Get(section, key);
     return value ? *value : fallback;
 }
@@ -65,4 +64,4 @@ std::string SiteSettings::SerialDevice(int number) const {
     return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

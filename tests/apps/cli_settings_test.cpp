@@ -1,10 +1,9 @@
 // tribolog-cli settings show / settings rewrite, run as the built program in a fresh program directory.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
@@ -122,7 +121,8 @@ TEST(CliSettings, RewriteOfALegacyFileHashesItsPasswordAndWritesTheWholeLayout) 
     std::string password = written.substr(line7, written.find(',', line7) - line7);
     EXPECT_TRUE(VerifyPassword("abc", password));
     std::string expected = ReadData("legacy_short.rewritten.ini");
-    for (auto [from, to] : {std::pair<std::string, std::string>{"@APPDIR@", dir.Path()}, {"@ADMINPASSWORD@", password}}) {
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"@APPDIR@", dir.Path()}, {"@ADMINPASSWORD@", password}}) {
         for (size_t at; (at = expected.find(from)) != std::string::npos;) expected.replace(at, from.size(), to);
     }
     EXPECT_EQ(written, expected);
@@ -146,9 +146,12 @@ TEST(CliSettings, RewriteClampsAndNormalizes) {
         std::string written;
     };
     const Case cases[] = {
-        {{{44, "8"}}, "EmailAttachments", "3"},   {{{44, "13"}}, "EmailAttachments", "5"},
-        {{{37, "45"}}, "RetestSeconds", "30"},    {{{37, "-3"}}, "RetestSeconds", "0"},
-        {{{42, "7"}}, "EmployeeSelectionType", "4"}, {{{31, "5"}}, "ShowLastPerson", "1"},
+        {{{44, "8"}}, "EmailAttachments", "3"},
+        {{{44, "13"}}, "EmailAttachments", "5"},
+        {{{37, "45"}}, "RetestSeconds", "30"},
+        {{{37, "-3"}}, "RetestSeconds", "0"},
+        {{{42, "7"}}, "EmployeeSelectionType", "4"},
+        {{{31, "5"}}, "ShowLastPerson", "1"},
         {{{41, std::string(kDefaultUnknownIdMessage)}}, "UnknownIdMessage", ""},
     };
     for (const auto& c : cases) {
@@ -194,11 +197,11 @@ TEST(CliSettings, MissingFileWarnsButTheCommandSucceeds) {
 
 TEST(CliSettings, WriteFailureIsReportedWithExitOne) {
     test::TempDir dir;
-    ASSERT_EQ(::mkdir(dir.File("TRIBOLOG.INI").c_str(), 0700), 0); // a folder where the file belongs
+    ASSERT_EQ(::mkdir(dir.File("TRIBOLOG.INI").c_str(), 0700), 0);  // a folder where the file belongs
     RunResult r = RunCli(dir, {"settings", "rewrite"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error opening " + dir.Path() + "TRIBOLOG.INI.  Will use default values\n" +
-                         "Error writing " + dir.Path() + "TRIBOLOG.INI\n");
+    EXPECT_EQ(r.err, "Error opening " + dir.Path() + "TRIBOLOG.INI.  Will use default values\n" + "Error writing " +
+                         dir.Path() + "TRIBOLOG.INI\n");
 }
 
 TEST(CliFramework, BadUsageExitsTwoWithUsageText) {
@@ -225,5 +228,5 @@ TEST(CliFramework, BadUsageExitsTwoWithUsageText) {
     EXPECT_NE(help.out.find("settings rewrite"), std::string::npos);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,18 +1,20 @@
 // The stored password form: PBKDF2-HMAC-SHA-256 values, legacy clear text, damaged values.
+#include "station/passwords.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
-
-#include "station/passwords.h"
 
 namespace tribolog {
 namespace {
 
 // Computed independently (Python hashlib.pbkdf2_hmac) over the UTF-8 bytes of the password.
-const std::string kSecretHash = "$pbkdf2-sha256$100000$000102030405060708090a0b0c0d0e0f$"
-                                "9fb9dd3c8e2944366b788c7e795a5a6350d58845b2a3d21ad65f07b55181f837";
-const std::string kMuellerHash = "$pbkdf2-sha256$100000$000102030405060708090a0b0c0d0e0f$"
-                                 "f15b5df785da7eb73164b15ccd234824d0938205dcf05c0bc815bb0f1062c01f";
+const std::string kSecretHash =
+    "$pbkdf2-sha256$100000$000102030405060708090a0b0c0d0e0f$"
+    "9fb9dd3c8e2944366b788c7e795a5a6350d58845b2a3d21ad65f07b55181f837";
+const std::string kMuellerHash =
+    "$pbkdf2-sha256$100000$000102030405060708090a0b0c0d0e0f$"
+    "f15b5df785da7eb73164b15ccd234824d0938205dcf05c0bc815bb0f1062c01f";
 
 TEST(Passwords, HashHasTheStoredFormAndAFreshSaltEachTime) {
     std::string a = HashPassword("Secret1");
@@ -42,8 +44,8 @@ TEST(Passwords, EmptyAndLegacyClearTextValues) {
         bool accepted;
     };
     const Case cases[] = {
-        {"", "", true},          {"x", "", false},      {"", "abc", false},    {"abc", "abc", true},
-        {"ABC", "abc", false},   {"abc ", "abc", false}, {"ab", "abc", false}, {"$pbkdf2", "$pbkdf2", true},
+        {"", "", true},        {"x", "", false},       {"", "abc", false},   {"abc", "abc", true},
+        {"ABC", "abc", false}, {"abc ", "abc", false}, {"ab", "abc", false}, {"$pbkdf2", "$pbkdf2", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VerifyPassword(c.typed, c.stored), c.accepted) << '"' << c.typed << "\" vs \"" << c.stored << '"';
@@ -68,7 +70,7 @@ TEST(Passwords, DamagedHashedValuesNeverVerify) {
     for (const auto& stored : damaged) {
         EXPECT_TRUE(IsHashedPassword(stored));
         EXPECT_FALSE(VerifyPassword("secret", stored)) << stored;
-        EXPECT_FALSE(VerifyPassword(stored, stored)) << stored; // not compared as clear text either
+        EXPECT_FALSE(VerifyPassword(stored, stored)) << stored;  // not compared as clear text either
     }
     // Upper-case hex digits are still the same value.
     std::string upper = kSecretHash;
@@ -85,5 +87,5 @@ TEST(Passwords, StoredFormForWritingHashesOnlyClearText) {
     EXPECT_EQ(rewritten.find_first_of(",\":"), std::string::npos);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

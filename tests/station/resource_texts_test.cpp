@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "station/resource_texts.h"
+
+#include <gtest/gtest.h>
 
 namespace tribolog {
 namespace {
@@ -17,5 +17,5 @@ TEST(ResourceTexts, NumberedTextsAndGaps) {
     }
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,4 +1,6 @@
 // TRIBOLOG.INI: reading (strict first six, lenient rest, mode rule, clamping), writing, round trips.
+#include "station/settings_file.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -6,7 +8,6 @@
 
 #include "station/file_util.h"
 #include "station/passwords.h"
-#include "station/settings_file.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
@@ -116,7 +117,7 @@ TEST_F(SettingsFileTest, StrictSettingsFailureKeepsWhatWasReadAndWarns) {
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_EQ(ui.shown[0].text, "Error opening " + dir.Path() + "TRIBOLOG.INI.  Will use default values");
         EXPECT_EQ(config.ComboComport, c.comboComport);
-        EXPECT_EQ(config.ProximityComport, 2); // nothing after the failure is read
+        EXPECT_EQ(config.ProximityComport, 2);  // nothing after the failure is read
         EXPECT_EQ(config.NamesPath, dir.Path() + "NAMES.TXT");
     }
 }
@@ -161,12 +162,12 @@ TEST_F(SettingsFileTest, ValuesAreClampedAndNormalizedAfterReading) {
     struct Case {
         int setting;
         std::string value;
-        std::string written; // as WriteSettings writes it afterwards
+        std::string written;  // as WriteSettings writes it afterwards
     };
     const Case cases[] = {
-        {44, "8", "3"},   {44, "13", "5"}, {44, "0", "3"}, {44, "6", "6"},  {37, "45", "30"},
-        {37, "-3", "0"},  {37, "30", "30"}, {42, "7", "4"}, {31, "5", "1"}, {49, "-1", "1"},
-        {41, "", ""},     {5, " 5", " 5"}, // booleans in sign-space form are kept as read
+        {44, "8", "3"},  {44, "13", "5"},  {44, "0", "3"}, {44, "6", "6"}, {37, "45", "30"},
+        {37, "-3", "0"}, {37, "30", "30"}, {42, "7", "4"}, {31, "5", "1"}, {49, "-1", "1"},
+        {41, "", ""},    {5, " 5", " 5"},  // booleans in sign-space form are kept as read
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SettingName(c.setting) + " " + c.value);
@@ -222,7 +223,7 @@ TEST_F(SettingsFileTest, FullReferenceFileRoundTripsByteForByte) {
     EXPECT_EQ(config.NamesPath, "/srv/tribolog/names/NAMES.TXT");
     EXPECT_EQ(config.UnknownIdMessage, "Unknown badge.  See the lead.");
     EXPECT_TRUE(VerifyPassword("secret", config.AdminPassword));
-    EXPECT_TRUE(VerifyPassword("cert", config.CertExpiredPassword)); // another iteration count is kept
+    EXPECT_TRUE(VerifyPassword("cert", config.CertExpiredPassword));  // another iteration count is kept
     EXPECT_TRUE(VerifyPassword("vacation", config.VacationPassword));
     ASSERT_TRUE(WriteSettings(config, ui));
     EXPECT_EQ(dir.Read("TRIBOLOG.INI"), reference);
@@ -239,7 +240,8 @@ TEST_F(SettingsFileTest, LegacyShortFileRewritesToTheWholeLayout) {
     EXPECT_TRUE(VerifyPassword("abc", password));
 
     std::string expected = ReadData("legacy_short.rewritten.ini");
-    for (auto [from, to] : {std::pair<std::string, std::string>{"@APPDIR@", dir.Path()}, {"@ADMINPASSWORD@", password}}) {
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"@APPDIR@", dir.Path()}, {"@ADMINPASSWORD@", password}}) {
         for (size_t at; (at = expected.find(from)) != std::string::npos;) expected.replace(at, from.size(), to);
     }
     EXPECT_EQ(written, expected);
@@ -315,5 +317,5 @@ TEST_F(SettingsFileTest, StationReadPutsBackTheStateOthersOwn) {
     EXPECT_EQ(station.config.TitleSuffix, " ESD PROTECTION TEST LOG");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

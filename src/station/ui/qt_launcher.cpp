@@ -13,7 +13,9 @@ namespace tribolog {
 
 namespace {
 
-QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+QString FromCp1252(const std::string& text) {
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
 
 // "http://...", "mailto:..." and the like; a Linux path never has a scheme.
 bool HasUrlScheme(const QString& text) {
@@ -26,7 +28,7 @@ bool HasUrlScheme(const QString& text) {
     return text[0].isLetter();
 }
 
-} // namespace
+}  // namespace
 
 bool QtLauncher::StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool) {
     // A desktop program decides its own window state; there is no portable way to ask for a minimised one.
@@ -54,4 +56,4 @@ bool QtLauncher::OpenDocument(const std::string& pathOrUrl) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(FromCp1252(resolved)).absoluteFilePath()));
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -14,4 +14,4 @@ public:
     bool OpenDocument(const std::string& pathOrUrl) override;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

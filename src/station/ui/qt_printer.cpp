@@ -8,7 +8,6 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinterInfo>
-
 #include <cmath>
 
 #include "station/text_codec.h"
@@ -17,7 +16,9 @@ namespace tribolog {
 
 namespace {
 
-QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+QString FromCp1252(const std::string& text) {
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
 
 // Tabs as the text reports use them: to the next multiple of eight columns.
 QString ExpandTabs(const QString& line) {
@@ -34,7 +35,7 @@ QString ExpandTabs(const QString& line) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QtPrinter::QtPrinter(const SiteSettings& site) : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     if (auto folder = site.Get("printer", "pdf"); folder && !folder->empty()) {
@@ -43,7 +44,9 @@ QtPrinter::QtPrinter(const SiteSettings& site) : printer_(std::make_unique<QPrin
     }
 }
 
-QtPrinter::~QtPrinter() { EndDocument(); }
+QtPrinter::~QtPrinter() {
+    EndDocument();
+}
 
 std::optional<PrinterInfo> QtPrinter::Info() {
     PrinterInfo info;
@@ -53,7 +56,7 @@ std::optional<PrinterInfo> QtPrinter::Info() {
         QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
         if (!defaultPrinter.isNull()) info.deviceName = defaultPrinter.printerName().toStdString();
     }
-    if (info.deviceName.empty()) return info; // no usable printer: empty texts, size 0
+    if (info.deviceName.empty()) return info;  // no usable printer: empty texts, size 0
     info.fontName = Utf8ToCp1252(fontName_.toStdString());
     info.fontSize = fontSize_;
     return info;
@@ -134,7 +137,7 @@ std::optional<int> QtPrinter::PrintDialog(QWidget* parent, int pdfCopies) {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     int copies = std::max(1, printer_->copyCount());
-    printer_->setCopyCount(1); // the caller prints the job that many times
+    printer_->setCopyCount(1);  // the caller prints the job that many times
     return copies;
 }
 
@@ -148,4 +151,4 @@ std::optional<std::string> QtPrinter::FontDialog(QWidget* parent) {
     return Utf8ToCp1252(fontName_.toStdString());
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
-
 #include <memory>
 #include <optional>
 
@@ -46,11 +45,11 @@ private:
     QString pdfFolder_;
     QString lastPdfFile_;
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<QPainter> painter_; // set while a job is open
+    std::unique_ptr<QPainter> painter_;  // set while a job is open
     QString fontName_ = "Courier";
     float fontSize_ = 10;
     bool landscape_ = false;
-    qreal y_ = 0; // top of the next line, in device pixels
+    qreal y_ = 0;  // top of the next line, in device pixels
 };
 
-} // namespace tribolog
+}  // namespace tribolog

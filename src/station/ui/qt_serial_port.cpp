@@ -17,22 +17,32 @@ std::optional<SerialLineSettings> ParseSerialSettings(const std::string& text) {
     s.baudRate = static_cast<qint32>(baud);
 
     std::string parity = ToUpper(Trim(parts[1]));
-    if (parity == "N") s.parity = QSerialPort::NoParity;
-    else if (parity == "E") s.parity = QSerialPort::EvenParity;
-    else if (parity == "O") s.parity = QSerialPort::OddParity;
-    else if (parity == "M") s.parity = QSerialPort::MarkParity;
-    else if (parity == "S") s.parity = QSerialPort::SpaceParity;
-    else return std::nullopt;
+    if (parity == "N")
+        s.parity = QSerialPort::NoParity;
+    else if (parity == "E")
+        s.parity = QSerialPort::EvenParity;
+    else if (parity == "O")
+        s.parity = QSerialPort::OddParity;
+    else if (parity == "M")
+        s.parity = QSerialPort::MarkParity;
+    else if (parity == "S")
+        s.parity = QSerialPort::SpaceParity;
+    else
+        return std::nullopt;
 
     long bits = 0;
     if (!ParseWholeNumber(parts[2], 5, 8, bits)) return std::nullopt;
     s.dataBits = static_cast<QSerialPort::DataBits>(bits);
 
     std::string stop = Trim(parts[3]);
-    if (stop == "1") s.stopBits = QSerialPort::OneStop;
-    else if (stop == "1.5") s.stopBits = QSerialPort::OneAndHalfStop;
-    else if (stop == "2") s.stopBits = QSerialPort::TwoStop;
-    else return std::nullopt;
+    if (stop == "1")
+        s.stopBits = QSerialPort::OneStop;
+    else if (stop == "1.5")
+        s.stopBits = QSerialPort::OneAndHalfStop;
+    else if (stop == "2")
+        s.stopBits = QSerialPort::TwoStop;
+    else
+        return std::nullopt;
     return s;
 }
 
@@ -44,7 +54,9 @@ QtSerialPort::~QtSerialPort() {
     if (port_.isOpen()) port_.close();
 }
 
-QString QtSerialPort::DeviceName() const { return QString::fromStdString(site_.SerialDevice(portNumber_)); }
+QString QtSerialPort::DeviceName() const {
+    return QString::fromStdString(site_.SerialDevice(portNumber_));
+}
 
 bool QtSerialPort::SetSettings(const std::string& settings) {
     auto parsed = ParseSerialSettings(settings);
@@ -71,7 +83,7 @@ bool QtSerialPort::ApplyLineSettings() {
 }
 
 bool QtSerialPort::Open() {
-    if (port_.isOpen()) return false; // the callers close first
+    if (port_.isOpen()) return false;  // the callers close first
     port_.setPortName(DeviceName());
     // Qt applies the framing it holds while opening; open with plain 8N1 and set the wanted framing afterwards,
     // so that a line that cannot take it is judged by ApplyLineSettings alone.
@@ -90,7 +102,9 @@ void QtSerialPort::Close() {
     if (port_.isOpen()) port_.close();
 }
 
-bool QtSerialPort::IsOpen() const { return port_.isOpen(); }
+bool QtSerialPort::IsOpen() const {
+    return port_.isOpen();
+}
 
 std::string QtSerialPort::ReadAll() {
     if (!port_.isOpen()) return {};
@@ -127,4 +141,4 @@ void QtSerialPort::DiscardInput() {
     port_.readAll();
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QSerialPort>
-
 #include <optional>
 
 #include "station/serial_port.h"
@@ -52,4 +51,4 @@ private:
     bool discardNulls_ = false;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -1,10 +1,11 @@
 // QtLauncher starting real programs: argument lists reach the program untouched, batch files run with /bin/sh.
-#include <QTest>
+#include "station/ui/qt_launcher.h"
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "station/file_util.h"
-#include "station/ui/qt_launcher.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
@@ -37,5 +38,5 @@ TEST(QtLauncher, OpeningAMissingDocumentFails) {
     EXPECT_FALSE(launcher.OpenDocument("   "));
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,11 +1,11 @@
 // The real QtPrinter writing PDF jobs, read back with pdftotext / pdfinfo.
-#include <QDir>
+#include "station/ui/qt_printer.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <cstdio>
 
-#include "station/ui/qt_printer.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
@@ -85,7 +85,7 @@ TEST_F(QtPrinterTest, LongJobBreaksPagesAndEveryJobGetsItsOwnFile) {
     std::string text = PdfText(firstJob);
     EXPECT_NE(text.find("Line 1\n"), std::string::npos);
     EXPECT_NE(text.find("Line 150"), std::string::npos);
-    EXPECT_NE(text.find('\f'), text.rfind('\f')); // more than one page break
+    EXPECT_NE(text.find('\f'), text.rfind('\f'));  // more than one page break
 
     ASSERT_TRUE(printer.SetLandscape(true));
     ASSERT_TRUE(printer.PrintLine("Second job"));
@@ -118,5 +118,5 @@ TEST(QtPrinterPdf, MissingFolderFailsTheJob) {
     EXPECT_TRUE(printer.EndDocument());
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,13 +1,12 @@
 // The real QtSerialPort on a pseudo-terminal: the test holds the master side, as a tester would hold the line.
+#include "station/ui/qt_serial_port.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <QTest>
-
-#include <gtest/gtest.h>
-
-#include "station/ui/qt_serial_port.h"
 
 namespace tribolog {
 namespace {
@@ -23,7 +22,9 @@ public:
     }
     bool Ok() const { return !slave_.empty(); }
     const std::string& SlaveName() const { return slave_; }
-    void Send(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+    void Send(const std::string& bytes) {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+    }
     // What the station wrote, waiting up to `ms` for the first byte.
     std::string Receive(int ms = 2000) {
         std::string got;
@@ -86,7 +87,11 @@ TEST_F(QtSerialPortTest, NullBytesAreDroppedWhenAsked) {
     ASSERT_TRUE(port->SetSettings("19200,N,8,1"));
     port->SetDiscardNulls(true);
     ASSERT_TRUE(port->Open());
-    pty.Send(std::string("\x00" "1A2B\x00" "3C\r", 9));
+    pty.Send(
+        std::string("\x00"
+                    "1A2B\x00"
+                    "3C\r",
+                    9));
     ASSERT_TRUE(WaitForReceived(7));
     EXPECT_TRUE(QTest::qWaitFor([&] { return received == "1A2B3C\r"; }, 500));
     EXPECT_EQ(received, "1A2B3C\r");
@@ -105,7 +110,7 @@ TEST_F(QtSerialPortTest, TesterLineOnAPseudoTerminalOpensAndDtrIsASilentSuccess)
         port->Close();
     }
     EXPECT_EQ(received, "WW");
-    EXPECT_FALSE(port->SetDtr(true)); // a closed port does fail
+    EXPECT_FALSE(port->SetDtr(true));  // a closed port does fail
 }
 
 TEST_F(QtSerialPortTest, DiscardDropsWhatArrivedBefore) {
@@ -160,5 +165,5 @@ TEST(SerialSettings, ParsesTheSettingsText) {
     }
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog
