@@ -90,6 +90,6 @@ void BM_ReferenceWriteOfTheSameLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceWriteOfTheSameLine);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -65,8 +65,8 @@ int Judge(CliInvocation& inv) {
     return inv.FailureShown() ? kFailed : kDone;
 }
 
-} // namespace
+}  // namespace
 
 TRIBOLOG_CLI_COMMAND("judge", "judge --employee \"Last, First\" [--log] READING", Judge);
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli

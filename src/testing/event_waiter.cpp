@@ -15,4 +15,4 @@ void UserInterfaceWaiter::WaitMilliseconds(int ms) {
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -22,4 +22,4 @@ private:
     UserInterface& ui_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -57,4 +57,4 @@ void ChangeTestedEmployeeName(StationContext& station) {
     LoadEmployeeFile(config, table, ui, station.clock);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -12,4 +12,4 @@ inline constexpr int kNameChangeBit = 4;
 // Asks, checks and saves; the test window closes afterwards whatever the outcome.
 void ChangeTestedEmployeeName(StationContext& station);
 
-} // namespace tribolog
+}  // namespace tribolog

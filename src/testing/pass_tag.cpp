@@ -9,7 +9,9 @@
 
 namespace tribolog {
 
-bool IsTagCommentLine(const std::string& line) { return line.find(';') != std::string::npos; }
+bool IsTagCommentLine(const std::string& line) {
+    return line.find(';') != std::string::npos;
+}
 
 std::string FillTagLine(const std::string& line, const std::string& timeAndDate, const std::string& name) {
     for (auto [placeholder, value] : {std::pair{kTagDatePlaceholder, &timeAndDate}, {kTagNamePlaceholder, &name}}) {
@@ -47,8 +49,8 @@ void PrintTemplateTag(const std::string& path, const std::string& timeAndDate, c
 }
 
 void PrintGenericTag(const std::string& timeAndDate, const std::string& name, Printer& printer, UserInterface& ui) {
-    for (const std::string& line : {std::string("ESD FOOTWEAR TEST"), std::string("   PASS"), timeAndDate, name,
-                                    std::string(), std::string()}) {
+    for (const std::string& line :
+         {std::string("ESD FOOTWEAR TEST"), std::string("   PASS"), timeAndDate, name, std::string(), std::string()}) {
         if (!printer.PrintLine(line)) {
             ui.MsgBoxT("Error printing the pass tag", 2);
             return;
@@ -57,7 +59,7 @@ void PrintGenericTag(const std::string& timeAndDate, const std::string& name, Pr
     printer.EndDocument();
 }
 
-} // namespace
+}  // namespace
 
 void PrintPassTag(const StationConfig& config, const EmployeeRecord& employee, const DateTime& now,
                   const DateFormats& formats, Printer* printer, UserInterface& ui) {
@@ -72,4 +74,4 @@ void PrintPassTag(const StationConfig& config, const EmployeeRecord& employee, c
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

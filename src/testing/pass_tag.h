@@ -25,4 +25,4 @@ std::string FillTagLine(const std::string& line, const std::string& timeAndDate,
 void PrintPassTag(const StationConfig& config, const EmployeeRecord& employee, const DateTime& now,
                   const DateFormats& formats, Printer* printer, UserInterface& ui);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -8,17 +8,21 @@
 
 namespace tribolog {
 
-std::string ShortNumber(float value) { return SignSpaceSingle(value); }
+std::string ShortNumber(float value) {
+    return SignSpaceSingle(value);
+}
 
-std::string EmployeeLimitField(float limit) { return limit > 0 ? ShortNumber(limit) + " Meg" : "DipSw"; }
+std::string EmployeeLimitField(float limit) {
+    return limit > 0 ? ShortNumber(limit) + " Meg" : "DipSw";
+}
 
 namespace {
 
 struct Scale {
-    float over;     // the tester's over-range reading
-    float top;      // what an over-range reading counts as
+    float over;  // the tester's over-range reading
+    float top;   // what an over-range reading counts as
     const char* rangeText;
-    float highestDip; // the highest DIP-switch limit setting, shown as the range
+    float highestDip;  // the highest DIP-switch limit setting, shown as the range
 };
 
 Scale ScaleOf(int testerScale) {
@@ -26,7 +30,9 @@ Scale ScaleOf(int testerScale) {
     return {99.99f, 100.0f, "100 Meg", 99.98f};
 }
 
-float InForce(float own, float dip) { return own > 0 ? own : dip; }
+float InForce(float own, float dip) {
+    return own > 0 ? own : dip;
+}
 
 std::string AutomaticLimitField(float own, float inForce, const Scale& scale) {
     if (own > 0) return EmployeeLimitField(own);
@@ -80,7 +86,9 @@ void JudgeStrap(const StrapCodes& codes, bool used, float& megs, float low, floa
     }
 }
 
-bool WithinExcludingHigh(float megs, float low, float high) { return low <= megs && megs < high; }
+bool WithinExcludingHigh(float megs, float low, float high) {
+    return low <= megs && megs < high;
+}
 
 void SetMessage(TestResult& r) {
     if (std::popcount(static_cast<unsigned>(r.FailureBits)) >= 2) {
@@ -94,40 +102,40 @@ void SetMessage(TestResult& r) {
         if (r.FailureBits & kRightHighBit) r.Text += " " + ResourceText(176);
     } else {
         switch (r.ResultState) {
-        case 0:
-            r.Title = ResourceText(137);
-            r.Text = ResourceText(130);
-            break;
-        case 1:
-            r.Title = ResourceText(126);
-            r.Text = ResourceText(131);
-            break;
-        case 2:
-            r.Title = ResourceText(128);
-            r.Text = ResourceText(132);
-            break;
-        case 3:
-            r.Title = ResourceText(127);
-            r.Text = ResourceText(133);
-            break;
-        case 5:
-            r.Title = ResourceText(123);
-            r.Text = ResourceText(134);
-            break;
-        case 6:
-            r.Title = ResourceText(125);
-            r.Text = ResourceText(135);
-            break;
-        case 7:
-            r.Title = ResourceText(124);
-            r.Text = ResourceText(136);
-            break;
+            case 0:
+                r.Title = ResourceText(137);
+                r.Text = ResourceText(130);
+                break;
+            case 1:
+                r.Title = ResourceText(126);
+                r.Text = ResourceText(131);
+                break;
+            case 2:
+                r.Title = ResourceText(128);
+                r.Text = ResourceText(132);
+                break;
+            case 3:
+                r.Title = ResourceText(127);
+                r.Text = ResourceText(133);
+                break;
+            case 5:
+                r.Title = ResourceText(123);
+                r.Text = ResourceText(134);
+                break;
+            case 6:
+                r.Title = ResourceText(125);
+                r.Text = ResourceText(135);
+                break;
+            case 7:
+                r.Title = ResourceText(124);
+                r.Text = ResourceText(136);
+                break;
         }
     }
     r.TextPoints = (r.ResultState == 0 || r.Text.size() < 100) ? 12 : 10;
 }
 
-} // namespace
+}  // namespace
 
 TestResult EvaluateTesterReading(std::string_view text, const EmployeeRecord& employee, const StationConfig& config) {
     TestResult r;
@@ -169,11 +177,10 @@ TestResult EvaluateTesterReading(std::string_view text, const EmployeeRecord& em
     bool wristUnused = (wr == 0 && fr == -1) || (wr == 0 && fr == 0 && !reading.WristMeasured && reading.FootMeasured);
     bool feetUnused = (fr == 0 && wr == -1) || (fr == 0 && wr == 0 && !reading.FootMeasured && reading.WristMeasured);
 
-    JudgeStrap(kWrist, !wristUnused, r.WristMegs, r.WristLowLimit, r.WristHighLimit, scale, r.WristStat,
-               r.WristResult, r);
-    JudgeStrap(kLeft, !feetUnused, r.LeftMegs, r.FootLowLimit, r.FootHighLimit, scale, r.LeftStat, r.LeftResult, r);
-    JudgeStrap(kRight, !feetUnused, r.RightMegs, r.FootLowLimit, r.FootHighLimit, scale, r.RightStat, r.RightResult,
+    JudgeStrap(kWrist, !wristUnused, r.WristMegs, r.WristLowLimit, r.WristHighLimit, scale, r.WristStat, r.WristResult,
                r);
+    JudgeStrap(kLeft, !feetUnused, r.LeftMegs, r.FootLowLimit, r.FootHighLimit, scale, r.LeftStat, r.LeftResult, r);
+    JudgeStrap(kRight, !feetUnused, r.RightMegs, r.FootLowLimit, r.FootHighLimit, scale, r.RightStat, r.RightResult, r);
 
     if (r.FailureBits == 0 && config.ShowNonRequiredStrapResults != 0 &&
         WithinExcludingHigh(r.WristMegs, r.WristLowLimit, r.WristHighLimit) &&
@@ -185,4 +192,4 @@ TestResult EvaluateTesterReading(std::string_view text, const EmployeeRecord& em
     return r;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

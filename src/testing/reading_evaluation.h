@@ -41,12 +41,12 @@ struct TestResult {
     float FootLowLimit = 0;
     float FootHighLimit = 0;
     int FailureBits = 0;
-    int ResultState = 0; // 0 pass, 1/2/3 wrist/left/right low, 5/6/7 high, 16 communications failure
+    int ResultState = 0;  // 0 pass, 1/2/3 wrist/left/right low, 5/6/7 high, 16 communications failure
 
     // The test window's texts after this reading.
     std::string WristResult, LeftResult, RightResult;
     std::string WristLowField, WristHighField, FootLowField, FootHighField;
-    std::string AlsoGood; // empty: the also-good field stays hidden
+    std::string AlsoGood;  // empty: the also-good field stays hidden
     std::string Title;
     std::string Text;
     int TextPoints = 12;
@@ -62,4 +62,4 @@ std::string EmployeeLimitField(float limit);
 
 TestResult EvaluateTesterReading(std::string_view text, const EmployeeRecord& employee, const StationConfig& config);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -9,7 +9,9 @@ namespace {
 constexpr float kOverRange = 99.98f;
 
 // Two digits, point, two digits ("05.67"), the form of every number in a reading.
-std::string Field(float value) { return value == 0 ? "00.00" : FormatMegohms(value); }
+std::string Field(float value) {
+    return value == 0 ? "00.00" : FormatMegohms(value);
+}
 
 const char* Verdict(bool selected, float value, float low, float high) {
     if (!selected) return "--, ";
@@ -18,7 +20,7 @@ const char* Verdict(bool selected, float value, float low, float high) {
     return "OK, ";
 }
 
-} // namespace
+}  // namespace
 
 std::string BuildSimulatedReading(const SimulatedInput& input, const EmployeeRecord& employee) {
     // A value above the tester's range is sent as the tester sends it.
@@ -59,4 +61,4 @@ std::string BuildSimulatedReading(const SimulatedInput& input, const EmployeeRec
     return text;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -19,4 +19,4 @@ struct SimulatedInput {
 
 std::string BuildSimulatedReading(const SimulatedInput& input, const EmployeeRecord& employee);
 
-} // namespace tribolog
+}  // namespace tribolog

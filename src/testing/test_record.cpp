@@ -27,7 +27,7 @@ std::string MegohmsField(const std::string& stat, float value, const char* dash)
     return FormatMegohms(value);
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatMegohms(float value) {
     if (value < 0) return "-1.00";
@@ -67,11 +67,13 @@ bool TestLogWriter::Append(const std::string& logPath, const std::string& line, 
     return false;
 }
 
-bool TestLogWriter::RetryPending(const std::string& logPath) { return WritePending(logPath, nullptr, 1); }
+bool TestLogWriter::RetryPending(const std::string& logPath) {
+    return WritePending(logPath, nullptr, 1);
+}
 
 bool AppendTestRecord(TestLogWriter& writer, const std::string& logPath, const EmployeeRecord& employee,
                       const DateTime& now, const TestResult& result, UserInterface& ui) {
     return writer.Append(logPath, FormatTestRecord(employee, now, result), ui);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

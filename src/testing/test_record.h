@@ -43,4 +43,4 @@ private:
 bool AppendTestRecord(TestLogWriter& writer, const std::string& logPath, const EmployeeRecord& employee,
                       const DateTime& now, const TestResult& result, UserInterface& ui);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -15,7 +15,8 @@ const EmployeeRecord* TestedEmployee(const StationContext& station) {
 
 void SignalAndRecord(TestRun& run, const TestResult& result) {
     const EmployeeRecord* employee = TestedEmployee(run.station);
-    if (!result.ComFail) SendResultToTester(run.tester, result.WristStat, result.LeftStat, result.RightStat, run.waiter);
+    if (!result.ComFail)
+        SendResultToTester(run.tester, result.WristStat, result.LeftStat, result.RightStat, run.waiter);
     if (employee == nullptr) return;
     AppendTestRecord(run.log, run.station.config.LogPath, *employee, run.station.clock.Now(), result, run.station.ui);
 }
@@ -27,4 +28,4 @@ void PrintTagAfterPass(TestRun& run, const TestResult& result) {
                  run.station.ui);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

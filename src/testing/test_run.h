@@ -15,7 +15,7 @@ struct StationContext;
 struct TestRun {
     StationContext& station;
     TestLogWriter& log;
-    SerialPort* tester = nullptr; // nullptr or closed: no signal (simulation without a tester)
+    SerialPort* tester = nullptr;  // nullptr or closed: no signal (simulation without a tester)
     Printer* printer = nullptr;
     EventWaiter& waiter;
 };
@@ -28,4 +28,4 @@ void SignalAndRecord(TestRun& run, const TestResult& result);
 // After a pass: the pass tag of the station's TagType.
 void PrintTagAfterPass(TestRun& run, const TestResult& result);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -49,4 +49,4 @@ void TesterInput::Reset() {
     awaitingFirst_ = true;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -9,17 +9,17 @@
 namespace tribolog {
 
 enum class FrameAnswer {
-    Ignored,  // nothing collected: no reading wanted, nothing arrived, or noise before a reading
-    NeedMore, // the reading is not complete yet (or an evaluation is running and the characters only wait)
-    Valid,    // a complete reading: evaluate `text`
-    Invalid,  // the reading ended (timer ran out) or arrived malformed: evaluate `text` as a communications failure
+    Ignored,   // nothing collected: no reading wanted, nothing arrived, or noise before a reading
+    NeedMore,  // the reading is not complete yet (or an evaluation is running and the characters only wait)
+    Valid,     // a complete reading: evaluate `text`
+    Invalid,   // the reading ended (timer ran out) or arrived malformed: evaluate `text` as a communications failure
 };
 
 struct FrameStep {
     FrameAnswer answer = FrameAnswer::Ignored;
-    bool restartLeaveTimer = false; // characters arrived while no evaluation runs: keep the test window open
-    bool startReadingTimer = false; // the first characters of a reading: it has 2 seconds to complete
-    std::string text;               // the collected characters (shown in "Received:"); the reading for Valid/Invalid
+    bool restartLeaveTimer = false;  // characters arrived while no evaluation runs: keep the test window open
+    bool startReadingTimer = false;  // the first characters of a reading: it has 2 seconds to complete
+    std::string text;                // the collected characters (shown in "Received:"); the reading for Valid/Invalid
 };
 
 class TesterInput {
@@ -50,4 +50,4 @@ private:
     bool awaitingFirst_ = true;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

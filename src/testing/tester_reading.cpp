@@ -17,7 +17,9 @@ bool ColumnIs(std::string_view text, int column, char c) {
     return i < text.size() && text[i] == c;
 }
 
-float NumberAt(std::string_view text, int column) { return static_cast<float>(LeadingNumber(Columns(text, column, 5))); }
+float NumberAt(std::string_view text, int column) {
+    return static_cast<float>(LeadingNumber(Columns(text, column, 5)));
+}
 
 bool PointsAt(std::string_view text, std::initializer_list<int> columns) {
     for (int c : columns) {
@@ -39,7 +41,7 @@ bool ReadVerdict(std::string_view verdict, bool& measured) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TesterReading ParseTesterReading(std::string_view text) {
     TesterReading r;
@@ -68,4 +70,4 @@ TesterReading ParseTesterReading(std::string_view text) {
     return r;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -16,14 +16,14 @@ struct TesterReading {
     float DipWristMax = 0;
     float DipFootMin = 0;
     float DipFootMax = 0;
-    bool WristMeasured = false; // the wrist verdict was not "M=--"
-    bool FootMeasured = false;  // the left heel verdict was not "M=--"
-    int TesterScale = 100;      // 100 or 1000, from the position of the decimal points
-    bool ComFail = true;        // the text is not a valid reading
+    bool WristMeasured = false;  // the wrist verdict was not "M=--"
+    bool FootMeasured = false;   // the left heel verdict was not "M=--"
+    int TesterScale = 100;       // 100 or 1000, from the position of the decimal points
+    bool ComFail = true;         // the text is not a valid reading
 };
 
 // Takes the seven numbers from their columns whatever the rest holds, then checks the layout. Characters after
 // column 71 are ignored.
 TesterReading ParseTesterReading(std::string_view text);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -16,7 +16,9 @@ TesterResultCode ResultCodeFor(const std::string& wristStat, const std::string& 
     return {0xFF, 55};
 }
 
-int PulseTimerMs(const TesterResultCode& code) { return code.pulseMs == 55 ? 41 : code.pulseMs - 2; }
+int PulseTimerMs(const TesterResultCode& code) {
+    return code.pulseMs == 55 ? 41 : code.pulseMs - 2;
+}
 
 namespace {
 // The tick of the result timer: DTR back up, and whatever the tester sent meanwhile is dropped.
@@ -25,7 +27,7 @@ void RaiseAndFlush(SerialPort& port) {
     port.DiscardInput();
     port.ReadAll();
 }
-} // namespace
+}  // namespace
 
 void SendResultToTester(SerialPort* port, const std::string& wristStat, const std::string& leftStat,
                         const std::string& rightStat, EventWaiter& waiter) {
@@ -39,4 +41,4 @@ void SendResultToTester(SerialPort* port, const std::string& wristStat, const st
     RaiseAndFlush(*port);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -14,8 +14,7 @@ struct TesterResultCode {
     int pulseMs = 55;
 };
 
-TesterResultCode ResultCodeFor(const std::string& wristStat, const std::string& leftStat,
-                               const std::string& rightStat);
+TesterResultCode ResultCodeFor(const std::string& wristStat, const std::string& leftStat, const std::string& rightStat);
 // The DTR low time as the timer is set: the pulse minus 2 ms, or 41 ms for the 55 ms pass pulse.
 int PulseTimerMs(const TesterResultCode& code);
 
@@ -24,4 +23,4 @@ int PulseTimerMs(const TesterResultCode& code);
 void SendResultToTester(SerialPort* port, const std::string& wristStat, const std::string& leftStat,
                         const std::string& rightStat, EventWaiter& waiter);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -1,3 +1,5 @@
+#include "testing/name_change.h"
+
 #include <gtest/gtest.h>
 
 #include "employees/employee_file.h"
@@ -7,7 +9,6 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
-#include "testing/name_change.h"
 #include "testing/testing_fixtures.h"
 
 namespace tribolog {
@@ -80,12 +81,14 @@ TEST_F(NameChangeTest, RefusalsLeaveTheFileAlone) {
         ui.yesNoAnswers = {c.yes};
         ui.inputAnswers = {c.answer};
         ChangeTestedEmployeeName(station);
-        if (c.message) EXPECT_EQ(ui.shown.back().text, c.message);
-        else EXPECT_EQ(ui.shown.size(), 1u);
+        if (c.message)
+            EXPECT_EQ(ui.shown.back().text, c.message);
+        else
+            EXPECT_EQ(ui.shown.size(), 1u);
         EXPECT_FALSE(FileExists(dir.File("NAMES.TXT")));
         EXPECT_EQ(station.employees.rows[1].FullName, "4711, Number");
     }
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,3 +1,5 @@
+#include "testing/pass_tag.h"
+
 #include <gtest/gtest.h>
 
 #include "station/date_formats.h"
@@ -5,7 +7,6 @@
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
-#include "testing/pass_tag.h"
 #include "testing/testing_fixtures.h"
 
 namespace tribolog {
@@ -103,5 +104,5 @@ TEST_F(PassTagTest, OtherTagTypesTouchNoPrinter) {
     EXPECT_EQ(printer.documents, 0);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

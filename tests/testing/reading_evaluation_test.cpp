@@ -1,7 +1,8 @@
+#include "testing/reading_evaluation.h"
+
 #include <gtest/gtest.h>
 
 #include "station/station_config.h"
-#include "testing/reading_evaluation.h"
 #include "testing/testing_fixtures.h"
 
 namespace tribolog {
@@ -146,5 +147,5 @@ TEST(EvaluateTesterReading, CommunicationsFailure) {
     EXPECT_EQ(r.Text, "Communications failure.  Try pressing the switch longer.");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

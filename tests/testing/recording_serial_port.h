@@ -12,7 +12,7 @@ namespace tribolog::test {
 class RecordingSerialPort : public SerialPort {
 public:
     bool open = true;
-    std::vector<std::string> log; // "byte FF", "dtr 1", "discard", "read", "wait 40"
+    std::vector<std::string> log;  // "byte FF", "dtr 1", "discard", "read", "wait 40"
     void SetPortNumber(int n) override { number_ = n; }
     int PortNumber() const override { return number_; }
     bool SetSettings(const std::string&) override { return true; }
@@ -48,4 +48,4 @@ private:
     std::vector<std::string>& log_;
 };
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

@@ -1,8 +1,9 @@
+#include "testing/simulated_reading.h"
+
 #include <gtest/gtest.h>
 
 #include "station/station_config.h"
 #include "testing/reading_evaluation.h"
-#include "testing/simulated_reading.h"
 #include "testing/testing_fixtures.h"
 
 namespace tribolog {
@@ -41,11 +42,11 @@ TEST(BuildSimulatedReading, TextsAndHowTheyAreJudged) {
         {"low left on the foot switch", Input("1", "0.3", "1", RockerSwitch::Foot), footOnly,
          "W=01.00M=--, L=00.30M=LO, R=01.00M=OK, 00.50M<W<10.00M, 00.75M<F<99.98M", "W- ", "Llo", "Rok"},
         {"middle position measures nothing", Input("1", "1", "1", RockerSwitch::Middle),
-         MakeEmployee(-1, -1, -1, -1, 0, 0),
-         "W=01.00M=--, L=01.00M=--, R=01.00M=--, 00.50M<W<10.00M, 00.75M<F<50.00M", "Wok", "Lok", "Rok"},
+         MakeEmployee(-1, -1, -1, -1, 0, 0), "W=01.00M=--, L=01.00M=--, R=01.00M=--, 00.50M<W<10.00M, 00.75M<F<50.00M",
+         "Wok", "Lok", "Rok"},
         {"a wrist limit above the range still fits its columns", Input("1", "1", "1", RockerSwitch::Wrist),
-         MakeEmployee(0, 150, -1, -1, -1, 0),
-         "W=01.00M=OK, L=01.00M=--, R=01.00M=--, 00.00M<W<99.98M, 00.75M<F<50.00M", "Wok", "L- ", "R- "},
+         MakeEmployee(0, 150, -1, -1, -1, 0), "W=01.00M=OK, L=01.00M=--, R=01.00M=--, 00.00M<W<99.98M, 00.75M<F<50.00M",
+         "Wok", "L- ", "R- "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,5 +73,5 @@ TEST(BuildSimulatedReading, CommunicationsFailureBox) {
     EXPECT_TRUE(EvaluateTesterReading(text, e, config).ComFail);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,3 +1,5 @@
+#include "testing/test_record.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "testing/reading_evaluation.h"
-#include "testing/test_record.h"
 #include "testing/testing_fixtures.h"
 
 namespace tribolog {
@@ -22,8 +23,8 @@ TEST(FormatMegohms, Forms) {
     struct Case {
         float value;
         const char* text;
-    } cases[] = {{0, "0.00"},          {0.004f, "00.00"},  {0.3f, "00.30"},    {10.999f, "11.00"}, {1.25f, "01.25"},
-                 {100, "100.00"},      {1000, "1000.00"},  {-1, "-1.00"},      {-0.5f, "-1.00"},   {99.99f, "99.99"}};
+    } cases[] = {{0, "0.00"},     {0.004f, "00.00"}, {0.3f, "00.30"}, {10.999f, "11.00"}, {1.25f, "01.25"},
+                 {100, "100.00"}, {1000, "1000.00"}, {-1, "-1.00"},   {-0.5f, "-1.00"},   {99.99f, "99.99"}};
     for (const auto& c : cases) EXPECT_EQ(FormatMegohms(c.value), c.text) << c.value;
 }
 
@@ -60,11 +61,11 @@ TEST(FormatTestRecord, LineForms) {
 TEST(FormatTestRecord, NamePaddingStopsAtTheWidth) {
     StationConfig config;
     EmployeeRecord e = MakeEmployee(-1, -1, -1, -1, -1, -1);
-    e.FullName = "Abcdefghij, Klmnopqr"; // 20 characters
-    e.Id = "1234567890123456789"; // 19
+    e.FullName = "Abcdefghij, Klmnopqr";  // 20 characters
+    e.Id = "1234567890123456789";         // 19
     TestResult r = EvaluateTesterReading("", e, config);
     EXPECT_EQ(FormatTestRecord(e, kWhen, r).substr(0, 43), "Abcdefghij, Klmnopqr, 1234567890123456789, ");
-    e.FullName = "Abcdefghijklmno, Pqrstuvw"; // 25
+    e.FullName = "Abcdefghijklmno, Pqrstuvw";  // 25
     EXPECT_EQ(FormatTestRecord(e, kWhen, r).substr(0, 28), "Abcdefghijklmno, Pqrstuvw, 1");
 }
 
@@ -96,7 +97,7 @@ TEST_F(TestLogWriterTest, UnwritableRecordIsKeptAndWrittenBeforeTheNext) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].kind, "box");
     EXPECT_EQ(ui.shown[0].text, " Error opening Log file.  It may be in use. Please try again.");
-    EXPECT_GE(ui.doEventsCalls, 10 * 100); // ten pauses between the eleven attempts
+    EXPECT_GE(ui.doEventsCalls, 10 * 100);  // ten pauses between the eleven attempts
     EXPECT_EQ(writer.PendingCount(), 1u);
     EXPECT_FALSE(writer.RetryPending(log));
 
@@ -125,5 +126,5 @@ TEST_F(TestLogWriterTest, LogComingFreeDuringTheRetriesIsWrittenWithoutMessage) 
     EXPECT_EQ(dir.Read("share/LOG.TXT"), "late\r\n");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

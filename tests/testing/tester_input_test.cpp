@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "testing/tester_input.h"
+
+#include <gtest/gtest.h>
 
 namespace tribolog {
 namespace {
@@ -22,7 +22,7 @@ TEST(TesterInput, ReadingInThreePiecesIsJudgedOnceAtTheLastCharacter) {
     EXPECT_TRUE(a.restartLeaveTimer);
     FrameStep b = in.Receive(kGood.substr(30, 30));
     EXPECT_EQ(b.answer, FrameAnswer::NeedMore);
-    EXPECT_FALSE(b.startReadingTimer); // the 2 seconds run from the first character
+    EXPECT_FALSE(b.startReadingTimer);  // the 2 seconds run from the first character
     FrameStep c = in.Receive(kGood.substr(60));
     EXPECT_EQ(c.answer, FrameAnswer::Valid);
     EXPECT_EQ(c.text, kGood);
@@ -79,5 +79,5 @@ TEST(TesterInput, ResetRearmsForTheNextReading) {
     EXPECT_EQ(in.Receive(kGood).answer, FrameAnswer::Valid);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

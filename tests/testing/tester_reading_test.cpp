@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "testing/tester_reading.h"
+
+#include <gtest/gtest.h>
 
 namespace tribolog {
 namespace {
@@ -83,5 +83,5 @@ TEST(ParseTesterReading, NumbersAreTakenWhateverTheLayout) {
     EXPECT_FLOAT_EQ(r.LeftMegs, 0.0f);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,7 +1,8 @@
+#include "testing/tester_signal.h"
+
 #include <gtest/gtest.h>
 
 #include "testing/recording_serial_port.h"
-#include "testing/tester_signal.h"
 
 namespace tribolog {
 namespace {
@@ -10,8 +11,8 @@ TEST(SendResultToTester, PassSendsFFAndDropsDtrForAbout41Ms) {
     test::RecordingSerialPort port;
     test::RecordingWaiter waiter(port.log);
     SendResultToTester(&port, "Wok", "Lok", "Rok", waiter);
-    std::vector<std::string> expected = {"byte FF", "wait 40", "dtr 1",   "discard", "read",
-                                         "dtr 0",   "wait 41", "dtr 1",   "discard", "read"};
+    std::vector<std::string> expected = {"byte FF", "wait 40", "dtr 1", "discard", "read",
+                                         "dtr 0",   "wait 41", "dtr 1", "discard", "read"};
     EXPECT_EQ(port.log, expected);
 }
 
@@ -30,7 +31,7 @@ TEST(ResultCodeFor, RightHeelFirstThenLeftThenWrist) {
         unsigned char code;
         int pulse, timer;
     } cases[] = {
-        {"Wok", "Lok", "Rok", 0xFF, 55, 41},  {"W- ", "L- ", "R- ", 0xFF, 55, 41},
+        {"Wok", "Lok", "Rok", 0xFF, 55, 41},   {"W- ", "L- ", "R- ", 0xFF, 55, 41},
         {"Whi", "Lok", "Rlo", 0xE0, 330, 328}, {"Wlo", "Llo", "Rhi", 0xC0, 385, 383},
         {"Whi", "Llo", "Rok", 0xF8, 220, 218}, {"Wlo", "Lhi", "R- ", 0xF0, 275, 273},
         {"Wlo", "Lok", "Rok", 0xFE, 110, 108}, {"Whi", "L- ", "R- ", 0xFC, 165, 163},
@@ -44,5 +45,5 @@ TEST(ResultCodeFor, RightHeelFirstThenLeftThenWrist) {
     }
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -34,4 +34,4 @@ inline std::string Reading100(float wrist, float left, float right, const std::s
            "M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M";
 }
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

@@ -31,7 +31,9 @@ struct Options {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void OnSignal(int) { stopRequested = 1; }
+void OnSignal(int) {
+    stopRequested = 1;
+}
 
 int Usage() {
     std::fprintf(stderr, "usage: tester-emulator [--pieces N] [--delay-ms MS] [--noise] [READING...]\n");
@@ -90,7 +92,7 @@ void SendReading(int master, const Options& options, const std::string& reading)
     std::fflush(stdout);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     Options options;

@@ -14,7 +14,7 @@ StrapLook LookOf(const std::string& stat) {
     if (stat.size() == 3 && stat.compare(1, 2, "hi") == 0) return StrapLook::High;
     return StrapLook::Ok;
 }
-} // namespace
+}  // namespace
 
 CartoonForm::CartoonForm(const std::string& wristStat, const std::string& leftStat, const std::string& rightStat,
                          QWidget* parent)
@@ -47,4 +47,4 @@ void CartoonForm::Paint() {
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

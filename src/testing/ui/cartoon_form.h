@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
-
 #include <string>
 
 namespace tribolog {
@@ -30,4 +29,4 @@ private:
     int counter_ = 1;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

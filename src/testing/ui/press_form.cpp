@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "station/resource_texts.h"
@@ -43,9 +42,13 @@ PressForm::PressForm(bool showRockerLine, std::function<void(bool)> readingWante
     if (readingWanted_) readingWanted_(true);
 }
 
-PressForm::~PressForm() { Unload(); }
+PressForm::~PressForm() {
+    Unload();
+}
 
-int PressForm::Picture() const { return std::min(counter_, 4); }
+int PressForm::Picture() const {
+    return std::min(counter_, 4);
+}
 
 void PressForm::closeEvent(QCloseEvent* event) {
     Unload();
@@ -67,4 +70,4 @@ void PressForm::Step() {
     picture_->setPixmap(PressPicture(Picture()));
 }
 
-} // namespace tribolog
+}  // namespace tribolog

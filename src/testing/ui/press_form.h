@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
-
 #include <functional>
 
 namespace tribolog {
@@ -37,4 +36,4 @@ private:
     bool loaded_ = false;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -15,4 +15,4 @@ void QtEventWaiter::WaitMilliseconds(int ms) {
     loop.exec();
 }
 
-} // namespace tribolog
+}  // namespace tribolog

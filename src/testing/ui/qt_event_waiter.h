@@ -10,4 +10,4 @@ public:
     void WaitMilliseconds(int ms) override;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -41,9 +41,13 @@ QLabel* MakeLabel(QWidget* parent, const char* objectName, const QString& text =
     return label;
 }
 
-QString Resource(int number) { return ToQt(ResourceText(number)); }
+QString Resource(int number) {
+    return ToQt(ResourceText(number));
+}
 
-std::string TwoDigits(int n) { return n < 10 ? "0" + FormatWhole(n) : FormatWhole(n); }
+std::string TwoDigits(int n) {
+    return n < 10 ? "0" + FormatWhole(n) : FormatWhole(n);
+}
 
 void SetPoints(QLabel* label, int points, bool bold = false) {
     QFont font = label->font();
@@ -52,7 +56,7 @@ void SetPoints(QLabel* label, int points, bool bold = false) {
     label->setFont(font);
 }
 
-} // namespace
+}  // namespace
 
 RS232Form::RS232Form(StationContext& station, TestLogWriter& log, Services services, QWidget* parent)
     : QDialog(parent), station_(station), log_(log), services_(std::move(services)) {
@@ -86,7 +90,7 @@ void RS232Form::BuildWindow() {
     wristHigh_ = MakeLabel(operatorBox, "WristHighLabel");
     footLow_ = MakeLabel(operatorBox, "FootLowLabel");
     footHigh_ = MakeLabel(operatorBox, "FootHighLabel");
-    const std::pair<int, QLabel*> rows[] = {{104, name_},      {105, date_},     {106, time_},
+    const std::pair<int, QLabel*> rows[] = {{104, name_},       {105, date_},      {106, time_},
                                             {107, wristUsage_}, {108, footUsage_}, {109, wristLow_},
                                             {111, wristHigh_},  {110, footLow_},   {112, footHigh_}};
     int row = 0;
@@ -160,13 +164,23 @@ void RS232Form::BuildWindow() {
     layout->addLayout(buttons);
 }
 
-PressForm* RS232Form::Prompt() const { return pressForm_.data(); }
-CartoonForm* RS232Form::Cartoon() const { return cartoonForm_.data(); }
-SimForm* RS232Form::Simulator() const { return simForm_.data(); }
+PressForm* RS232Form::Prompt() const {
+    return pressForm_.data();
+}
+CartoonForm* RS232Form::Cartoon() const {
+    return cartoonForm_.data();
+}
+SimForm* RS232Form::Simulator() const {
+    return simForm_.data();
+}
 
-QLabel* RS232Form::Field(const char* objectName) const { return findChild<QLabel*>(objectName); }
+QLabel* RS232Form::Field(const char* objectName) const {
+    return findChild<QLabel*>(objectName);
+}
 
-void RS232Form::SetText(QLabel* label, const std::string& text) { label->setText(ToQt(text)); }
+void RS232Form::SetText(QLabel* label, const std::string& text) {
+    label->setText(ToQt(text));
+}
 
 void RS232Form::Open() {
     const StationConfig& config = station_.config;
@@ -321,7 +335,8 @@ void RS232Form::ShowPrompt() {
     if (pressForm_) return;
     const EmployeeRecord* e = TestedEmployee(station_);
     bool neither = e && e->WristRequired == 0 && e->FootRequired == 0;
-    pressForm_ = new PressForm(neither, [this](bool wanted) { input_.ReadingWanted = wanted; }, this);
+    pressForm_ = new PressForm(
+        neither, [this](bool wanted) { input_.ReadingWanted = wanted; }, this);
     pressForm_->show();
 }
 
@@ -387,7 +402,7 @@ void RS232Form::EvaluateReading(const std::string& text) {
     if (r.Passed()) {
         PrintTagAfterPass(run, r);
         if (station_.config.NoMonitorFlag == 0) {
-            RestartLeaveTimer(kAfterPassSeconds); // stays busy: no further reading is judged
+            RestartLeaveTimer(kAfterPassSeconds);  // stays busy: no further reading is judged
         } else {
             Rearm();
         }
@@ -449,7 +464,9 @@ void RS232Form::CloseTestWindow() {
     emit testWindowClosed();
 }
 
-void RS232Form::reject() { CloseTestWindow(); }
+void RS232Form::reject() {
+    CloseTestWindow();
+}
 
 // A key on the Cancel button starts the own-name correction when the station allows it; otherwise the key does
 // what it always does (Enter and Esc close the window).
@@ -481,4 +498,4 @@ void RS232Form::ModifySickTime() {
     if (!closed_) RestartLeaveTimer(station_.config.RetestSeconds);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-
 #include <functional>
 #include <string>
 
@@ -31,12 +30,12 @@ class RS232Form : public QDialog {
     Q_OBJECT
 public:
     struct Services {
-        SerialPort* tester = nullptr;  // the combo tester port (owned by the main window)
-        Printer* printer = nullptr;    // for the pass tag
-        Launcher* launcher = nullptr;  // for the clock synchronisation
-        QWidget* mainWindow = nullptr; // disabled while the test window is open
-        RockerSwitch* rocker = nullptr; // the simulation window's last switch position
-        std::function<void()> modifySickTime; // the leave editor, behind the employee password
+        SerialPort* tester = nullptr;          // the combo tester port (owned by the main window)
+        Printer* printer = nullptr;            // for the pass tag
+        Launcher* launcher = nullptr;          // for the clock synchronisation
+        QWidget* mainWindow = nullptr;         // disabled while the test window is open
+        RockerSwitch* rocker = nullptr;        // the simulation window's last switch position
+        std::function<void()> modifySickTime;  // the leave editor, behind the employee password
     };
 
     RS232Form(StationContext& station, TestLogWriter& log, Services services, QWidget* parent = nullptr);
@@ -95,8 +94,8 @@ private:
     TestResult result_;
     RockerSwitch ownRocker_ = RockerSwitch::Wrist;
 
-    QTimer readingTimer_; // Timer1: a reading has 2 seconds from its first character
-    QTimer leaveTimer_;   // LeaveFormTimer
+    QTimer readingTimer_;  // Timer1: a reading has 2 seconds from its first character
+    QTimer leaveTimer_;    // LeaveFormTimer
     QPointer<PressForm> pressForm_;
     QPointer<CartoonForm> cartoonForm_;
     QPointer<SimForm> simForm_;
@@ -121,9 +120,9 @@ private:
     QPushButton* sickTime_ = nullptr;
     QPushButton* password_ = nullptr;
 
-    bool evaluating_ = false;     // inside EvaluateReading (its pauses let clicks and timers run)
-    bool closeRequested_ = false; // a close that came during the evaluation, done when it ends
+    bool evaluating_ = false;      // inside EvaluateReading (its pauses let clicks and timers run)
+    bool closeRequested_ = false;  // a close that came during the evaluation, done when it ends
     bool closed_ = false;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

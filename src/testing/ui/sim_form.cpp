@@ -11,8 +11,11 @@ namespace tribolog {
 
 SimForm::SimForm(const EmployeeRecord& employee, RockerSwitch& rocker,
                  std::function<void(const std::string&)> onSimulate, std::function<void()> onEscape, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::Tool), employee_(employee), rocker_(rocker),
-      onSimulate_(std::move(onSimulate)), onEscape_(std::move(onEscape)) {
+    : QWidget(parent, Qt::Window | Qt::Tool),
+      employee_(employee),
+      rocker_(rocker),
+      onSimulate_(std::move(onSimulate)),
+      onEscape_(std::move(onEscape)) {
     setObjectName("SimForm");
     setWindowTitle("Simulate Test Button Press");
     wrist_ = new QLineEdit("5.67", this);
@@ -55,7 +58,9 @@ SimForm::SimForm(const EmployeeRecord& employee, RockerSwitch& rocker,
     layout->addWidget(simulate_);
 }
 
-QRadioButton* SimForm::Option(RockerSwitch position) const { return options_[static_cast<int>(position)]; }
+QRadioButton* SimForm::Option(RockerSwitch position) const {
+    return options_[static_cast<int>(position)];
+}
 
 void SimForm::Simulate() {
     SimulatedInput input;
@@ -89,4 +94,4 @@ bool SimForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

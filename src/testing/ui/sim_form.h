@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
-
 #include <functional>
 #include <string>
 
@@ -49,4 +48,4 @@ private:
     QPushButton* simulate_ = nullptr;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

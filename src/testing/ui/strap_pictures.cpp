@@ -26,22 +26,23 @@ QPixmap StrapPicture(StrapPart part, StrapLook look) {
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor color = look == StrapLook::Ok ? QColor(40, 170, 60) : look == StrapLook::Low ? QColor(40, 90, 220)
-                                                                                         : QColor(220, 40, 40);
+    QColor color = look == StrapLook::Ok    ? QColor(40, 170, 60)
+                   : look == StrapLook::Low ? QColor(40, 90, 220)
+                                            : QColor(220, 40, 40);
     p.setPen(QPen(Qt::black, 2));
     p.setBrush(QColor(240, 200, 160));
     if (part == StrapPart::Wrist) {
-        p.drawRoundedRect(20, 10, 70, 50, 20, 20); // hand
-        p.drawRect(38, 58, 34, 40);                // forearm
+        p.drawRoundedRect(20, 10, 70, 50, 20, 20);  // hand
+        p.drawRect(38, 58, 34, 40);                 // forearm
         p.setBrush(color);
-        p.drawRect(34, 62, 42, 12); // the strap
+        p.drawRect(34, 62, 42, 12);  // the strap
     } else {
         bool left = part == StrapPart::LeftHeel;
         QPainterPath shoe;
         shoe.addRoundedRect(left ? 15 : 25, 20, 70, 40, 18, 18);
         p.drawPath(shoe);
         p.setBrush(color);
-        p.drawRect(left ? 60 : 30, 30, 16, 30); // the heel strap
+        p.drawRect(left ? 60 : 30, 30, 16, 30);  // the heel strap
     }
     p.setPen(color);
     QFont font = p.font();
@@ -53,4 +54,4 @@ QPixmap StrapPicture(StrapPart part, StrapLook look) {
     return pixmap;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -13,4 +13,4 @@ enum class StrapPart { Wrist, LeftHeel, RightHeel };
 QPixmap PressPicture(int frame);
 QPixmap StrapPicture(StrapPart part, StrapLook look);
 
-} // namespace tribolog
+}  // namespace tribolog

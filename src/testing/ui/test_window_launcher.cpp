@@ -13,13 +13,19 @@ constexpr int kPendingRetryMs = 5000;
 
 TestWindowLauncher::TestWindowLauncher(StationContext& station, SerialPort* tester, Printer* printer,
                                        Launcher* launcher, QWidget* mainWindow, QObject* parent)
-    : QObject(parent), station_(station), tester_(tester), printer_(printer), launcher_(launcher),
+    : QObject(parent),
+      station_(station),
+      tester_(tester),
+      printer_(printer),
+      launcher_(launcher),
       mainWindow_(mainWindow) {
     pendingTimer_.setInterval(kPendingRetryMs);
     connect(&pendingTimer_, &QTimer::timeout, this, &TestWindowLauncher::RetryPendingRecords);
 }
 
-TestWindowLauncher::~TestWindowLauncher() { delete current_.data(); }
+TestWindowLauncher::~TestWindowLauncher() {
+    delete current_.data();
+}
 
 RS232Form* TestWindowLauncher::OpenTestWindow() {
     int selected = station_.employees.SelectedEmployee;
@@ -53,4 +59,4 @@ void TestWindowLauncher::RetryPendingRecords() {
     if (log_.RetryPending(station_.config.LogPath)) pendingTimer_.stop();
 }
 
-} // namespace tribolog
+}  // namespace tribolog

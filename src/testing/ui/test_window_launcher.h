@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-
 #include <functional>
 
 #include "testing/simulated_reading.h"
@@ -50,7 +49,7 @@ private:
     TestLogWriter log_;
     RockerSwitch rocker_ = RockerSwitch::Wrist;
     QPointer<RS232Form> current_;
-    QTimer pendingTimer_; // writes log lines that could not be appended, while there are any
+    QTimer pendingTimer_;  // writes log lines that could not be appended, while there are any
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -1,12 +1,13 @@
 // The test window driven end to end: the tester emulator on a pseudo-terminal through the real serial port,
 // the log file on disk, the pass tag as a PDF read back with pdftotext.
+#include "testing/ui/rs232_form.h"
+
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 
 #include "station/clock.h"
@@ -19,7 +20,6 @@
 #include "support/temp_dir.h"
 #include "testing/ui/cartoon_form.h"
 #include "testing/ui/press_form.h"
-#include "testing/ui/rs232_form.h"
 #include "testing/ui/sim_form.h"
 #include "testing/ui/test_window_launcher.h"
 
@@ -75,8 +75,8 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return emulator.canReadLine(); }));
         QString device = QString::fromLocal8Bit(emulator.readLine()).trimmed();
         ASSERT_TRUE(device.startsWith("/dev/"));
-        site = SiteSettings::FromText("[serial]\ncom1=" + device.toStdString() + "\n[printer]\npdf=" +
-                                      dir.File("pdf") + "\n");
+        site = SiteSettings::FromText("[serial]\ncom1=" + device.toStdString() + "\n[printer]\npdf=" + dir.File("pdf") +
+                                      "\n");
         QDir().mkpath(QString::fromStdString(dir.File("pdf")));
         station.site = site;
         port = std::make_unique<QtSerialPort>(site);
@@ -120,8 +120,9 @@ TEST_F(TestWindowTest, ReadingInThreePiecesIsJudgedSignalledLoggedAndTagged) {
 
     Send(kPass);
     ASSERT_TRUE(WaitFor([&] { return Log().find("\r\n") != std::string::npos; }));
-    EXPECT_EQ(Log(), "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, Wok, Lok, Rok, 01.25, 03.40, "
-                     "02.10\r\n");
+    EXPECT_EQ(Log(),
+              "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, Wok, Lok, Rok, 01.25, 03.40, "
+              "02.10\r\n");
     EXPECT_TRUE(form->LastResult().Passed());
     EXPECT_EQ(form->Field("TitleLabel")->text(), "OK");
     EXPECT_EQ(form->Field("WristResultLabel")->text(), "  OK     = 1.25 Meg");
@@ -154,8 +155,9 @@ TEST_F(TestWindowTest, ShortReadingIsACommunicationsFailureAfterTwoSecondsAndRea
     ASSERT_NE(form, nullptr);
     Send(kPass.substr(0, 50));
     ASSERT_TRUE(WaitFor([&] { return Log().find("ComFail") != std::string::npos; }, 6000));
-    EXPECT_EQ(Log(), "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, ComFail,  *,  *,  *,  *,  *,  "
-                     "*\r\n");
+    EXPECT_EQ(Log(),
+              "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, ComFail,  *,  *,  *,  *,  *,  "
+              "*\r\n");
     EXPECT_EQ(form->Field("TitleLabel")->text(), "Communications failure");
     EXPECT_EQ(ui.beeps, 9);
     // Re-armed for a retest; the failure sends nothing to the tester.
@@ -183,7 +185,7 @@ TEST_F(TestWindowTest, FailureShowsTheCartoonAndSendsTheRightHeelFirst) {
     ASSERT_NE(form->Cartoon(), nullptr);
     bool failurePictures = form->Cartoon()->ShowingFailures();
     QTest::qWait(600);
-    EXPECT_NE(form->Cartoon()->ShowingFailures(), failurePictures); // the failed straps blink
+    EXPECT_NE(form->Cartoon()->ShowingFailures(), failurePictures);  // the failed straps blink
     EXPECT_NE(form->Prompt(), nullptr);
 }
 
@@ -194,8 +196,9 @@ TEST_F(TestWindowTest, MissingPortIsReportedAndTheWindowStillWaits) {
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].caption, "Com port problem.");
-    EXPECT_EQ(ui.shown[0].text,
-              "Error trying to read Com port  1.  Please make sure the correct com port is selected in the setup menu.");
+    EXPECT_EQ(
+        ui.shown[0].text,
+        "Error trying to read Com port  1.  Please make sure the correct com port is selected in the setup menu.");
     EXPECT_EQ(ui.shown[0].seconds, 2);
     EXPECT_FALSE(form->IsClosed());
 }
@@ -214,7 +217,7 @@ TEST_F(TestWindowTest, SimulationJudgesTheBuiltReading) {
     QTest::mouseClick(sim->SimulateBut(), Qt::LeftButton);
     EXPECT_EQ(form->LastResult().LeftStat, "Llo");
     EXPECT_NE(Log().find("W- , Llo, Rok"), std::string::npos);
-    ASSERT_NE(form->Simulator(), nullptr); // shown again for the retest
+    ASSERT_NE(form->Simulator(), nullptr);  // shown again for the retest
 
     form->Simulator()->LeftText()->setText("1");
     form->Simulator()->RightText()->setText("2");
@@ -261,7 +264,7 @@ TEST_F(TestWindowTest, LeaveTimerRules) {
     RS232Form* form = Open();
     form->LeaveFormTimer().start(1);
     QTest::qWait(50);
-    EXPECT_FALSE(form->IsClosed()); // 0: never closes by itself
+    EXPECT_FALSE(form->IsClosed());  // 0: never closes by itself
 
     station.config.RetestSeconds = 10;
     bool closed = false;
@@ -309,5 +312,5 @@ TEST_F(TestWindowTest, PromptAnimationPlaysForwardHoldsAndBack) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), 1), seen.end());
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog
