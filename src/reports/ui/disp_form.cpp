@@ -1,0 +1,130 @@
+#include "reports/ui/disp_form.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "reports/report_request.h"
+#include "station/file_util.h"
+#include "station/launcher.h"
+#include "station/number_format.h"
+#include "station/printer.h"
+#include "station/station_context.h"
+#include "station/text_codec.h"
+
+namespace tribolog {
+
+DispForm::DispForm(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
+                   CopiesDialog copies, QWidget* parent)
+    : QWidget(parent, Qt::Window), station_(station), request_(request), printer_(printer), launcher_(launcher),
+      copies_(std::move(copies)) {
+    setObjectName("DispForm");
+    setWindowTitle("Monthly Report");
+    CloseBut_ = new QPushButton("Close", this);
+    CloseBut_->setObjectName("CloseBut");
+    CloseBut_->setDefault(true);
+    PrintBut_ = new QPushButton("Print", this);
+    PrintBut_->setObjectName("PrintBut");
+    PrintViaMacroBut_ = new QPushButton("Print via macro", this);
+    PrintViaMacroBut_->setObjectName("PrintViaMacroBut");
+    TextBox_ = new QPlainTextEdit(this);
+    TextBox_->setObjectName("TextBox");
+    TextBox_->setReadOnly(true);
+    TextBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TextBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CloseBut_);
+    buttons->addWidget(PrintBut_);
+    buttons->addWidget(PrintViaMacroBut_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(TextBox_); // fills the window below the buttons when it is resized
+    resize(900, 600);
+
+    connect(CloseBut_, &QPushButton::clicked, this, &QWidget::close);
+    connect(PrintBut_, &QPushButton::clicked, this, &DispForm::Print);
+    connect(PrintViaMacroBut_, &QPushButton::clicked, this, &DispForm::PrintViaMacro);
+}
+
+void DispForm::Load() {
+    const StationConfig& config = station_.config;
+    const bool macro = !request_.ViewerMacroName.empty() && FileExists(config.AppDir + request_.ViewerMacroName);
+    PrintViaMacroBut_->setVisible(macro);
+    if (!printer_) return;
+    if (!printer_->SetFontName(config.PrinterFontName)) {
+        const auto info = printer_->Info();
+        station_.ui.ShowMessageBox(config.PrinterFontName +
+                                       " not accepted as a font name.  Try Courier or Courier New.  Will now use " +
+                                       (info ? info->fontName : std::string()),
+                                   "", BoxIcon::Warning);
+    }
+    if (!printer_->SetFontSize(config.PrinterFontSize)) {
+        station_.ui.ShowMessageBox(SignSpaceSingle(config.PrinterFontSize) + " not accepted as a font size", "",
+                                   BoxIcon::Warning);
+    }
+}
+
+void DispForm::ShowReportWindow(const QString& caption) {
+    if (!isVisible()) Load();
+    else PrintViaMacroBut_->setVisible(!request_.ViewerMacroName.empty() &&
+                                       FileExists(station_.config.AppDir + request_.ViewerMacroName));
+    setWindowTitle(caption);
+    show();
+    raise();
+}
+
+void DispForm::SetText(const QString& text) { TextBox_->setPlainText(text); }
+
+void DispForm::SetTextFont(const std::string& name, float size) {
+    QFont font = TextBox_->font();
+    const QString family = QString::fromStdString(Cp1252ToUtf8(name));
+    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) font.setFamily(family);
+    font.setStyleHint(QFont::TypeWriter);
+    if (size > 0) font.setPointSizeF(size);
+    TextBox_->setFont(font);
+}
+
+void DispForm::closeEvent(QCloseEvent* event) {
+    request_.ViewerMacroName.clear();
+    QWidget::closeEvent(event);
+}
+
+void DispForm::Print() {
+    QString text = TextBox_->textCursor().selectedText();
+    if (text.isEmpty()) {
+        station_.ui.ShowMessageBox(
+            "To only print a portion of this file, select the portion to be printed and click the Print button.");
+        text = TextBox_->toPlainText();
+    }
+    if (!printer_ || !copies_) return;
+    const auto copies = copies_(this);
+    if (!copies || *copies < 1) return;
+    // A selection separates its lines with U+2029.
+    text.replace(QChar(0x2029), QChar('\n'));
+    const QStringList lines = text.split('\n');
+    const std::string caption = Utf8ToCp1252(windowTitle().toStdString());
+    for (int copy = 0; copy < *copies; ++copy) {
+        bool ok = printer_->PrintLine("") && printer_->PrintLine("") && printer_->PrintLine(caption) &&
+                  printer_->PrintLine("");
+        for (const QString& line : lines) {
+            if (!ok) break;
+            QString l = line;
+            if (l.endsWith('\r')) l.chop(1);
+            ok = printer_->PrintLine(Utf8ToCp1252(l.toStdString()));
+        }
+        ok = ok && printer_->PrintLine("");
+        if (!printer_->EndDocument() || !ok) return; // printer errors end printing silently
+    }
+}
+
+void DispForm::PrintViaMacro() {
+    if (launcher_ && !request_.ViewerMacroName.empty())
+        launcher_->StartBatchFile(station_.config.AppDir + request_.ViewerMacroName); // errors are ignored
+}
+
+} // namespace tribolog

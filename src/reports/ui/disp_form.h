@@ -1,0 +1,57 @@
+#pragma once
+// DispForm, the one report window: Close, Print, "Print via macro" and a scrolling text box. Showing another
+// report replaces its caption and text; closing it forgets the print macro.
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tribolog {
+
+class Launcher;
+class Printer;
+struct ReportRequest;
+struct StationContext;
+
+// The print dialog: the number of copies, nullopt when cancelled.
+using CopiesDialog = std::function<std::optional<int>(QWidget* parent)>;
+
+class DispForm : public QWidget {
+    Q_OBJECT
+public:
+    DispForm(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
+             CopiesDialog copies, QWidget* parent = nullptr);
+
+    // Shows the window without waiting and sets its caption; loading it afresh when it was closed.
+    void ShowReportWindow(const QString& caption);
+    void SetText(const QString& text);
+    // A font name the platform does not know is ignored.
+    void SetTextFont(const std::string& name, float size);
+
+    QPlainTextEdit* TextBox() const { return TextBox_; }
+    QPushButton* PrintBut() const { return PrintBut_; }
+    QPushButton* PrintViaMacroBut() const { return PrintViaMacroBut_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Load();
+    void Print();
+    void PrintViaMacro();
+
+    StationContext& station_;
+    ReportRequest& request_;
+    Printer* printer_;
+    Launcher* launcher_;
+    CopiesDialog copies_;
+    QPushButton* CloseBut_;
+    QPushButton* PrintBut_;
+    QPushButton* PrintViaMacroBut_;
+    QPlainTextEdit* TextBox_;
+};
+
+} // namespace tribolog

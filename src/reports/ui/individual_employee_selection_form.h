@@ -1,0 +1,39 @@
+#pragma once
+// IndividualEmployeeSelectionForm: picks the one employee a report is about, or all of them, or cancels. Its
+// answer goes into ReportEmployeeName ("" cancelled, " " all) and ReportEmployeeIndex.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tribolog {
+
+struct EmployeeTable;
+struct ReportRequest;
+
+class IndividualEmployeeSelectionForm : public QDialog {
+    Q_OBJECT
+public:
+    IndividualEmployeeSelectionForm(const EmployeeTable& table, ReportRequest& request, QWidget* parent = nullptr);
+    // The attendance report's variant: one employee only, the first one chosen to start with.
+    void UseForAttendance();
+
+    QComboBox* EmployeeSelectionCombo() const { return EmployeeSelectionCombo_; }
+    QPushButton* OKBut() const { return OKBut_; }
+    QPushButton* AllBut() const { return AllBut_; }
+    QPushButton* CancelBut() const { return CancelBut_; }
+
+private:
+    void Answer(const std::string& name, int index);
+
+    ReportRequest& request_;
+    QComboBox* EmployeeSelectionCombo_;
+    QPushButton* CancelBut_;
+    QPushButton* AllBut_;
+    QPushButton* OKBut_;
+    QLabel* HelpLab_;
+};
+
+} // namespace tribolog

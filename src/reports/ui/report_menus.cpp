@@ -1,0 +1,295 @@
+#include "reports/ui/report_menus.h"
+
+#include <QApplication>
+
+#include "employees/employee_file.h"
+#include "reports/attendance_report.h"
+#include "reports/certification_report.h"
+#include "reports/daily_log.h"
+#include "reports/exception_report.h"
+#include "reports/monthly_report.h"
+#include "reports/report_dates.h"
+#include "reports/report_prompts.h"
+#include "reports/report_request.h"
+#include "reports/report_text.h"
+#include "reports/reset_log.h"
+#include "reports/ui/help_form.h"
+#include "reports/ui/individual_employee_selection_form.h"
+#include "reports/vacation_report.h"
+#include "station/file_util.h"
+#include "station/launcher.h"
+#include "station/number_format.h"
+#include "station/printer.h"
+#include "station/station_context.h"
+#include "station/text_codec.h"
+#include "station/ui/qt_printer.h"
+
+namespace tribolog {
+
+namespace {
+constexpr size_t kWindowTextLimit = 32000; // larger files go to the alternate viewer
+
+QString FromFile(const std::string& text) {
+    QString s = QString::fromStdString(Cp1252ToUtf8(text));
+    s.remove(QChar('\r'));
+    return s;
+}
+} // namespace
+
+ReportMenus::ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
+                         std::function<bool()> checkPassWord, QWidget* parent)
+    : station_(station), request_(request), printer_(printer), launcher_(launcher),
+      checkPassWord_(std::move(checkPassWord)), parent_(parent) {
+    copies_ = [this](QWidget* owner) -> std::optional<int> {
+        if (auto* qt = dynamic_cast<QtPrinter*>(printer_)) return qt->PrintDialog(owner);
+        return 1;
+    };
+    window_ = new DispForm(station_, request_, printer_, launcher_,
+                           [this](QWidget* owner) { return copies_(owner); }, parent_);
+}
+
+ReportMenus::~ReportMenus() {
+    if (!parent_) delete window_;
+}
+
+void ReportMenus::SetCopiesDialog(CopiesDialog copies) { copies_ = std::move(copies); }
+
+bool ReportMenus::Begin(bool reloadEmployees) {
+    if (checkPassWord_ && !checkPassWord_()) return false;
+    if (reloadEmployees)
+        ReloadEmployeeFileIfChanged(station_.config, station_.employees, station_.ui, station_.clock);
+    return true;
+}
+
+bool ReportMenus::AskEmployee(bool attendance) {
+    request_.ReportEmployeeIndex = -1;
+    IndividualEmployeeSelectionForm form(station_.employees, request_, parent_);
+    if (attendance) form.UseForAttendance();
+    form.exec();
+    if (attendance) return !request_.ReportEmployeeName.empty() && request_.ReportEmployeeName != " ";
+    return AcceptEmployeeSelection(request_);
+}
+
+// Month, work group, and the employee selection when all work groups were chosen.
+bool ReportMenus::MonthWorkGroupEmployee() {
+    request_.ReportEmployeeIndex = -1;
+    if (!GetReportMonth(station_.ui, station_.clock.Today(), request_)) return false;
+    if (!GetReportWorkGroup(station_.ui, request_)) return false;
+    return !request_.ReportWorkGroup.empty() || AskEmployee(false);
+}
+
+bool ReportMenus::DayWorkGroupEmployee(bool askDay) {
+    request_.ReportEmployeeIndex = -1;
+    if (askDay && !GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_,
+                                 ReportDateField::Day))
+        return false;
+    if (!GetReportWorkGroup(station_.ui, request_)) return false;
+    return !request_.ReportWorkGroup.empty() || AskEmployee(false);
+}
+
+void ReportMenus::Present(ReportEntry entry) {
+    ShowReportFile(PresentationFor(entry, station_.config, TitleStamp(station_.clock.Now(), station_.formats)));
+}
+
+void ReportMenus::RunMonthlyReportMenu() {
+    if (!Begin() || !MonthWorkGroupEmployee()) return;
+    GenerateMonthlyReport(station_, request_);
+    Present(ReportEntry::Monthly);
+}
+
+void ReportMenus::RunPrintMonthlyMenu() {
+    if (!Begin() || !MonthWorkGroupEmployee()) return;
+    GenerateMonthlyReport(station_, request_);
+    if (!printer_) return;
+    const std::string failure = " Cancel pressed or printer error";
+    if (!printer_->EndDocument()) return station_.ui.ShowMessageBox(failure);
+    const auto copies = copies_(parent_);
+    if (!copies) return station_.ui.ShowMessageBox(failure);
+    for (int i = 0; i < *copies; ++i) {
+        if (!PrintReportFile()) return; // it has said why
+    }
+}
+
+void ReportMenus::RunViewLogMenu() {
+    if (!Begin(false)) return;
+    Present(ReportEntry::EntireLog);
+}
+
+void ReportMenus::RunDailyLogMenu() {
+    if (!Begin()) return;
+    if (!GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_, ReportDateField::Day))
+        return;
+    if (!GetReportWorkGroup(station_.ui, request_)) return;
+    GenerateDailyLog(station_, request_);
+    Present(ReportEntry::Daily);
+}
+
+void ReportMenus::RunIndividualLogMenu() {
+    if (!Begin()) return;
+    const Date today = station_.clock.Today();
+    if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Start)) return;
+    if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Stop)) return;
+    if (!AskEmployee(false)) return;
+    GenerateIndividualLog(station_, request_);
+    Present(ReportEntry::Individual);
+}
+
+void ReportMenus::RunExceptionsMenu() {
+    if (!Begin()) return;
+    request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
+    request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
+    if (!DayWorkGroupEmployee(true)) return;
+    GenerateExceptionReport(station_, request_);
+    Present(ReportEntry::Exceptions);
+}
+
+void ReportMenus::RunExceptionsNotTestedTwiceMenu() {
+    if (!Begin()) return;
+    request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
+    request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
+    request_.ReportDate = station_.clock.Today();
+    if (!DayWorkGroupEmployee(false)) return;
+    GenerateTwiceTestedReport(station_, request_);
+    Present(ReportEntry::Exceptions);
+}
+
+void ReportMenus::RunCertificationMenu() {
+    if (!Begin() || !DayWorkGroupEmployee(true)) return;
+    GenerateCertificationReport(station_, request_);
+    Present(ReportEntry::Certification);
+}
+
+void ReportMenus::RunAttendanceMenu() {
+    if (!Begin() || !AskEmployee(true)) return;
+    GenerateAttendanceReport(station_, request_);
+    if (request_.ReportMonth == 0) return;
+    Present(ReportEntry::Attendance);
+}
+
+void ReportMenus::RunVacationMenu() {
+    if (!Begin() || !MonthWorkGroupEmployee()) return;
+    GenerateVacationReport(station_, request_);
+    Present(ReportEntry::Vacation);
+}
+
+void ReportMenus::RunResetLogMenu() {
+    if (checkPassWord_ && !checkPassWord_()) return;
+    ResetLogFile(station_);
+}
+
+void ReportMenus::StartViewer(const std::string& path) {
+    const std::string& viewer = station_.config.AltViewerPath;
+    if (!launcher_ || !launcher_->StartProgram(viewer, {ResolvePath(path)})) {
+        station_.ui.ShowMessageBox(" Could not find " + viewer +
+                                   ". Please check the path of the alternate viewer in the Setup General "
+                                   "Configuration window.");
+        return;
+    }
+    window_->close();
+}
+
+void ReportMenus::ShowReportFile(const ReportPresentation& p) {
+    request_.ViewerMacroName = p.macroName;
+    window_->ShowReportWindow(QString::fromStdString(Cp1252ToUtf8(p.caption)));
+    window_->SetTextFont(station_.config.PrinterFontName, p.windowFontSize);
+    if (printer_) {
+        printer_->SetFontSize(p.printerFontSize);
+        if (p.landscape) printer_->SetLandscape(true);
+    }
+    std::string text;
+    if (!ReadWholeFile(p.path, text)) {
+        if (station_.ui.AskOkCancel(" Error opening " + p.path + " . The file may be too large. Open it with the "
+                                                                  "viewer?"))
+            StartViewer(p.path);
+        return;
+    }
+    window_->SetText(FromFile(p.header + text));
+    if (text.size() > kWindowTextLimit) StartViewer(p.path);
+}
+
+void ReportMenus::ShowTextInReportWindow(const std::string& path, const std::string& caption,
+                                         FailureButtons failure) {
+    request_.ViewerMacroName = "Help.bat";
+    window_->ShowReportWindow(QString::fromStdString(Cp1252ToUtf8(caption)));
+    window_->SetTextFont(station_.config.PrinterFontName, station_.config.PrinterFontSize + 1);
+    if (printer_) printer_->SetFontSize(station_.config.PrinterFontSize + 2);
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        const std::string message = " Error opening " + path;
+        if (failure == FailureButtons::YesNoCancel) station_.ui.AskYesNo(message); // every answer ends here
+        else station_.ui.ShowMessageBox(message);
+        return;
+    }
+    window_->SetText(FromFile(text));
+}
+
+bool ReportMenus::PrintReportFile() {
+    if (!printer_) return false;
+    const StationConfig& config = station_.config;
+    UserInterface& ui = station_.ui;
+    if (!printer_->SetFontName(config.PrinterFontName))
+        ui.ShowMessageBox(config.PrinterFontName + " not accepted as a printer font name.  Click Setup "
+                                                   "GeneralConfiguration and try Courier or Courier New",
+                          "", BoxIcon::Warning);
+    if (!printer_->SetLandscape(true)) ui.ShowMessageBox(" Error setting printer orientation");
+    if (!printer_->SetFontSize(config.PrinterFontSize)) {
+        ui.ShowMessageBox(SignSpaceSingle(config.PrinterFontSize) + " not accepted as a font size", "",
+                          BoxIcon::Warning);
+        return false;
+    }
+    BusyPointer busy(ui);
+    LineReader file(config.ReportTxtPath("REPORT"));
+    bool ok = file.IsOpen();
+    std::string_view line;
+    while (ok && file.Next(line)) ok = printer_->PrintLine(std::string(line));
+    ok = ok && !file.Failed() && printer_->EndDocument();
+    if (!ok) {
+        busy.Restore();
+        ui.ShowMessageBox(" Error opening report file to print it");
+    }
+    return ok;
+}
+
+void ReportMenus::ShowSimpleHelp() {
+    auto* help = new HelpForm(station_, parent_);
+    help->show();
+    help->LoadHelpText();
+}
+
+void ReportMenus::ShowUserManual() {
+    if (checkPassWord_ && !checkPassWord_()) return;
+    const bool brand5 = kBrandNumber == 5;
+    const std::string name = station_.site.GetOr("help", brand5 ? "manual_brand5" : "manual",
+                                                 brand5 ? "TesterManualVexa.pdf" : "TesterManual.pdf");
+    const std::string path = name.size() && name[0] == '/' ? name : station_.config.AppDir + name;
+    if (!FileExists(path)) return station_.ui.ShowMessageBox("Could not locate the file " + path);
+    if (!launcher_ || !launcher_->OpenDocument(ResolvePath(path)))
+        station_.ui.ShowMessageBox("Could not automaticaly open Adobe Acrobat.  Please open it manually to read " +
+                                   path);
+}
+
+void ReportMenus::ShowNetworkHelp() {
+    if (checkPassWord_ && !checkPassWord_()) return;
+    ShowTextInReportWindow(station_.config.AppFile("NETWORK.TXT"), "Network Help", FailureButtons::YesNoCancel);
+}
+
+void ReportMenus::OpenWebPage(const std::string& address) {
+    if (launcher_ && launcher_->OpenDocument(address)) return;
+    // The desktop could not open it: try the system's default browser directly.
+    if (launcher_ && launcher_->StartProgram("x-www-browser", {address})) return;
+    station_.ui.ShowMessageBox("Could not open browser. Please open your web browser manually and go to " + address);
+}
+
+void ReportMenus::CheckForSoftwareUpdates() {
+    if (checkPassWord_ && !checkPassWord_()) return;
+    station_.ui.ShowMessageBox(std::string("This is Tribolog version ") + kVersionText +
+                               "\n  Please close this Tribolog program before installing any updates");
+    OpenWebPage(station_.site.GetOr("help", "updates_url", "https://www.tribolog.example/updates"));
+}
+
+void ReportMenus::CheckForNewProducts() {
+    if (checkPassWord_ && !checkPassWord_()) return;
+    OpenWebPage(station_.site.GetOr("help", "products_url", "https://www.tribolog.example/products"));
+}
+
+} // namespace tribolog

@@ -1,0 +1,82 @@
+#pragma once
+// The Reports menu, "Reset Log File" and the Help menu of the main window: each entry's administrator check,
+// prompts in order, generator and presentation in the report window. The main window's slots
+// (mnuDisplayReport_Click, ...) call these.
+
+#include <QPointer>
+#include <functional>
+#include <string>
+
+#include "reports/report_presentation.h"
+#include "reports/ui/disp_form.h"
+
+class QWidget;
+
+namespace tribolog {
+
+class Launcher;
+class Printer;
+struct ReportRequest;
+struct StationContext;
+
+class ReportMenus {
+public:
+    // `checkPassWord` is the administrator gate (CheckPassWord); `parent` owns the windows shown.
+    ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
+                std::function<bool()> checkPassWord, QWidget* parent = nullptr);
+    ~ReportMenus();
+
+    // Replaces the print dialog (the Qt printer's dialog by default).
+    void SetCopiesDialog(CopiesDialog copies);
+
+    // Reports menu.
+    void RunPrintMonthlyMenu();          // mnuPrintReport "&Print Monthly"
+    void RunMonthlyReportMenu();         // mnuDisplayReport
+    void RunViewLogMenu();               // mnuViewLog
+    void RunDailyLogMenu();              // mnuDaily
+    void RunIndividualLogMenu();         // mnuIndividualLog
+    void RunExceptionsMenu();            // mnuExceptions
+    void RunExceptionsNotTestedTwiceMenu(); // mnuExceptions2
+    void RunCertificationMenu();         // mnuCertification
+    void RunAttendanceMenu();            // mnuAttendance
+    void RunVacationMenu();              // mnuVacation
+    // Setup menu.
+    void RunResetLogMenu();              // mnuResetLog
+    // Help menu.
+    void ShowSimpleHelp();               // mnuSimpleHelp (no password)
+    void ShowUserManual();               // mnuUserManual
+    void ShowNetworkHelp();              // mnuNetworkHelp
+    void CheckForSoftwareUpdates();      // mnuCheckUpdates
+    void CheckForNewProducts();          // mnuNewProducts
+
+    // Shows a report file in the report window, or hands a file over 32,000 bytes to the alternate viewer.
+    void ShowReportFile(const ReportPresentation& presentation);
+    enum class FailureButtons { Ok, YesNoCancel };
+    // A whole text file in the report window (help texts); `failure` chooses the buttons of the error box.
+    void ShowTextInReportWindow(const std::string& path, const std::string& caption,
+                                FailureButtons failure = FailureButtons::Ok);
+    // Prints the monthly report file line by line in landscape; false when nothing or not all was printed.
+    bool PrintReportFile();
+
+    DispForm& ReportWindow() { return *window_; }
+
+private:
+    bool Begin(bool reloadEmployees = true);
+    bool AskEmployee(bool attendance);
+    bool MonthWorkGroupEmployee();
+    bool DayWorkGroupEmployee(bool askDay);
+    void Present(ReportEntry entry);
+    void StartViewer(const std::string& path);
+    void OpenWebPage(const std::string& address);
+
+    StationContext& station_;
+    ReportRequest& request_;
+    Printer* printer_;
+    Launcher* launcher_;
+    std::function<bool()> checkPassWord_;
+    QWidget* parent_;
+    CopiesDialog copies_;
+    DispForm* window_;
+};
+
+} // namespace tribolog
