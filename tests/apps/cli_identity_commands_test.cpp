@@ -1,4 +1,4 @@
-// tribolog-cli names rewrite, run as the built program in a fresh program directory.
+// tribolog-cli names rewrite and badge, run as the built program in a fresh program directory.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,15 +18,18 @@ namespace {
 
 struct CliRun {
     int status = -1;
+    std::string out;
     std::string err;
 };
 
-CliRun RunNamesCli(const test::TempDir& dir, const std::vector<std::string>& args) {
-    const std::string errPath = dir.File(".cli-err");
+CliRun RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
+    const std::string outPath = dir.File(".cli-out"), errPath = dir.File(".cli-err");
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
         ::dup2(err, 2);
         ::setenv("LC_ALL", "C", 1);
         std::string program = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli";
@@ -41,7 +44,9 @@ CliRun RunNamesCli(const test::TempDir& dir, const std::vector<std::string>& arg
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    ReadWholeFile(outPath, run.out);
     ReadWholeFile(errPath, run.err);
+    DeleteFile(outPath);
     DeleteFile(errPath);
     return run;
 }
@@ -54,7 +59,7 @@ TEST(CliNamesRewrite, WritesTheFileBackWithHashedPasswords) {
     dir.Write("names.txt", "old comment\r\nsecond\r\n"
                            "Doe,Jane,ESD-1234:77,.75,35,0,-1,-1,0,V,1/5/2004,1/9/04,2,7/4/2006," +
                                attendance + ",3,jane's,1\r\n\r\nRoe, Rick, 42\r\n");
-    CliRun run = RunNamesCli(dir, {"--as-of", "03/15/2004 08:00:00", "names", "rewrite"});
+    CliRun run = RunCli(dir, {"--as-of", "03/15/2004 08:00:00", "names", "rewrite"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string written = dir.Read("names.txt");
     EXPECT_EQ(written.find("jane's"), std::string::npos);
@@ -75,24 +80,55 @@ TEST(CliNamesRewrite, WritesTheFileBackWithHashedPasswords) {
     EXPECT_TRUE(VerifyPassword("jane's", stored));
 
     // A second rewrite changes nothing.
-    ASSERT_EQ(RunNamesCli(dir, {"names", "rewrite"}).status, 0);
+    ASSERT_EQ(RunCli(dir, {"names", "rewrite"}).status, 0);
     EXPECT_EQ(dir.Read("names.txt"), written);
 }
 
 TEST(CliNamesRewrite, MissingOrUnreadableFileIsAFailureAndNothingIsWritten) {
     test::TempDir dir;
-    CliRun run = RunNamesCli(dir, {"names", "rewrite"});
+    CliRun run = RunCli(dir, {"names", "rewrite"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Error opening " + dir.Path() + "NAMES.TXT."), std::string::npos) << run.err;
     EXPECT_FALSE(FileExists(dir.File("NAMES.TXT")));
 
     dir.Write("NAMES.TXT", "one line only\r\n");
-    run = RunNamesCli(dir, {"names", "rewrite"});
+    run = RunCli(dir, {"names", "rewrite"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Error reading 1 Names.txt"), std::string::npos) << run.err;
     EXPECT_EQ(dir.Read("NAMES.TXT"), "one line only\r\n");
 
-    EXPECT_EQ(RunNamesCli(dir, {"names", "rewrite", "extra"}).status, 2);
+    EXPECT_EQ(RunCli(dir, {"names", "rewrite", "extra"}).status, 2);
+}
+
+TEST(CliBadge, DecodesAsTheStationDoes) {
+    test::TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+    } cases[] = {
+        {{"--kind", "5", "--bits", "24", "02123456"}, 0, "H=123456\nB=1193046\n"},
+        {{"--kind", "5", "3F", "3F", "3F", "3F"}, 0, "dropped\n"},
+        {{"--kind", "2", "--bits", "24", "31 41 32 42 33 43 0D"}, 0, "H=1A2B3C\nB=1715004\n"},
+        {{"--kind", "2", "--bits", "24", "00310041003200420033004300 0D"}, 0, "H=1A2B3C\nB=1715004\n"},
+        {{"--kind", "2", "31413242"}, 0, "incomplete\n"},
+        {{"--kind", "3", "--skip", "1", "--bits", "2", "FF80FFFF"}, 0, "H=B\nB=3\n"}, // the rest of a cut digit is whole
+        {{"--kind", "5", "--bits", "8", "0212"}, 0, "incomplete\n"},
+        {{"--kind", "4", "31"}, 2, ""},
+        {{"--kind", "5", "--bits", "29", "02123456"}, 2, ""},
+        {{"--kind", "5", "0212345"}, 2, ""},
+        {{"--kind", "5", "zz"}, 2, ""},
+        {{"02123456"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"badge"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CliRun run = RunCli(dir, args);
+        EXPECT_EQ(run.status, c.status) << c.args.back() << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args.back();
+    }
+    // Without --bits the station's own setting applies (0 when there is no settings file).
+    EXPECT_EQ(RunCli(dir, {"badge", "--kind", "5", "02123456"}).out, "H=123456\nB=0\n");
 }
 
 } // namespace
