@@ -1,0 +1,213 @@
+// The report menu entries and the report window, offscreen: prompt flows, the employee selection window, the
+// hand-over of large files to the alternate viewer, and printing to PDF read back with pdftotext.
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "reports/report_request.h"
+#include "reports/ui/individual_employee_selection_form.h"
+#include "reports/ui/report_menus.h"
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/file_util.h"
+#include "station/launcher.h"
+#include "station/station_context.h"
+#include "station/ui/qt_printer.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+struct RecordingLauncher : Launcher {
+    std::vector<std::pair<std::string, std::vector<std::string>>> started;
+    bool succeed = true;
+    bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool) override {
+        started.emplace_back(program, arguments);
+        return succeed;
+    }
+    bool StartBatchFile(const std::string& path) override { return StartProgram("/bin/sh", {path}, false); }
+    bool OpenDocument(const std::string& path) override { return StartProgram("open", {path}, false); }
+};
+
+struct WindowFixture {
+    WindowFixture() : clock(DateTime{{2004, 3, 15}, {14, 5, 9}}), formats(MakeDateFormatsFor("C")),
+                      station(ui, clock, *formats) {
+        station.config.AppDir = station.config.ReportTxtDir = station.config.ReportCsvDir = dir.Path();
+        station.config.LogPath = dir.File("LOG.TXT");
+        station.config.NamesPath = dir.File("NAMES.TXT");
+        station.config.AltViewerPath = "/usr/bin/viewer";
+        EmployeeRecord r;
+        r.LastName = "Doe";
+        r.FirstName = "Jane";
+        r.FullName = "Doe, Jane";
+        r.Id = "12-0457";
+        station.employees.rows.push_back(r);
+        r.LastName = "Adams";
+        r.FirstName = "Al";
+        r.FullName = "Adams, Al";
+        r.Id = "34-1";
+        station.employees.rows.push_back(r);
+        dir.Write("LOG.TXT", "Doe, Jane           , 12-0457            , 03-15-2004, 08:00:00, Wok, Lok, Rok, 01.25, "
+                             "12.50, 10.00\r\n");
+        menus = std::make_unique<ReportMenus>(station, request, nullptr, &launcher, [] { return true; });
+    }
+    test::TempDir dir;
+    test::ScriptedUserInterface ui;
+    FixedClock clock;
+    std::unique_ptr<DateFormats> formats;
+    StationContext station;
+    ReportRequest request;
+    RecordingLauncher launcher;
+    std::unique_ptr<ReportMenus> menus;
+};
+
+// Runs `act` on the modal selection window as soon as it is shown; false when none showed up.
+void WhenSelectionWindowShows(const std::function<void(IndividualEmployeeSelectionForm&)>& act, bool* shown) {
+    QTimer::singleShot(0, [act, shown] {
+        auto* form = qobject_cast<IndividualEmployeeSelectionForm*>(QApplication::activeModalWidget());
+        *shown = form != nullptr;
+        if (form) act(*form);
+    });
+}
+
+TEST(ReportMenusWindow, MonthPromptAnsweredWithTextEndsSilently) {
+    WindowFixture fx;
+    fx.ui.inputAnswers = {std::string("abc")};
+    fx.menus->RunMonthlyReportMenu();
+    EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{"Please enter the month number (1-12) for the report."});
+    EXPECT_FALSE(FileExists(fx.dir.File("REPORT.TXT")));
+    EXPECT_FALSE(fx.menus->ReportWindow().isVisible());
+}
+
+TEST(ReportMenusWindow, MonthThreePointSixIsAprilOfLastYear) {
+    WindowFixture fx;
+    fx.ui.inputAnswers = {std::string("3.6"), std::string("12")};
+    fx.menus->RunMonthlyReportMenu();
+    EXPECT_EQ(fx.request.ReportMonth, 4);
+    DispForm& window = fx.menus->ReportWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "ISO-9000 ESD Protection Monthly Test Report");
+    EXPECT_TRUE(window.TextBox()->toPlainText().contains("Test Report for April 2003"));
+    EXPECT_EQ(fx.request.ViewerMacroName, "Report.bat");
+    EXPECT_FALSE(window.PrintViaMacroBut()->isVisible()); // no Report.bat in the program directory
+    window.close();
+    EXPECT_EQ(fx.request.ViewerMacroName, "");
+}
+
+TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
+    WindowFixture fx;
+    fx.dir.Write("Except.bat", "echo\n");
+    fx.ui.inputAnswers = {std::string("3/15/2004"), std::string(" ")};
+    bool shown = false;
+    std::vector<QString> items;
+    WhenSelectionWindowShows(
+        [&](IndividualEmployeeSelectionForm& form) {
+            for (int i = 0; i < form.EmployeeSelectionCombo()->count(); ++i)
+                items.push_back(form.EmployeeSelectionCombo()->itemText(i));
+            form.EmployeeSelectionCombo()->setCurrentIndex(1); // "Doe, Jane", row 0
+            QTest::mouseClick(form.OKBut(), Qt::LeftButton);
+        },
+        &shown);
+    fx.menus->RunExceptionsMenu();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(items, (std::vector<QString>{"Adams, Al", "Doe, Jane"}));
+    EXPECT_EQ(fx.request.ReportEmployeeIndex, 0);
+    EXPECT_EQ(fx.dir.Read("EXCEPT.CSV"), "3/15/2004 ,   as of 3/15/2004 14:05:09\r\n");
+    EXPECT_TRUE(fx.menus->ReportWindow().PrintViaMacroBut()->isVisible());
+
+    // Cancel in the selection window ends the entry.
+    fx.ui.inputAnswers = {std::string("3/15/2004"), std::string(" ")};
+    fx.dir.Write("EXCEPT.CSV", "old");
+    WhenSelectionWindowShows([](IndividualEmployeeSelectionForm& f) { QTest::mouseClick(f.CancelBut(), Qt::LeftButton); },
+                             &shown);
+    fx.menus->RunExceptionsMenu();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(fx.dir.Read("EXCEPT.CSV"), "old");
+}
+
+TEST(ReportMenusWindow, FilesOverThirtyTwoThousandBytesGoToTheViewer) {
+    WindowFixture fx;
+    fx.dir.Write("LOG.TXT", std::string(32000, 'x'));
+    fx.menus->RunViewLogMenu();
+    EXPECT_TRUE(fx.launcher.started.empty());
+    EXPECT_TRUE(fx.menus->ReportWindow().isVisible());
+    EXPECT_TRUE(fx.menus->ReportWindow().TextBox()->toPlainText().startsWith("LastName, FirstName, ID#"));
+
+    fx.dir.Write("LOG.TXT", std::string(32001, 'x'));
+    fx.menus->RunViewLogMenu();
+    ASSERT_EQ(fx.launcher.started.size(), 1u);
+    EXPECT_EQ(fx.launcher.started[0].first, "/usr/bin/viewer");
+    EXPECT_EQ(fx.launcher.started[0].second, std::vector<std::string>{fx.dir.File("LOG.TXT")});
+    EXPECT_FALSE(fx.menus->ReportWindow().isVisible());
+
+    fx.launcher.succeed = false;
+    fx.menus->RunViewLogMenu();
+    EXPECT_EQ(fx.ui.Texts().back(), " Could not find /usr/bin/viewer. Please check the path of the alternate viewer "
+                                    "in the Setup General Configuration window.");
+    EXPECT_TRUE(fx.menus->ReportWindow().isVisible());
+}
+
+std::string PdfText(const QString& file) {
+    std::string text;
+    std::string command = "pdftotext -layout '" + file.toStdString() + "' -";
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+        ::pclose(p);
+    }
+    return text;
+}
+
+TEST(ReportMenusWindow, PrintingASelectionThreeTimesMakesThreeJobs) {
+    WindowFixture fx;
+    test::TempDir pdfs;
+    QtPrinter printer(SiteSettings::FromText("[printer]\npdf=" + pdfs.Path() + "\n"));
+    ReportMenus menus(fx.station, fx.request, &printer, &fx.launcher, [] { return true; });
+    menus.SetCopiesDialog([](QWidget*) { return std::optional<int>(3); });
+    fx.dir.Write("NOTES.TXT", "first line\r\nSELECTED PART\r\nlast line\r\n");
+    menus.ShowTextInReportWindow(fx.dir.File("NOTES.TXT"), "Caption Of Window");
+    DispForm& window = menus.ReportWindow();
+    QTextCursor cursor = window.TextBox()->document()->find("SELECTED PART");
+    ASSERT_FALSE(cursor.isNull());
+    window.TextBox()->setTextCursor(cursor);
+    QTest::mouseClick(window.PrintBut(), Qt::LeftButton);
+    EXPECT_TRUE(fx.ui.shown.empty());
+    auto files = ListDirectory(pdfs.Path());
+    ASSERT_EQ(files.size(), 3u);
+    for (const auto& f : files) {
+        const std::string text = PdfText(QString::fromStdString(pdfs.File(f)));
+        EXPECT_NE(text.find("Caption Of Window"), std::string::npos) << text;
+        EXPECT_NE(text.find("SELECTED PART"), std::string::npos) << text;
+        EXPECT_EQ(text.find("first line"), std::string::npos) << text;
+    }
+}
+
+TEST(ReportMenusWindow, PrintWithoutSelectionExplainsAndPrintsAll) {
+    WindowFixture fx;
+    test::TempDir pdfs;
+    QtPrinter printer(SiteSettings::FromText("[printer]\npdf=" + pdfs.Path() + "\n"));
+    ReportMenus menus(fx.station, fx.request, &printer, &fx.launcher, [] { return true; });
+    fx.dir.Write("NOTES.TXT", "first line\r\nlast line\r\n");
+    menus.ShowTextInReportWindow(fx.dir.File("NOTES.TXT"), "Notes");
+    QTest::mouseClick(menus.ReportWindow().PrintBut(), Qt::LeftButton);
+    EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{"To only print a portion of this file, select the portion to be "
+                                                      "printed and click the Print button."});
+    auto files = ListDirectory(pdfs.Path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = PdfText(QString::fromStdString(pdfs.File(files[0])));
+    EXPECT_NE(text.find("first line"), std::string::npos);
+    EXPECT_NE(text.find("last line"), std::string::npos);
+}
+
+} // namespace
+} // namespace tribolog
