@@ -13,8 +13,6 @@ ErrMsgFrm::ErrMsgFrm(bool readerConfigured, QWidget* parent)
     setObjectName("ErrMsgFrm");
     setWindowTitle("Error");
     setModal(true);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet("#ErrMsgFrm { background-color: red; } #LabelText { color: white; }");
 
     labelText_ = new QLabel(this);
     labelText_->setObjectName("LabelText");
@@ -25,6 +23,7 @@ ErrMsgFrm::ErrMsgFrm(bool readerConfigured, QWidget* parent)
     font.setPointSize(12);
     font.setBold(true);
     labelText_->setFont(font);
+    SetColours(Qt::red, Qt::white);
 
     okBut_ = new QPushButton("OK", this);
     okBut_->setObjectName("OKBut");
@@ -48,12 +47,16 @@ ErrMsgFrm::ErrMsgFrm(bool readerConfigured, QWidget* parent)
 
 void ErrMsgFrm::SetText(const QString& text) { labelText_->setText(text); }
 
-void ErrMsgFrm::SetNeutral() {
-    setStyleSheet("#LabelText { color: black; }");
+void ErrMsgFrm::SetNeutral() { SetColours(QApplication::palette().color(QPalette::Button), Qt::black); }
+
+void ErrMsgFrm::SetColours(const QColor& background, const QColor& text) {
     QPalette p = palette();
-    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    p.setColor(QPalette::Window, background);
     setPalette(p);
     setAutoFillBackground(true);
+    QPalette labelPalette = labelText_->palette();
+    labelPalette.setColor(QPalette::WindowText, text);
+    labelText_->setPalette(labelPalette);
 }
 
 void ErrMsgFrm::Tick() {

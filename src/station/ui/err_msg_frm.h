@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+class QColor;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -44,6 +45,7 @@ protected:
 
 private:
     void CloseWindow();
+    void SetColours(const QColor& background, const QColor& text);
 
     QLabel* labelText_;
     QPushButton* okBut_;

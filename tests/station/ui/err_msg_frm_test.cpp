@@ -64,6 +64,8 @@ TEST(ErrMsgFrm, LoadsInTheRedFormAndOkCloses) {
     EXPECT_EQ(window.Timer1()->interval(), 250);
     EXPECT_TRUE(window.LabelText()->font().bold());
     EXPECT_EQ(window.LabelText()->font().pointSize(), 12);
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(window.LabelText()->palette().color(QPalette::WindowText), QColor(Qt::white));
     window.show();
     QTest::mouseClick(window.OKBut(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
@@ -75,6 +77,7 @@ TEST(ErrMsgFrm, MsgBoxTOfFortyEightSecondsClosesAtOk) {
     QtUserInterface ui;
     ui.SetStationConfig(&config);
     QString caption, text;
+    QColor background, foreground;
     bool okShown = false;
     int pendingTicksSeen = 0;
     test::WhenModalAppears([&](QWidget* w) {
@@ -83,6 +86,8 @@ TEST(ErrMsgFrm, MsgBoxTOfFortyEightSecondsClosesAtOk) {
         caption = window->windowTitle();
         text = window->LabelText()->text();
         okShown = window->OKBut()->isVisible();
+        background = window->palette().color(QPalette::Window);
+        foreground = window->LabelText()->palette().color(QPalette::WindowText);
         // A few seconds' worth of ticks leave it open; OK closes it.
         window->Timer1()->stop();
         for (; pendingTicksSeen < 40; ++pendingTicksSeen) window->Tick();
@@ -93,6 +98,8 @@ TEST(ErrMsgFrm, MsgBoxTOfFortyEightSecondsClosesAtOk) {
     EXPECT_EQ(text, "Error writing /x/TRIBOLOG.INI");
     EXPECT_TRUE(okShown);
     EXPECT_EQ(pendingTicksSeen, 40);
+    EXPECT_NE(background, QColor(Qt::red)); // the neutral form
+    EXPECT_EQ(foreground, QColor(Qt::black));
 }
 
 TEST(ErrMsgFrm, ReaderStationGetsNoOkButtonThroughTheUserInterface) {
