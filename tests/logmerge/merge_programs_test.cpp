@@ -1,0 +1,111 @@
+// The log merge as a server runs it from cron: tribolog-cli merge-logs and the Combiner without a display, run
+// as the built programs in a fresh program directory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "station/file_util.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunProgram(const test::TempDir& dir, const std::string& name, const std::vector<std::string>& args) {
+    const std::string program = std::string(TRIBOLOG_BIN_DIR) + "/" + name;
+    const std::string outPath = dir.File(".out"), errPath = dir.File(".err");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+        ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        ::setenv("LC_ALL", "C", 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("QT_QPA_PLATFORM");
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    RunResult result;
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    ReadWholeFile(outPath, result.out);
+    ReadWholeFile(errPath, result.err);
+    DeleteFile(outPath);
+    DeleteFile(errPath);
+    return result;
+}
+
+class MergeProgramsTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (!FileExists(std::string(TRIBOLOG_BIN_DIR) + "/" + GetParam())) GTEST_SKIP() << GetParam() << " not built";
+        ::mkdir(dir.File("st1").c_str(), 0755);
+        ::mkdir(dir.File("st2").c_str(), 0755);
+        dir.Write("NetList.txt", dir.File("st1") + "\r\n" + dir.File("st2") + "\r\n");
+    }
+    RunResult Run(std::vector<std::string> args) {
+        if (std::string(GetParam()) == "tribolog-cli") args.insert(args.begin(), "merge-logs");
+        return RunProgram(dir, GetParam(), args);
+    }
+    test::TempDir dir;
+};
+
+TEST_P(MergeProgramsTest, CollectsStationsReportsOnStderrAndWritesTheDoneMarker) {
+    dir.Write("st1/Log.txt", "a, b, 1, 01-02-2004, 08:00:00\r\n");
+    RunResult r = Run({});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(dir.File("st2") + " can not be accessed.  Please check the network connections\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(dir.Read("log.txt"), "a, b, 1, 01-02-2004, 08:00:00\r\n");
+    EXPECT_EQ(dir.Read("Done.txt"), "Done \r\n\r\n");
+
+    dir.Write("st2/Log.txt", "a, b, 1, 01-01-2004, 08:00:00\r\n");
+    DeleteFile(dir.File("Done.txt"));
+    r = Run({"/i", "/c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.Read("log.txt"), "a, b, 1, 01-01-2004, 08:00:00\r\na, b, 1, 01-02-2004, 08:00:00\r\n");
+    EXPECT_FALSE(FileExists(dir.File("Done.txt")));
+}
+
+TEST_P(MergeProgramsTest, TwoFileModeHelpAndMissingInput) {
+    dir.Write("x.txt", "p, q, 1, 12-30-2004, 08:00:00\r\np, q, 1, 01-05-2005, 08:00:00\r\n");
+    dir.Write("y.txt", "p, q, 2, 12-31-2004, 08:00:00\r\n");
+    RunResult r = Run({"x.txt", "y.txt", "z.txt", "finished.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.Read("finished.txt"), "Done \r\n\r\n");
+    // The station program merges the year first; the standalone Combiner the key alone.
+    const bool yearFirst = std::string(GetParam()) == "tribolog-cli";
+    EXPECT_EQ(dir.Read("z.txt"), yearFirst ? "p, q, 1, 12-30-2004, 08:00:00\r\np, q, 2, 12-31-2004, 08:00:00\r\n"
+                                             "p, q, 1, 01-05-2005, 08:00:00\r\n"
+                                           : "p, q, 1, 12-30-2004, 08:00:00\r\np, q, 1, 01-05-2005, 08:00:00\r\n"
+                                             "p, q, 2, 12-31-2004, 08:00:00\r\n");
+
+    r = Run({"/?"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find(" Command line defaults:  /i = ignore errors"), std::string::npos) << r.err;
+
+    r = Run({"gone.txt", "y.txt", "z.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("gone.txt not exist\n"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, MergeProgramsTest, ::testing::Values("tribolog-cli", "tribolog-combiner"),
+                         [](const auto& info) { return std::string(info.param) == "tribolog-cli" ? "Cli" : "Combiner"; });
+
+} // namespace
+} // namespace tribolog
