@@ -1,0 +1,106 @@
+// The names merge, sort and send as a server runs them: tribolog-cli merge-names, names sort, names send, and
+// the Names program without a display, run as the built programs in a fresh program directory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "employees/employee_file.h"
+#include "employees/employee_maintenance.h"
+#include "station/file_util.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunProgram(const test::TempDir& dir, const std::string& name, const std::vector<std::string>& args) {
+    const std::string program = std::string(TRIBOLOG_BIN_DIR) + "/" + name;
+    const std::string outPath = dir.File(".out"), errPath = dir.File(".err");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+        ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        ::setenv("LC_ALL", "C", 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("QT_QPA_PLATFORM");
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    RunResult result;
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    ReadWholeFile(outPath, result.out);
+    ReadWholeFile(errPath, result.err);
+    DeleteFile(outPath);
+    DeleteFile(errPath);
+    return result;
+}
+
+bool Built(const char* name) { return FileExists(std::string(TRIBOLOG_BIN_DIR) + "/" + name); }
+
+std::string Header() { return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n"; }
+
+class NamesProgramsTest : public ::testing::Test {
+protected:
+    NamesProgramsTest() {
+        ::mkdir(dir.File("st1").c_str(), 0755);
+        dir.Write("NetList.txt", dir.File("st1") + "\r\n");
+        dir.Write("Names.txt", Header() + "Zed, Zoe, 2, rest\r\n");
+        dir.Write("st1/Names.txt", Header() + "Amy, Ann, 1, new\r\n");
+        timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ::utimensat(AT_FDCWD, dir.File("st1/Names.txt").c_str(), old, 0);
+    }
+    test::TempDir dir;
+};
+
+TEST_F(NamesProgramsTest, NamesProgramWithoutDisplayMergesAndPrintsItsStatus) {
+    if (!Built("tribolog-names")) GTEST_SKIP();
+    RunResult r = RunProgram(dir, "tribolog-names", {"/i"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.Read("Names.txt"), Header() + "Amy, Ann,            1, new\r\nZed, Zoe,            2, rest\r\n");
+    EXPECT_NE(r.out.find("Reading Server Names.txt file.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Done.\n"), std::string::npos) << r.out;
+
+    r = RunProgram(dir, "tribolog-names", {"/?"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, " Command line defaults:  /i = ignore errors /c = close automatically when done will use paths "
+                     "from NetList.txt for inputs \n");
+}
+
+TEST_F(NamesProgramsTest, CliMergeSortAndSend) {
+    if (!Built("tribolog-cli")) GTEST_SKIP();
+    DeleteFile(dir.File("NetList.txt"));
+    RunResult r = RunProgram(dir, "tribolog-cli", {"merge-names"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Could not find the file list file NetList.txt\n"), std::string::npos) << r.err;
+    EXPECT_EQ(RunProgram(dir, "tribolog-cli", {"merge-names", "/i"}).status, 0);
+
+    r = RunProgram(dir, "tribolog-cli", {"names", "sort"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Are you sure"), std::string::npos) << "names sort asks no question";
+    EXPECT_EQ(dir.Read("Names.txt").rfind(std::string(kSortedNamesCommentLine1) + "\r\n", 0), 0u);
+
+    dir.Write("NetList.txt", dir.File("st1") + "\r\n");
+    r = RunProgram(dir, "tribolog-cli", {"names", "send"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.Read("st1/Names.txt"), dir.Read("Names.txt"));
+    EXPECT_EQ(RunProgram(dir, "tribolog-cli", {"names", "send", "extra"}).status, 2);
+}
+
+} // namespace
+} // namespace tribolog
