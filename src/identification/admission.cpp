@@ -158,8 +158,8 @@ int AddUnrecognisedBadge(StationContext& station, const std::string& number) {
     record.CertType = "1";
     const int row = AppendEmployee(config, table, ui, station.clock, record);
     if (row == kAppendTableFull) {
-        ui.ShowMessageBox("The employee list is full (" + FormatWhole(kEmployeeCapacity) + " names).  The badge number " +
-                          number + " was not added.");
+        ui.ShowMessageBox("The employee list is full (" + FormatWhole(kEmployeeCapacity) +
+                          " names).  The badge number " + number + " was not added.");
         return -1;
     }
     return row;

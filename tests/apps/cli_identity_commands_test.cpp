@@ -112,7 +112,8 @@ TEST(CliBadge, DecodesAsTheStationDoes) {
         {{"--kind", "2", "--bits", "24", "31 41 32 42 33 43 0D"}, 0, "H=1A2B3C\nB=1715004\n"},
         {{"--kind", "2", "--bits", "24", "00310041003200420033004300 0D"}, 0, "H=1A2B3C\nB=1715004\n"},
         {{"--kind", "2", "31413242"}, 0, "incomplete\n"},
-        {{"--kind", "3", "--skip", "1", "--bits", "2", "FF80FFFF"}, 0, "H=B\nB=3\n"}, // the rest of a cut digit is whole
+        // The rest of a partly skipped digit is taken whole.
+        {{"--kind", "3", "--skip", "1", "--bits", "2", "FF80FFFF"}, 0, "H=B\nB=3\n"},
         {{"--kind", "5", "--bits", "8", "0212"}, 0, "incomplete\n"},
         {{"--kind", "4", "31"}, 2, ""},
         {{"--kind", "5", "--bits", "29", "02123456"}, 2, ""},

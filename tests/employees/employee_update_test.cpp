@@ -38,7 +38,8 @@ protected:
 
 TEST_F(EmployeeUpdateTest, ReloadsFirstSoAnotherStationsChangeIsKept) {
     // Another station added a row in front of Rick since this station loaded.
-    dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1\r\nAdd, Ann, ESD-9\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
+    dir.Write("NAMES.TXT",
+              Comments() + "Doe, Jane, ESD-1\r\nAdd, Ann, ESD-9\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
     table().SelectedEmployee = 1;
     int row = UpdateEmployee(station.config, table(), ui, clock, 1, [](EmployeeRecord& r) { r.CertWarning = 7; });
     EXPECT_EQ(row, 2);
