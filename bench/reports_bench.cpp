@@ -87,7 +87,8 @@ void MakeData() {
         for (int pass = 0; pass < 2; ++pass) {
             for (int e = 0; e < kEmployees; ++e) {
                 const int minutes = (pass == 0 ? 6 * 60 : 13 * 60) + e * 300 / kEmployees;
-                const std::string time = Number(minutes / 60, 2) + ":" + Number(minutes % 60, 2) + ":" + Number(e % 60, 2);
+                const std::string time =
+                    Number(minutes / 60, 2) + ":" + Number(minutes % 60, 2) + ":" + Number(e % 60, 2);
                 block += Padded("Worker" + Number(e, 4) + ", Pat", 20) + ", " +
                          Padded(std::to_string(e % 20) + "-" + Number(e, 5), 19) + ", " + date + ", " + time + ", " +
                          kResults[(e + d.day + pass) % 4] + "\r\n";
@@ -120,7 +121,7 @@ void WcL() {
     if (std::system(("wc -l " + kDir + "LOG.TXT >/dev/null").c_str()) != 0) std::fprintf(stderr, "wc -l failed\n");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     int rounds = 3;
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
     request.ReportMonth = 12;
     request.ReportDate = Date{kYear, 12, 31};
 
-    WcL(); // warm the page cache
+    WcL();  // warm the page cache
     const double wc1 = BestOf(rounds, WcL);
     const double monthly = BestOf(rounds, [&] { GenerateMonthlyReport(station, request); });
     const double wc2 = BestOf(rounds, WcL);

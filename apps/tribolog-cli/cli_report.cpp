@@ -22,7 +22,7 @@ namespace {
 struct ReportOptions {
     ReportRequest request;
     std::string error;
-    int informational = 0; // notices the generator shows that are not failures
+    int informational = 0;  // notices the generator shows that are not failures
 };
 
 void LoadTable(CliInvocation& inv) {
@@ -37,7 +37,8 @@ std::optional<Date> DateOption(CliInvocation& inv, const char* name, ReportOptio
         return std::nullopt;
     }
     auto date = ParseDateText(*text, inv.station.clock.Today().year);
-    if (!date && o.error.empty()) o.error = std::string("--") + name + " needs a date month/day/year, not \"" + *text + "\"";
+    if (!date && o.error.empty())
+        o.error = std::string("--") + name + " needs a date month/day/year, not \"" + *text + "\"";
     return date;
 }
 
@@ -76,7 +77,9 @@ int MonthOption(CliInvocation& inv, ReportOptions& o) {
     return static_cast<int>(month);
 }
 
-void WorkGroupOption(CliInvocation& inv, ReportOptions& o) { o.request.ReportWorkGroup = inv.Option("workgroup").value_or(""); }
+void WorkGroupOption(CliInvocation& inv, ReportOptions& o) {
+    o.request.ReportWorkGroup = inv.Option("workgroup").value_or("");
+}
 
 // --employee: the first row whose FullName is the text exactly; `required` also for the attendance report.
 void EmployeeOption(CliInvocation& inv, ReportOptions& o, bool required = false) {
@@ -147,8 +150,12 @@ int ExceptionsCommon(CliInvocation& inv, Generator generate) {
     return Run(inv, o, generate);
 }
 
-int ReportExceptions(CliInvocation& inv) { return ExceptionsCommon(inv, GenerateExceptionReport); }
-int ReportTwice(CliInvocation& inv) { return ExceptionsCommon(inv, GenerateTwiceTestedReport); }
+int ReportExceptions(CliInvocation& inv) {
+    return ExceptionsCommon(inv, GenerateExceptionReport);
+}
+int ReportTwice(CliInvocation& inv) {
+    return ExceptionsCommon(inv, GenerateTwiceTestedReport);
+}
 
 int ReportCertification(CliInvocation& inv) {
     LoadTable(inv);
@@ -169,7 +176,7 @@ int ReportAttendance(CliInvocation& inv) {
         if (o.error.empty()) o.error = "--year Y needs a year";
     }
     if (!o.error.empty()) return UsageError(o.error);
-    if (inv.ui) inv.ui->PreloadInput(*year); // the answer to the "Year?" prompt
+    if (inv.ui) inv.ui->PreloadInput(*year);  // the answer to the "Year?" prompt
     GenerateAttendanceReport(inv.station, o.request);
     return Finish(inv, o);
 }
@@ -183,7 +190,7 @@ int ReportVacation(CliInvocation& inv) {
     return Run(inv, o, GenerateVacationReport);
 }
 
-} // namespace
+}  // namespace
 
 TRIBOLOG_CLI_COMMAND("report monthly", "report monthly --month N [--workgroup G] [--employee \"Last, First\"]",
                      ReportMonthly);
@@ -199,10 +206,9 @@ TRIBOLOG_CLI_COMMAND("report twice",
                      "[--window-end T]",
                      ReportTwice);
 TRIBOLOG_CLI_COMMAND("report certification",
-                     "report certification --date D [--workgroup G] [--employee \"Last, First\"]",
-                     ReportCertification);
+                     "report certification --date D [--workgroup G] [--employee \"Last, First\"]", ReportCertification);
 TRIBOLOG_CLI_COMMAND("report attendance", "report attendance --employee \"Last, First\" --year Y", ReportAttendance);
 TRIBOLOG_CLI_COMMAND("report vacation", "report vacation --month N [--workgroup G] [--employee \"Last, First\"]",
                      ReportVacation);
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli

@@ -15,13 +15,15 @@ namespace tribolog {
 
 namespace {
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + FormatWhole(n); }
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + FormatWhole(n);
+}
 
 char LetterAt(const std::string& attendance, int dayOfYear) {
     return dayOfYear >= 1 && static_cast<size_t>(dayOfYear) <= attendance.size() ? attendance[dayOfYear - 1] : 'A';
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatAttendanceGrid(const std::string& attendance, int year) {
     std::string out;
@@ -58,7 +60,7 @@ void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
     const EmployeeRecord& e = station.employees.rows[row];
 
     BusyPointer busy(ui);
-    std::string marked = e.Attendance; // the employee file itself is never changed
+    std::string marked = e.Attendance;  // the employee file itself is never changed
     {
         LineReader log(station.config.LogPath);
         if (!log.IsOpen()) {
@@ -115,4 +117,4 @@ void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

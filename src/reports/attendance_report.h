@@ -18,4 +18,4 @@ void GenerateAttendanceReport(StationContext& station, ReportRequest& request);
 // one line per month with each day's letter followed by two blanks. Lines end in CR LF.
 std::string FormatAttendanceGrid(const std::string& attendance, int year);
 
-} // namespace tribolog
+}  // namespace tribolog

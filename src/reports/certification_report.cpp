@@ -38,8 +38,8 @@ void GenerateCertificationReport(StationContext& station, ReportRequest& request
     for (int row = 0; row < table.EmployeeCount(); ++row) {
         if (!passes(row)) continue;
         const EmployeeRecord& e = table.rows[row];
-        AddLine(txt, FormatRowNumber(++written) + FormatNameColumn(e.LastName, e.FirstName, e.Id) + e.CertType +
-                         ", " + FormatMDYyyy(e.CertExpiration, separator));
+        AddLine(txt, FormatRowNumber(++written) + FormatNameColumn(e.LastName, e.FirstName, e.Id) + e.CertType + ", " +
+                         FormatMDYyyy(e.CertExpiration, separator));
     }
     if (!ReplaceFile(station.config.ReportTxtPath("CERTIF"), txt)) {
         busy.Restore();
@@ -62,4 +62,4 @@ void GenerateCertificationReport(StationContext& station, ReportRequest& request
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

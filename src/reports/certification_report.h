@@ -10,4 +10,4 @@ struct ReportRequest;
 // Replaces CERTIF.TXT and CERTIF.CSV.
 void GenerateCertificationReport(StationContext& station, ReportRequest& request);
 
-} // namespace tribolog
+}  // namespace tribolog

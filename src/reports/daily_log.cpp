@@ -98,7 +98,7 @@ void GenerateLogReport(StationContext& station, const LogReportKind& kind) {
     if (readFailed) fail(" Error Generating Daily Log");
 }
 
-} // namespace
+}  // namespace
 
 void GenerateDailyLog(StationContext& station, ReportRequest& request) {
     const Date day = request.ReportDate.value_or(kNoReportDate);
@@ -125,4 +125,4 @@ void GenerateIndividualLog(StationContext& station, ReportRequest& request) {
                                 }});
 }
 
-} // namespace tribolog
+}  // namespace tribolog

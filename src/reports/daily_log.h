@@ -20,4 +20,4 @@ void GenerateIndividualLog(StationContext& station, ReportRequest& request);
 // "Com", the time and status fields end five places apart, the wrist and left heel resistances are right-aligned.
 std::string AlignLogLineRest(std::string_view rest);
 
-} // namespace tribolog
+}  // namespace tribolog

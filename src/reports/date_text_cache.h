@@ -29,4 +29,4 @@ private:
     std::optional<Date> lastDate_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -14,7 +14,7 @@ char CodeFor(std::string_view field, char strap) {
     if (tail == "hi") return 'H';
     return 0;
 }
-} // namespace
+}  // namespace
 
 void ApplyStatusFields(DayStatus& status, std::string_view wrist, std::string_view left, std::string_view right) {
     if (char c = CodeFor(wrist, 'W')) status.W = c;
@@ -37,4 +37,4 @@ char ReportAttendanceLetter(const EmployeeRecord& employee, const Date& date) {
     return letter == '\0' ? 'A' : letter;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -24,4 +24,4 @@ void ApplyNotRequiredCorrection(DayStatus& status, const EmployeeRecord& employe
 // The employee's attendance letter for a date as the reports show it; "A" (available) where the string has none.
 char ReportAttendanceLetter(const EmployeeRecord& employee, const Date& date);
 
-} // namespace tribolog
+}  // namespace tribolog

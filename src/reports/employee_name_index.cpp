@@ -2,7 +2,9 @@
 
 namespace tribolog {
 
-EmployeeNameIndex::EmployeeNameIndex(const EmployeeTable& table) : table_(table) { index_.Build(table.rows); }
+EmployeeNameIndex::EmployeeNameIndex(const EmployeeTable& table) : table_(table) {
+    index_.Build(table.rows);
+}
 
 int EmployeeNameIndex::Find(std::string_view lastName, std::string_view firstName) const {
     key_.assign(lastName);
@@ -11,4 +13,4 @@ int EmployeeNameIndex::Find(std::string_view lastName, std::string_view firstNam
     return index_.FindFullName(table_.rows, key_);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

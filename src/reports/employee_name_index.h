@@ -20,7 +20,7 @@ public:
 private:
     const EmployeeTable& table_;
     EmployeeIndex index_;
-    mutable std::string key_; // reused for every lookup
+    mutable std::string key_;  // reused for every lookup
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -29,7 +29,7 @@ constexpr long long kAfterAnyMoment = LLONG_MAX;
 
 struct EmployeeDay {
     DayStatus status;
-    long long firstTest = kAfterAnyMoment; // seconds since 1970, local time
+    long long firstTest = kAfterAnyMoment;  // seconds since 1970, local time
     long long lastTest = kBeforeAnyMoment;
     bool testedTwice = false;
 };
@@ -60,13 +60,15 @@ bool IsTextException(const DayStatus& s, const EmployeeRecord& e) {
            (e.FootRequired != 0 && s.R != 'g') || (s.W != 'g' && s.L != 'g') || (s.W != 'g' && s.R != 'g');
 }
 
-bool IsLowOrHighOrMissing(char c) { return c == 'L' || c == 'H' || c == 'x'; }
+bool IsLowOrHighOrMissing(char c) {
+    return c == 'L' || c == 'H' || c == 'x';
+}
 
 void GenerateExceptions(StationContext& station, ReportRequest& request, bool twice) {
     UserInterface& ui = station.ui;
     BusyPointer busy(ui);
     ReloadEmployeeFileIfChanged(station.config, station.employees, ui, station.clock);
-    const DateTime now = station.clock.Now(); // read once: the window and the stamp agree
+    const DateTime now = station.clock.Now();  // read once: the window and the stamp agree
     const EmployeeTable& table = station.employees;
     const Date day = request.ReportDate.value_or(kNoReportDate);
 
@@ -78,8 +80,7 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     }
 
     // The not-tested-twice window: the twelve hours up to the current time of day on the report day.
-    const long long windowEnd =
-        static_cast<long long>(day.Serial()) * kSecondsPerDay + now.time.Seconds();
+    const long long windowEnd = static_cast<long long>(day.Serial()) * kSecondsPerDay + now.time.Seconds();
     const long long windowStart = windowEnd - kSecondsPerDay / 2;
     auto inWindow = [&](long long t) { return t > windowStart && t < windowEnd; };
 
@@ -156,8 +157,9 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     }
     AddLine(txt, second);
     AddLine(txt, " g=good, H=high, L=Low, x=not measured today, -=not assigned, S=Sick, T=Training, V=Vacation");
-    AddLine(txt, " D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal, U=Unplanned, X=eXpired, "
-                 "4=4hours");
+    AddLine(txt,
+            " D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal, U=Unplanned, X=eXpired, "
+            "4=4hours");
     AddLine(txt, "");
     AddLine(txt, "  #         USER             ID#           WLR");
     const std::string& group = request.ReportWorkGroup;
@@ -169,7 +171,8 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
         if (!employeeSelected(row)) continue;
         if (!(wg == group || (group.empty() && wg != ignored))) continue;
         if (!IsTextException(days[row].status, e) && !(twice && !days[row].testedTwice)) continue;
-        std::string out = FormatRowNumber(++written) + FormatNameColumn(e.LastName, e.FirstName, e.Id) + shownCodes(row);
+        std::string out =
+            FormatRowNumber(++written) + FormatNameColumn(e.LastName, e.FirstName, e.Id) + shownCodes(row);
         if (twice) {
             out += firstQualifies(row) ? "  " + HhMmOf(days[row].firstTest) : std::string(7, ' ');
             out += lastQualifies(row) ? "  " + HhMmOf(days[row].lastTest) : std::string(7, ' ');
@@ -205,7 +208,7 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     }
 }
 
-} // namespace
+}  // namespace
 
 void GenerateExceptionReport(StationContext& station, ReportRequest& request) {
     GenerateExceptions(station, request, false);
@@ -215,4 +218,4 @@ void GenerateTwiceTestedReport(StationContext& station, ReportRequest& request) 
     GenerateExceptions(station, request, true);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -11,4 +11,4 @@ struct ReportRequest;
 void GenerateExceptionReport(StationContext& station, ReportRequest& request);
 void GenerateTwiceTestedReport(StationContext& station, ReportRequest& request);
 
-} // namespace tribolog
+}  // namespace tribolog

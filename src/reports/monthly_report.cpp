@@ -30,15 +30,15 @@ int NumberAt(std::string_view text, size_t pos, size_t len) {
     std::string_view part = text.substr(pos, len);
     int value = 0;
     for (char c : part) {
-        if (c < '0' || c > '9') return static_cast<int>(LeadingNumber(part)); // not plain digits: the slow reader
+        if (c < '0' || c > '9') return static_cast<int>(LeadingNumber(part));  // not plain digits: the slow reader
         value = value * 10 + (c - '0');
     }
     return value;
 }
 
-using MonthGrid = std::array<DayStatus, 32>; // days 1..31; index 0 unused
+using MonthGrid = std::array<DayStatus, 32>;  // days 1..31; index 0 unused
 
-} // namespace
+}  // namespace
 
 void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
     UserInterface& ui = station.ui;
@@ -155,7 +155,8 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
     if (!strayNames.empty()) {
         AddLine(txt, "");
         AddLine(txt, "");
-        AddLine(txt, "The following names were found in the log file but have been changed or deleted in the names file");
+        AddLine(txt,
+                "The following names were found in the log file but have been changed or deleted in the names file");
         for (const auto& n : strayNames) AddLine(txt, n);
     }
     if (!ReplaceFile(txtPath, txt)) {
@@ -185,4 +186,4 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

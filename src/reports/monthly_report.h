@@ -10,4 +10,4 @@ struct ReportRequest;
 // Replaces REPORT.TXT and REPORT.CSV; reports its own failures.
 void GenerateMonthlyReport(StationContext& station, ReportRequest& request);
 
-} // namespace tribolog
+}  // namespace tribolog

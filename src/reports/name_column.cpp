@@ -10,7 +10,7 @@ std::string FormatNameColumn(std::string_view lastName, std::string_view firstNa
         if (i > 17) i = 17;
         if (l + f + i > 34) {
             if (f > 9 && l <= 9) {
-                f = 34 - l - i; // a short last name leaves the room to the first name
+                f = 34 - l - i;  // a short last name leaves the room to the first name
             } else {
                 if (f > 9) f = 9;
                 l = 34 - f - i;
@@ -38,4 +38,4 @@ std::string FormatRowNumber(int number) {
     return out;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

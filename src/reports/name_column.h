@@ -12,4 +12,4 @@ std::string FormatNameColumn(std::string_view lastName, std::string_view firstNa
 // The running row number right-aligned in three characters and one blank ("  7 "); four digits take four.
 std::string FormatRowNumber(int number);
 
-} // namespace tribolog
+}  // namespace tribolog

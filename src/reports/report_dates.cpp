@@ -13,7 +13,7 @@ std::string TwoDigits(int value) {
     std::string s = FormatWhole(value);
     return s.size() < 2 ? "0" + s : s;
 }
-} // namespace
+}  // namespace
 
 std::string TitleStamp(const DateTime& now, const DateFormats& formats) {
     return formats.ShortDate(now.date) + " " + FormatHhMmSs(now.time);
@@ -54,8 +54,12 @@ std::string FormatMmDdYyyyWith(const Date& date, const std::string& separator) {
     return TwoDigits(date.month) + separator + TwoDigits(date.day) + separator + FormatWhole(date.year);
 }
 
-std::string FormatHourMinuteBare(const TimeOfDay& time) { return FormatWhole(time.hour) + ":" + FormatWhole(time.minute); }
+std::string FormatHourMinuteBare(const TimeOfDay& time) {
+    return FormatWhole(time.hour) + ":" + FormatWhole(time.minute);
+}
 
-std::string FormatHhMm(int hour, int minute) { return TwoDigits(hour) + ":" + TwoDigits(minute); }
+std::string FormatHhMm(int hour, int minute) {
+    return TwoDigits(hour) + ":" + TwoDigits(minute);
+}
 
-} // namespace tribolog
+}  // namespace tribolog

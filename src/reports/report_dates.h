@@ -29,4 +29,4 @@ std::string FormatHourMinuteBare(const TimeOfDay& time);
 // "07:05".
 std::string FormatHhMm(int hour, int minute);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -9,9 +9,11 @@ constexpr const char* kColumns =
     "LastName, FirstName, ID#, Date, Time, WristStat, LeftStat, RightStat, WristMegs, LeftMegs, RightMegs\r\n";
 constexpr const char* kStatKey =
     "          Stat key: ok=in range, hi=resistance too high, lo=resistance too low, -=not used\r\n";
-} // namespace
+}  // namespace
 
-std::string RecordHeaderText() { return std::string(kColumns) + kStatKey + "\r\n"; }
+std::string RecordHeaderText() {
+    return std::string(kColumns) + kStatKey + "\r\n";
+}
 
 std::string LogHeaderText() {
     return std::string(kColumns) + kStatKey + "                    Date is in mm-dd-yyyy format\r\n\r\n";
@@ -23,54 +25,54 @@ ReportPresentation PresentationFor(ReportEntry entry, const StationConfig& confi
     p.printerFontSize = config.PrinterFontSize;
     const std::string company = config.CompanyName + " as of " + stamp;
     switch (entry) {
-    case ReportEntry::Monthly:
-        p.path = config.ReportTxtPath("REPORT");
-        p.caption = "ISO-9000 ESD Protection Monthly Test Report";
-        p.macroName = "Report.bat";
-        p.landscape = true;
-        break;
-    case ReportEntry::EntireLog:
-        p.path = config.LogPath;
-        p.caption = "ISO-9000 ESD Protection Test Log   " + company;
-        p.macroName = "ViewLog.bat";
-        p.header = LogHeaderText();
-        p.windowFontSize = config.PrinterFontSize + 1;
-        p.printerFontSize = config.PrinterFontSize + 2;
-        break;
-    case ReportEntry::Daily:
-        p.path = config.ReportTxtPath("DAILY");
-        p.caption = "ISO-9000 ESD Protection Daily Log Report   " + company;
-        p.macroName = "LogRep.bat";
-        p.header = RecordHeaderText();
-        break;
-    case ReportEntry::Individual:
-        p.path = config.ReportTxtPath("INDIV");
-        p.caption = "ISO-9000 ESD Protection Individual Log Report   " + company;
-        p.macroName = "Indiv.bat";
-        p.header = RecordHeaderText();
-        break;
-    case ReportEntry::Exceptions:
-        p.path = config.ReportTxtPath("EXCEPT");
-        p.caption = "ISO-9000 ESD Protection Exceptions Test Report";
-        p.macroName = "Except.bat";
-        break;
-    case ReportEntry::Certification:
-        p.path = config.ReportTxtPath("CERTIF");
-        p.caption = "ISO-9000 ESD Protection Certification Expiration Report";
-        p.macroName = "Certif.bat";
-        break;
-    case ReportEntry::Attendance:
-        p.path = config.ReportTxtPath("ATTEND");
-        p.caption = "ISO-9000 ESD Attendance Report   " + company;
-        p.macroName = "Attend.bat";
-        break;
-    case ReportEntry::Vacation:
-        p.path = config.ReportTxtPath("VACATION");
-        p.caption = "ISO-9000 ESD Protection Monthly Vacation";
-        p.macroName = "Vacation.bat";
-        break;
+        case ReportEntry::Monthly:
+            p.path = config.ReportTxtPath("REPORT");
+            p.caption = "ISO-9000 ESD Protection Monthly Test Report";
+            p.macroName = "Report.bat";
+            p.landscape = true;
+            break;
+        case ReportEntry::EntireLog:
+            p.path = config.LogPath;
+            p.caption = "ISO-9000 ESD Protection Test Log   " + company;
+            p.macroName = "ViewLog.bat";
+            p.header = LogHeaderText();
+            p.windowFontSize = config.PrinterFontSize + 1;
+            p.printerFontSize = config.PrinterFontSize + 2;
+            break;
+        case ReportEntry::Daily:
+            p.path = config.ReportTxtPath("DAILY");
+            p.caption = "ISO-9000 ESD Protection Daily Log Report   " + company;
+            p.macroName = "LogRep.bat";
+            p.header = RecordHeaderText();
+            break;
+        case ReportEntry::Individual:
+            p.path = config.ReportTxtPath("INDIV");
+            p.caption = "ISO-9000 ESD Protection Individual Log Report   " + company;
+            p.macroName = "Indiv.bat";
+            p.header = RecordHeaderText();
+            break;
+        case ReportEntry::Exceptions:
+            p.path = config.ReportTxtPath("EXCEPT");
+            p.caption = "ISO-9000 ESD Protection Exceptions Test Report";
+            p.macroName = "Except.bat";
+            break;
+        case ReportEntry::Certification:
+            p.path = config.ReportTxtPath("CERTIF");
+            p.caption = "ISO-9000 ESD Protection Certification Expiration Report";
+            p.macroName = "Certif.bat";
+            break;
+        case ReportEntry::Attendance:
+            p.path = config.ReportTxtPath("ATTEND");
+            p.caption = "ISO-9000 ESD Attendance Report   " + company;
+            p.macroName = "Attend.bat";
+            break;
+        case ReportEntry::Vacation:
+            p.path = config.ReportTxtPath("VACATION");
+            p.caption = "ISO-9000 ESD Protection Monthly Vacation";
+            p.macroName = "Vacation.bat";
+            break;
     }
     return p;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

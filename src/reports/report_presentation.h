@@ -14,10 +14,10 @@ struct ReportPresentation {
     std::string path;
     std::string caption;
     std::string macroName;
-    std::string header;       // shown in the window (and printed from it); never written into the file
-    float windowFontSize = 0; // the text box's font size
+    std::string header;        // shown in the window (and printed from it); never written into the file
+    float windowFontSize = 0;  // the text box's font size
     float printerFontSize = 0;
-    bool landscape = false;   // set for the monthly report; nothing sets portrait again
+    bool landscape = false;  // set for the monthly report; nothing sets portrait again
 };
 
 // `stamp` is the title stamp taken when the window is shown.
@@ -27,4 +27,4 @@ ReportPresentation PresentationFor(ReportEntry entry, const StationConfig& confi
 std::string RecordHeaderText();
 std::string LogHeaderText();
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -29,16 +29,19 @@ std::vector<Part> LocaleDateOrder(const DateFormats& formats) {
         size_t j = i;
         while (j < sample.size() && std::isdigit(static_cast<unsigned char>(sample[j]))) ++j;
         const std::string number = sample.substr(i, j - i);
-        if (number == "10") order.push_back(Part::Month);
-        else if (number == "12") order.push_back(Part::Day);
-        else order.push_back(Part::Year);
+        if (number == "10")
+            order.push_back(Part::Month);
+        else if (number == "12")
+            order.push_back(Part::Day);
+        else
+            order.push_back(Part::Year);
         i = j;
     }
     if (order.size() != 3) return {Part::Month, Part::Day, Part::Year};
     return order;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats& formats, int currentYear) {
     std::vector<long> numbers;
@@ -68,9 +71,12 @@ std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats&
     for (Part part : order) {
         if (part == Part::Year && numbers.size() == 2) continue;
         const long v = numbers[k++];
-        if (part == Part::Month) month = v;
-        else if (part == Part::Day) day = v;
-        else year = v < 100 ? 1900 + v : v;
+        if (part == Part::Month)
+            month = v;
+        else if (part == Part::Day)
+            day = v;
+        else
+            year = v < 100 ? 1900 + v : v;
     }
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > Date::DaysInMonth(static_cast<int>(year), static_cast<int>(month)))
@@ -79,8 +85,8 @@ std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats&
 }
 
 bool GetReportMonth(UserInterface& ui, const Date& today, ReportRequest& request) {
-    const auto answer = ui.InputBox("Please enter the month number (1-12) for the report.", "Month of report",
-                                    SignSpace(today.month));
+    const auto answer =
+        ui.InputBox("Please enter the month number (1-12) for the report.", "Month of report", SignSpace(today.month));
     double value = answer ? std::nearbyint(LeadingNumber(*answer)) : 0.0;
     if (value < -32768) value = -32768;
     if (value > 32767) value = 32767;
@@ -89,9 +95,10 @@ bool GetReportMonth(UserInterface& ui, const Date& today, ReportRequest& request
 }
 
 bool GetReportWorkGroup(UserInterface& ui, ReportRequest& request) {
-    const auto answer = ui.InputBox("Please enter a work group designator of the employees to include in the "
-                                    "report, or leave blank to include all employees.",
-                                    "Work group designator", " ");
+    const auto answer = ui.InputBox(
+        "Please enter a work group designator of the employees to include in the "
+        "report, or leave blank to include all employees.",
+        "Work group designator", " ");
     request.ReportWorkGroup = answer.value_or("");
     if (request.ReportWorkGroup.empty()) return false;
     if (request.ReportWorkGroup == " ") request.ReportWorkGroup.clear();
@@ -104,9 +111,8 @@ bool GetReportDate(UserInterface& ui, const DateFormats& formats, const Date& to
                                   : field == ReportDateField::Start ? request.ReportStartDate
                                                                     : request.ReportStopDate;
     const char* prompt = field == ReportDateField::Day ? "Please enter the date of the day to generate a report for "
-                         : field == ReportDateField::Start
-                             ? "Please enter the starting date to generate a report for "
-                             : "Please enter the stopping date to generate a report for ";
+                         : field == ReportDateField::Start ? "Please enter the starting date to generate a report for "
+                                                           : "Please enter the stopping date to generate a report for ";
     target.reset();
     const auto answer = ui.InputBox(prompt, "Date", formats.ShortDate(today));
     if (!answer || answer->empty()) return false;
@@ -133,4 +139,4 @@ bool AcceptEmployeeSelection(ReportRequest& request) {
     return true;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -32,4 +32,4 @@ bool GetReportDate(UserInterface& ui, const DateFormats& formats, const Date& to
 // The employee selection window's answer: empty ends the entry, " " means every employee (becomes empty).
 bool AcceptEmployeeSelection(ReportRequest& request);
 
-} // namespace tribolog
+}  // namespace tribolog

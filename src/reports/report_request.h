@@ -10,19 +10,19 @@
 namespace tribolog {
 
 struct ReportRequest {
-    std::optional<Date> ReportDate;      // daily, exception and certification reports; none = "no date"
-    std::optional<Date> ReportStartDate; // individual log
+    std::optional<Date> ReportDate;       // daily, exception and certification reports; none = "no date"
+    std::optional<Date> ReportStartDate;  // individual log
     std::optional<Date> ReportStopDate;
-    int ReportMonth = 0;                 // 1..12 for the monthly and vacation reports; 0 = cancelled
-    std::string ReportWorkGroup;         // empty = all work groups
-    std::string ReportEmployeeName;      // individual log: FullName, empty = everybody
-    int ReportEmployeeIndex = 0;         // row of the one employee, -1 = everybody
+    int ReportMonth = 0;             // 1..12 for the monthly and vacation reports; 0 = cancelled
+    std::string ReportWorkGroup;     // empty = all work groups
+    std::string ReportEmployeeName;  // individual log: FullName, empty = everybody
+    int ReportEmployeeIndex = 0;     // row of the one employee, -1 = everybody
     TimeOfDay ExceptionWindowStart{0, 0, 0};
     TimeOfDay ExceptionWindowEnd{23, 59, 59};
-    std::string ViewerMacroName;         // print macro the report window offers, empty = none
+    std::string ViewerMacroName;  // print macro the report window offers, empty = none
 };
 
 // The date a missing request date stands for (the old "date 0", 30 December 1899), so nothing in a log matches it.
 inline constexpr Date kNoReportDate{1899, 12, 30};
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -31,4 +31,4 @@ private:
     bool busy_ = true;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

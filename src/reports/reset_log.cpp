@@ -15,7 +15,7 @@ bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(ResolvePath(a), ResolvePath(b), ec) && !ec;
 }
-} // namespace
+}  // namespace
 
 void ResetLogFile(StationContext& station) {
     UserInterface& ui = station.ui;
@@ -36,4 +36,4 @@ void ResetLogFile(StationContext& station) {
     if (!DeleteFile(logPath)) ui.ShowMessageBox(" The log file was not reset (i.e. not deleted).");
 }
 
-} // namespace tribolog
+}  // namespace tribolog

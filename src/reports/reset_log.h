@@ -9,4 +9,4 @@ struct StationContext;
 // Everything after the administrator gate: the name prompt, the copy, the question, the delete.
 void ResetLogFile(StationContext& station);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -28,7 +28,7 @@ inline std::string_view NextField(std::string_view& rest, bool& more) {
     }
     return TrimBlanks(field);
 }
-} // namespace
+}  // namespace
 
 bool ReadTestRecordHead(std::string_view line, TestRecordFields& f, std::string_view& rest) {
     bool more = true;
@@ -83,4 +83,4 @@ bool SplitLogLine(std::string_view line, LogLineParts& p) {
     return true;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

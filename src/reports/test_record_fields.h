@@ -13,8 +13,8 @@ struct TestRecordFields {
     std::string_view Date;
     std::string_view Time;
     std::string_view Wrist;
-    std::string_view Left;  // empty after "ComFail"
-    std::string_view Right; // empty after "ComFail"
+    std::string_view Left;   // empty after "ComFail"
+    std::string_view Right;  // empty after "ComFail"
 };
 
 // Splits a log line into its fields; false for a line that is not a test record (first field empty or "*").
@@ -27,16 +27,16 @@ void ReadTestRecordResults(std::string_view rest, TestRecordFields& fields);
 
 // The pieces the daily and individual logs cut a line into.
 struct LogLineParts {
-    std::string_view LastName;  // trimmed
-    std::string_view FirstName; // trimmed
-    std::string_view Id;        // trimmed
-    std::string_view DateText;  // trimmed
-    std::string_view Head;      // the line up to and including its third comma, trimmed
-    std::string_view Rest;      // everything after the fourth comma, unchanged
+    std::string_view LastName;   // trimmed
+    std::string_view FirstName;  // trimmed
+    std::string_view Id;         // trimmed
+    std::string_view DateText;   // trimmed
+    std::string_view Head;       // the line up to and including its third comma, trimmed
+    std::string_view Rest;       // everything after the fourth comma, unchanged
 };
 
 // False for a line that is not a record: fewer than four commas, one of the first four fields empty (blanks
 // count as text), or a last name of "*".
 bool SplitLogLine(std::string_view line, LogLineParts& parts);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -42,8 +42,8 @@ void GenerateVacationReport(StationContext& station, ReportRequest& request) {
     const std::string stamp = TitleStamp(now, station.formats);
 
     std::string txt;
-    AddLine(txt, std::string(45, ' ') + station.config.CompanyName + " Monthly Vacation Report for " + monthName +
-                     " " + SignSpace(year) + "    as of " + stamp);
+    AddLine(txt, std::string(45, ' ') + station.config.CompanyName + " Monthly Vacation Report for " + monthName + " " +
+                     SignSpace(year) + "    as of " + stamp);
     AddLine(txt, "");
     std::string header(43, ' ');
     for (int d = 1; d <= days; ++d) {
@@ -88,4 +88,4 @@ void GenerateVacationReport(StationContext& station, ReportRequest& request) {
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -10,4 +10,4 @@ struct ReportRequest;
 // Replaces VACATION.TXT and VACATION.CSV.
 void GenerateVacationReport(StationContext& station, ReportRequest& request);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -16,4 +16,4 @@ inline bool PassesWorkGroupFilter(std::string_view id, std::string_view requeste
     return requested.empty() || WorkGroupOf(id) == requested;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

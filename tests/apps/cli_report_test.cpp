@@ -1,9 +1,8 @@
 // tribolog-cli report ..., run as the built program in a fresh program directory.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -45,9 +44,10 @@ ReportRun RunReportCli(const test::TempDir& dir, const std::vector<std::string>&
     return run;
 }
 
-const std::string kNames = "# comment\r\n# example\r\n"
-                           "Doe, Jane, 12-0457, -1, -1, -1, -1, -1, -1, A, 01/01/2004, 01/01/2004, 1, 03/05/2004\r\n"
-                           "Roe, Rick, 34-1, -1, -1, -1, -1, -1, -1, A, 01/01/2004, 01/01/2004, 1, 03/05/2009\r\n";
+const std::string kNames =
+    "# comment\r\n# example\r\n"
+    "Doe, Jane, 12-0457, -1, -1, -1, -1, -1, -1, A, 01/01/2004, 01/01/2004, 1, 03/05/2004\r\n"
+    "Roe, Rick, 34-1, -1, -1, -1, -1, -1, -1, A, 01/01/2004, 01/01/2004, 1, 03/05/2009\r\n";
 const std::string kLog =
     "Doe, Jane           , 12-0457            , 03-15-2004, 08:00:00, Wok, Lok, Rhi, 01.25, 12.50, 100.00\r\n";
 
@@ -56,11 +56,18 @@ TEST(CliReport, WritesExactlyTheTwoReportFiles) {
         std::vector<std::string> args;
         std::string txt, csv, csvStart;
     } cases[] = {
-        {{"report", "monthly", "--month", "3"}, "REPORT.TXT", "REPORT.CSV", " 3, =Month,  2004, =Year, as of 3/15/2004 14:05:09\r\n 1, Doe"},
-        {{"report", "exceptions", "--date", "3/15/2004", "--employee", "Roe, Rick"}, "EXCEPT.TXT", "EXCEPT.CSV",
+        {{"report", "monthly", "--month", "3"},
+         "REPORT.TXT",
+         "REPORT.CSV",
+         " 3, =Month,  2004, =Year, as of 3/15/2004 14:05:09\r\n 1, Doe"},
+        {{"report", "exceptions", "--date", "3/15/2004", "--employee", "Roe, Rick"},
+         "EXCEPT.TXT",
+         "EXCEPT.CSV",
          "3/15/2004 ,   as of 3/15/2004 14:05:09\r\n 1, Roe, Rick, 34-1, xxx\r\n"},
         {{"report", "daily", "--date", "03/15/2004", "--workgroup", "12"}, "DAILY.TXT", "DAILY.CSV", "Doe, Jane"},
-        {{"report", "certification", "--date", "3/15/2004"}, "CERTIF.TXT", "CERTIF.CSV",
+        {{"report", "certification", "--date", "3/15/2004"},
+         "CERTIF.TXT",
+         "CERTIF.CSV",
          "03/15/2004\r\n 1, Doe, Jane, 12-0457, 1, 3/5/04\r\n"},
         {{"report", "attendance", "--employee", "Doe, Jane", "--year", "2004"}, "ATTEND.TXT", "ATTEND.CSV", "Jane\r\n"},
     };
@@ -100,5 +107,5 @@ TEST(CliReport, BadUsageAndFailures) {
     EXPECT_NE(dir.Read("VACATION.TXT").find("December  2003"), std::string::npos);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

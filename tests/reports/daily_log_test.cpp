@@ -1,7 +1,8 @@
 // The daily and individual logs: line layout, selection by date, work group and name, and where reading stops.
+#include "reports/daily_log.h"
+
 #include <gtest/gtest.h>
 
-#include "reports/daily_log.h"
 #include "reports/report_fixture.h"
 
 namespace tribolog {
@@ -10,20 +11,24 @@ namespace {
 using test::CrLfLines;
 using test::ReportFixture;
 
-const std::string kJane = "Doe, Jane           , 12-0457            , 01-15-2004, 14:05:09, Wok, Lok, Rhi, 01.25, 12.50, 100.00";
-const std::string kWristOnly = "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, Wok, L- , R- , 01.25, -, - ";
-const std::string kComFail = "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, ComFail,  *,  *,  *,  *,  *,  *";
+const std::string kJane =
+    "Doe, Jane           , 12-0457            , 01-15-2004, 14:05:09, Wok, Lok, Rhi, 01.25, 12.50, 100.00";
+const std::string kWristOnly =
+    "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, Wok, L- , R- , 01.25, -, - ";
+const std::string kComFail =
+    "Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, ComFail,  *,  *,  *,  *,  *,  *";
 
 TEST(DailyLog, LinesMatchReferenceFiles) {
     ReportFixture fx;
-    fx.WriteLog("Old, Timer, 12-1, 01-14-2004, 10:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n"
-                "*, comment, x, 01-15-2004, y\r\n"
-                "\r\n"
-                "Doe, Jane, only three, commas\r\n" +
-                kJane + "\r\n" + kWristOnly + "\r\n" + kComFail + "\r\n" +
-                "Nobody, Known, 120457, 01-15-2004, 15:00:00, Wok, L- , R- , 01.25, -, - \r\n"
-                "Doe, Jane, 12-0457, 01-16-2004, 08:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n"
-                "Doe, Jane, 12-0457, 01-15-2004, 16:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n");
+    fx.WriteLog(
+        "Old, Timer, 12-1, 01-14-2004, 10:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n"
+        "*, comment, x, 01-15-2004, y\r\n"
+        "\r\n"
+        "Doe, Jane, only three, commas\r\n" +
+        kJane + "\r\n" + kWristOnly + "\r\n" + kComFail + "\r\n" +
+        "Nobody, Known, 120457, 01-15-2004, 15:00:00, Wok, L- , R- , 01.25, -, - \r\n"
+        "Doe, Jane, 12-0457, 01-16-2004, 08:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n"
+        "Doe, Jane, 12-0457, 01-15-2004, 16:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n");
     fx.request.ReportDate = Date{2004, 1, 15};
     GenerateDailyLog(fx.station, fx.request);
     EXPECT_TRUE(fx.ui.shown.empty());
@@ -78,7 +83,7 @@ TEST(IndividualLog, BothEndDaysAndExactNames) {
     fx.request.ReportEmployeeName = "Doe, Jane";
     GenerateIndividualLog(fx.station, fx.request);
     auto csv = CrLfLines(fx.Csv("INDIV"));
-    ASSERT_EQ(csv.size(), 2u); // reading stopped at the 16th, so the 11th after it is not seen
+    ASSERT_EQ(csv.size(), 2u);  // reading stopped at the 16th, so the 11th after it is not seen
     EXPECT_NE(csv[0].find("1/10/2004"), std::string::npos);
     EXPECT_NE(csv[1].find("1/15/2004"), std::string::npos);
 
@@ -88,5 +93,5 @@ TEST(IndividualLog, BothEndDaysAndExactNames) {
     EXPECT_EQ(CrLfLines(fx.Txt("INDIV")).size(), 4u);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -16,8 +16,8 @@ TEST(CertificationReport, ListsExpiredUpToTheDayWithLocaleDates) {
     ReportFixture fx;
     fx.station.config.CompanyName = "Acme";
     fx.Add("Doe", "Jane", "12-0457").CertExpiration = Date{2004, 3, 5};
-    fx.Add("Roe", "Rick", "12-1").CertExpiration = Date{2004, 3, 6};  // the next day: not listed
-    fx.Add("Ign", "Ida", "!M!-3").CertExpiration = Date{2003, 12, 24}; // the ignored group plays no part here
+    fx.Add("Roe", "Rick", "12-1").CertExpiration = Date{2004, 3, 6};    // the next day: not listed
+    fx.Add("Ign", "Ida", "!M!-3").CertExpiration = Date{2003, 12, 24};  // the ignored group plays no part here
     fx.request.ReportDate = Date{2004, 3, 5};
     GenerateCertificationReport(fx.station, fx.request);
     EXPECT_EQ(fx.Txt("CERTIF"),
@@ -26,11 +26,13 @@ TEST(CertificationReport, ListsExpiredUpToTheDayWithLocaleDates) {
               "  #         USER             ID#         TYPE  CERTIFICATION EXPIRATION DATE\r\n"
               "  1  Doe, Jane                     12-0457 1, 3/5/2004\r\n"
               "  2  Ign, Ida                        !M!-3 1, 12/24/2003\r\n");
-    EXPECT_EQ(fx.Csv("CERTIF"), "03/05/2004\r\n 1, Doe, Jane, 12-0457, 1, 3/5/04\r\n 2, Ign, Ida, !M!-3, 1, 12/24/03\r\n");
+    EXPECT_EQ(fx.Csv("CERTIF"),
+              "03/05/2004\r\n 1, Doe, Jane, 12-0457, 1, 3/5/04\r\n 2, Ign, Ida, !M!-3, 1, 12/24/03\r\n");
 
     fx.request.ReportEmployeeIndex = 2;
     GenerateCertificationReport(fx.station, fx.request);
-    EXPECT_EQ(CrLfLines(fx.Csv("CERTIF")), (std::vector<std::string>{"03/05/2004", " 1, Ign, Ida, !M!-3, 1, 12/24/03"}));
+    EXPECT_EQ(CrLfLines(fx.Csv("CERTIF")),
+              (std::vector<std::string>{"03/05/2004", " 1, Ign, Ida, !M!-3, 1, 12/24/03"}));
 }
 
 TEST(CertificationReport, GermanLocaleUsesItsSeparatorAndLongDate) {
@@ -47,15 +49,15 @@ TEST(CertificationReport, GermanLocaleUsesItsSeparatorAndLongDate) {
 TEST(AttendanceReport, MarksTestsOfTheEnteredYearOnTheCurrentCalendar) {
     ReportFixture fx;
     auto& doe = fx.Add("Doe", "Jane", "12-0457");
-    doe.Attendance[3] = 'S';  // 4 January
-    doe.Attendance[60] = 'V'; // 1 March 2004 (day 61 of the leap year)
+    doe.Attendance[3] = 'S';   // 4 January
+    doe.Attendance[60] = 'V';  // 1 March 2004 (day 61 of the leap year)
     fx.Add("Roe", "Rick", "12-1");
     auto L = ReportFixture::LogLine;
     fx.WriteLog(L("Doe, Jane", "12-0457", "01-02-2004", "08:00:00", "Wok, Lok, Rok") + "\r\n" +
                 L("Doe, Jane", "12-0457", "01-03-2004", "08:00:00", "Wok, Lok, Rok") + "\r\n" +
-                L("Doe, Jane", "12-0457", "01-05-2003", "08:00:00", "Wok, Lok, Rok") + "\r\n" + // another year
-                L("Doe, Jane", "99-0457", "01-06-2004", "08:00:00", "Wok, Lok, Rok") + "\r\n" + // Id changed
-                L("DOE, JANE", "12-0457", "01-07-2004", "08:00:00", "Wok, Lok, Rok") + "\r\n" + // exact names only
+                L("Doe, Jane", "12-0457", "01-05-2003", "08:00:00", "Wok, Lok, Rok") + "\r\n" +  // another year
+                L("Doe, Jane", "99-0457", "01-06-2004", "08:00:00", "Wok, Lok, Rok") + "\r\n" +  // Id changed
+                L("DOE, JANE", "12-0457", "01-07-2004", "08:00:00", "Wok, Lok, Rok") + "\r\n" +  // exact names only
                 L("Doe, Jane", "12-0457", "02-29-2004", "08:00:00", "Wok, Lok, Rok") + "\r\n");
     fx.request.ReportEmployeeIndex = 0;
     fx.ui.inputAnswers = {std::string("2004")};
@@ -87,8 +89,8 @@ TEST(AttendanceReport, CancelledYearWritesNothing) {
     fx.WriteLog("");
     fx.request.ReportEmployeeIndex = 0;
     fx.request.ReportMonth = 7;
-    for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>(""),
-                                              std::optional<std::string>("next year")}) {
+    for (std::optional<std::string> answer :
+         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("next year")}) {
         fx.ui.inputAnswers = {answer};
         GenerateAttendanceReport(fx.station, fx.request);
         EXPECT_EQ(fx.request.ReportMonth, 0);
@@ -100,9 +102,9 @@ TEST(VacationReport, LettersOfTheMonthWithAvailableAsDash) {
     ReportFixture fx;
     fx.station.config.CompanyName = "Acme";
     auto& doe = fx.Add("Doe", "Jane", "12-0457");
-    doe.Attendance[60] = 'V'; // 1 March 2004
+    doe.Attendance[60] = 'V';  // 1 March 2004
     doe.Attendance[61] = 'h';
-    doe.Attendance[90] = '4'; // 31 March
+    doe.Attendance[90] = '4';  // 31 March
     fx.Add("Plain", "Pat", "0457");
     fx.request.ReportMonth = 3;
     GenerateVacationReport(fx.station, fx.request);
@@ -116,20 +118,21 @@ TEST(VacationReport, LettersOfTheMonthWithAvailableAsDash) {
 
     fx.request.ReportWorkGroup = "12";
     GenerateVacationReport(fx.station, fx.request);
-    EXPECT_EQ(CrLfLines(fx.Csv("VACATION")).size(), 2u); // "0457" has no work group
+    EXPECT_EQ(CrLfLines(fx.Csv("VACATION")).size(), 2u);  // "0457" has no work group
 }
 
 TEST(VacationReport, DecemberInJanuaryIsLastYear) {
     ReportFixture fx(DateTime{{2005, 1, 1}, {0, 0, 0}});
-    fx.Add("Doe", "Jane", "12-0457").Attendance[365] = 'S'; // 31 December 2004 is day 366
+    fx.Add("Doe", "Jane", "12-0457").Attendance[365] = 'S';  // 31 December 2004 is day 366
     fx.request.ReportMonth = 12;
     GenerateVacationReport(fx.station, fx.request);
-    EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{
-                                 "The month specified is greater than this month, so will use the previous year data."});
+    EXPECT_EQ(fx.ui.Texts(),
+              std::vector<std::string>{
+                  "The month specified is greater than this month, so will use the previous year data."});
     auto txt = CrLfLines(fx.Txt("VACATION"));
     EXPECT_NE(txt[0].find("Monthly Vacation Report for December  2004    as of 1/1/2005 00:00:00"), std::string::npos);
     EXPECT_EQ(txt[4].substr(txt[4].size() - 3), "S  ");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

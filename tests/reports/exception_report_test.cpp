@@ -1,8 +1,9 @@
 // The exception reports: the text and CSV exception tests, the ignored work group, leave letters, the title's
 // time window, and the not-tested-twice counting window with its time columns.
+#include "reports/exception_report.h"
+
 #include <gtest/gtest.h>
 
-#include "reports/exception_report.h"
 #include "reports/report_fixture.h"
 
 namespace tribolog {
@@ -35,9 +36,9 @@ TEST(ExceptionReport, ExceptionTestsOfTextAndCsv) {
     struct Case {
         const char* name;
         int wrist, foot;
-        std::vector<const char*> results; // tests of the report day, in order
-        const char* txt;                  // codes in EXCEPT.TXT, "" = not listed
-        const char* csv;                  // codes in EXCEPT.CSV, "" = not listed
+        std::vector<const char*> results;  // tests of the report day, in order
+        const char* txt;                   // codes in EXCEPT.TXT, "" = not listed
+        const char* csv;                   // codes in EXCEPT.CSV, "" = not listed
     } cases[] = {
         {"both required, untested", -1, -1, {}, "xxx", "xxx"},
         {"wrist only, high heels", -1, 0, {"Wok, Lhi, Rhi"}, "", ""},
@@ -59,8 +60,8 @@ TEST(ExceptionReport, ExceptionTestsOfTextAndCsv) {
         fx.WriteLog(log);
         fx.request.ReportDate = Date{2004, 3, 15};
         GenerateExceptionReport(fx.station, fx.request);
-        EXPECT_EQ(TxtRows(fx), *c.txt ? std::vector<std::string>{std::string("Doe, Jane|") + c.txt}
-                                      : std::vector<std::string>{});
+        EXPECT_EQ(TxtRows(fx),
+                  *c.txt ? std::vector<std::string>{std::string("Doe, Jane|") + c.txt} : std::vector<std::string>{});
         EXPECT_EQ(CsvRows(fx), *c.csv ? std::vector<std::string>{std::string(" 1, Doe, Jane, 12-0457, ") + c.csv}
                                       : std::vector<std::string>{});
     }
@@ -70,8 +71,8 @@ TEST(ExceptionReport, LayoutMatchesReferenceFiles) {
     ReportFixture fx;
     fx.station.config.CompanyName = "Acme";
     fx.Add("Doe", "Jane", "12-0457");
-    fx.Add("Roe", "Rick", "!M!-17");                                // ignored work group
-    fx.Add("Sick", "Sam", "12-5").Attendance[74] = 'S';              // 15 March 2004 is day 75
+    fx.Add("Roe", "Rick", "!M!-17");                     // ignored work group
+    fx.Add("Sick", "Sam", "12-5").Attendance[74] = 'S';  // 15 March 2004 is day 75
     fx.Add("Well", "Wendy", "12-6").Attendance[74] = 'S';
     fx.Add("Good", "Gus", "12-7");
     fx.WriteLog(Record("WELL, WENDY", "12-6", "03-15-2004", "08:00:00", "Wok, Lok, Rok") +
@@ -114,11 +115,11 @@ TEST(ExceptionReport, MissingLogTouchesNothing) {
 
 TEST(TwiceTestedReport, CountsTheLastTwelveHoursAndShowsTheTimes) {
     ReportFixture fx(DateTime{{2004, 3, 15}, {14, 0, 0}});
-    fx.Add("Apart", "Al", "12-1");  // 8 h 15 min apart, a bad wrist at the end
-    fx.Add("Close", "Cy", "12-2");  // 2.5 h apart: not tested twice
-    fx.Add("Once", "Olga", "12-3"); // one test
-    fx.Add("Early", "Ed", "12-4");  // only a test before the window
-    fx.Add("Twice", "Tom", "12-5"); // all in order
+    fx.Add("Apart", "Al", "12-1");   // 8 h 15 min apart, a bad wrist at the end
+    fx.Add("Close", "Cy", "12-2");   // 2.5 h apart: not tested twice
+    fx.Add("Once", "Olga", "12-3");  // one test
+    fx.Add("Early", "Ed", "12-4");   // only a test before the window
+    fx.Add("Twice", "Tom", "12-5");  // all in order
     fx.WriteLog(Record("Early, Ed", "12-4", "03-15-2004", "01:59:00", "Wok, Lok, Rok") +
                 Record("Apart, Al", "12-1", "03-15-2004", "05:30:00", "Wok, Lok, Rok") +
                 Record("Twice, Tom", "12-5", "03-15-2004", "06:00:00", "Wok, Lok, Rok") +
@@ -127,7 +128,7 @@ TEST(TwiceTestedReport, CountsTheLastTwelveHoursAndShowsTheTimes) {
                 Record("Close, Cy", "12-2", "03-15-2004", "10:30:00", "Wok, Lok, Rok") +
                 Record("Twice, Tom", "12-5", "03-15-2004", "12:00:00", "Wok, Lok, Rok") +
                 Record("Apart, Al", "12-1", "03-15-2004", "13:45:00", "Whi, Lok, Rok") +
-                Record("Twice, Tom", "12-5", "03-15-2004", "14:00:00", "Whi, Lok, Rok")); // not before the end
+                Record("Twice, Tom", "12-5", "03-15-2004", "14:00:00", "Whi, Lok, Rok"));  // not before the end
     fx.request.ReportDate = Date{2004, 3, 15};
     GenerateTwiceTestedReport(fx.station, fx.request);
     EXPECT_EQ(CrLfLines(fx.Txt("EXCEPT"))[0],
@@ -150,5 +151,5 @@ TEST(TwiceTestedReport, WindowReachesBackIntoYesterday) {
     EXPECT_EQ(CsvRows(fx), std::vector<std::string>{});
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,7 +1,8 @@
 // The monthly test report on a small log: layout byte for byte, the previous-year rule, filters, stray names.
+#include "reports/monthly_report.h"
+
 #include <gtest/gtest.h>
 
-#include "reports/monthly_report.h"
 #include "reports/report_fixture.h"
 
 namespace tribolog {
@@ -13,9 +14,9 @@ using test::ReportFixture;
 // Three employees of March 2004 and the records that exercise the day codes.
 void FillMarch(ReportFixture& fx) {
     auto& doe = fx.Add("Doe", "Jane", "12-0457");
-    doe.Attendance[69] = 'V'; // 10 March 2004 is day 70 of the leap year
-    fx.Add("Roe", "Rick", "34-1", 0, -1);   // heels only
-    fx.Add("Poe", "Pat", "12-9", -1, 0);    // wrist only
+    doe.Attendance[69] = 'V';              // 10 March 2004 is day 70 of the leap year
+    fx.Add("Roe", "Rick", "34-1", 0, -1);  // heels only
+    fx.Add("Poe", "Pat", "12-9", -1, 0);   // wrist only
     auto L = ReportFixture::LogLine;
     fx.WriteLog(L("Doe, Jane", "12-0457", "02-27-2004", "08:00:00", "Wlo, Llo, Rlo, 00.10, 00.10, 00.10") + "\r\n" +
                 L("Doe, Jane", "12-0457", "03-05-2004", "08:00:00", "Wok, Lok, Rhi, 01.25, 12.50, 100.00") + "\r\n" +
@@ -61,22 +62,23 @@ TEST(MonthlyReport, DayCodesOfTheMonth) {
         for (int i = 0; i < 3 + d; ++i) pos = line.find(", ", pos) + 2;
         return line.substr(pos, 3);
     };
-    EXPECT_EQ(cell(0, 5), "ggg");  // the later test of the day wins
-    EXPECT_EQ(cell(0, 4), "---");  // no test
-    EXPECT_EQ(cell(0, 8), "Lgg");  // the name matched without regard to letter case
-    EXPECT_EQ(cell(0, 10), "VVV"); // on vacation, though tested
-    EXPECT_EQ(cell(0, 31), "Hgg"); // a record of April 2004 does not stop reading
-    EXPECT_EQ(cell(0, 20), "---"); // but one of April 2005 does
-    EXPECT_EQ(cell(1, 3), "-gg");  // heels only: a high wrist does not count
-    EXPECT_EQ(cell(2, 4), "g--");  // wrist only: high heels do not count
-    EXPECT_EQ(cell(2, 6), "---");  // ComFail changes nothing
+    EXPECT_EQ(cell(0, 5), "ggg");   // the later test of the day wins
+    EXPECT_EQ(cell(0, 4), "---");   // no test
+    EXPECT_EQ(cell(0, 8), "Lgg");   // the name matched without regard to letter case
+    EXPECT_EQ(cell(0, 10), "VVV");  // on vacation, though tested
+    EXPECT_EQ(cell(0, 31), "Hgg");  // a record of April 2004 does not stop reading
+    EXPECT_EQ(cell(0, 20), "---");  // but one of April 2005 does
+    EXPECT_EQ(cell(1, 3), "-gg");   // heels only: a high wrist does not count
+    EXPECT_EQ(cell(2, 4), "g--");   // wrist only: high heels do not count
+    EXPECT_EQ(cell(2, 6), "---");   // ComFail changes nothing
 }
 
 TEST(MonthlyReport, LaterMonthMeansLastYear) {
     ReportFixture fx(DateTime{{2005, 1, 20}, {9, 0, 0}});
     fx.Add("Doe", "Jane", "12-0457");
-    fx.WriteLog(ReportFixture::LogLine("Doe, Jane", "12-0457", "02-29-2004", "08:00:00",
-                                       "Wok, Lok, Rok, 01.25, 12.50, 10.00") + "\r\n");
+    fx.WriteLog(
+        ReportFixture::LogLine("Doe, Jane", "12-0457", "02-29-2004", "08:00:00", "Wok, Lok, Rok, 01.25, 12.50, 10.00") +
+        "\r\n");
     fx.request.ReportMonth = 2;
     GenerateMonthlyReport(fx.station, fx.request);
     ASSERT_EQ(fx.ui.Texts(),
@@ -120,8 +122,9 @@ TEST(MonthlyReport, EmptyTableKeepsTitleBlockAndParameterLine) {
     GenerateMonthlyReport(fx.station, fx.request);
     auto txt = CrLfLines(fx.Txt("REPORT"));
     ASSERT_EQ(txt.size(), 8u);
-    EXPECT_EQ(txt[6], std::string(43, ' ') + " 1   2   3   4   5   6   7   8   9   10  11  12  13  14  15  16  17  18  "
-                                              "19  20  21  22  23  24  25  26  27  28  29  30 ");
+    EXPECT_EQ(txt[6], std::string(43, ' ') +
+                          " 1   2   3   4   5   6   7   8   9   10  11  12  13  14  15  16  17  18  "
+                          "19  20  21  22  23  24  25  26  27  28  29  30 ");
     EXPECT_EQ(CrLfLines(fx.Csv("REPORT")).size(), 1u);
 }
 
@@ -143,9 +146,10 @@ TEST(MonthlyReport, Failures) {
         fx.dir.Write("REPORT.TXT", "old");
         fx.request.ReportMonth = 13;
         GenerateMonthlyReport(fx.station, fx.request);
-        EXPECT_EQ(fx.ui.Texts(), (std::vector<std::string>{
-                                     "The month specified is greater than this month, so will use the previous year data.",
-                                     " Error opening report file to write"}));
+        EXPECT_EQ(fx.ui.Texts(),
+                  (std::vector<std::string>{
+                      "The month specified is greater than this month, so will use the previous year data.",
+                      " Error opening report file to write"}));
         EXPECT_EQ(fx.Txt("REPORT"), "");
     }
     {
@@ -164,5 +168,5 @@ TEST(MonthlyReport, Failures) {
     }
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -25,7 +25,8 @@ TEST(FormatNameColumn, PadsOrCutsToThirtyNineCharacters) {
         // Exactly 34 characters of text: nothing is cut, one blank stays.
         {"Abcdefghijklmn", "Abcdefghijklm", "1234567", " Abcdefghijklmn, Abcdefghijklm 1234567 "},
         // A long Id alone is cut to 17 and then fits.
-        {"Doe", "Johnathan", "ABCDEFGHIJKLMNOPQRSTUVWXY", " Doe, Johnathan" + std::string(6, ' ') + "ABCDEFGHIJKLMNOPQ "},
+        {"Doe", "Johnathan", "ABCDEFGHIJKLMNOPQRSTUVWXY",
+         " Doe, Johnathan" + std::string(6, ' ') + "ABCDEFGHIJKLMNOPQ "},
         // A long Id with a short name is not cut.
         {"Doe", "Jo", "ABCDEFGHIJKLMNOPQRSTU", " Doe, Jo" + std::string(9, ' ') + "ABCDEFGHIJKLMNOPQRSTU "},
         // A long last name with a short first name: only the last name is cut.
@@ -63,7 +64,7 @@ TEST(DayStatus, LastRecordDecidesAndUnknownValuesChangeNothing) {
     EXPECT_EQ(std::string({s.W, s.L, s.R}), "Lgg");
     ApplyStatusFields(s, "ComFail", "", "");
     EXPECT_EQ(std::string({s.W, s.L, s.R}), "Lgg");
-    ApplyStatusFields(s, "Lok", "Wok", "rok"); // a code in the wrong place or case is no code
+    ApplyStatusFields(s, "Lok", "Wok", "rok");  // a code in the wrong place or case is no code
     EXPECT_EQ(std::string({s.W, s.L, s.R}), "Lgg");
 }
 
@@ -107,7 +108,7 @@ TEST(ReadTestRecordFields, TrimsFieldsAndStopsAfterComFail) {
     EXPECT_EQ(f.Left, "");
     EXPECT_EQ(f.Right, "");
 
-    ASSERT_TRUE(ReadTestRecordFields("Doe, Jane", f)); // a short line reads empty fields, nothing more
+    ASSERT_TRUE(ReadTestRecordFields("Doe, Jane", f));  // a short line reads empty fields, nothing more
     EXPECT_EQ(f.Date, "");
 
     EXPECT_FALSE(ReadTestRecordFields("*, comment, 1, 01-15-2004", f));
@@ -125,7 +126,7 @@ TEST(SplitLogLine, NeedsFourCommasAndFourNonEmptyFields) {
     EXPECT_EQ(p.Head, "Doe, Jane  , 12-0457 ,");
     EXPECT_EQ(p.Rest, " 14:05:09, Wok");
 
-    EXPECT_TRUE(SplitLogLine("Doe, , 1, 01-15-2004,", p)); // a blank counts as a character
+    EXPECT_TRUE(SplitLogLine("Doe, , 1, 01-15-2004,", p));  // a blank counts as a character
     EXPECT_FALSE(SplitLogLine("Doe,, 1, 01-15-2004, x", p));
     EXPECT_FALSE(SplitLogLine("Doe, Jane, 1, 01-15-2004", p));
     EXPECT_FALSE(SplitLogLine("*, Jane, 1, 01-15-2004, x", p));
@@ -139,8 +140,8 @@ TEST(AlignLogLineRest, AlignsStatusesAndResistances) {
               " 07:58:12, Wok, L- , R- ,  01.25,      -, - ");
     EXPECT_EQ(AlignLogLineRest(" 07:58:12, ComFail,  *,  *,  *,  *,  *,  *"),
               " 07:58:12, Com,  * ,  * ,      *,      *,  *,  *");
-    EXPECT_EQ(AlignLogLineRest(" 07:58:12"), " 07:58:12"); // no commas: unchanged
+    EXPECT_EQ(AlignLogLineRest(" 07:58:12"), " 07:58:12");  // no commas: unchanged
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -32,4 +32,4 @@ std::string ReferenceFile(const std::string& name) {
     return s.str();
 }
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

@@ -22,7 +22,7 @@ struct ReportFixture {
         station.config.ReportTxtDir = dir.Path();
         station.config.ReportCsvDir = dir.Path();
         station.config.LogPath = dir.File("LOG.TXT");
-        station.config.NamesPath = dir.File("NAMES.TXT"); // absent: the in-memory table stays
+        station.config.NamesPath = dir.File("NAMES.TXT");  // absent: the in-memory table stays
         request.ReportEmployeeIndex = -1;
     }
 
@@ -67,4 +67,4 @@ std::vector<std::string> CrLfLines(const std::string& text);
 // The contents of a reference file under tests/data/reports/.
 std::string ReferenceFile(const std::string& name);
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

@@ -1,8 +1,9 @@
 // The report prompts: month, work group and date answers, and the log reset.
+#include "reports/report_prompts.h"
+
 #include <gtest/gtest.h>
 
 #include "reports/report_fixture.h"
-#include "reports/report_prompts.h"
 #include "reports/reset_log.h"
 #include "station/file_util.h"
 
@@ -16,15 +17,15 @@ TEST(ReportPrompts, MonthAnswers) {
         std::optional<std::string> answer;
         int month;
         bool goOn;
-    } cases[] = {{"3", 3, true}, {" 3.6", 4, true}, {"12abc", 12, true}, {"abc", 0, false},
-                 {"", 0, false}, {std::nullopt, 0, false}, {"13", 13, true}, {"-2", -2, true}};
+    } cases[] = {{"3", 3, true}, {" 3.6", 4, true},        {"12abc", 12, true}, {"abc", 0, false},
+                 {"", 0, false}, {std::nullopt, 0, false}, {"13", 13, true},    {"-2", -2, true}};
     for (const auto& c : cases) {
         ReportFixture fx;
         fx.ui.inputAnswers = {c.answer};
         EXPECT_EQ(GetReportMonth(fx.ui, fx.clock.Today(), fx.request), c.goOn) << c.answer.value_or("(cancel)");
         EXPECT_EQ(fx.request.ReportMonth, c.month);
         EXPECT_EQ(fx.ui.shown.at(0).caption, "Month of report");
-        EXPECT_EQ(fx.ui.shown.size(), 1u); // ends silently
+        EXPECT_EQ(fx.ui.shown.size(), 1u);  // ends silently
     }
 }
 
@@ -36,7 +37,7 @@ TEST(ReportPrompts, WorkGroupAnswers) {
     EXPECT_FALSE(GetReportWorkGroup(fx.ui, fx.request));
     EXPECT_FALSE(GetReportWorkGroup(fx.ui, fx.request));
     EXPECT_TRUE(GetReportWorkGroup(fx.ui, fx.request));
-    EXPECT_EQ(fx.request.ReportWorkGroup, " 12 "); // used exactly as typed
+    EXPECT_EQ(fx.request.ReportWorkGroup, " 12 ");  // used exactly as typed
 }
 
 TEST(ReportPrompts, DateAnswersInTheUsLocale) {
@@ -45,11 +46,16 @@ TEST(ReportPrompts, DateAnswersInTheUsLocale) {
         std::optional<Date> date;
         bool illegal;
     } cases[] = {
-        {"3/15/2004", Date{2004, 3, 15}, false}, {"1/5/05", Date{2005, 1, 5}, false},
-        {"1-5-1905", Date{2005, 1, 5}, false},   {"12/31/75", Date{1975, 12, 31}, false},
-        {"3/15", Date{2004, 3, 15}, false},      {"2/30/2004", std::nullopt, true},
-        {"15/3/2004", std::nullopt, true},       {"yesterday", std::nullopt, true},
-        {"", std::nullopt, false},               {std::nullopt, std::nullopt, false},
+        {"3/15/2004", Date{2004, 3, 15}, false},
+        {"1/5/05", Date{2005, 1, 5}, false},
+        {"1-5-1905", Date{2005, 1, 5}, false},
+        {"12/31/75", Date{1975, 12, 31}, false},
+        {"3/15", Date{2004, 3, 15}, false},
+        {"2/30/2004", std::nullopt, true},
+        {"15/3/2004", std::nullopt, true},
+        {"yesterday", std::nullopt, true},
+        {"", std::nullopt, false},
+        {std::nullopt, std::nullopt, false},
     };
     for (const auto& c : cases) {
         ReportFixture fx;
@@ -58,8 +64,9 @@ TEST(ReportPrompts, DateAnswersInTheUsLocale) {
         EXPECT_EQ(GetReportDate(fx.ui, *fx.formats, fx.clock.Today(), fx.request, ReportDateField::Day),
                   c.date.has_value());
         EXPECT_EQ(fx.request.ReportDate, c.date) << c.answer.value_or("(cancel)");
-        EXPECT_EQ(fx.ui.Texts().back(), c.illegal ? "Illegal date" : "Please enter the date of the day to generate a "
-                                                                     "report for ");
+        EXPECT_EQ(fx.ui.Texts().back(), c.illegal ? "Illegal date"
+                                                  : "Please enter the date of the day to generate a "
+                                                    "report for ");
     }
 }
 
@@ -79,7 +86,7 @@ TEST(ResetLog, CopiesThenDeletesOnYes) {
     fx.ui.yesNoAnswers = {false};
     ResetLogFile(fx.station);
     EXPECT_EQ(fx.dir.Read("LOG2.TXT"), "line\r\n");
-    EXPECT_EQ(fx.dir.Read("LOG.TXT"), "line\r\n"); // No keeps both
+    EXPECT_EQ(fx.dir.Read("LOG.TXT"), "line\r\n");  // No keeps both
     EXPECT_EQ(fx.ui.shown.back().text, "Reset the logging file Log.txt?");
 
     fx.WriteLog("line\r\nmore\r\n");
@@ -91,21 +98,21 @@ TEST(ResetLog, CopiesThenDeletesOnYes) {
 }
 
 TEST(ResetLog, RefusesNamesThatWouldLoseTheLog) {
-    for (std::optional<std::string> answer : {std::optional<std::string>(""), std::optional<std::string>(),
-                                              std::optional<std::string>("log.txt")}) {
+    for (std::optional<std::string> answer :
+         {std::optional<std::string>(""), std::optional<std::string>(), std::optional<std::string>("log.txt")}) {
         ReportFixture fx;
         fx.WriteLog("line\r\n");
-        fx.station.config.LogPath = fx.dir.File("Log.txt"); // names the file LOG.TXT in another letter case
+        fx.station.config.LogPath = fx.dir.File("Log.txt");  // names the file LOG.TXT in another letter case
         fx.ui.inputAnswers = {answer};
         ResetLogFile(fx.station);
         EXPECT_EQ(fx.ui.Texts().back(), "Please choose another name.");
         EXPECT_EQ(fx.dir.Read("LOG.TXT"), "line\r\n");
     }
-    ReportFixture fx; // no log to copy
+    ReportFixture fx;  // no log to copy
     fx.ui.inputAnswers = {std::string("log2.txt")};
     ResetLogFile(fx.station);
     EXPECT_EQ(fx.ui.Texts().back(), " The log file was not copied due to an error, so the file will not be reset.");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -19,7 +19,11 @@ namespace tribolog {
 
 DispForm::DispForm(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
                    CopiesDialog copies, QWidget* parent)
-    : QWidget(parent, Qt::Window), station_(station), request_(request), printer_(printer), launcher_(launcher),
+    : QWidget(parent, Qt::Window),
+      station_(station),
+      request_(request),
+      printer_(printer),
+      launcher_(launcher),
       copies_(std::move(copies)) {
     setObjectName("DispForm");
     setWindowTitle("Monthly Report");
@@ -43,7 +47,7 @@ DispForm::DispForm(StationContext& station, ReportRequest& request, Printer* pri
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(TextBox_); // fills the window below the buttons when it is resized
+    layout->addWidget(TextBox_);  // fills the window below the buttons when it is resized
     resize(900, 600);
 
     connect(CloseBut_, &QPushButton::clicked, this, &QWidget::close);
@@ -70,15 +74,19 @@ void DispForm::Load() {
 }
 
 void DispForm::ShowReportWindow(const QString& caption) {
-    if (!isVisible()) Load();
-    else PrintViaMacroBut_->setVisible(!request_.ViewerMacroName.empty() &&
-                                       FileExists(station_.config.AppDir + request_.ViewerMacroName));
+    if (!isVisible())
+        Load();
+    else
+        PrintViaMacroBut_->setVisible(!request_.ViewerMacroName.empty() &&
+                                      FileExists(station_.config.AppDir + request_.ViewerMacroName));
     setWindowTitle(caption);
     show();
     raise();
 }
 
-void DispForm::SetText(const QString& text) { TextBox_->setPlainText(text); }
+void DispForm::SetText(const QString& text) {
+    TextBox_->setPlainText(text);
+}
 
 void DispForm::SetTextFont(const std::string& name, float size) {
     QFont font = TextBox_->font();
@@ -118,13 +126,13 @@ void DispForm::Print() {
             ok = printer_->PrintLine(Utf8ToCp1252(l.toStdString()));
         }
         ok = ok && printer_->PrintLine("");
-        if (!printer_->EndDocument() || !ok) return; // printer errors end printing silently
+        if (!printer_->EndDocument() || !ok) return;  // printer errors end printing silently
     }
 }
 
 void DispForm::PrintViaMacro() {
     if (launcher_ && !request_.ViewerMacroName.empty())
-        launcher_->StartBatchFile(station_.config.AppDir + request_.ViewerMacroName); // errors are ignored
+        launcher_->StartBatchFile(station_.config.AppDir + request_.ViewerMacroName);  // errors are ignored
 }
 
-} // namespace tribolog
+}  // namespace tribolog

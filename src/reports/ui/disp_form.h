@@ -22,8 +22,8 @@ using CopiesDialog = std::function<std::optional<int>(QWidget* parent)>;
 class DispForm : public QWidget {
     Q_OBJECT
 public:
-    DispForm(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
-             CopiesDialog copies, QWidget* parent = nullptr);
+    DispForm(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher, CopiesDialog copies,
+             QWidget* parent = nullptr);
 
     // Shows the window without waiting and sets its caption; loading it afresh when it was closed.
     void ShowReportWindow(const QString& caption);
@@ -54,4 +54,4 @@ private:
     QPlainTextEdit* TextBox_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -27,7 +27,7 @@ HelpForm::HelpForm(StationContext& station, QWidget* parent) : QWidget(parent, Q
     layout->addWidget(TextBox_);
     resize(700, 500);
     connect(CloseBut_, &QPushButton::clicked, this, &QWidget::close);
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); }); // Close is the cancel button too
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });  // Close is the cancel button too
 }
 
 void HelpForm::LoadHelpText() {
@@ -39,4 +39,4 @@ void HelpForm::LoadHelpText() {
     TextBox_->setPlainText(QString::fromStdString(Cp1252ToUtf8(text)));
 }
 
-} // namespace tribolog
+}  // namespace tribolog

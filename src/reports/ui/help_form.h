@@ -24,4 +24,4 @@ private:
     QPlainTextEdit* TextBox_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -39,11 +39,12 @@ IndividualEmployeeSelectionForm::IndividualEmployeeSelectionForm(const EmployeeT
     OKBut_ = new QPushButton("OK", this);
     OKBut_->setObjectName("OKBut");
     OKBut_->setDefault(true);
-    HelpLab_ = new QLabel("If a report is desired for a single employee then click the arrow in the selection box, "
-                          "choose the emplyee, and press the OK button.  If all employees are desired, then either "
-                          "click the All button or do not select any employee and click the OK button.  To cancel "
-                          "the report press the Cancel button.",
-                          this);
+    HelpLab_ = new QLabel(
+        "If a report is desired for a single employee then click the arrow in the selection box, "
+        "choose the emplyee, and press the OK button.  If all employees are desired, then either "
+        "click the All button or do not select any employee and click the OK button.  To cancel "
+        "the report press the Cancel button.",
+        this);
     HelpLab_->setObjectName("HelpLab");
     HelpLab_->setWordWrap(true);
 
@@ -85,4 +86,4 @@ void IndividualEmployeeSelectionForm::Answer(const std::string& name, int index)
     accept();
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -36,4 +36,4 @@ private:
     QLabel* HelpLab_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -27,37 +27,42 @@
 namespace tribolog {
 
 namespace {
-constexpr size_t kWindowTextLimit = 32000; // larger files go to the alternate viewer
+constexpr size_t kWindowTextLimit = 32000;  // larger files go to the alternate viewer
 
 QString FromFile(const std::string& text) {
     QString s = QString::fromStdString(Cp1252ToUtf8(text));
     s.remove(QChar('\r'));
     return s;
 }
-} // namespace
+}  // namespace
 
 ReportMenus::ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
                          std::function<bool()> checkPassWord, QWidget* parent)
-    : station_(station), request_(request), printer_(printer), launcher_(launcher),
-      checkPassWord_(std::move(checkPassWord)), parent_(parent) {
+    : station_(station),
+      request_(request),
+      printer_(printer),
+      launcher_(launcher),
+      checkPassWord_(std::move(checkPassWord)),
+      parent_(parent) {
     copies_ = [this](QWidget* owner) -> std::optional<int> {
         if (auto* qt = dynamic_cast<QtPrinter*>(printer_)) return qt->PrintDialog(owner);
         return 1;
     };
-    window_ = new DispForm(station_, request_, printer_, launcher_,
-                           [this](QWidget* owner) { return copies_(owner); }, parent_);
+    window_ = new DispForm(
+        station_, request_, printer_, launcher_, [this](QWidget* owner) { return copies_(owner); }, parent_);
 }
 
 ReportMenus::~ReportMenus() {
     if (!parent_) delete window_;
 }
 
-void ReportMenus::SetCopiesDialog(CopiesDialog copies) { copies_ = std::move(copies); }
+void ReportMenus::SetCopiesDialog(CopiesDialog copies) {
+    copies_ = std::move(copies);
+}
 
 bool ReportMenus::Begin(bool reloadEmployees) {
     if (checkPassWord_ && !checkPassWord_()) return false;
-    if (reloadEmployees)
-        ReloadEmployeeFileIfChanged(station_.config, station_.employees, station_.ui, station_.clock);
+    if (reloadEmployees) ReloadEmployeeFileIfChanged(station_.config, station_.employees, station_.ui, station_.clock);
     return true;
 }
 
@@ -80,8 +85,7 @@ bool ReportMenus::MonthWorkGroupEmployee() {
 
 bool ReportMenus::DayWorkGroupEmployee(bool askDay) {
     request_.ReportEmployeeIndex = -1;
-    if (askDay && !GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_,
-                                 ReportDateField::Day))
+    if (askDay && !GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_, ReportDateField::Day))
         return false;
     if (!GetReportWorkGroup(station_.ui, request_)) return false;
     return !request_.ReportWorkGroup.empty() || AskEmployee(false);
@@ -106,7 +110,7 @@ void ReportMenus::RunPrintMonthlyMenu() {
     const auto copies = copies_(parent_);
     if (!copies) return station_.ui.ShowMessageBox(failure);
     for (int i = 0; i < *copies; ++i) {
-        if (!PrintReportFile()) return; // it has said why
+        if (!PrintReportFile()) return;  // it has said why
     }
 }
 
@@ -117,8 +121,7 @@ void ReportMenus::RunViewLogMenu() {
 
 void ReportMenus::RunDailyLogMenu() {
     if (!Begin()) return;
-    if (!GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_, ReportDateField::Day))
-        return;
+    if (!GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_, ReportDateField::Day)) return;
     if (!GetReportWorkGroup(station_.ui, request_)) return;
     GenerateDailyLog(station_, request_);
     Present(ReportEntry::Daily);
@@ -198,8 +201,9 @@ void ReportMenus::ShowReportFile(const ReportPresentation& p) {
     }
     std::string text;
     if (!ReadWholeFile(p.path, text)) {
-        if (station_.ui.AskOkCancel(" Error opening " + p.path + " . The file may be too large. Open it with the "
-                                                                  "viewer?"))
+        if (station_.ui.AskOkCancel(" Error opening " + p.path +
+                                    " . The file may be too large. Open it with the "
+                                    "viewer?"))
             StartViewer(p.path);
         return;
     }
@@ -207,8 +211,7 @@ void ReportMenus::ShowReportFile(const ReportPresentation& p) {
     if (text.size() > kWindowTextLimit) StartViewer(p.path);
 }
 
-void ReportMenus::ShowTextInReportWindow(const std::string& path, const std::string& caption,
-                                         FailureButtons failure) {
+void ReportMenus::ShowTextInReportWindow(const std::string& path, const std::string& caption, FailureButtons failure) {
     request_.ViewerMacroName = "Help.bat";
     window_->ShowReportWindow(QString::fromStdString(Cp1252ToUtf8(caption)));
     window_->SetTextFont(station_.config.PrinterFontName, station_.config.PrinterFontSize + 1);
@@ -216,8 +219,10 @@ void ReportMenus::ShowTextInReportWindow(const std::string& path, const std::str
     std::string text;
     if (!ReadWholeFile(path, text)) {
         const std::string message = " Error opening " + path;
-        if (failure == FailureButtons::YesNoCancel) station_.ui.AskYesNo(message); // every answer ends here
-        else station_.ui.ShowMessageBox(message);
+        if (failure == FailureButtons::YesNoCancel)
+            station_.ui.AskYesNo(message);  // every answer ends here
+        else
+            station_.ui.ShowMessageBox(message);
         return;
     }
     window_->SetText(FromFile(text));
@@ -228,8 +233,9 @@ bool ReportMenus::PrintReportFile() {
     const StationConfig& config = station_.config;
     UserInterface& ui = station_.ui;
     if (!printer_->SetFontName(config.PrinterFontName))
-        ui.ShowMessageBox(config.PrinterFontName + " not accepted as a printer font name.  Click Setup "
-                                                   "GeneralConfiguration and try Courier or Courier New",
+        ui.ShowMessageBox(config.PrinterFontName +
+                              " not accepted as a printer font name.  Click Setup "
+                              "GeneralConfiguration and try Courier or Courier New",
                           "", BoxIcon::Warning);
     if (!printer_->SetLandscape(true)) ui.ShowMessageBox(" Error setting printer orientation");
     if (!printer_->SetFontSize(config.PrinterFontSize)) {
@@ -292,4 +298,4 @@ void ReportMenus::CheckForNewProducts() {
     OpenWebPage(station_.site.GetOr("help", "products_url", "https://www.tribolog.example/products"));
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -30,24 +30,24 @@ public:
     void SetCopiesDialog(CopiesDialog copies);
 
     // Reports menu.
-    void RunPrintMonthlyMenu();          // mnuPrintReport "&Print Monthly"
-    void RunMonthlyReportMenu();         // mnuDisplayReport
-    void RunViewLogMenu();               // mnuViewLog
-    void RunDailyLogMenu();              // mnuDaily
-    void RunIndividualLogMenu();         // mnuIndividualLog
-    void RunExceptionsMenu();            // mnuExceptions
-    void RunExceptionsNotTestedTwiceMenu(); // mnuExceptions2
-    void RunCertificationMenu();         // mnuCertification
-    void RunAttendanceMenu();            // mnuAttendance
-    void RunVacationMenu();              // mnuVacation
+    void RunPrintMonthlyMenu();              // mnuPrintReport "&Print Monthly"
+    void RunMonthlyReportMenu();             // mnuDisplayReport
+    void RunViewLogMenu();                   // mnuViewLog
+    void RunDailyLogMenu();                  // mnuDaily
+    void RunIndividualLogMenu();             // mnuIndividualLog
+    void RunExceptionsMenu();                // mnuExceptions
+    void RunExceptionsNotTestedTwiceMenu();  // mnuExceptions2
+    void RunCertificationMenu();             // mnuCertification
+    void RunAttendanceMenu();                // mnuAttendance
+    void RunVacationMenu();                  // mnuVacation
     // Setup menu.
-    void RunResetLogMenu();              // mnuResetLog
+    void RunResetLogMenu();  // mnuResetLog
     // Help menu.
-    void ShowSimpleHelp();               // mnuSimpleHelp (no password)
-    void ShowUserManual();               // mnuUserManual
-    void ShowNetworkHelp();              // mnuNetworkHelp
-    void CheckForSoftwareUpdates();      // mnuCheckUpdates
-    void CheckForNewProducts();          // mnuNewProducts
+    void ShowSimpleHelp();           // mnuSimpleHelp (no password)
+    void ShowUserManual();           // mnuUserManual
+    void ShowNetworkHelp();          // mnuNetworkHelp
+    void CheckForSoftwareUpdates();  // mnuCheckUpdates
+    void CheckForNewProducts();      // mnuNewProducts
 
     // Shows a report file in the report window, or hands a file over 32,000 bytes to the alternate viewer.
     void ShowReportFile(const ReportPresentation& presentation);
@@ -79,4 +79,4 @@ private:
     DispForm* window_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

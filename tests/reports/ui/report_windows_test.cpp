@@ -1,5 +1,7 @@
 // The report menu entries and the report window, offscreen: prompt flows, the employee selection window, the
 // hand-over of large files to the alternate viewer, and printing to PDF read back with pdftotext.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -7,8 +9,6 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -39,8 +39,8 @@ struct RecordingLauncher : Launcher {
 };
 
 struct WindowFixture {
-    WindowFixture() : clock(DateTime{{2004, 3, 15}, {14, 5, 9}}), formats(MakeDateFormatsFor("C")),
-                      station(ui, clock, *formats) {
+    WindowFixture()
+        : clock(DateTime{{2004, 3, 15}, {14, 5, 9}}), formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
         station.config.AppDir = station.config.ReportTxtDir = station.config.ReportCsvDir = dir.Path();
         station.config.LogPath = dir.File("LOG.TXT");
         station.config.NamesPath = dir.File("NAMES.TXT");
@@ -56,8 +56,9 @@ struct WindowFixture {
         r.FullName = "Adams, Al";
         r.Id = "34-1";
         station.employees.rows.push_back(r);
-        dir.Write("LOG.TXT", "Doe, Jane           , 12-0457            , 03-15-2004, 08:00:00, Wok, Lok, Rok, 01.25, "
-                             "12.50, 10.00\r\n");
+        dir.Write("LOG.TXT",
+                  "Doe, Jane           , 12-0457            , 03-15-2004, 08:00:00, Wok, Lok, Rok, 01.25, "
+                  "12.50, 10.00\r\n");
         menus = std::make_unique<ReportMenus>(station, request, nullptr, &launcher, [] { return true; });
     }
     test::TempDir dir;
@@ -98,7 +99,7 @@ TEST(ReportMenusWindow, MonthThreePointSixIsAprilOfLastYear) {
     EXPECT_EQ(window.windowTitle(), "ISO-9000 ESD Protection Monthly Test Report");
     EXPECT_TRUE(window.TextBox()->toPlainText().contains("Test Report for April 2003"));
     EXPECT_EQ(fx.request.ViewerMacroName, "Report.bat");
-    EXPECT_FALSE(window.PrintViaMacroBut()->isVisible()); // no Report.bat in the program directory
+    EXPECT_FALSE(window.PrintViaMacroBut()->isVisible());  // no Report.bat in the program directory
     window.close();
     EXPECT_EQ(fx.request.ViewerMacroName, "");
 }
@@ -113,7 +114,7 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
         [&](IndividualEmployeeSelectionForm& form) {
             for (int i = 0; i < form.EmployeeSelectionCombo()->count(); ++i)
                 items.push_back(form.EmployeeSelectionCombo()->itemText(i));
-            form.EmployeeSelectionCombo()->setCurrentIndex(1); // "Doe, Jane", row 0
+            form.EmployeeSelectionCombo()->setCurrentIndex(1);  // "Doe, Jane", row 0
             QTest::mouseClick(form.OKBut(), Qt::LeftButton);
         },
         &shown);
@@ -127,8 +128,8 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
     // Cancel in the selection window ends the entry.
     fx.ui.inputAnswers = {std::string("3/15/2004"), std::string(" ")};
     fx.dir.Write("EXCEPT.CSV", "old");
-    WhenSelectionWindowShows([](IndividualEmployeeSelectionForm& f) { QTest::mouseClick(f.CancelBut(), Qt::LeftButton); },
-                             &shown);
+    WhenSelectionWindowShows(
+        [](IndividualEmployeeSelectionForm& f) { QTest::mouseClick(f.CancelBut(), Qt::LeftButton); }, &shown);
     fx.menus->RunExceptionsMenu();
     EXPECT_TRUE(shown);
     EXPECT_EQ(fx.dir.Read("EXCEPT.CSV"), "old");
@@ -151,8 +152,9 @@ TEST(ReportMenusWindow, FilesOverThirtyTwoThousandBytesGoToTheViewer) {
 
     fx.launcher.succeed = false;
     fx.menus->RunViewLogMenu();
-    EXPECT_EQ(fx.ui.Texts().back(), " Could not find /usr/bin/viewer. Please check the path of the alternate viewer "
-                                    "in the Setup General Configuration window.");
+    EXPECT_EQ(fx.ui.Texts().back(),
+              " Could not find /usr/bin/viewer. Please check the path of the alternate viewer "
+              "in the Setup General Configuration window.");
     EXPECT_TRUE(fx.menus->ReportWindow().isVisible());
 }
 
@@ -209,5 +211,5 @@ TEST(ReportMenusWindow, PrintWithoutSelectionExplainsAndPrintsAll) {
     EXPECT_NE(text.find("last line"), std::string::npos);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog
