@@ -96,7 +96,7 @@ double TimeSortMerge(const std::string& dir) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : "/tmp/tribolog-logmerge-bench";

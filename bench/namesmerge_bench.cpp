@@ -93,7 +93,7 @@ double TimeSort(const std::vector<std::string>& files, const std::string& dir) {
     return Seconds(start);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : "/tmp/tribolog-namesmerge-bench";

@@ -61,11 +61,11 @@ int NamesSend(CliInvocation& inv) {
     return !ok || inv.FailureShown() ? kFailed : kDone;
 }
 
-} // namespace
+}  // namespace
 
 TRIBOLOG_CLI_COMMAND("merge-logs", "merge-logs [/i] [/c] [/?] [FileIn1 FileIn2 FileOut [DoneFile]]", MergeLogs);
 TRIBOLOG_CLI_COMMAND("merge-names", "merge-names [/i]", MergeNames);
 TRIBOLOG_CLI_COMMAND("names sort", "names sort", NamesSort);
 TRIBOLOG_CLI_COMMAND("names send", "names send", NamesSend);
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli

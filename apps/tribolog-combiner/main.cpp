@@ -3,11 +3,10 @@
 // and messages to the terminal.
 #include <unistd.h>
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <QApplication>
 
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
@@ -82,14 +81,13 @@ int RunWithoutWindow(const std::string& commandLine, const CombinerOptions& opti
         result = RunCombiner(parsed, options, ui, status);
     }
     // Nobody is there to press OK: the run ends as if it had been pressed, unless told to close by itself.
-    if (!result.closeWindow && !parsed.closeWhenDone &&
-        !WriteDoneMarker(CombinerPath(options, result.doneMarker))) {
+    if (!result.closeWindow && !parsed.closeWhenDone && !WriteDoneMarker(CombinerPath(options, result.doneMarker))) {
         ui.ShowMessageBox("Error writing " + result.doneMarker);
     }
     return console.MessagesShown() > 0 ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string commandLine = CommandLineText(argc, argv);

@@ -1,11 +1,10 @@
 // Names: merges the employees added and changed at the stations of NetList.txt into the central Names.txt of the
 // current directory. With a display it shows its window; without one (a server's cron job) it prints the same
 // status and messages to the terminal.
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <QApplication>
 
 #include "namesmerge/names_merge.h"
 #include "namesmerge/names_merge_status.h"
@@ -60,7 +59,7 @@ int RunWithoutWindow(const std::string& commandLine) {
     return ok && console.MessagesShown() == 0 ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string commandLine = CommandLineText(argc, argv);

@@ -34,7 +34,7 @@ bool CopyKeepingTime(const std::string& from, const std::string& to) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool SortEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, bool ask) {
     if (ask && !ui.AskYesNo("Are you sure you want to put the users names in alphabetical order?  This will also "
@@ -79,8 +79,9 @@ bool DistributeEmployeeFile(const std::string& appDir, UserInterface& ui) {
     const std::string source = appDir + "Names.txt";
     for (const std::string& dir : stations) {
         if (!StationDirectoryReachable(dir)) {
-            ui.MsgBoxT(dir + " can not be accessed or their are no other files in the directory.  Please check the "
-                             "network connections",
+            ui.MsgBoxT(dir +
+                           " can not be accessed or their are no other files in the directory.  Please check the "
+                           "network connections",
                        3);
             all = false;
             continue;
@@ -96,4 +97,4 @@ bool DistributeEmployeeFile(const std::string& appDir, UserInterface& ui) {
     return all;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

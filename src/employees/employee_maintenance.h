@@ -27,4 +27,4 @@ bool SortEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
 // others are still served. True when every station got the file.
 bool DistributeEmployeeFile(const std::string& appDir, UserInterface& ui);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -43,4 +43,4 @@ std::string CombinerHelpText() {
            "if NetList.txt exists, will use those paths for inputs\r\n";
 }
 
-} // namespace tribolog
+}  // namespace tribolog

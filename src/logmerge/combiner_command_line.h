@@ -25,4 +25,4 @@ CombinerCommandLine ParseCombinerCommandLine(std::string_view text);
 // The help text, each line ended by CR LF.
 std::string CombinerHelpText();
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -21,4 +21,4 @@ public:
     virtual void ShowDuplicatesRemoved() {}
 };
 
-} // namespace tribolog
+}  // namespace tribolog

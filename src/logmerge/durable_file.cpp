@@ -57,7 +57,7 @@ bool SizeAndLastByte(const std::string& path, off_t& size, char& last) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSize)
     : target_(ResolvePath(target)), buffer_(bufferSize) {
@@ -69,7 +69,9 @@ DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSiz
     if (fd_ < 0) failed_ = true;
 }
 
-DurableFileWriter::~DurableFileWriter() { Abandon(); }
+DurableFileWriter::~DurableFileWriter() {
+    Abandon();
+}
 
 void DurableFileWriter::Write(std::string_view bytes) {
     if (failed_) return;
@@ -204,4 +206,4 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -51,4 +51,4 @@ bool FileEndsWithAppendOf(const std::string& from, const std::string& to);
 // Renames `from` to `to` only when `to` does not exist; false when it does or the rename fails.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -25,7 +25,11 @@ class StationCollection {
 public:
     StationCollection(const std::string& stationLog, const std::string& history, bool ignoreErrors,
                       const CombinerOptions& options, UserInterface& ui, CombinerStatus& status)
-        : log_(stationLog), history_(history), ignoreErrors_(ignoreErrors), options_(options), ui_(ui),
+        : log_(stationLog),
+          history_(history),
+          ignoreErrors_(ignoreErrors),
+          options_(options),
+          ui_(ui),
           status_(status) {
         const std::string dir = DirectoryPrefixOf(stationLog);
         working_ = dir + kWorkingLogName;
@@ -39,7 +43,7 @@ public:
 
         struct stat st;
         if (::stat(ResolvePath(log_).c_str(), &st) != 0) {
-            if (errno == ENOENT || errno == ENOTDIR) return true; // no new tests at this station
+            if (errno == ENOENT || errno == ENOTDIR) return true;  // no new tests at this station
             Report(log_ + " has had no activity, (" + log_ + " can not be found).");
             return false;
         }
@@ -97,8 +101,7 @@ private:
     // history may already end with them.
     bool FinishHistory(bool mayBeDone) {
         if (!(mayBeDone && FileEndsWithAppendOf(merged_, history_)) && !AppendFileDurably(merged_, history_)) {
-            Report("Could not add the tests of " + log_ + " to " + history_ +
-                   "; they will be added on the next run.");
+            Report("Could not add the tests of " + log_ + " to " + history_ + "; they will be added on the next run.");
             return false;
         }
         DeleteFile(merged_);
@@ -120,7 +123,7 @@ void CopyBackup(const CombinerOptions& options, const char* from, const char* to
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string CombinerPath(const CombinerOptions& options, const std::string& name) {
     if (!name.empty() && name[0] == '/') return name;
@@ -140,8 +143,8 @@ bool MergeStationLog(const std::string& stationLog, const std::string& stationHi
     return StationCollection(stationLog, stationHistory, ignoreErrors, options, ui, status).Run();
 }
 
-CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const CombinerOptions& options,
-                              UserInterface& ui, CombinerStatus& status) {
+CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const CombinerOptions& options, UserInterface& ui,
+                              CombinerStatus& status) {
     CombinerRunResult result;
     result.doneMarker = commandLine.doneMarker;
     if (commandLine.help) {
@@ -154,11 +157,11 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
         auto file = [&](const std::string& name) {
             return MergeFile{name.empty() ? std::string() : CombinerPath(options, name), name};
         };
-        MergeResult merged = MergeTwoLogs(file(commandLine.input1), file(commandLine.input2),
-                                          file(commandLine.output), options.order, ui, status);
+        MergeResult merged = MergeTwoLogs(file(commandLine.input1), file(commandLine.input2), file(commandLine.output),
+                                          options.order, ui, status);
         result.ok = merged.outcome == MergeOutcome::Merged;
-        result.closeWindow = merged.outcome == MergeOutcome::InputMissing ||
-                             merged.outcome == MergeOutcome::NoOutputName;
+        result.closeWindow =
+            merged.outcome == MergeOutcome::InputMissing || merged.outcome == MergeOutcome::NoOutputName;
         if (merged.outcome == MergeOutcome::Failed) ui.ShowMessageBox(merged.failure);
         return result;
     }
@@ -182,14 +185,16 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
         }
     } else {
         for (const std::string& root : options.driveRoots) {
-            result.ok = MergeStationLog(root + "Log.txt", root + "LogHist.txt", "", commandLine.ignoreErrors,
-                                        options, ui, status) &&
+            result.ok = MergeStationLog(root + "Log.txt", root + "LogHist.txt", "", commandLine.ignoreErrors, options,
+                                        ui, status) &&
                         result.ok;
         }
     }
     return result;
 }
 
-bool WriteDoneMarker(const std::string& path) { return ReplaceFile(path, "Done \r\n\r\n"); }
+bool WriteDoneMarker(const std::string& path) {
+    return ReplaceFile(path, "Done \r\n\r\n");
+}
 
-} // namespace tribolog
+}  // namespace tribolog

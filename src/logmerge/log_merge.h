@@ -42,8 +42,8 @@ struct CombinerRunResult {
 };
 
 // The whole run for a parsed command line (help is shown in an OK box and closes the window).
-CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const CombinerOptions& options,
-                              UserInterface& ui, CombinerStatus& status);
+CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const CombinerOptions& options, UserInterface& ui,
+                              CombinerStatus& status);
 
 // Collects one station: its log `stationLog`, its history `stationHistory`, and its NetList line (empty when
 // collecting a drive root). False when its lines could not be merged this time (they stay for the next run).
@@ -54,9 +54,9 @@ bool MergeStationLog(const std::string& stationLog, const std::string& stationHi
 // The OK button's done marker: "Done " and an empty line.
 bool WriteDoneMarker(const std::string& path);
 
-} // namespace tribolog
+}  // namespace tribolog
 
 namespace tribolog {
 // `name` relative to options.workDir (an absolute name stays as it is).
 std::string CombinerPath(const CombinerOptions& options, const std::string& name);
-} // namespace tribolog
+}  // namespace tribolog

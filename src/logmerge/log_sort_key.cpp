@@ -7,11 +7,15 @@ namespace tribolog {
 namespace {
 
 // Characters 7 to 10 of a key: the year of a "mm-dd-yyyy" date.
-std::string_view KeyYear(std::string_view key) { return key.substr(6, 4); }
+std::string_view KeyYear(std::string_view key) {
+    return key.substr(6, 4);
+}
 
-bool IsPlausibleYear(std::string_view year) { return year >= "1980" && year <= "3000"; }
+bool IsPlausibleYear(std::string_view year) {
+    return year >= "1980" && year <= "3000";
+}
 
-} // namespace
+}  // namespace
 
 std::string_view LogSortKey(std::string_view line) {
     std::string_view key = line;
@@ -32,4 +36,4 @@ bool LogKeyBefore(std::string_view a, std::string_view b, LogMergeOrder order) {
     return a < b;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -7,8 +7,8 @@
 namespace tribolog {
 
 enum class LogMergeOrder {
-    YearThenKey, // the station program: the year of the date first, so January follows December
-    KeyOnly,     // the standalone Combiner: the key alone
+    YearThenKey,  // the station program: the year of the date first, so January follows December
+    KeyOnly,      // the standalone Combiner: the key alone
 };
 
 // Three times, when the text is not empty: drop everything up to and including the first comma and the blanks
@@ -17,4 +17,4 @@ std::string_view LogSortKey(std::string_view line);
 // Whether the line with key `a` is written before the line with key `b` (otherwise b goes first, also on a tie).
 bool LogKeyBefore(std::string_view a, std::string_view b, LogMergeOrder order);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -35,10 +35,10 @@ struct MergeInput {
     }
 };
 
-} // namespace
+}  // namespace
 
-MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output,
-                         LogMergeOrder order, UserInterface& ui, CombinerStatus& status) {
+MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output, LogMergeOrder order,
+                         UserInterface& ui, CombinerStatus& status) {
     MergeResult result;
     status.ShowFileNames(input1.Shown(), input2.Shown(), output.Shown());
     status.ShowProcessing();
@@ -121,4 +121,4 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
     return result;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -13,29 +13,29 @@ class UserInterface;
 class CombinerStatus;
 
 enum class MergeOutcome {
-    Merged,       // the output exists and holds every line
-    InputMissing, // "<name> not exist" was shown; the window closes
-    NoOutputName, // "No output file specified" was shown; the window closes
-    Failed,       // reading or writing failed; the output was left as it was and `failure` says why
+    Merged,        // the output exists and holds every line
+    InputMissing,  // "<name> not exist" was shown; the window closes
+    NoOutputName,  // "No output file specified" was shown; the window closes
+    Failed,        // reading or writing failed; the output was left as it was and `failure` says why
 };
 
 struct MergeResult {
     MergeOutcome outcome = MergeOutcome::Merged;
-    std::string failure; // for Failed: the message the caller may show
+    std::string failure;  // for Failed: the message the caller may show
     long long read1 = 0, read2 = 0, written = 0;
     bool duplicatesRemoved = false;
 };
 
 struct MergeFile {
-    std::string path;    // where the file is
-    std::string display; // the name shown (the path when empty)
+    std::string path;     // where the file is
+    std::string display;  // the name shown (the path when empty)
     const std::string& Shown() const { return display.empty() ? path : display; }
 };
 
 // Merges input1 and input2 into output. The output is built beside its target and renamed over it only when
 // complete, so a failed merge leaves no half-written output. Shows the counts every 100 written lines and lets
 // the window repaint (ui.DoEvents).
-MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output,
-                         LogMergeOrder order, UserInterface& ui, CombinerStatus& status);
+MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output, LogMergeOrder order,
+                         UserInterface& ui, CombinerStatus& status);
 
-} // namespace tribolog
+}  // namespace tribolog

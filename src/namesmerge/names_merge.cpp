@@ -19,9 +19,13 @@ namespace {
 
 constexpr const char* kCentralNames = "Names.txt";
 
-std::string WorkPath(const NamesMergeOptions& options, const std::string& name) { return options.workDir + name; }
+std::string WorkPath(const NamesMergeOptions& options, const std::string& name) {
+    return options.workDir + name;
+}
 
-std::string NameKey(const NamesMergeRow& row) { return row.LastName + '\n' + row.FirstName; }
+std::string NameKey(const NamesMergeRow& row) {
+    return row.LastName + '\n' + row.FirstName;
+}
 
 // Rows by key; the first (lowest) row of a key is what a lookup finds, as a scan from the top would.
 class RowIndex {
@@ -45,14 +49,13 @@ private:
 template <typename KeyOf, typename MessageOf>
 void RemoveDuplicates(NamesMergeTable& table, KeyOf keyOf, MessageOf messageOf, UserInterface& ui) {
     std::unordered_map<std::string, int> firstRow;
-    std::vector<std::pair<int, int>> removals; // kept row, deleted row
+    std::vector<std::pair<int, int>> removals;  // kept row, deleted row
     for (int j = 0; j < static_cast<int>(table.rows.size()); ++j) {
         auto [it, inserted] = firstRow.emplace(keyOf(table.rows[j]), j);
         if (!inserted) removals.emplace_back(it->second, j);
     }
     if (removals.empty()) return;
-    std::stable_sort(removals.begin(), removals.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(removals.begin(), removals.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<bool> deleted(table.rows.size(), false);
     for (const auto& [kept, gone] : removals) {
         ui.MsgBoxT(messageOf(table.rows[gone], table.rows[kept]), 2);
@@ -67,9 +70,11 @@ void RemoveDuplicates(NamesMergeTable& table, KeyOf keyOf, MessageOf messageOf, 
     table.rows.resize(out);
 }
 
-std::string Describe(const NamesMergeRow& row) { return row.LastName + ", " + row.FirstName + ", " + row.Id; }
+std::string Describe(const NamesMergeRow& row) {
+    return row.LastName + ", " + row.FirstName + ", " + row.Id;
+}
 
-} // namespace
+}  // namespace
 
 NamesCommandLine ParseNamesCommandLine(std::string_view text) {
     const CompanionWords w = SplitCompanionCommandLine(text);
@@ -170,7 +175,7 @@ bool MergeStationNames(NamesMerge& merge, const std::string& path, UserInterface
             rows.push_back(std::move(record));
             continue;
         }
-        if (!cut->flagWasSet) continue; // an unmarked record never overrides the server's data
+        if (!cut->flagWasSet) continue;  // an unmarked record never overrides the server's data
         NamesMergeRow& target = rows[row];
         if (row == nameRow) {
             byId.Remove(target.Id, row);
@@ -244,7 +249,7 @@ bool RunNamesMerge(const NamesMergeOptions& options, UserInterface& ui, NamesMer
 
     status.ShowStatus("Reading Server Names.txt file.");
     const ServerNamesRead read = ReadServerNames(merge, ui, status);
-    if (read == ServerNamesRead::Incomplete) return false; // never replace a file we could not read whole
+    if (read == ServerNamesRead::Incomplete) return false;  // never replace a file we could not read whole
     ok = read == ServerNamesRead::Complete;
     status.ShowStatus("Removing duplicate Names.");
     RemoveDuplicateNames(merge.table, ui);
@@ -292,4 +297,4 @@ bool RunNamesMerge(const NamesMergeOptions& options, UserInterface& ui, NamesMer
     return ok;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

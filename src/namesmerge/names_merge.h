@@ -14,7 +14,7 @@ class UserInterface;
 class NamesMergeStatus;
 
 struct NamesMergeOptions {
-    std::string workDir; // empty for the current directory, else ending with "/"
+    std::string workDir;  // empty for the current directory, else ending with "/"
     bool ignoreErrors = false;
 };
 
@@ -28,15 +28,15 @@ std::string NamesHelpText();
 
 enum class ServerNamesRead {
     Complete,
-    Missing,    // no central file: the table stays empty and no station is merged
-    Incomplete, // the file exists but was not read whole: it must not be replaced
+    Missing,     // no central file: the table stays empty and no station is merged
+    Incomplete,  // the file exists but was not read whole: it must not be replaced
 };
 
 // The merge state of one run.
 struct NamesMerge {
     NamesMergeOptions options;
     NamesMergeTable table;
-    std::string serverStamp; // last-modified time of the central file as read; empty when it was not read
+    std::string serverStamp;  // last-modified time of the central file as read; empty when it was not read
 };
 
 ServerNamesRead ReadServerNames(NamesMerge& merge, UserInterface& ui, NamesMergeStatus& status);
@@ -49,4 +49,4 @@ bool WriteSortedNames(NamesMerge& merge, UserInterface& ui, NamesMergeStatus& st
 // The whole run, status texts included. False when something went wrong (a message said what).
 bool RunNamesMerge(const NamesMergeOptions& options, UserInterface& ui, NamesMergeStatus& status);
 
-} // namespace tribolog
+}  // namespace tribolog

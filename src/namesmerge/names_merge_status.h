@@ -17,4 +17,4 @@ public:
     virtual void ShowOutputLines(long records) {}
 };
 
-} // namespace tribolog
+}  // namespace tribolog

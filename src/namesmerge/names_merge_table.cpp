@@ -29,7 +29,7 @@ bool FindFlag(std::string_view fields, size_t& start, size_t& length) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<NamesLine> SplitNamesLine(std::string_view line, int rowIndex) {
     size_t comma = CommaAfterText(line);
@@ -85,4 +85,4 @@ void ClearUpdateFlag(std::string& fields) {
     for (size_t i = start; i < start + length; ++i) fields[i] = '0';
 }
 
-} // namespace tribolog
+}  // namespace tribolog

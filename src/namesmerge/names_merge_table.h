@@ -14,8 +14,8 @@ inline constexpr int kNamesMergeCapacity = 5001;
 struct NamesMergeRow {
     std::string LastName;
     std::string FirstName = "zzz";
-    std::string Id;     // with any ":" badge part
-    std::string Fields; // the line after the comma that ends the Id, exactly as read
+    std::string Id;      // with any ":" badge part
+    std::string Fields;  // the line after the comma that ends the Id, exactly as read
 };
 
 struct NamesMergeTable {
@@ -37,4 +37,4 @@ bool UpdateFlagSet(std::string_view fields);
 // Writes "0" over every character of a numeric flag, so the line keeps its length and its other bytes.
 void ClearUpdateFlag(std::string& fields);
 
-} // namespace tribolog
+}  // namespace tribolog

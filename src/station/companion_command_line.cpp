@@ -16,7 +16,7 @@ bool TakeWord(std::string& rest, std::string& word) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CompanionWords SplitCompanionCommandLine(std::string_view text) {
     CompanionWords w;
@@ -30,14 +30,20 @@ CompanionWords SplitCompanionCommandLine(std::string_view text) {
     return w;
 }
 
-bool IsIgnoreErrorsWord(std::string_view word) { return word == "/i" || word == "/I" || word == "i" || word == "I"; }
+bool IsIgnoreErrorsWord(std::string_view word) {
+    return word == "/i" || word == "/I" || word == "i" || word == "I";
+}
 
-bool IsCloseWhenDoneWord(std::string_view word) { return word == "/c" || word == "/C" || word == "c" || word == "C"; }
+bool IsCloseWhenDoneWord(std::string_view word) {
+    return word == "/c" || word == "/C" || word == "c" || word == "C";
+}
 
-bool IsHelpWord(std::string_view word) { return word == "/?" || word == "?" || word == "/h" || word == "/H"; }
+bool IsHelpWord(std::string_view word) {
+    return word == "/?" || word == "?" || word == "/h" || word == "/H";
+}
 
 bool IsSwitchWord(std::string_view word) {
     return IsIgnoreErrorsWord(word) || IsCloseWhenDoneWord(word) || IsHelpWord(word);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

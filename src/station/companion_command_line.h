@@ -21,4 +21,4 @@ bool IsCloseWhenDoneWord(std::string_view word);
 bool IsHelpWord(std::string_view word);
 bool IsSwitchWord(std::string_view word);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -50,4 +50,4 @@ std::string ConsoleUserInterface::AskPassword(const std::string& prompt) {
     return kCancelMarker;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -33,4 +33,4 @@ private:
     int messagesShown_ = 0;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -47,4 +47,4 @@ std::string StationFilePath(const std::string& directory, const std::string& nam
     return directory + "/" + name;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -19,4 +19,4 @@ bool StationDirectoryReachable(const std::string& directory);
 // `directory` joined with a file name ("/mnt/st1" + "Log.txt" = "/mnt/st1/Log.txt").
 std::string StationFilePath(const std::string& directory, const std::string& name);
 
-} // namespace tribolog
+}  // namespace tribolog

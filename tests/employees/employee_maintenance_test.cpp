@@ -1,10 +1,10 @@
 // Sorting the employee file and sending it to the stations.
-#include <sys/stat.h>
+#include "employees/employee_maintenance.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "employees/employee_file.h"
-#include "employees/employee_maintenance.h"
 #include "station/file_util.h"
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"
@@ -49,7 +49,7 @@ TEST_F(SortEmployeeFileTest, SortsByNameIgnoringCaseAndDropsDuplicates) {
     EXPECT_EQ(Sorted({zed, jane, upper, jane2, lower, amy}), Lines({amy, lower, upper, jane}));
     EXPECT_EQ(Sorted({Person("B", "x", "7"), Person("A", "y", "7")}), Lines({Person("A", "y", "7")}));
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(table.rows[0].LastName, "B"); // the table itself is not reordered
+    EXPECT_EQ(table.rows[0].LastName, "B");  // the table itself is not reordered
 }
 
 TEST_F(SortEmployeeFileTest, AsksFirstAndWritesNothingOnNo) {
@@ -86,7 +86,7 @@ TEST_F(DistributeTest, CopiesToReachableStationsAndReportsTheOthers) {
     dir.Write("NetList.txt", dir.File("st1") + "\r\n\r\n" + dir.File("st2") + "\r\n");
     dir.Write("st1/NAMES.TXT", "old\r\n");
     EXPECT_FALSE(DistributeEmployeeFile(dir.Path(), ui));
-    EXPECT_EQ(dir.Read("st1/NAMES.TXT"), "central\r\n"); // the station's own spelling is kept
+    EXPECT_EQ(dir.Read("st1/NAMES.TXT"), "central\r\n");  // the station's own spelling is kept
     EXPECT_FALSE(FileExists(dir.File("st2/Names.txt")));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{dir.File("st2") + " can not be accessed or their are no other "
                                                                      "files in the directory.  Please check the "
@@ -102,7 +102,7 @@ TEST_F(DistributeTest, MissingListAndFailedCopy) {
 
     ui.shown.clear();
     dir.Write("NetList.txt", dir.File("st3") + "\r\n");
-    ::mkdir(dir.File("st3/Names.txt").c_str(), 0755); // a folder where the file should go
+    ::mkdir(dir.File("st3/Names.txt").c_str(), 0755);  // a folder where the file should go
     dir.Write("st3/Names.txt/x", "x");
     dir.Write("st3/other.txt", "x");
     EXPECT_FALSE(DistributeEmployeeFile(dir.Path(), ui));
@@ -111,5 +111,5 @@ TEST_F(DistributeTest, MissingListAndFailedCopy) {
                                                    "write protected."});
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -14,7 +14,7 @@ TEST(LogSortKey, DropsThreeFieldsAndTheirBlanks) {
     } cases[] = {
         {"Doe, Jane           , ESD-1234           , 01-15-2004, 07:58:12, Wok", "01-15-2004, 07:58:12, Wok"},
         {"a,b,c,d", "d"},
-        {"a, b, c", "c"},   // the third drop finds no comma: "c" stays
+        {"a, b, c", "c"},  // the third drop finds no comma: "c" stays
         {"no comma", "no comma"},
         {"a,b,c,", ""},
         {"", ""},
@@ -76,5 +76,5 @@ TEST(CombinerCommandLine, HelpText) {
               "\r\nif NetList.txt exists, will use those paths for inputs\r\n");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,11 +1,10 @@
 // The log merge as a server runs it from cron: tribolog-cli merge-logs and the Combiner without a display, run
 // as the built programs in a fresh program directory.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "station/file_util.h"
 #include "support/temp_dir.h"
@@ -105,7 +104,9 @@ TEST_P(MergeProgramsTest, TwoFileModeHelpAndMissingInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, MergeProgramsTest, ::testing::Values("tribolog-cli", "tribolog-combiner"),
-                         [](const auto& info) { return std::string(info.param) == "tribolog-cli" ? "Cli" : "Combiner"; });
+                         [](const auto& info) {
+                             return std::string(info.param) == "tribolog-cli" ? "Cli" : "Combiner";
+                         });
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,9 +1,10 @@
 // The two-file merge: both orders, duplicates, empty lines, missing inputs, and the two-file mode of a run.
+#include "logmerge/merge_two_logs.h"
+
 #include <gtest/gtest.h>
 
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
-#include "logmerge/merge_two_logs.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 
@@ -14,9 +15,7 @@ struct RecordingStatus : CombinerStatus {
     bool duplicates = false;
     std::vector<long long> lastCounts;
     std::vector<std::string> files;
-    void ShowFileNames(const std::string& a, const std::string& b, const std::string& o) override {
-        files = {a, b, o};
-    }
+    void ShowFileNames(const std::string& a, const std::string& b, const std::string& o) override { files = {a, b, o}; }
     void ShowCounts(long long a, long long b, long long w) override { lastCounts = {a, b, w}; }
     void ShowDuplicatesRemoved() override { duplicates = true; }
 };
@@ -129,5 +128,5 @@ TEST(MergeTwoLogsRun, TwoFileModeAndItsMessages) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{CombinerHelpText()});
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,10 +1,9 @@
 // Collecting the stations' logs into the central log.txt: histories, backups, messages, and that no test line is
 // ever lost, whether the station appends during the merge, a write fails, or an earlier run was interrupted.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
@@ -54,8 +53,8 @@ TEST_F(StationCollectionTest, FirstStationIsCopiedUnsortedAndMovedToItsHistory) 
     EXPECT_FALSE(Exists("st1/Log.txt"));
     EXPECT_FALSE(Exists("st1/LogMerging.txt"));
     EXPECT_FALSE(Exists("st1/LogMerged.txt"));
-    EXPECT_FALSE(Exists("logbak1.txt")); // there was no central log to back up
-    EXPECT_TRUE(ui.shown.empty());       // st2 has no Log.txt: skipped without a word
+    EXPECT_FALSE(Exists("logbak1.txt"));  // there was no central log to back up
+    EXPECT_TRUE(ui.shown.empty());        // st2 has no Log.txt: skipped without a word
 }
 
 TEST_F(StationCollectionTest, StationsAreMergedInOrderWithBackupsAndASecondRunMergesNothing) {
@@ -87,8 +86,8 @@ TEST_F(StationCollectionTest, StationMessagesUnlessErrorsAreIgnored) {
     // st1 is empty (unreachable), st2 holds a file but no Log.txt.
     dir.Write("st2/other.txt", "x");
     Run("/c");
-    EXPECT_EQ(ui.Texts(),
-              std::vector<std::string>{dir.File("st1") + " can not be accessed.  Please check the network connections"});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{dir.File("st1") +
+                                                   " can not be accessed.  Please check the network connections"});
     ui.shown.clear();
     Run("/i /c");
     EXPECT_TRUE(ui.shown.empty());
@@ -99,7 +98,7 @@ TEST_F(StationCollectionTest, WithoutNetListTheDriveRootsAreCollected) {
     ::mkdir(dir.File("i").c_str(), 0755);
     ::mkdir(dir.File("j").c_str(), 0755);
     options.driveRoots = {dir.File("i/"), dir.File("j/")};
-    dir.Write("i/LOG.TXT", Line("D, i", 1, 1, 2004)); // file names match in any letter case
+    dir.Write("i/LOG.TXT", Line("D, i", 1, 1, 2004));  // file names match in any letter case
     Run("/c");
     EXPECT_EQ(dir.Read("log.txt"), Line("D, i", 1, 1, 2004));
     EXPECT_EQ(dir.Read("i/LogHist.txt"), Line("D, i", 1, 1, 2004));
@@ -152,7 +151,8 @@ TEST_F(StationCollectionTest, AFailedWriteLeavesTheStationLogInPlace) {
     Run("/c");
     ::setrlimit(RLIMIT_FSIZE, &old);
 
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{" The sort did not produce a log.txt file, so will revert to old one."});
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{" The sort did not produce a log.txt file, so will revert to old one."});
     EXPECT_EQ(dir.Read("log.txt"), central);
     EXPECT_EQ(dir.Read("st1/Log.txt"), station);
     EXPECT_FALSE(Exists("st1/LogHist.txt"));
@@ -171,7 +171,7 @@ TEST_F(StationCollectionTest, AFailedRenameOfTheCentralLogLeavesTheStationLogInP
     dir.Write("log.txt", Line("C, c", 1, 1, 2004));
     dir.Write("st1/Log.txt", Line("S, s", 1, 2, 2004));
     dir.Write("st2/other.txt", "x");
-    ::mkdir(dir.File("log1.txt").c_str(), 0755); // a folder in the way: log.txt cannot become log1.txt
+    ::mkdir(dir.File("log1.txt").c_str(), 0755);  // a folder in the way: log.txt cannot become log1.txt
     dir.Write("log1.txt/blocker", "x");
     Run("/c");
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -190,7 +190,8 @@ TEST_F(StationCollectionTest, WorkingFilesOfAnInterruptedRunAreCollectedFirst) {
     dir.Write("st1/LogMerging.txt", Line("B, b", 1, 2, 2004));
     dir.Write("st1/Log.txt", Line("C, c", 1, 3, 2004));
     Run();
-    EXPECT_EQ(dir.Read("st1/LogHist.txt"), Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004) + Line("C, c", 1, 3, 2004));
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"),
+              Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004) + Line("C, c", 1, 3, 2004));
     EXPECT_EQ(dir.Read("log.txt"), Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004) + Line("C, c", 1, 3, 2004));
     for (const char* leftover : {"st1/Log.txt", "st1/LogMerging.txt", "st1/LogMerged.txt"}) {
         EXPECT_FALSE(Exists(leftover)) << leftover;
@@ -205,5 +206,5 @@ TEST_F(StationCollectionTest, ACentralLogLeftOnlyInLog1IsRestoredBeforeTheRun) {
     EXPECT_EQ(dir.Read("log.txt"), Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004));
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

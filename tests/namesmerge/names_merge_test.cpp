@@ -1,12 +1,12 @@
 // The names merge: cutting lines, the update-flag rules, duplicates, sorting, and that a central file that was
 // not read whole is never replaced.
+#include "namesmerge/names_merge.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
 #include "employees/employee_file.h"
-#include "namesmerge/names_merge.h"
 #include "namesmerge/names_merge_status.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
@@ -26,7 +26,9 @@ std::string Record(const std::string& last, const std::string& first, const std:
     return line + "\r\n";
 }
 
-std::string Header() { return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n"; }
+std::string Header() {
+    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+}
 
 TEST(SplitNamesLine, Cases) {
     struct Case {
@@ -108,13 +110,13 @@ protected:
 };
 
 TEST_F(NamesMergeTest, UpdateFlagRules) {
-    dir.Write("Names.txt", Header() + Record("Doe", "Jane", "100") + Record("Roe", "Rick", "200") +
-                               Record("Poe", "Pat", "300"));
+    dir.Write("Names.txt",
+              Header() + Record("Doe", "Jane", "100") + Record("Roe", "Rick", "200") + Record("Poe", "Pat", "300"));
     WriteStation("st1/Names.txt", Header() +
-                                   Record("Doe", "Jane", "101", "1", "001.00") + // changed: takes Id and fields
-                                   Record("Poe", "Pat", "301", "0", "002.00") +  // not marked: no effect
-                                   Record("Moe", "Max", "400", "0") +            // new: appended
-                                   Record("Roe", "Richard", "200", "1", "003.00")); // same Id, marked: renames
+                                      Record("Doe", "Jane", "101", "1", "001.00") +     // changed: takes Id and fields
+                                      Record("Poe", "Pat", "301", "0", "002.00") +      // not marked: no effect
+                                      Record("Moe", "Max", "400", "0") +                // new: appended
+                                      Record("Roe", "Richard", "200", "1", "003.00"));  // same Id, marked: renames
     EXPECT_TRUE(Run());
     EXPECT_EQ(Records(), Record("Doe", "Jane", "101", "0", "001.00") + Record("Moe", "Max", "400") +
                              Record("Poe", "Pat", "300") + Record("Roe", "Richard", "200", "0", "003.00"));
@@ -183,7 +185,7 @@ TEST_F(NamesMergeTest, ACentralFileNotReadWholeIsNeverReplaced) {
 
 TEST_F(NamesMergeTest, StationMessagesAndIgnoreErrors) {
     dir.Write("Names.txt", Header());
-    ::unlink(dir.File("st2/other.txt").c_str()); // st1 and st2 are now both empty
+    ::unlink(dir.File("st2/other.txt").c_str());  // st1 and st2 are now both empty
     Run();
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                               dir.File("st1") + " can not be accessed.  Please check the network connections",
@@ -216,9 +218,10 @@ TEST(NamesCommandLine, Cases) {
     EXPECT_FALSE(ParseNamesCommandLine("/c").ignoreErrors);
     EXPECT_TRUE(ParseNamesCommandLine(" ? ").help);
     EXPECT_FALSE(ParseNamesCommandLine("/? x").help);
-    EXPECT_EQ(NamesHelpText(), " Command line defaults: \r\n/i = ignore errors\r\n/c = close automatically when done\r\n"
-                               "will use paths from NetList.txt for inputs\r\n");
+    EXPECT_EQ(NamesHelpText(),
+              " Command line defaults: \r\n/i = ignore errors\r\n/c = close automatically when done\r\n"
+              "will use paths from NetList.txt for inputs\r\n");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

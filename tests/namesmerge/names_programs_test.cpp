@@ -1,11 +1,10 @@
 // The names merge, sort and send as a server runs them: tribolog-cli merge-names, names sort, names send, and
 // the Names program without a display, run as the built programs in a fresh program directory.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "employees/employee_file.h"
 #include "employees/employee_maintenance.h"
@@ -51,9 +50,13 @@ RunResult RunProgram(const test::TempDir& dir, const std::string& name, const st
     return result;
 }
 
-bool Built(const char* name) { return FileExists(std::string(TRIBOLOG_BIN_DIR) + "/" + name); }
+bool Built(const char* name) {
+    return FileExists(std::string(TRIBOLOG_BIN_DIR) + "/" + name);
+}
 
-std::string Header() { return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n"; }
+std::string Header() {
+    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+}
 
 class NamesProgramsTest : public ::testing::Test {
 protected:
@@ -78,8 +81,9 @@ TEST_F(NamesProgramsTest, NamesProgramWithoutDisplayMergesAndPrintsItsStatus) {
 
     r = RunProgram(dir, "tribolog-names", {"/?"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, " Command line defaults:  /i = ignore errors /c = close automatically when done will use paths "
-                     "from NetList.txt for inputs \n");
+    EXPECT_EQ(r.err,
+              " Command line defaults:  /i = ignore errors /c = close automatically when done will use paths "
+              "from NetList.txt for inputs \n");
 }
 
 TEST_F(NamesProgramsTest, CliMergeSortAndSend) {
@@ -102,5 +106,5 @@ TEST_F(NamesProgramsTest, CliMergeSortAndSend) {
     EXPECT_EQ(RunProgram(dir, "tribolog-cli", {"names", "send", "extra"}).status, 2);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

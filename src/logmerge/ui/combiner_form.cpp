@@ -18,9 +18,8 @@ CombinerForm::CombinerForm(Variant variant, UserInterface& ui, CombinerOptions o
     setWindowTitle("Combiner");
     setModal(variant == Variant::Station);
 
-    titleLabel_ = new QLabel(variant == Variant::Station ? "Combining two log files."
-                                                         : "Combining two log files.   Ver 6.3",
-                             this);
+    titleLabel_ = new QLabel(
+        variant == Variant::Station ? "Combining two log files." : "Combining two log files.   Ver 6.3", this);
     titleLabel_->setObjectName("TitleLabel");
 
     auto* grid = new QGridLayout;
@@ -60,7 +59,7 @@ CombinerForm::CombinerForm(Variant variant, UserInterface& ui, CombinerOptions o
     timer1_->setInterval(500);
     timer1_->setSingleShot(true);
     connect(timer1_, &QTimer::timeout, this, &CombinerForm::OnTimer1);
-    command1_->setEnabled(false); // until the run is over
+    command1_->setEnabled(false);  // until the run is over
 }
 
 QLabel* CombinerForm::Label(int number) const {
@@ -136,6 +135,8 @@ void CombinerForm::ShowCounts(long long read1, long long read2, long long writte
     countLabels_[2]->setText(QString::number(written));
 }
 
-void CombinerForm::ShowDuplicatesRemoved() { duplicateLab_->show(); }
+void CombinerForm::ShowDuplicatesRemoved() {
+    duplicateLab_->show();
+}
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -4,9 +4,8 @@
 // visible and waits for OK unless told to close by itself. The window shows the three files and the live line
 // counts; the OK button (Command1) writes the done marker and closes it.
 
-#include <string>
-
 #include <QDialog>
+#include <string>
 
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
@@ -30,7 +29,7 @@ public:
     // stays open for OK (otherwise it has been closed).
     bool Runit(const std::string& commandLine);
 
-    QLabel* Label(int number) const; // Label4 to Label6 (file names), Label11 to Label13 (counts)
+    QLabel* Label(int number) const;  // Label4 to Label6 (file names), Label11 to Label13 (counts)
     QLabel* DuplicateLab() const { return duplicateLab_; }
     QLabel* TitleLabel() const { return titleLabel_; }
     QPushButton* Command1() const { return command1_; }
@@ -67,4 +66,4 @@ private:
     QTimer* timer1_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -19,4 +19,4 @@ void RunCombinerWindow(StationContext& station, QWidget* parent) {
     form.exec();
 }
 
-} // namespace tribolog
+}  // namespace tribolog

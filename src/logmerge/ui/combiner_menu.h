@@ -14,4 +14,4 @@ void RunCombinerMenu(StationContext& station, QWidget* parent);
 // the program directory and returns when the window has closed.
 void RunCombinerWindow(StationContext& station, QWidget* parent);
 
-} // namespace tribolog
+}  // namespace tribolog

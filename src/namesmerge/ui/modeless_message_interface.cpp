@@ -19,4 +19,4 @@ void ModelessMessageInterface::ShowMessageWindow(const MessageWindowRequest& req
     ++windowsShown_;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -39,4 +39,4 @@ private:
     int windowsShown_ = 0;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -113,4 +113,4 @@ void NamesForm::ShowOutputLines(long records) {
     outLinesLabel_->repaint();
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -4,9 +4,8 @@
 // shows it with the caption "Combine Name Information" and the button "OK"; the standalone Names program with
 // its own caption, the button "Cancel", and reads its command line first.
 
-#include <string>
-
 #include <QDialog>
+#include <string>
 
 #include "namesmerge/names_merge.h"
 #include "namesmerge/names_merge_status.h"
@@ -69,4 +68,4 @@ private:
     QTimer* timer2_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -15,7 +15,7 @@ NamesMergeOptions OptionsFor(const StationContext& station) {
     return options;
 }
 
-} // namespace
+}  // namespace
 
 void SortNamesMenu(StationContext& station, QWidget* parent) {
     SortEmployeeFile(station.config, station.employees, station.ui);
@@ -45,4 +45,4 @@ NamesForm* ShowNamesWindowModeless(StationContext& station, QWidget* parent) {
     return form;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

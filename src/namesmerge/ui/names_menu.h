@@ -19,4 +19,4 @@ void SendNamesMenu(StationContext& station, QWidget* parent);
 // when it closes.
 NamesForm* ShowNamesWindowModeless(StationContext& station, QWidget* parent);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -1,5 +1,8 @@
 // CombinerForm offscreen: the standalone two-file run with its OK button, the station program's timed silent
 // run, and the live counts.
+#include "logmerge/ui/combiner_form.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QLabel>
@@ -7,9 +10,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
-#include "logmerge/ui/combiner_form.h"
 #include "station/file_util.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
@@ -84,14 +84,14 @@ TEST_F(CombinerFormTest, StandaloneClosesByItselfWithC) {
     dir.Write("st/Log.txt", Lines(3, 1));
     EXPECT_FALSE(form.Runit("/c"));
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.Label(11)->text(), "0"); // the standalone window shows 0 at the start of each station
+    EXPECT_EQ(form.Label(11)->text(), "0");  // the standalone window shows 0 at the start of each station
     EXPECT_EQ(dir.Read("log.txt"), Lines(3, 1));
     EXPECT_FALSE(FileExists(dir.File("Done.txt")));
 }
 
 TEST_F(CombinerFormTest, StationWindowCollectsSilentlyAfterHalfASecondAndCloses) {
     ::mkdir(dir.File("st1").c_str(), 0755);
-    ::mkdir(dir.File("st2").c_str(), 0755); // empty: unreachable, but errors are ignored
+    ::mkdir(dir.File("st2").c_str(), 0755);  // empty: unreachable, but errors are ignored
     dir.Write("NetList.txt", dir.File("st1") + "\r\n" + dir.File("st2") + "\r\n");
     dir.Write("log.txt", Lines(2, 1));
     dir.Write("st1/Log.txt", Lines(2, 2));
@@ -107,5 +107,5 @@ TEST_F(CombinerFormTest, StationWindowCollectsSilentlyAfterHalfASecondAndCloses)
     EXPECT_FALSE(FileExists(dir.File("Done.txt")));
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

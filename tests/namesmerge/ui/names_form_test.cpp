@@ -1,5 +1,8 @@
 // NamesForm offscreen: the timed run that closes itself, the standalone help, and the modeless message windows
 // of the standalone program.
+#include "namesmerge/ui/names_form.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -9,11 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include "employees/employee_file.h"
 #include "namesmerge/ui/modeless_message_interface.h"
-#include "namesmerge/ui/names_form.h"
 #include "station/file_util.h"
 #include "station/ui/err_msg_frm.h"
 #include "support/scripted_user_interface.h"
@@ -30,7 +30,9 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 6000) {
     return condition();
 }
 
-std::string Header() { return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n"; }
+std::string Header() {
+    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+}
 
 class NamesFormTest : public ::testing::Test {
 protected:
@@ -90,5 +92,5 @@ TEST(ModelessMessageInterface, ShowsTheMessageWindowWithoutWaitingAndItClosesByI
     EXPECT_TRUE(inner.shown.empty());
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog
