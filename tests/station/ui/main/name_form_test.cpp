@@ -294,6 +294,44 @@ TEST_F(NameFormFixture, ClockReloadsTheEmployeeFileWhenItChanges) {
     EXPECT_EQ(form->List1()->item(2)->text(), "   3. Young, Ann");
 }
 
+// The clock keeps ticking while a reload's message window is up; those ticks must not stack further messages.
+TEST(NameFormClock, TicksDuringAReloadMessageDoNotStackMessages) {
+    struct TickingUi : test::ScriptedUserInterface {
+        std::function<void()> whileShown;
+        void ShowMessageWindow(const MessageWindowRequest& r) override {
+            ScriptedUserInterface::ShowMessageWindow(r);
+            if (whileShown) whileShown();
+        }
+    } ui;
+    test::TempDir dir;
+    FixedClock clock{DateTime{Date{2004, 3, 15}, TimeOfDay{8, 0, 0}}};
+    auto formats = MakeDateFormatsFor("C");
+    StationContext station{ui, clock, *formats};
+    test::RecordingSerialPort tester;
+    NameForm form(station, StationDevices{&tester, nullptr, nullptr, nullptr});
+    form.SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
+    dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234"}));
+    form.Startup(dir.Path().substr(0, dir.Path().size() - 1));
+    ui.shown.clear();
+
+    dir.Write("Names.txt", "# only one line\r\n"); // unreadable: every reload attempt reports it
+    std::filesystem::last_write_time(dir.File("Names.txt"), std::filesystem::file_time_type::clock::now() +
+                                                                std::chrono::seconds(5));
+    int nestedTicks = 0;
+    ui.whileShown = [&] {
+        for (int i = 0; i < 3 && nestedTicks < 10; ++i) {
+            ++nestedTicks;
+            form.Timer2_Timer();
+        }
+    };
+    form.Timer2_Timer();
+    int messages = 0;
+    for (const auto& m : ui.shown) messages += m.text == "Error reading 1 Names.txt";
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(nestedTicks, 3);
+    EXPECT_EQ(form.List1()->count(), 1); // the table from before stays
+}
+
 TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
     station.config.AdminPassword = HashPassword("boss");
     QAction* monthly = form->MenuItem("mnuDisplayReport");
