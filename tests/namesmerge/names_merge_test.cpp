@@ -148,6 +148,32 @@ TEST_F(NamesMergeTest, SortIgnoresLetterCaseAndUnchangedRecordsRoundTrip) {
     EXPECT_EQ(dir.Read("Namebak2.txt"), original);
 }
 
+TEST_F(NamesMergeTest, LinesOfTheEmployeeFileWriterComeBackByteForByte) {
+    EmployeeRecord r;
+    r.LastName = "Brandt";
+    r.FirstName = "Ola";
+    r.Id = "ESD-1234";
+    r.Badge = "98765";  // written as "ESD-1234:98765"
+    r.WristMin = 0.75f;
+    r.FootMax = 1500;
+    r.StatusStart = r.StatusStop = r.CertExpiration = Date{2004, 3, 15};
+    r.Password = "secret";  // written in its stored (hashed) form
+    r.UpdateFlag = true;
+    EmployeeRecord noPassword = r;
+    noPassword.LastName = "Carter";
+    noPassword.Id = "ESD-77";
+    noPassword.Badge = "77";
+    noPassword.Password.clear();
+    const std::string first = FormatEmployeeLine(r), second = FormatEmployeeLine(noPassword);
+    ASSERT_EQ(first.back(), '1');
+    dir.Write("Names.txt", Header() + first + "\r\n" + second + "\r\n");
+    dir.Write("st1/keep.txt", "x");
+    Run();
+    // Only the update flag, the last byte, changes.
+    EXPECT_EQ(dir.Read("Names.txt"),
+              Header() + first.substr(0, first.size() - 1) + "0\r\n" + second.substr(0, second.size() - 1) + "0\r\n");
+}
+
 TEST_F(NamesMergeTest, AStationFileWithTheCentralFilesTimeIsNotRead) {
     dir.Write("Names.txt", Header() + Record("Doe", "Jane", "1"));
     WriteStation("st1/Names.txt", Header() + Record("New", "Ned", "9"));
