@@ -1,0 +1,139 @@
+#include "scheduler/email_delivery.h"
+
+#include <cstdio>
+
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/file_util.h"
+#include "station/text_util.h"
+#include "station/user_interface.h"
+
+namespace tribolog {
+
+namespace {
+
+// The limit above which the parts of a report travel as separate messages, by how many parts are chosen.
+size_t SplitLimit(int emailAttachments) {
+    int parts = 0;
+    for (int bit : {kAttachBody, kAttachCsv, kAttachTxt}) {
+        if (emailAttachments & bit) ++parts;
+    }
+    return parts == 3 ? 330000 : 1000000;
+}
+
+MailMessage Message(std::string subject, std::string text, std::vector<std::string> attachments = {}) {
+    MailMessage m;
+    m.subject = std::move(subject);
+    m.text = std::move(text);
+    m.attachments = std::move(attachments);
+    return m;
+}
+
+// The reason goes to the station's standard error for whoever looks after the mail setup; the box keeps the
+// system's own words.
+void NoteFailure(const std::string& address, const std::string& error) {
+    std::fprintf(stderr, "tribolog: mail to %s failed: %s\n", address.c_str(), error.c_str());
+}
+
+bool SendAll(EmailDelivery& mail, const std::string& address, const std::vector<MailMessage>& messages,
+             std::string& error) {
+    for (MailMessage message : messages) {
+        message.to = address;
+        if (!mail.transport.Send(message, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitAddressList(std::string_view list) {
+    std::vector<std::string> addresses;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const size_t semicolon = rest.find(';');
+        addresses.emplace_back(rest.substr(0, semicolon));
+        rest = semicolon == std::string_view::npos ? std::string_view{} : TrimView(rest.substr(semicolon + 1));
+    }
+    return addresses;
+}
+
+std::vector<MailMessage> ReportMessages(int emailAttachments, const std::string& txtPath, const std::string& csvPath,
+                                        const std::string& reportText, size_t length, const std::string& dateText) {
+    const std::string forDate = txtPath + " for " + dateText;
+    const std::string attached = forDate + " is attached";
+    const MailMessage body = Message(forDate, reportText);
+    const MailMessage csv = Message(csvPath + " for " + dateText + " is attached", "See attached .csv file", {csvPath});
+    const MailMessage txt = Message(attached, "See attached .txt file", {txtPath});
+    const bool split = length > SplitLimit(emailAttachments);
+    switch (emailAttachments & 7) {
+        case kAttachBody:
+            return {body};
+        case kAttachCsv:
+            return {csv};
+        case kAttachBody | kAttachCsv:
+            if (split) return {body, csv};
+            return {Message(attached, reportText, {csvPath})};
+        case kAttachTxt:
+            return {txt};
+        case kAttachBody | kAttachTxt:
+            if (split) return {body, txt};
+            return {Message(attached, reportText, {txtPath})};
+        case kAttachCsv | kAttachTxt:
+            if (split) return {csv, txt};
+            return {Message(forDate, "See attached files", {csvPath, txtPath})};
+        case kAttachBody | kAttachCsv | kAttachTxt:
+            if (split) return {body, csv, txt};
+            return {Message(forDate, reportText, {csvPath, txtPath})};
+        default:
+            return {};
+    }
+}
+
+void SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses, const std::string& txtPath,
+                 const std::string& csvPath, bool& stopFlag) {
+    if (addresses.size() <= 3) return;
+    if (txtPath.empty() && csvPath.empty()) return;
+    if ((emailAttachments & 7) == 0) return;
+
+    std::string reportText;
+    if (!ReadWholeFile(ResolvePath(txtPath), reportText)) {
+        stopFlag = true;
+        mail.ui.ShowMessageBox(" Error opening (while sending email) the file " + txtPath);
+        return;
+    }
+    size_t length = reportText.size();
+    if (length > kMaxReportTextLength) {
+        length = kMaxReportTextLength;
+        reportText.resize(kMaxReportTextLength);
+        reportText += kReportTooLongNotice;
+    }
+    const std::string dateText = mail.formats.ShortDate(mail.clock.Today());
+    const std::vector<MailMessage> messages =
+        ReportMessages(emailAttachments, txtPath, csvPath, reportText, length, dateText);
+
+    for (const std::string& address : SplitAddressList(addresses)) {
+        std::string error;
+        if (!SendAll(mail, address, messages, error)) {
+            NoteFailure(address, error);
+            stopFlag = true;
+            mail.ui.ShowMessageBox(" Error1 sending email to " + address);
+            return;
+        }
+    }
+}
+
+void SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message, bool& stopFlag) {
+    if (addresses.size() <= 3 || message.empty()) return;
+    const std::string text = message + " on " + mail.formats.ShortDate(mail.clock.Today());
+    for (const std::string& address : SplitAddressList(addresses)) {
+        std::string error;
+        if (!SendAll(mail, address, {Message(text, text)}, error)) {
+            NoteFailure(address, error);
+            stopFlag = true;
+            mail.ui.ShowMessageBox(" Error2 sending message to email address " + address);
+            return;
+        }
+    }
+}
+
+}  // namespace tribolog

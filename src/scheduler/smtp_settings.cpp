@@ -1,0 +1,82 @@
+#include "scheduler/smtp_settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "station/file_util.h"
+#include "station/site_settings.h"
+#include "station/text_util.h"
+
+namespace tribolog {
+
+namespace {
+
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+    return name;
+}
+
+// "smtp://user@host:587/path" -> "host"; brackets of an IPv6 address removed.
+std::string UrlHost(const std::string& url) {
+    size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    size_t end = url.find('/', start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    if (!authority.empty() && authority.front() == '[') {
+        const size_t close = authority.find(']');
+        return authority.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    return authority.substr(0, authority.find(':'));
+}
+
+bool ReadPasswordFile(const std::string& path, std::string& password, std::string& problem) {
+    struct stat info {};
+    const std::string resolved = ResolvePath(path);
+    if (::stat(resolved.c_str(), &info) != 0) {
+        problem = "the mail password file " + path + " cannot be read";
+        return false;
+    }
+    if (info.st_mode & (S_IRGRP | S_IROTH)) {
+        problem = "the mail password file " + path + " may be read by other users (chmod 600 it)";
+        return false;
+    }
+    std::string contents;
+    if (!ReadWholeFile(resolved, contents)) {
+        problem = "the mail password file " + path + " cannot be read";
+        return false;
+    }
+    password = contents.substr(0, contents.find_first_of("\r\n"));
+    return true;
+}
+
+}  // namespace
+
+SmtpSettings LoadSmtpSettings(const SiteSettings& site, const std::string& appDir) {
+    SmtpSettings settings;
+    if (auto url = site.Get("mail", "url"); url && !Trim(*url).empty()) settings.url = Trim(*url);
+    settings.user = Trim(site.GetOr("mail", "user", ""));
+    settings.from = Trim(site.GetOr("mail", "from", ""));
+    if (settings.from.empty()) {
+        settings.from = settings.user.find('@') != std::string::npos ? settings.user : "tribolog@" + HostName();
+    }
+    if (const char* env = std::getenv(kSmtpPasswordVariable); env && *env) {
+        settings.password = env;
+    } else if (auto file = site.Get("mail", "password_file"); file && !Trim(*file).empty()) {
+        std::string path = Trim(*file);
+        if (path.front() != '/') path = appDir + path;
+        ReadPasswordFile(path, settings.password, settings.problem);
+    }
+    return settings;
+}
+
+bool SmtpRequiresTls(const SmtpSettings& settings) {
+    if (settings.user.empty() && settings.password.empty()) return false;
+    const std::string host = ToUpper(UrlHost(settings.url));
+    return !(host == "LOCALHOST" || host == "::1" || StartsWith(host, "127."));
+}
+
+}  // namespace tribolog

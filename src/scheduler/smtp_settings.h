@@ -1,0 +1,29 @@
+#pragma once
+// Where the scheduler's mail goes: SITE.INI [mail] url= (default smtp://localhost, the computer's own mail
+// system), from=, user=, and the password from the environment variable TRIBOLOG_SMTP_PASSWORD or from the
+// file named by password_file=, which is refused while other users may read it.
+
+#include <string>
+
+namespace tribolog {
+
+class SiteSettings;
+
+inline constexpr const char* kSmtpPasswordVariable = "TRIBOLOG_SMTP_PASSWORD";
+
+struct SmtpSettings {
+    std::string url = "smtp://localhost";
+    std::string from;
+    std::string user;
+    std::string password;
+    std::string problem;  // why mail cannot be sent with these settings; empty when they are usable
+};
+
+// `appDir` ends with "/"; a relative password_file= is taken from there.
+SmtpSettings LoadSmtpSettings(const SiteSettings& site, const std::string& appDir);
+
+// Whether the connection must be encrypted: a password is never sent in the clear to another computer, so
+// STARTTLS is required when signing on anywhere but the local machine; otherwise it is used when offered.
+bool SmtpRequiresTls(const SmtpSettings& settings);
+
+}  // namespace tribolog

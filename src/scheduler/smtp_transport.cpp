@@ -1,0 +1,202 @@
+#include "scheduler/smtp_transport.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "station/file_util.h"
+
+namespace tribolog {
+
+namespace {
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+void EnsureCurlGlobal() {
+    static CurlGlobal global;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct MimeDeleter {
+    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// Adds a line to a curl list; false when curl could not allocate it.
+bool Append(std::unique_ptr<curl_slist, ListDeleter>& list, const std::string& line) {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (!grown) return false;
+    list.release();
+    list.reset(grown);
+    return true;
+}
+
+// "Mon, 14 Mar 2005 07:30:00 +0000", independent of the process locale.
+std::string RfcDate() {
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[utc.tm_wday], utc.tm_mday,
+                  kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
+std::string MessageId(const std::string& from) {
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    const size_t at = from.rfind('@');
+    const std::string domain = at == std::string::npos ? "tribolog.localdomain" : from.substr(at + 1);
+    return "<" + std::to_string(ticks) + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) +
+           ".tribolog@" + domain + ">";
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const char* ContentTypeFor(const std::string& path) {
+    const std::string name = BaseName(path);
+    const size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (ext == "CSV") return "text/csv; charset=windows-1252";
+    if (ext == "TXT") return "text/plain; charset=windows-1252";
+    return "application/octet-stream";
+}
+
+}  // namespace
+
+std::string EncodeHeaderText(const std::string& cp1252) {
+    bool plain = true;
+    for (unsigned char c : cp1252) {
+        if (c < 0x20 || c > 0x7E) plain = false;
+    }
+    if (plain) return cp1252;
+    // Q encoding, in words short enough for a folded header line.
+    static const char kHex[] = "0123456789ABCDEF";
+    const std::string open = "=?windows-1252?Q?", close = "?=";
+    std::string out, word;
+    auto flush = [&] {
+        if (word.empty()) return;
+        if (!out.empty()) out += "\r\n ";
+        out += open + word + close;
+        word.clear();
+    };
+    for (unsigned char c : cp1252) {
+        std::string piece;
+        if (c == ' ') {
+            piece = "_";
+        } else if (c >= 0x21 && c <= 0x7E && c != '=' && c != '?' && c != '_') {
+            piece = static_cast<char>(c);
+        } else {
+            piece = {'=', kHex[c >> 4], kHex[c & 15]};
+        }
+        if (word.size() + piece.size() > 75 - open.size() - close.size()) flush();
+        word += piece;
+    }
+    flush();
+    return out;
+}
+
+bool IsUsableAddress(const std::string& address) {
+    if (address.empty()) return false;
+    for (unsigned char c : address) {
+        if (c <= 0x20 || c == 0x7F || c == '<' || c == '>') return false;
+    }
+    return true;
+}
+
+SmtpTransport::SmtpTransport(SmtpSettings settings) : settings_(std::move(settings)) {}
+
+bool SmtpTransport::Send(const MailMessage& message, std::string& error) {
+    if (!settings_.problem.empty()) {
+        error = settings_.problem;
+        return false;
+    }
+    if (!IsUsableAddress(message.to)) {
+        error = "\"" + message.to + "\" is not an e-mail address";
+        return false;
+    }
+    for (const std::string& path : message.attachments) {
+        if (!FileExists(ResolvePath(path))) {
+            error = "the attachment " + path + " cannot be read";
+            return false;
+        }
+    }
+    EnsureCurlGlobal();
+    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl) {
+        error = "the mail library could not start";
+        return false;
+    }
+    CURL* c = curl.get();
+    char curlError[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, curlError);
+    curl_easy_setopt(c, CURLOPT_URL, settings_.url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_USE_SSL,
+                     static_cast<long>(SmtpRequiresTls(settings_) ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!settings_.user.empty()) curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
+    if (!settings_.password.empty()) curl_easy_setopt(c, CURLOPT_PASSWORD, settings_.password.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A stalled server ends the send rather than the scheduler.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 120L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+
+    const std::string mailFrom = "<" + settings_.from + ">";
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
+    std::unique_ptr<curl_slist, ListDeleter> recipients, headers;
+    bool listsMade = Append(recipients, "<" + message.to + ">");
+    listsMade = listsMade && Append(headers, "Date: " + RfcDate());
+    listsMade = listsMade && Append(headers, "From: " + settings_.from);
+    listsMade = listsMade && Append(headers, "To: " + message.to);
+    listsMade = listsMade && Append(headers, "Subject: " + EncodeHeaderText(message.subject));
+    listsMade = listsMade && Append(headers, "Message-ID: " + MessageId(settings_.from));
+    listsMade = listsMade && Append(headers, "X-Mailer: Tribolog");
+    if (!listsMade) {
+        error = "out of memory";
+        return false;
+    }
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(c));
+    curl_mimepart* text = curl_mime_addpart(mime.get());
+    curl_mime_data(text, message.text.data(), message.text.size());
+    curl_mime_type(text, "text/plain; charset=windows-1252");
+    curl_mime_encoder(text, "quoted-printable");
+    for (const std::string& path : message.attachments) {
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mime_filedata(part, ResolvePath(path).c_str());
+        curl_mime_filename(part, BaseName(path).c_str());
+        curl_mime_type(part, ContentTypeFor(path));
+        curl_mime_encoder(part, "base64");
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+
+    const CURLcode result = curl_easy_perform(c);
+    if (result != CURLE_OK) {
+        error = curlError[0] ? curlError : curl_easy_strerror(result);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tribolog
