@@ -1,11 +1,10 @@
 // The station program: the main window NameForm over the station's settings, employee file and devices, run in
 // the program directory (the current directory at start-up).
+#include <QApplication>
+#include <QDir>
 #include <clocale>
 #include <filesystem>
 #include <memory>
-
-#include <QApplication>
-#include <QDir>
 
 #include "station/clock.h"
 #include "station/date_formats.h"

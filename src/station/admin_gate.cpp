@@ -43,4 +43,4 @@ void AdminGate::SetTimer(bool run) {
     if (onTimerChange) onTimerChange(run);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -43,4 +43,4 @@ private:
     bool timerRunning_ = false;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

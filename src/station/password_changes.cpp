@@ -17,9 +17,11 @@ const std::string& Ask(StationContext& station, const char* prompt) {
     return station.EnteredPassword;
 }
 
-bool Cancelled(const std::string& entry) { return entry == kCancelMarker; }
+bool Cancelled(const std::string& entry) {
+    return entry == kCancelMarker;
+}
 
-} // namespace
+}  // namespace
 
 void ChangeAdministratorPassword(StationContext& station) {
     if (!IsAdministratorUnlocked(station)) {
@@ -73,4 +75,4 @@ void UseAdministratorPassword(StationContext& station) {
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

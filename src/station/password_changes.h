@@ -16,4 +16,4 @@ void ChangeEmployeePassword(StationContext& station);
 // "Use main administrator Password": forgets the entered password, so the administrator is locked at once.
 void UseAdministratorPassword(StationContext& station);
 
-} // namespace tribolog
+}  // namespace tribolog

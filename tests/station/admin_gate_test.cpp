@@ -96,10 +96,10 @@ TEST_F(GateFixture, SupervisorActionsKeepTheAdministratorUnlockedForPasswordMinu
     };
 
     ui.passwordAnswers = {"secret"};
-    ASSERT_TRUE(gate.CheckPassWord()); // minute 0
+    ASSERT_TRUE(gate.CheckPassWord());  // minute 0
     EXPECT_TRUE(timer.running);
     advanceTo(1);
-    ASSERT_TRUE(gate.CheckPassWord()); // minute 1, no prompt, countdown restarts
+    ASSERT_TRUE(gate.CheckPassWord());  // minute 1, no prompt, countdown restarts
     EXPECT_EQ(ui.shown.size(), 1u);
     advanceTo(2);
     EXPECT_TRUE(IsAdministratorUnlocked(station));
@@ -129,5 +129,5 @@ TEST_F(GateFixture, ExpiryWithoutAdministratorPasswordStaysOpen) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

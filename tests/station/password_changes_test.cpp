@@ -139,5 +139,5 @@ TEST_F(PasswordChangeFixture, UseAdministratorPasswordLocks) {
               "!  There is no password entered.  Please use the Change Password item to create a password.\n");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

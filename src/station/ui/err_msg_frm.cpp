@@ -45,9 +45,13 @@ ErrMsgFrm::ErrMsgFrm(bool readerConfigured, QWidget* parent)
     timer1_->start();
 }
 
-void ErrMsgFrm::SetText(const QString& text) { labelText_->setText(text); }
+void ErrMsgFrm::SetText(const QString& text) {
+    labelText_->setText(text);
+}
 
-void ErrMsgFrm::SetNeutral() { SetColours(QApplication::palette().color(QPalette::Button), Qt::black); }
+void ErrMsgFrm::SetNeutral() {
+    SetColours(QApplication::palette().color(QPalette::Button), Qt::black);
+}
 
 void ErrMsgFrm::SetColours(const QColor& background, const QColor& text) {
     QPalette p = palette();
@@ -87,4 +91,4 @@ void ErrMsgFrm::done(int result) {
     QDialog::done(result);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -6,9 +6,8 @@
 //   - a duration of d seconds (SetPendingDuration(4 * d)): closes after d seconds whatever the reader.
 // With a reader configured the OK button is hidden, as nobody at such a station has a keyboard to hand.
 
-#include <functional>
-
 #include <QDialog>
+#include <functional>
 
 class QColor;
 class QLabel;
@@ -58,4 +57,4 @@ private:
     std::function<void()> beeper_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -11,8 +11,10 @@
 namespace tribolog {
 
 namespace {
-QString CancelMarkerText() { return QString::fromLatin1(kCancelMarker); }
-} // namespace
+QString CancelMarkerText() {
+    return QString::fromLatin1(kCancelMarker);
+}
+}  // namespace
 
 PassForm::PassForm(QWidget* parent) : QDialog(parent), entered_(CancelMarkerText()) {
     setObjectName("PassForm");
@@ -26,7 +28,7 @@ PassForm::PassForm(QWidget* parent) : QDialog(parent), entered_(CancelMarkerText
     edit_ = new QLineEdit(this);
     edit_->setObjectName("PassEdit");
     edit_->setEchoMode(QLineEdit::Password);
-    edit_->setStyleSheet("lineedit-password-character: 42;"); // "*"
+    edit_->setStyleSheet("lineedit-password-character: 42;");  // "*"
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) { entered_ = text; });
 
     okBut_ = new QPushButton("&OK", this);
@@ -50,9 +52,13 @@ PassForm::PassForm(QWidget* parent) : QDialog(parent), entered_(CancelMarkerText
     edit_->setFocus();
 }
 
-void PassForm::SetPrompt(const QString& prompt) { label_->setText(prompt); }
+void PassForm::SetPrompt(const QString& prompt) {
+    label_->setText(prompt);
+}
 
-bool PassForm::WasCancelled() const { return entered_ == CancelMarkerText(); }
+bool PassForm::WasCancelled() const {
+    return entered_ == CancelMarkerText();
+}
 
 void PassForm::done(int result) {
     if (result == QDialog::Accepted) {
@@ -64,4 +70,4 @@ void PassForm::done(int result) {
     QDialog::done(result);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -37,4 +37,4 @@ private:
     QString entered_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

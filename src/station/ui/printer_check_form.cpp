@@ -37,4 +37,4 @@ bool CheckPrinter(Printer& printer, UserInterface& ui, QWidget* parent) {
     return usable;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

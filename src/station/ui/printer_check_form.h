@@ -21,4 +21,4 @@ public:
 // Shows the check window while asking the printer, then closes it. False when the problem box was shown.
 bool CheckPrinter(Printer& printer, UserInterface& ui, QWidget* parent = nullptr);
 
-} // namespace tribolog
+}  // namespace tribolog

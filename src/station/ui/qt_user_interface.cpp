@@ -11,15 +11,21 @@
 
 namespace tribolog {
 
-QString ToQt(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
+QString ToQt(const std::string& cp1252) {
+    return QString::fromStdString(Cp1252ToUtf8(cp1252));
+}
 
-std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+std::string FromQt(const QString& text) {
+    return Utf8ToCp1252(text.toStdString());
+}
 
 QtUserInterface::~QtUserInterface() {
     while (busyDepth_ > 0) SetBusy(false);
 }
 
-int QtUserInterface::RunModal(QDialog& dialog) { return runModal_ ? runModal_(dialog) : dialog.exec(); }
+int QtUserInterface::RunModal(QDialog& dialog) {
+    return runModal_ ? runModal_(dialog) : dialog.exec();
+}
 
 // A box without a caption carries the program's name, as desktop boxes do.
 QString QtUserInterface::Caption(const std::string& caption) const {
@@ -29,11 +35,20 @@ QString QtUserInterface::Caption(const std::string& caption) const {
 void QtUserInterface::ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) {
     QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
     switch (icon) {
-        case BoxIcon::None: break;
-        case BoxIcon::Information: qtIcon = QMessageBox::Information; break;
-        case BoxIcon::Warning: qtIcon = QMessageBox::Warning; break;
-        case BoxIcon::Critical: qtIcon = QMessageBox::Critical; break;
-        case BoxIcon::Question: qtIcon = QMessageBox::Question; break;
+        case BoxIcon::None:
+            break;
+        case BoxIcon::Information:
+            qtIcon = QMessageBox::Information;
+            break;
+        case BoxIcon::Warning:
+            qtIcon = QMessageBox::Warning;
+            break;
+        case BoxIcon::Critical:
+            qtIcon = QMessageBox::Critical;
+            break;
+        case BoxIcon::Question:
+            qtIcon = QMessageBox::Question;
+            break;
     }
     QMessageBox box(qtIcon, Caption(caption), ToQt(text), QMessageBox::Ok, parent_);
     RunModal(box);
@@ -50,8 +65,7 @@ void QtUserInterface::ShowMessageWindow(const MessageWindowRequest& request) {
 }
 
 bool QtUserInterface::AskYesNo(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::Question, Caption(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No,
-                    parent_);
+    QMessageBox box(QMessageBox::Question, Caption(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::Yes);
     RunModal(box);
     return box.clickedButton() == box.button(QMessageBox::Yes);
@@ -75,7 +89,9 @@ std::optional<std::string> QtUserInterface::InputBox(const std::string& prompt, 
     return FromQt(dialog.textValue());
 }
 
-std::string QtUserInterface::AskPassword(const std::string& prompt) { return AskPasswordWithCaption(prompt, ""); }
+std::string QtUserInterface::AskPassword(const std::string& prompt) {
+    return AskPasswordWithCaption(prompt, "");
+}
 
 std::string QtUserInterface::AskPasswordWithCaption(const std::string& prompt, const std::string& caption) {
     PassForm form(parent_);
@@ -100,6 +116,8 @@ void QtUserInterface::DoEvents(int times) {
     for (int i = 0; i < times; ++i) QApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void QtUserInterface::Beep() { QApplication::beep(); }
+void QtUserInterface::Beep() {
+    QApplication::beep();
+}
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -51,4 +51,4 @@ private:
     int busyDepth_ = 0;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -59,7 +59,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 QString TitleLine() {
     return QString("ISO-9000 ESD Protection Test Log Ver ") + QString::fromLatin1(kVersionText) + "s";
@@ -108,8 +108,12 @@ void TitleForm::showEvent(QShowEvent* event) {
     closeTimer_->start();
 }
 
-void TitleForm::mousePressEvent(QMouseEvent*) { accept(); }
+void TitleForm::mousePressEvent(QMouseEvent*) {
+    accept();
+}
 
-void TitleForm::keyPressEvent(QKeyEvent*) { accept(); }
+void TitleForm::keyPressEvent(QKeyEvent*) {
+    accept();
+}
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -1,6 +1,7 @@
 #pragma once
 // The title window shown at start-up and by Help, About: the title line with the version, a picture of the
-// test station and the vendor block. A click on the window, any key, the Ok button or five seconds after it appears close it.
+// test station and the vendor block. A click on the window, any key, the Ok button or five seconds after it appears
+// close it.
 
 #include <QDialog>
 
@@ -35,4 +36,4 @@ private:
     QTimer* closeTimer_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -1,16 +1,16 @@
 // The message window's quarter-second rules, driven tick by tick, and MsgBoxT through the real modal loop.
 #include "station/ui/err_msg_frm.h"
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
+#include "modal_helpers.h"
 #include "station/station_config.h"
 #include "station/ui/qt_user_interface.h"
-#include "modal_helpers.h"
 
 namespace tribolog {
 namespace {
@@ -18,9 +18,9 @@ namespace {
 struct CloseCase {
     const char* name;
     bool reader;
-    int pendingQuarters; // 0: the caller sets no duration
+    int pendingQuarters;  // 0: the caller sets no duration
     bool beep;
-    int closesAtTick;    // 0: stays until OK
+    int closesAtTick;  // 0: stays until OK
     int beeps;
 };
 
@@ -31,7 +31,7 @@ TEST_P(ErrMsgFrmClosing, ClosesAtTheRightTick) {
     ErrMsgFrm window(c.reader);
     int beeps = 0;
     window.SetBeeper([&] { ++beeps; });
-    window.Timer1()->stop(); // ticks come from the test
+    window.Timer1()->stop();  // ticks come from the test
     if (c.pendingQuarters) window.SetPendingDuration(c.pendingQuarters);
     window.SetBeep(c.beep);
     window.show();
@@ -47,15 +47,14 @@ TEST_P(ErrMsgFrmClosing, ClosesAtTheRightTick) {
     EXPECT_EQ(window.OKBut()->isEnabled(), !c.reader);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timing, ErrMsgFrmClosing,
-    ::testing::Values(CloseCase{"KeyboardStandardWaitsForOk", false, 0, true, 0, 8},
-                      CloseCase{"ReaderStandardClosesAfterThreeSeconds", true, 0, true, 13, 8},
-                      CloseCase{"FourSecondsWithoutReader", false, 16, true, 17, 8},
-                      CloseCase{"FourSecondsWithReader", true, 16, true, 17, 8},
-                      CloseCase{"FortyEightSecondsSilent", false, 192, false, 193, 0},
-                      CloseCase{"HalfSecondStillBeepsOnlyWhileCounting", false, 2, true, 3, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Timing, ErrMsgFrmClosing,
+                         ::testing::Values(CloseCase{"KeyboardStandardWaitsForOk", false, 0, true, 0, 8},
+                                           CloseCase{"ReaderStandardClosesAfterThreeSeconds", true, 0, true, 13, 8},
+                                           CloseCase{"FourSecondsWithoutReader", false, 16, true, 17, 8},
+                                           CloseCase{"FourSecondsWithReader", true, 16, true, 17, 8},
+                                           CloseCase{"FortyEightSecondsSilent", false, 192, false, 193, 0},
+                                           CloseCase{"HalfSecondStillBeepsOnlyWhileCounting", false, 2, true, 3, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrMsgFrm, LoadsInTheRedFormAndOkCloses) {
     ErrMsgFrm window(false);
@@ -98,7 +97,7 @@ TEST(ErrMsgFrm, MsgBoxTOfFortyEightSecondsClosesAtOk) {
     EXPECT_EQ(text, "Error writing /x/TRIBOLOG.INI");
     EXPECT_TRUE(okShown);
     EXPECT_EQ(pendingTicksSeen, 40);
-    EXPECT_NE(background, QColor(Qt::red)); // the neutral form
+    EXPECT_NE(background, QColor(Qt::red));  // the neutral form
     EXPECT_EQ(foreground, QColor(Qt::black));
 }
 
@@ -127,5 +126,5 @@ TEST(ErrMsgFrm, ReaderStationGetsNoOkButtonThroughTheUserInterface) {
     EXPECT_EQ(ticks, 13);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,11 +1,10 @@
 #pragma once
 // Answers the next modal window from the event loop, as a person would, so tests can run the real exec().
 
-#include <functional>
-
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace tribolog::test {
 
@@ -23,4 +22,4 @@ inline void WhenModalAppears(std::function<void(QWidget*)> act) {
     poll->start();
 }
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

@@ -1,15 +1,15 @@
 // The password window through the user interface: typed text, OK without typing, cancel, and the code page.
 #include "station/ui/pass_form.h"
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
-#include "station/ui/qt_user_interface.h"
 #include "modal_helpers.h"
+#include "station/ui/qt_user_interface.h"
 
 namespace tribolog {
 namespace {
@@ -40,37 +40,36 @@ TEST_P(AskPasswordCases, GivesTheEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, AskPasswordCases,
-    ::testing::Values(
-        PasswordCase{"OkWithoutTypingIsEmpty",
-                     [](PassForm* f) { QTest::mouseClick(f->PassOKBut(), Qt::LeftButton); }, ""},
-        PasswordCase{"EnterActsAsOk",
-                     [](PassForm* f) {
-                         QTest::keyClicks(f->PassEdit(), "s3cret");
-                         QTest::keyClick(f->PassEdit(), Qt::Key_Return);
-                     },
-                     "s3cret"},
-        PasswordCase{"TypedAndErasedIsEmpty",
-                     [](PassForm* f) {
-                         QTest::keyClicks(f->PassEdit(), "ab");
-                         QTest::keyClick(f->PassEdit(), Qt::Key_Backspace);
-                         QTest::keyClick(f->PassEdit(), Qt::Key_Backspace);
-                         QTest::mouseClick(f->PassOKBut(), Qt::LeftButton);
-                     },
-                     ""},
-        PasswordCase{"CancelAfterTyping",
-                     [](PassForm* f) {
-                         QTest::keyClicks(f->PassEdit(), "abc");
-                         QTest::mouseClick(f->PassCancelBut(), Qt::LeftButton);
-                     },
-                     kCancelMarker},
-        PasswordCase{"EscapeCancels", [](PassForm* f) { QTest::keyClick(f->PassEdit(), Qt::Key_Escape); },
-                     kCancelMarker},
-        PasswordCase{"AccentsArriveInTheCodePage",
-                     [](PassForm* f) {
-                         f->PassEdit()->setText(QString::fromUtf8("caf\xc3\xa9"));
-                         QTest::mouseClick(f->PassOKBut(), Qt::LeftButton);
-                     },
-                     "caf\xe9"}),
+    ::testing::Values(PasswordCase{"OkWithoutTypingIsEmpty",
+                                   [](PassForm* f) { QTest::mouseClick(f->PassOKBut(), Qt::LeftButton); }, ""},
+                      PasswordCase{"EnterActsAsOk",
+                                   [](PassForm* f) {
+                                       QTest::keyClicks(f->PassEdit(), "s3cret");
+                                       QTest::keyClick(f->PassEdit(), Qt::Key_Return);
+                                   },
+                                   "s3cret"},
+                      PasswordCase{"TypedAndErasedIsEmpty",
+                                   [](PassForm* f) {
+                                       QTest::keyClicks(f->PassEdit(), "ab");
+                                       QTest::keyClick(f->PassEdit(), Qt::Key_Backspace);
+                                       QTest::keyClick(f->PassEdit(), Qt::Key_Backspace);
+                                       QTest::mouseClick(f->PassOKBut(), Qt::LeftButton);
+                                   },
+                                   ""},
+                      PasswordCase{"CancelAfterTyping",
+                                   [](PassForm* f) {
+                                       QTest::keyClicks(f->PassEdit(), "abc");
+                                       QTest::mouseClick(f->PassCancelBut(), Qt::LeftButton);
+                                   },
+                                   kCancelMarker},
+                      PasswordCase{"EscapeCancels", [](PassForm* f) { QTest::keyClick(f->PassEdit(), Qt::Key_Escape); },
+                                   kCancelMarker},
+                      PasswordCase{"AccentsArriveInTheCodePage",
+                                   [](PassForm* f) {
+                                       f->PassEdit()->setText(QString::fromUtf8("caf\xc3\xa9"));
+                                       QTest::mouseClick(f->PassOKBut(), Qt::LeftButton);
+                                   },
+                                   "caf\xe9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PassForm, Layout) {
@@ -82,5 +81,5 @@ TEST(PassForm, Layout) {
     EXPECT_TRUE(form.WasCancelled());
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

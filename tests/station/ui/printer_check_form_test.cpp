@@ -30,10 +30,8 @@ TEST(PrinterCheck, ProblemBoxUnlessDeviceFontAndSizeAreKnown) {
         bool usable;
     };
     const Case cases[] = {
-        {"usable", PrinterInfo{"Office", "Courier", 10}, true},
-        {"asking fails", std::nullopt, false},
-        {"no device", PrinterInfo{"", "Courier", 10}, false},
-        {"no font", PrinterInfo{"Office", "", 10}, false},
+        {"usable", PrinterInfo{"Office", "Courier", 10}, true},    {"asking fails", std::nullopt, false},
+        {"no device", PrinterInfo{"", "Courier", 10}, false},      {"no font", PrinterInfo{"Office", "", 10}, false},
         {"size zero", PrinterInfo{"Office", "Courier", 0}, false},
     };
     for (const Case& c : cases) {
@@ -53,5 +51,5 @@ TEST(PrinterCheck, ProblemBoxUnlessDeviceFontAndSizeAreKnown) {
     }
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

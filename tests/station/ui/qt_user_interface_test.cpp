@@ -1,13 +1,13 @@
 // The Qt user interface: boxes and questions answered through their buttons, texts crossing the code page.
 #include "station/ui/qt_user_interface.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include "modal_helpers.h"
 
@@ -80,5 +80,5 @@ TEST(QtUserInterface, TitledPasswordPrompt) {
     EXPECT_EQ(caption, "Test password");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

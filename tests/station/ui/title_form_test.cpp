@@ -1,12 +1,12 @@
 // The title window closes on a click, any key, its button, or after five seconds.
 #include "station/ui/title_form.h"
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace tribolog {
 namespace {
@@ -43,11 +43,11 @@ TEST(TitleForm, ClosesOnClickKeyOrButton) {
 
 TEST(TitleForm, ClosesByItselfAfterItsTime) {
     TitleForm form(nullptr, 20);
-    EXPECT_FALSE(form.CloseTimer()->isActive()); // counts from the showing
+    EXPECT_FALSE(form.CloseTimer()->isActive());  // counts from the showing
     QTimer::singleShot(0, &form, [&] { EXPECT_TRUE(form.CloseTimer()->isActive()); });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_EQ(TitleForm().CloseTimer()->interval(), 5000);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

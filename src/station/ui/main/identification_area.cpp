@@ -7,18 +7,24 @@ namespace tribolog {
 
 namespace {
 
-std::string OrResource(const std::string& text, int number) { return text.empty() ? ResourceText(number) : text; }
+std::string OrResource(const std::string& text, int number) {
+    return text.empty() ? ResourceText(number) : text;
+}
 
 int MoreNameResource(int mode) {
     switch (mode) {
-        case 1: return 177; // "or type name (Doe, Jane)"
-        case 2: return 179; // "or type badge#"
-        case 3: return 178; // "or type ID#"
-        default: return 180; // "or type name (Doe, Jane) or ID#"
+        case 1:
+            return 177;  // "or type name (Doe, Jane)"
+        case 2:
+            return 179;  // "or type badge#"
+        case 3:
+            return 178;  // "or type ID#"
+        default:
+            return 180;  // "or type name (Doe, Jane) or ID#"
     }
 }
 
-} // namespace
+}  // namespace
 
 IdentificationArea ArrangeIdentification(const StationConfig& config) {
     IdentificationArea area;
@@ -47,4 +53,4 @@ IdentificationArea ArrangeIdentification(const StationConfig& config) {
     return area;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

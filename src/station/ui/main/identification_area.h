@@ -12,16 +12,16 @@ struct StationConfig;
 enum class IdentificationPrompt { None, ScanYourBadge, TypeYourName, TypeYourBadge, TypeYourId };
 
 struct IdentificationArea {
-    bool showList = false;         // List1 and SelectYourNameLabel
-    bool showEntry = false;        // NameOrIDText, TimeLabel and WelcomeLabel
+    bool showList = false;   // List1 and SelectYourNameLabel
+    bool showEntry = false;  // NameOrIDText, TimeLabel and WelcomeLabel
     bool showLastPerson = false;
     std::string welcomeText;
     IdentificationPrompt prompt = IdentificationPrompt::None;
     std::string promptText;
-    std::string moreText;          // MoreNameLabel, empty (hidden) in list mode
+    std::string moreText;  // MoreNameLabel, empty (hidden) in list mode
     bool hideTypedCharacters = false;
 };
 
 IdentificationArea ArrangeIdentification(const StationConfig& config);
 
-} // namespace tribolog
+}  // namespace tribolog

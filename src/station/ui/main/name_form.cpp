@@ -48,9 +48,11 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(p);
 }
 
-QColor TextColour(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
+QColor TextColour(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText);
+}
 
-} // namespace
+}  // namespace
 
 NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -155,7 +157,7 @@ struct MenuEntry {
     void (NameForm::*slot)();
 };
 
-} // namespace
+}  // namespace
 
 void NameForm::CreateMenus() {
     auto addMenu = [this](const char* title, std::initializer_list<MenuEntry> entries) {
@@ -199,8 +201,7 @@ void NameForm::CreateMenus() {
                 {"Change All Limits", "mnuChangeAllLimits", &NameForm::mnuChangeAllLimits_Click},
                 {"Reset Log File", "mnuResetLog", &NameForm::mnuResetLog_Click},
                 {"Reset Vacation/Sick time", "mnuResetSickTime", &NameForm::mnuResetSickTime_Click},
-                {"Change employee Password", "mnuChangeEmployeePassword",
-                 &NameForm::mnuChangeEmployeePassword_Click},
+                {"Change employee Password", "mnuChangeEmployeePassword", &NameForm::mnuChangeEmployeePassword_Click},
                 {"Change main administrator Password", "mnuChangePassWord", &NameForm::mnuChangePassWord_Click},
                 {"Use main administrator Password", "mnuUsePassWord", &NameForm::mnuUsePassWord_Click},
                 {"General Configuration", "mnuConfig", &NameForm::mnuConfig_Click},
@@ -239,7 +240,9 @@ void NameForm::CreateTimers() {
     connect(sendResultsTimer_, &QTimer::timeout, this, &NameForm::SendResultsTimer_Timer);
 }
 
-int NameForm::RunModal(QDialog& dialog) { return runModal_ ? runModal_(dialog) : dialog.exec(); }
+int NameForm::RunModal(QDialog& dialog) {
+    return runModal_ ? runModal_(dialog) : dialog.exec();
+}
 
 void NameForm::Startup(const std::string& currentDirectory) {
     StationConfig& config = station_.config;
@@ -321,11 +324,20 @@ void NameForm::ArrangeIdentificationArea() {
         lastPersonLabel_->setVisible(area.showLastPerson);
         QLabel* prompt = nullptr;
         switch (area.prompt) {
-            case IdentificationPrompt::ScanYourBadge: prompt = scanYourBadgeLabel_; break;
-            case IdentificationPrompt::TypeYourName: prompt = typeYourNameLabel_; break;
-            case IdentificationPrompt::TypeYourBadge: prompt = typeYourBadgeLabel_; break;
-            case IdentificationPrompt::TypeYourId: prompt = typeYourIdLabel_; break;
-            case IdentificationPrompt::None: break;
+            case IdentificationPrompt::ScanYourBadge:
+                prompt = scanYourBadgeLabel_;
+                break;
+            case IdentificationPrompt::TypeYourName:
+                prompt = typeYourNameLabel_;
+                break;
+            case IdentificationPrompt::TypeYourBadge:
+                prompt = typeYourBadgeLabel_;
+                break;
+            case IdentificationPrompt::TypeYourId:
+                prompt = typeYourIdLabel_;
+                break;
+            case IdentificationPrompt::None:
+                break;
         }
         if (prompt) {
             prompt->setText(ToQt(area.promptText));
@@ -380,7 +392,9 @@ void NameForm::Timer2_Timer() {
     }
 }
 
-void NameForm::PasswordExpirationTimer_Timer() { gate_.PasswordExpirationTick(); }
+void NameForm::PasswordExpirationTimer_Timer() {
+    gate_.PasswordExpirationTick();
+}
 
 void NameForm::SendResultsTimer_Timer() {
     if (SerialPort* port = devices_.testerPort) {
@@ -391,7 +405,9 @@ void NameForm::SendResultsTimer_Timer() {
     sendResultsTimer_->stop();
 }
 
-bool NameForm::CheckPassWord() { return gate_.CheckPassWord(); }
+bool NameForm::CheckPassWord() {
+    return gate_.CheckPassWord();
+}
 
 void NameForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -415,8 +431,8 @@ void NameForm::PlaceControls() {
     if (listWidth > 0 && listHeight > 0) {
         list1_->setGeometry(twips(185), labelHeight + 8, listWidth, listHeight);
         // Four columns of names.
-        list1_->setGridSize(QSize(std::max(1, (list1_->viewport()->width() - 4) / 4),
-                                  list1_->fontMetrics().height() + 4));
+        list1_->setGridSize(
+            QSize(std::max(1, (list1_->viewport()->width() - 4) / 4), list1_->fontMetrics().height() + 4));
     }
 }
 
@@ -434,7 +450,9 @@ void NameForm::ShowTitleWindow() {
     RunModal(title);
 }
 
-void NameForm::ShowNotAvailable() { station_.ui.ShowMessageBox(kNotAvailableText); }
+void NameForm::ShowNotAvailable() {
+    station_.ui.ShowMessageBox(kNotAvailableText);
+}
 
 // File menu.
 void NameForm::mnuMinimizw_Click() {
@@ -545,11 +563,17 @@ void NameForm::mnuResetSickTime_Click() {
     ShowNotAvailable();
 }
 
-void NameForm::mnuChangeEmployeePassword_Click() { ChangeEmployeePassword(station_); }
+void NameForm::mnuChangeEmployeePassword_Click() {
+    ChangeEmployeePassword(station_);
+}
 
-void NameForm::mnuChangePassWord_Click() { ChangeAdministratorPassword(station_); }
+void NameForm::mnuChangePassWord_Click() {
+    ChangeAdministratorPassword(station_);
+}
 
-void NameForm::mnuUsePassWord_Click() { UseAdministratorPassword(station_); }
+void NameForm::mnuUsePassWord_Click() {
+    UseAdministratorPassword(station_);
+}
 
 void NameForm::mnuConfig_Click() {
     if (!CheckPassWord()) return;
@@ -577,7 +601,9 @@ void NameForm::mnuDirectories_Click() {
 }
 
 // Help menu.
-void NameForm::mnuSimpleHelp_Click() { ShowNotAvailable(); }
+void NameForm::mnuSimpleHelp_Click() {
+    ShowNotAvailable();
+}
 
 void NameForm::mnuUserManual_Click() {
     if (!CheckPassWord()) return;
@@ -599,6 +625,8 @@ void NameForm::mnuNewProducts_Click() {
     ShowNotAvailable();
 }
 
-void NameForm::mnuAbout_Click() { ShowTitleWindow(); }
+void NameForm::mnuAbout_Click() {
+    ShowTitleWindow();
+}
 
-} // namespace tribolog
+}  // namespace tribolog

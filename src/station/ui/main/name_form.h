@@ -4,12 +4,11 @@
 // The identification behaviour itself lives in a controller that attaches to List1 and NameOrIDText; this window
 // creates, shows and hides them.
 
+#include <QColor>
+#include <QMainWindow>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <QColor>
-#include <QMainWindow>
 
 #include "station/admin_gate.h"
 #include "station/settings_file.h"
@@ -30,8 +29,8 @@ struct StationContext;
 
 // The devices the main window drives; owned by the caller, which outlives the window.
 struct StationDevices {
-    SerialPort* testerPort = nullptr; // Comm1
-    SerialPort* readerPort = nullptr; // ProxComm
+    SerialPort* testerPort = nullptr;  // Comm1
+    SerialPort* readerPort = nullptr;  // ProxComm
     Printer* printer = nullptr;
     Launcher* launcher = nullptr;
 };
@@ -173,4 +172,4 @@ private:
     std::function<void()> exitProgram_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

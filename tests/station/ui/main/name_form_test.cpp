@@ -3,10 +3,8 @@
 #include "station/ui/main/name_form.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include <QAction>
 #include <QDialog>
@@ -15,8 +13,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
-
-#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
 
 #include "station/clock.h"
 #include "station/date_formats.h"
@@ -95,7 +93,7 @@ struct NameFormFixture : ::testing::Test {
 struct ModeCase {
     int mode;
     int reader;
-    const char* prompt;     // the one prompt label shown
+    const char* prompt;  // the one prompt label shown
     const char* promptText;
     const char* moreText;
 };
@@ -134,13 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{1, 0, "TypeYourNameLabel", "Please type your name", "or type name (Doe, Jane)"},
                       ModeCase{2, 0, "TypeYourBadgeLabel", "Please type your badge#", "or type badge#"},
                       ModeCase{3, 0, "TypeYourIDLabel", "Please type your ID#", "or type ID#"},
-                      ModeCase{4, 0, "TypeYourNameLabel", "Please type your name",
-                               "or type name (Doe, Jane) or ID#"},
+                      ModeCase{4, 0, "TypeYourNameLabel", "Please type your name", "or type name (Doe, Jane) or ID#"},
                       ModeCase{1, 1, "ScanYourBadgeLabel", "Present your badge", "or type name (Doe, Jane)"},
                       ModeCase{2, 2, "ScanYourBadgeLabel", "Present your badge", "or type badge#"},
                       ModeCase{3, 5, "ScanYourBadgeLabel", "Present your badge", "or type ID#"},
-                      ModeCase{4, 3, "ScanYourBadgeLabel", "Present your badge",
-                               "or type name (Doe, Jane) or ID#"}),
+                      ModeCase{4, 3, "ScanYourBadgeLabel", "Present your badge", "or type name (Doe, Jane) or ID#"}),
     [](const auto& info) {
         return "Mode" + std::to_string(info.param.mode) + "Reader" + std::to_string(info.param.reader);
     });
@@ -205,7 +201,7 @@ TEST_F(NameFormFixture, TesterPortDtrFollowsOfflineTesting) {
     for (int offline : {0, -1}) {
         SCOPED_TRACE(offline);
         tester.calls.clear();
-        tester.open = true; // left open by an earlier opening: closed first
+        tester.open = true;  // left open by an earlier opening: closed first
         station.config.ComboComport = 1;
         station.config.AllowOfflineTesting = offline;
         EXPECT_TRUE(form->OpenTesterPort());
@@ -263,7 +259,7 @@ TEST_F(NameFormFixture, ClockBlinkAndLastPerson) {
 
     form->Timer2_Timer();
     EXPECT_EQ(L("TimeLabel")->text(), "2:05:09 PM   Monday, March 15, 2004");
-    EXPECT_EQ(L("LastPersonLabel")->text(), ""); // nobody tested since start-up
+    EXPECT_EQ(L("LastPersonLabel")->text(), "");  // nobody tested since start-up
     EXPECT_EQ(select->palette().color(QPalette::WindowText), selectDesign);
     form->Timer2_Timer();
     EXPECT_EQ(select->palette().color(QPalette::WindowText), QColor(Qt::red));
@@ -275,7 +271,7 @@ TEST_F(NameFormFixture, ClockBlinkAndLastPerson) {
     station.employees.SelectedEmployee = 1;
     form->Timer2_Timer();
     EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
-    station.employees.SelectedEmployee = 7; // beyond the table: the label keeps its text
+    station.employees.SelectedEmployee = 7;  // beyond the table: the label keeps its text
     form->Timer2_Timer();
     EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
 }
@@ -314,9 +310,9 @@ TEST(NameFormClock, TicksDuringAReloadMessageDoNotStackMessages) {
     form.Startup(dir.Path().substr(0, dir.Path().size() - 1));
     ui.shown.clear();
 
-    dir.Write("Names.txt", "# only one line\r\n"); // unreadable: every reload attempt reports it
-    std::filesystem::last_write_time(dir.File("Names.txt"), std::filesystem::file_time_type::clock::now() +
-                                                                std::chrono::seconds(5));
+    dir.Write("Names.txt", "# only one line\r\n");  // unreadable: every reload attempt reports it
+    std::filesystem::last_write_time(dir.File("Names.txt"),
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
     int nestedTicks = 0;
     ui.whileShown = [&] {
         for (int i = 0; i < 3 && nestedTicks < 10; ++i) {
@@ -329,7 +325,7 @@ TEST(NameFormClock, TicksDuringAReloadMessageDoNotStackMessages) {
     for (const auto& m : ui.shown) messages += m.text == "Error reading 1 Names.txt";
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(nestedTicks, 3);
-    EXPECT_EQ(form.List1()->count(), 1); // the table from before stays
+    EXPECT_EQ(form.List1()->count(), 1);  // the table from before stays
 }
 
 TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
@@ -340,7 +336,7 @@ TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
 
     ui.passwordAnswers = {kCancelMarker};
     monthly->trigger();
-    ASSERT_EQ(ui.shown.size(), 1u); // the prompt only: a cancelled prompt refuses silently
+    ASSERT_EQ(ui.shown.size(), 1u);  // the prompt only: a cancelled prompt refuses silently
     EXPECT_EQ(ui.shown[0].text, "Please enter the Administrator password.");
 
     ui.shown.clear();
@@ -374,7 +370,7 @@ TEST_F(NameFormFixture, RefusedExitKeepsTheStationRunning) {
     form->MenuItem("mnuExit")->trigger();
     EXPECT_EQ(exits, 0);
     form->show();
-    EXPECT_FALSE(form->close()); // no close box, and the window manager's close is refused
+    EXPECT_FALSE(form->close());  // no close box, and the window manager's close is refused
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -409,5 +405,5 @@ TEST_F(NameFormFixture, SendResultsTimerRaisesDtrAndEmptiesTheInput) {
     EXPECT_FALSE(form->SendResultsTimer()->isActive());
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

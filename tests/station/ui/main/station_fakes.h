@@ -64,4 +64,4 @@ public:
     bool EndDocument() override { return true; }
 };
 
-} // namespace tribolog::test
+}  // namespace tribolog::test
