@@ -1,5 +1,7 @@
 #include "reports/attendance_report.h"
 
+#include "employees/leave_summary.h"
+
 #include <cmath>
 
 #include "reports/date_text_cache.h"
@@ -15,34 +17,12 @@ namespace tribolog {
 
 namespace {
 
-std::string TwoDigits(int n) {
-    return (n < 10 ? "0" : "") + FormatWhole(n);
-}
-
 char LetterAt(const std::string& attendance, int dayOfYear) {
     return dayOfYear >= 1 && static_cast<size_t>(dayOfYear) <= attendance.size() ? attendance[dayOfYear - 1] : 'A';
 }
 
 }  // namespace
 
-std::string FormatAttendanceGrid(const std::string& attendance, int year) {
-    std::string out;
-    AddLine(out, std::string(42, ' ') + "Day of Month");
-    std::string days = "Mo";
-    for (int d = 1; d <= 31; ++d) days += " " + TwoDigits(d);
-    AddLine(out, days);
-    AddLine(out, std::string(96, '-'));
-    int dayOfYear = 0;
-    for (int month = 1; month <= 12; ++month) {
-        std::string line = TwoDigits(month) + "  ";
-        for (int d = 1; d <= Date::DaysInMonth(year, month); ++d) {
-            line += LetterAt(attendance, ++dayOfYear);
-            line += "  ";
-        }
-        AddLine(out, line);
-    }
-    return out;
-}
 
 void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
     UserInterface& ui = station.ui;

@@ -14,8 +14,6 @@ struct EmployeeRecord;
 // when the year prompt was cancelled (the caller then shows nothing), else to the current month.
 void GenerateAttendanceReport(StationContext& station, ReportRequest& request);
 
-// The month grid of a 372-letter attendance string for `year`: a "Mo" line with the day numbers, 96 dashes, and
-// one line per month with each day's letter followed by two blanks. Lines end in CR LF.
-std::string FormatAttendanceGrid(const std::string& attendance, int year);
+// The month grid itself is FormatAttendanceGrid of employees/leave_summary.h, shared with the yearly summary.
 
 }  // namespace tribolog
