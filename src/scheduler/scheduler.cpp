@@ -1,0 +1,174 @@
+#include "scheduler/scheduler.h"
+
+#include "reports/certification_report.h"
+#include "reports/daily_log.h"
+#include "reports/exception_report.h"
+#include "reports/monthly_report.h"
+#include "reports/report_request.h"
+#include "reports/vacation_report.h"
+#include "scheduler/schedule_file.h"
+#include "scheduler/scheduler_jobs.h"
+#include "station/file_util.h"
+#include "station/launcher.h"
+#include "station/station_context.h"
+#include "station/text_util.h"
+
+namespace tribolog {
+
+namespace {
+
+// Seconds after midnight of the entry's time; 12:75 is 13:15.
+int ScheduledSeconds(const ScheduleEntry& entry) {
+    return (entry.Time / 100 * 60 + entry.Time % 100) * 60;
+}
+
+const char* BatchFileName(ScheduleTask task) {
+    switch (task) {
+        case ScheduleTask::M1Task:
+            return "M1Task.BAT";
+        case ScheduleTask::M2Task:
+            return "M2Task.BAT";
+        case ScheduleTask::M3Task:
+            return "M3Task.BAT";
+        case ScheduleTask::M4Task:
+            return "M4Task.BAT";
+        case ScheduleTask::M5Task:
+            return "M5Task.BAT";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+Scheduler::Scheduler(StationContext& station, ReportRequest& request, MailTransport& transport, SchedulerJobs& jobs,
+                     Launcher* launcher)
+    : station_(station),
+      request_(request),
+      jobs_(jobs),
+      launcher_(launcher),
+      mail_{transport, station.ui, station.formats, station.clock} {}
+
+bool Scheduler::ReadAutoFile() {
+    return tribolog::ReadAutoFile(station_.config.ScheduleFilePath, table_, SchedulerStopFlag, station_.ui,
+                                  station_.formats, station_.clock.Today().year);
+}
+
+std::string Scheduler::RenderTable() const {
+    return RenderSchedule(table_, station_.formats);
+}
+
+bool Scheduler::SaveAutoGenFile(const std::string& text) {
+    return tribolog::SaveAutoGenFile(station_.config.ScheduleFilePath, text, station_.ui);
+}
+
+bool Scheduler::DueOnDay(const ScheduleEntry& entry, const Date& today) {
+    const int mondayBased = (today.Weekday() + 5) % 7 + 1;  // 1 Monday .. 7 Sunday
+    if (entry.Days & (1 << (mondayBased - 1))) return true;
+    if ((entry.Days & kFirstOfMonth) && today.day == 1) return true;
+    return (entry.Days & kLastOfMonth) && today.AddDays(1).day == 1;
+}
+
+bool Scheduler::TimeHasCome(const ScheduleEntry& entry, const TimeOfDay& now) {
+    return now.Seconds() > ScheduledSeconds(entry);
+}
+
+PassOutcome Scheduler::RunPass(ScheduleView& view) {
+    const TimeOfDay now = station_.clock.Now().time;
+    for (size_t i = 0; i < table_.Entries.size(); ++i) {
+        // Pause / Edit and Cancel are clicks like any other: they get their turn before every line.
+        station_.ui.DoEvents(1);
+        if (SchedulerStopFlag) {
+            view.ShowBusy(false);
+            return PassOutcome::Stopped;
+        }
+        view.ShowBusy(true);
+        ScheduleEntry& entry = table_.Entries[i];
+        if (entry.IsComment()) continue;
+        // The date is read for each line, so a pass that crosses midnight judges later lines by the new day.
+        const Date today = station_.clock.Today();
+        if (!DueOnDay(entry, today) || !TimeHasCome(entry, now)) continue;
+        if (entry.LastExecutedDate && !(*entry.LastExecutedDate < today)) continue;
+
+        entry.LastExecutedDate = today;
+        entry.LastExecutedTime = FormatHhMmSs(station_.clock.Now().time);
+        if (entry.Report == ScheduleTask::None) {
+            station_.ui.ShowMessageBox("No such case of report");
+            view.ShowBusy(false);
+            return PassOutcome::Stopped;
+        }
+        FillReportRequest(entry, today);
+        RunTask(entry);
+
+        const std::string text = RenderTable();
+        view.DisplayVars(text);
+        if (SaveAutoGenFile(text)) view.ScheduleSaved();
+    }
+    return PassOutcome::Continue;
+}
+
+void Scheduler::FillReportRequest(const ScheduleEntry& entry, const Date& today) {
+    request_.ReportWorkGroup = EqualsIgnoreCase(Trim(entry.WorkGroup), "ALL") ? std::string() : entry.WorkGroup;
+    // A line at midnight reports on the day that has just ended.
+    request_.ReportDate = entry.Time == 0 ? today.AddDays(-1) : today;
+    request_.ReportMonth = request_.ReportDate->month;
+    request_.ReportEmployeeName.clear();
+    request_.ReportEmployeeIndex = -1;
+}
+
+void Scheduler::RunReport(const ScheduleEntry& entry, void (*generate)(StationContext&, ReportRequest&),
+                          const char* name) {
+    generate(station_, request_);
+    const StationConfig& config = station_.config;
+    SendEmailTo(mail_, config.EmailAttachments, entry.EmailAddress, config.ReportTxtPath(name),
+                config.ReportCsvPath(name), SchedulerStopFlag);
+}
+
+void Scheduler::RunTask(const ScheduleEntry& entry) {
+    switch (entry.Report) {
+        case ScheduleTask::Exception:
+            request_.ExceptionWindowEnd = station_.clock.Now().time;
+            RunReport(entry, GenerateExceptionReport, "EXCEPT");
+            return;
+        case ScheduleTask::TwoException:
+            request_.ExceptionWindowEnd = station_.clock.Now().time;
+            RunReport(entry, GenerateTwiceTestedReport, "EXCEPT");
+            return;
+        case ScheduleTask::Certificate:
+            RunReport(entry, GenerateCertificationReport, "CERTIF");
+            return;
+        case ScheduleTask::DailyLog:
+            RunReport(entry, GenerateDailyLog, "DAILY");
+            return;
+        case ScheduleTask::Monthly:
+            RunReport(entry, GenerateMonthlyReport, "REPORT");
+            return;
+        case ScheduleTask::Vacation:
+            RunReport(entry, GenerateVacationReport, "VACATION");
+            return;
+        case ScheduleTask::Combiner:
+            jobs_.RunLogMerge();
+            break;
+        case ScheduleTask::GetNames:
+            jobs_.RunNamesMerge();
+            break;
+        case ScheduleTask::SendNames:
+            jobs_.SendNamesToStations();
+            break;
+        case ScheduleTask::M1Task:
+        case ScheduleTask::M2Task:
+        case ScheduleTask::M3Task:
+        case ScheduleTask::M4Task:
+        case ScheduleTask::M5Task: {
+            // The site's own job: started if it is there, never waited for, and its failures are its own.
+            const std::string path = ResolvePath(station_.config.AppFile(BatchFileName(entry.Report)));
+            if (launcher_ && FileExists(path)) launcher_->StartBatchFile(path);
+            break;
+        }
+        case ScheduleTask::None:
+            return;
+    }
+    SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + " was run", SchedulerStopFlag);
+}
+
+}  // namespace tribolog

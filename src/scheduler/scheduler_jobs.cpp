@@ -1,0 +1,32 @@
+#include "scheduler/scheduler_jobs.h"
+
+#include "employees/employee_maintenance.h"
+#include "logmerge/combiner_status.h"
+#include "logmerge/log_merge.h"
+#include "namesmerge/names_merge.h"
+#include "namesmerge/names_merge_status.h"
+#include "station/station_context.h"
+
+namespace tribolog {
+
+void DirectSchedulerJobs::RunLogMerge() {
+    // As the station runs it: every station, station messages suppressed, nothing left waiting for OK.
+    CombinerOptions options;
+    options.workDir = station_.config.AppDir;
+    options.order = LogMergeOrder::YearThenKey;
+    CombinerStatus quiet;
+    RunCombiner(ParseCombinerCommandLine("/i /c"), options, station_.ui, quiet);
+}
+
+void DirectSchedulerJobs::RunNamesMerge() {
+    NamesMergeOptions options;
+    options.workDir = station_.config.AppDir;
+    NamesMergeStatus quiet;
+    tribolog::RunNamesMerge(options, station_.ui, quiet);
+}
+
+void DirectSchedulerJobs::SendNamesToStations() {
+    DistributeEmployeeFile(station_.config.AppDir, station_.ui);
+}
+
+}  // namespace tribolog

@@ -1,0 +1,284 @@
+// The scheduler pass with a fixed clock: which lines are due, once a day, the report request it fills, the tasks
+// it runs, the schedule saved after each run, and how it stops.
+#include "scheduler/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "reports/report_request.h"
+#include "scheduler/schedule_file.h"
+#include "scheduler/scheduler_jobs.h"
+#include "scheduler/smtp_transport.h"
+#include "smtp_sink.h"
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/file_util.h"
+#include "station/launcher.h"
+#include "station/station_context.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+struct RecordingJobs : SchedulerJobs {
+    std::vector<std::string> calls;
+    void RunLogMerge() override { calls.push_back("Combiner"); }
+    void RunNamesMerge() override { calls.push_back("GetNames"); }
+    void SendNamesToStations() override { calls.push_back("SendNames"); }
+};
+
+struct RecordingLauncher : Launcher {
+    std::vector<std::string> batchFiles;
+    bool StartProgram(const std::string&, const std::vector<std::string>&, bool) override { return false; }
+    bool StartBatchFile(const std::string& path) override {
+        batchFiles.push_back(path);
+        return true;
+    }
+    bool OpenDocument(const std::string&) override { return false; }
+};
+
+struct RecordingView : ScheduleView {
+    std::vector<std::string> displayed;
+    int saved = 0;
+    bool busy = false;
+    void ShowBusy(bool b) override { busy = b; }
+    void DisplayVars(const std::string& text) override { displayed.push_back(text); }
+    void ScheduleSaved() override { ++saved; }
+};
+
+// 15 March 2004 was a Monday.
+constexpr Date kMonday15{2004, 3, 15};
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sink_ = new test::SmtpSink; }
+    static void TearDownTestSuite() {
+        delete sink_;
+        sink_ = nullptr;
+    }
+
+    SchedulerTest() {
+        StationConfig& c = station_.config;
+        c.AppDir = dir_.Path();
+        c.ReportTxtDir = c.ReportCsvDir = dir_.Path();
+        c.LogPath = dir_.File("LOG.TXT");
+        c.NamesPath = dir_.File("NAMES.TXT");
+        c.ScheduleFilePath = dir_.File("GENREPORTS.TXT");
+        c.EmailAttachments = kAttachBody;
+        sink_->Clear();
+    }
+
+    // Writes the schedule, reads it as Start does, and runs one pass at `now`.
+    PassOutcome StartAndPass(const std::string& schedule, DateTime now) {
+        dir_.Write("GENREPORTS.TXT", schedule);
+        clock_.Set(now);
+        scheduler_.SchedulerStopFlag = false;
+        scheduler_.ReadAutoFile();
+        return scheduler_.RunPass(view_);
+    }
+    PassOutcome Pass(DateTime now) {
+        clock_.Set(now);
+        return scheduler_.RunPass(view_);
+    }
+    std::string Schedule() const { return dir_.Read("GENREPORTS.TXT"); }
+
+    static test::SmtpSink* sink_;
+    test::TempDir dir_;
+    test::ScriptedUserInterface ui_;
+    FixedClock clock_{DateTime{kMonday15, {10, 0, 0}}};
+    std::unique_ptr<DateFormats> formats_ = MakeDateFormatsFor("C");
+    StationContext station_{ui_, clock_, *formats_};
+    ReportRequest request_;
+    RecordingJobs jobs_;
+    RecordingLauncher launcher_;
+    SmtpTransport transport_{sink_->Settings()};
+    Scheduler scheduler_{station_, request_, transport_, jobs_, &launcher_};
+    RecordingView view_;
+};
+
+test::SmtpSink* SchedulerTest::sink_ = nullptr;
+
+TEST(SchedulerDays, DayBitsWeekdaysAndTheEndsOfTheMonth) {
+    struct Case {
+        int days;
+        Date date;
+        bool due;
+    };
+    const Case cases[] = {
+        {kMonday, {2004, 3, 15}, true},
+        {kMonday, {2004, 3, 16}, false},
+        {kTuesday, {2004, 3, 16}, true},
+        {kWednesday, {2004, 3, 17}, true},
+        {kThursday, {2004, 3, 18}, true},
+        {kFriday, {2004, 3, 19}, true},
+        {kSaturday, {2004, 3, 20}, true},
+        {kSunday, {2004, 3, 21}, true},
+        {kSunday, {2004, 3, 20}, false},
+        {kLastOfMonth, {2005, 1, 31}, true},
+        {kLastOfMonth, {2005, 2, 28}, true},
+        {kLastOfMonth, {2004, 2, 28}, false},
+        {kLastOfMonth, {2004, 2, 29}, true},
+        {kLastOfMonth, {2004, 4, 30}, true},
+        {kLastOfMonth, {2004, 12, 31}, true},
+        {kLastOfMonth, {2004, 4, 1}, false},
+        {kFirstOfMonth, {2004, 4, 1}, true},
+        {kFirstOfMonth, {2004, 4, 2}, false},
+        {kFirstOfMonth | kMonday, {2004, 4, 1}, true},  // a Thursday, but the first
+        {kFirstOfMonth | kMonday, {2004, 4, 5}, true},  // a Monday, not the first
+        {kFirstOfMonth | kMonday, {2004, 4, 6}, false},
+    };
+    for (const Case& c : cases) {
+        ScheduleEntry e;
+        e.Days = c.days;
+        EXPECT_EQ(Scheduler::DueOnDay(e, c.date), c.due) << c.days << " " << FormatMmDdYyyy(c.date);
+    }
+}
+
+TEST(SchedulerDays, ALineRunsOnlyAfterItsMinute) {
+    ScheduleEntry e;
+    e.Time = 730;
+    EXPECT_FALSE(Scheduler::TimeHasCome(e, {7, 30, 0}));
+    EXPECT_TRUE(Scheduler::TimeHasCome(e, {7, 30, 1}));
+    e.Time = 1275;  // 13:15
+    EXPECT_FALSE(Scheduler::TimeHasCome(e, {13, 15, 0}));
+    EXPECT_TRUE(Scheduler::TimeHasCome(e, {13, 15, 1}));
+}
+
+TEST_F(SchedulerTest, ADueReportRunsOnceAndIsRecordedEvenAcrossARestart) {
+    dir_.Write("LOG.TXT", "Doe, Jane, 12-0457, 03/15/2004, 07:01:02, Wok, 1.5, Lok, 2.5, Rok, 3.5\r\n");
+    EXPECT_EQ(
+        StartAndPass("; reports\r\nmo 07:30 da ALL boss@example.com 3/12/2004 07:30\r\n", {kMonday15, {10, 0, 0}}),
+        PassOutcome::Continue);
+
+    EXPECT_TRUE(FileExists(dir_.File("DAILY.TXT")));
+    EXPECT_EQ(request_.ReportDate, kMonday15);
+    EXPECT_EQ(request_.ReportMonth, 3);
+    EXPECT_EQ(request_.ReportWorkGroup, "");
+    EXPECT_EQ(request_.ReportEmployeeIndex, -1);
+    const std::string saved =
+        "; reports\r\nMo             07:30 DailyLog    ALL      boss@example.com 3/15/2004 10:00\r\n";
+    EXPECT_EQ(Schedule(), saved);
+    EXPECT_EQ(view_.displayed, std::vector<std::string>{saved});
+    EXPECT_EQ(view_.saved, 1);
+
+    const auto mails = sink_->Received();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].to, "boss@example.com");
+    EXPECT_EQ(mails[0].subject, dir_.File("DAILY.TXT") + " for 3/15/2004");
+    EXPECT_NE(mails[0].body.find("Doe"), std::string::npos);
+
+    // The next pass, and a restart at 11:00 that reads the saved file, leave it alone.
+    DeleteFile(dir_.File("DAILY.TXT"));
+    EXPECT_EQ(Pass({kMonday15, {10, 0, 1}}), PassOutcome::Continue);
+    Scheduler restarted(station_, request_, transport_, jobs_, &launcher_);
+    restarted.ReadAutoFile();
+    clock_.Set({kMonday15, {11, 0, 0}});
+    restarted.RunPass(view_);
+    EXPECT_FALSE(FileExists(dir_.File("DAILY.TXT")));
+    EXPECT_EQ(Schedule(), saved);
+    EXPECT_EQ(sink_->Received().size(), 1u);
+    EXPECT_TRUE(ui_.shown.empty()) << ui_.Texts().front();
+}
+
+TEST_F(SchedulerTest, NotDueLinesAreLeftAlone) {
+    const std::string schedule =
+        "tu 07:30 se\r\n"                    // not today
+        "mo 10:00 se\r\n"                    // not yet: 10:00:00 exactly
+        "mo 7:00 se G a 3/15/2004 7:00\r\n"  // already today
+        "mo 7:00 se G a 3/16/2004 7:00\r\n"  // a date ahead holds it back
+        "fi la 23:00\r\n";                   // no time, never due before midnight
+    EXPECT_EQ(StartAndPass(schedule, {kMonday15, {10, 0, 0}}), PassOutcome::Continue);
+    EXPECT_TRUE(jobs_.calls.empty());
+    EXPECT_EQ(Schedule(), schedule);
+    EXPECT_TRUE(view_.displayed.empty());
+}
+
+TEST_F(SchedulerTest, MidnightLineReportsOnTheDayBefore) {
+    StartAndPass("tu 00:00 mo\r\n", {{2004, 3, 2}, {0, 0, 1}});
+    EXPECT_EQ(request_.ReportDate, (Date{2004, 3, 1}));
+    EXPECT_EQ(request_.ReportMonth, 3);
+    StartAndPass("mo 00:00 va Line1 no\r\n", {{2004, 3, 1}, {0, 0, 1}});
+    EXPECT_EQ(request_.ReportDate, (Date{2004, 2, 29}));
+    EXPECT_EQ(request_.ReportMonth, 2);
+    EXPECT_EQ(request_.ReportWorkGroup, "Line1");
+}
+
+TEST_F(SchedulerTest, LinesDueTogetherRunInOrderEachSavedAfterItsRun) {
+    dir_.Write("M2Task.BAT", "true\n");
+    EXPECT_EQ(StartAndPass("mo 9:00 co\r\nmo,tu 9:00 m2 ALL ops@example.com\r\nmo 9:30 m1 ALL ops@example.com\r\n"
+                           "mo 9:00 ge\r\n",
+                           {kMonday15, {10, 0, 0}}),
+              PassOutcome::Continue);
+    EXPECT_EQ(jobs_.calls, (std::vector<std::string>{"Combiner", "GetNames"}));
+    // M2Task.BAT is started in any letter case; the missing M1Task.BAT is no error and the notice goes anyway.
+    EXPECT_EQ(launcher_.batchFiles, std::vector<std::string>{dir_.File("M2Task.BAT")});
+    ASSERT_EQ(view_.displayed.size(), 4u);
+    EXPECT_EQ(view_.saved, 4);
+    const std::string combinerLine =
+        "Mo             09:00 Combiner    ALL      no" + std::string(12, ' ') + "3/15/2004 10:00";
+    EXPECT_NE(view_.displayed[0].find(combinerLine), std::string::npos) << view_.displayed[0];
+    EXPECT_EQ(view_.displayed[0].find("M2Task      ALL      ops@example.com 3/15"), std::string::npos);
+    EXPECT_NE(view_.displayed[1].find("M2Task      ALL      ops@example.com 3/15/2004 10:00"), std::string::npos);
+    const auto mails = sink_->Received();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].subject, "M2Task was run on 3/15/2004");
+    EXPECT_EQ(mails[1].subject, "M1Task was run on 3/15/2004");
+    EXPECT_TRUE(ui_.shown.empty());
+}
+
+TEST_F(SchedulerTest, ExceptionReportsCoverMidnightToTheRun) {
+    request_.ExceptionWindowStart = {0, 0, 0};
+    dir_.Write("LOG.TXT", "");
+    StartAndPass("mo 9:00 2e Line1 no\r\n", {kMonday15, {14, 30, 0}});
+    EXPECT_EQ(request_.ExceptionWindowEnd, (TimeOfDay{14, 30, 0}));
+    EXPECT_TRUE(FileExists(dir_.File("EXCEPT.TXT"))) << testing::PrintToString(ui_.Texts());
+    EXPECT_NE(dir_.Read("EXCEPT.TXT").find("from 0:0 - 14:30"), std::string::npos) << dir_.Read("EXCEPT.TXT");
+}
+
+TEST_F(SchedulerTest, TheStopFlagEndsThePassBeforeTheNextLine) {
+    // Pause / Edit clicked while the first line's events run: nothing runs.
+    ui_.onDoEvents = [&] { scheduler_.SchedulerStopFlag = true; };
+    EXPECT_EQ(StartAndPass("mo 9:00 co\r\nmo 9:00 se\r\n", {kMonday15, {10, 0, 0}}), PassOutcome::Stopped);
+    EXPECT_TRUE(jobs_.calls.empty());
+    EXPECT_FALSE(view_.busy);
+
+    // A grammar error stops the first pass before anything runs.
+    ui_.onDoEvents = nullptr;
+    EXPECT_EQ(StartAndPass("mo 9:00 co\r\nmo 9:00 xx\r\n", {kMonday15, {10, 0, 0}}), PassOutcome::Stopped);
+    EXPECT_TRUE(jobs_.calls.empty());
+}
+
+TEST_F(SchedulerTest, AFailedMailIsRecordedAndStopsAtTheNextLine) {
+    EXPECT_EQ(StartAndPass("mo 9:00 co ALL refused@example.com\r\nmo 9:00 se\r\n", {kMonday15, {10, 0, 0}}),
+              PassOutcome::Stopped);
+    EXPECT_EQ(jobs_.calls, std::vector<std::string>{"Combiner"});
+    EXPECT_EQ(ui_.Texts(), std::vector<std::string>{" Error2 sending message to email address refused@example.com"});
+    EXPECT_NE(Schedule().find("refused@example.com 3/15/2004 10:00"), std::string::npos) << Schedule();
+}
+
+TEST_F(SchedulerTest, ALineWithoutTaskStopsWithoutSaving) {
+    const std::string schedule = "mo 9:00\r\nmo 9:00 se\r\n";
+    EXPECT_EQ(StartAndPass(schedule, {kMonday15, {10, 0, 0}}), PassOutcome::Stopped);
+    EXPECT_EQ(ui_.Texts(), std::vector<std::string>{"No such case of report"});
+    EXPECT_EQ(Schedule(), schedule);
+    EXPECT_TRUE(jobs_.calls.empty());
+    // In memory the line is marked, so the next pass passes it by; a new Start reads the file and stops again.
+    EXPECT_EQ(scheduler_.Table().Entries[0].LastExecutedDate, kMonday15);
+    EXPECT_EQ(StartAndPass(schedule, {kMonday15, {10, 0, 5}}), PassOutcome::Stopped);
+    EXPECT_EQ(ui_.Texts().size(), 2u);
+}
+
+TEST_F(SchedulerTest, APassAcrossMidnightJudgesLaterLinesByTheNewDate) {
+    // The time is read once (23:59:59 Sunday); the date is read per line, and the second line sees Monday.
+    int rounds = 0;
+    ui_.onDoEvents = [&] {
+        if (++rounds == 2) clock_.Set({kMonday15, {0, 0, 1}});
+    };
+    StartAndPass("su 23:00 co\r\nmo 23:00 se\r\n", {{2004, 3, 14}, {23, 59, 59}});
+    EXPECT_EQ(jobs_.calls, (std::vector<std::string>{"Combiner", "SendNames"}));
+}
+
+}  // namespace
+}  // namespace tribolog
