@@ -28,7 +28,6 @@ int MoreNameResource(int mode) {
 
 IdentificationArea ArrangeIdentification(const StationConfig& config) {
     IdentificationArea area;
-    area.hideTypedCharacters = config.DontShowCardNumbers != 0;
     if (!config.DontShowNamesFlag) {
         area.showList = true;
         return area;

@@ -19,7 +19,6 @@ struct IdentificationArea {
     IdentificationPrompt prompt = IdentificationPrompt::None;
     std::string promptText;
     std::string moreText;  // MoreNameLabel, empty (hidden) in list mode
-    bool hideTypedCharacters = false;
 };
 
 IdentificationArea ArrangeIdentification(const StationConfig& config);

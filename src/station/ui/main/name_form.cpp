@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "employees/employee_file.h"
+#include "identification/ui/identification_controller.h"
 #include "station/number_format.h"
 #include "station/password_changes.h"
 #include "station/resource_texts.h"
@@ -22,6 +23,8 @@
 #include "station/ui/printer_check_form.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/title_form.h"
+#include "testing/ui/rs232_form.h"
+#include "testing/ui/test_window_launcher.h"
 
 namespace tribolog {
 
@@ -77,11 +80,16 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
             passwordExpirationTimer_->stop();
         }
     };
-    station_.employees.onNamesChanged = [this](const EmployeeTable&) { RefreshNameList(); };
+
+    // Identification (picks, keys, typed entries) and the test window hang on the controls made above.
+    testWindows_ =
+        new TestWindowLauncher(station_, devices_.testerPort, devices_.printer, devices_.launcher, this, this);
+    identification_ = new IdentificationController(
+        station_, list1_, nameOrIdText_, [this] { testWindows_->OpenTestWindow(); }, this);
+    testWindows_->onTestWindowClosed = [this] { identification_->TestWindowClosed(); };
 }
 
 NameForm::~NameForm() {
-    station_.employees.onNamesChanged = nullptr;
     if (devices_.testerPort) devices_.testerPort->SetReceiveHandler(nullptr);
 }
 
@@ -136,10 +144,6 @@ void NameForm::CreateIdentificationArea() {
     SetTextColour(selectYourNameLabel_, Qt::black);
     list1_ = new QListWidget(central);
     list1_->setObjectName("List1");
-    list1_->setFlow(QListView::TopToBottom);
-    list1_->setWrapping(true);
-    list1_->setResizeMode(QListView::Adjust);
-    list1_->setUniformItemSizes(true);
     QFont listFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     listFont.setPointSize(11);
     list1_->setFont(listFont);
@@ -254,7 +258,7 @@ void NameForm::Startup(const std::string& currentDirectory) {
     typeYourNameColour_ = TextColour(typeYourNameLabel_);
     scanYourBadgeColour_ = TextColour(scanYourBadgeLabel_);
     typeYourBadgeColour_ = TextColour(typeYourBadgeLabel_);
-    ignoreListEnter_ = true;
+    // The list starts ignoring a reader's Enter (the identification controller keeps that state).
 
     LoadEmployeeFile(config, station_.employees, station_.ui, station_.clock);
 
@@ -348,21 +352,8 @@ void NameForm::ArrangeIdentificationArea() {
     }
     if (nameOrIdText_->isVisible()) nameOrIdText_->setFocus();
 
-    // Hidden typing: the characters take the box's own background colour, yet are entered all the same.
-    QPalette p = nameOrIdText_->palette();
-    p.setColor(QPalette::Text, area.hideTypedCharacters ? p.color(QPalette::Base) : QColor(Qt::black));
-    nameOrIdText_->setPalette(p);
+    identification_->ApplyDontShowCardNumbers();
     PlaceControls();
-}
-
-void NameForm::RefreshNameList() {
-    list1_->clear();
-    const auto& rows = station_.employees.rows;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        list1_->addItem(ToQt(FormatNameListItem(i, rows[i])));
-    }
-    station_.employees.SelectedEmployee = 0;
-    if (!rows.empty()) list1_->setCurrentRow(0);
 }
 
 void NameForm::Timer2_Timer() {
@@ -430,9 +421,6 @@ void NameForm::PlaceControls() {
     const int listHeight = height - twips(1120);
     if (listWidth > 0 && listHeight > 0) {
         list1_->setGeometry(twips(185), labelHeight + 8, listWidth, listHeight);
-        // Four columns of names.
-        list1_->setGridSize(
-            QSize(std::max(1, (list1_->viewport()->width() - 4) / 4), list1_->fontMetrics().height() + 4));
     }
 }
 

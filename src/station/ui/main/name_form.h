@@ -1,8 +1,8 @@
 #pragma once
 // The station's main window: the identification area (name list or entry box with its prompts), the clock, the
 // tester and reader ports, the four timers, and the menus through which a supervisor reaches everything else.
-// The identification behaviour itself lives in a controller that attaches to List1 and NameOrIDText; this window
-// creates, shows and hides them.
+// The window creates, places, shows and hides List1 and NameOrIDText; what picks, keys and typed entries do is the
+// IdentificationController's, which hands admitted employees to the test window launcher.
 
 #include <QColor>
 #include <QMainWindow>
@@ -22,10 +22,12 @@ class QTimer;
 
 namespace tribolog {
 
+class IdentificationController;
 class Launcher;
 class Printer;
 class SerialPort;
 struct StationContext;
+class TestWindowLauncher;
 
 // The devices the main window drives; owned by the caller, which outlives the window.
 struct StationDevices {
@@ -53,8 +55,6 @@ public:
     bool CheckPassWord();
     // (Re)opens Comm1 as the settings say; shows the port message and returns false when it cannot be opened.
     bool OpenTesterPort();
-    // Refills List1 from the employee table (one item per row: " nnn. Last, First").
-    void RefreshNameList();
 
     QListWidget* List1() const { return list1_; }
     QLineEdit* NameOrIDText() const { return nameOrIdText_; }
@@ -70,9 +70,8 @@ public:
     StationContext& Station() const { return station_; }
     AdminGate& Gate() { return gate_; }
 
-    // An Enter reaching the list right after start-up or a test is not taken as a pick while a reader is configured.
-    bool IgnoreListEnter() const { return ignoreListEnter_; }
-    void SetIgnoreListEnter(bool ignore) { ignoreListEnter_ = ignore; }
+    IdentificationController* Identification() const { return identification_; }
+    TestWindowLauncher* TestWindows() const { return testWindows_; }
 
     // State of other windows that a settings read puts back (test state, viewer macro, ...).
     void AddSettingsReadObserver(SettingsReadObserver* observer) { settingsReadObservers_.push_back(observer); }
@@ -155,6 +154,8 @@ private:
     QLabel* timeLabel_ = nullptr;
     QLabel* lastPersonLabel_ = nullptr;
     QWidget* typingArea_ = nullptr;
+    IdentificationController* identification_ = nullptr;
+    TestWindowLauncher* testWindows_ = nullptr;
 
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
@@ -164,7 +165,6 @@ private:
     // Design colours of the four blinking prompts, saved at start-up.
     QColor selectYourNameColour_, typeYourNameColour_, scanYourBadgeColour_, typeYourBadgeColour_;
     bool blinkPhase_ = false;
-    bool ignoreListEnter_ = true;
     bool exiting_ = false;
 
     std::vector<SettingsReadObserver*> settingsReadObservers_;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "identification/ui/identification_controller.h"
 #include "station/clock.h"
 #include "station/date_formats.h"
 #include "station/passwords.h"
@@ -25,6 +26,8 @@
 #include "station_fakes.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "testing/ui/rs232_form.h"
+#include "testing/ui/test_window_launcher.h"
 
 namespace tribolog {
 namespace {
@@ -184,7 +187,7 @@ TEST_F(NameFormFixture, StartupReadsSettingsLoadsNamesAndReportsAMissingTesterPo
     EXPECT_TRUE(form->Timer2()->isActive());
     EXPECT_EQ(form->Timer2()->interval(), 1000);
     EXPECT_FALSE(form->PasswordExpirationTimer()->isActive());
-    EXPECT_TRUE(form->IgnoreListEnter());
+    EXPECT_TRUE(form->Identification()->Keys().IgnoreListEnter());
 
     EXPECT_EQ(tester.calls, (std::vector<std::string>{"number 3", "settings 9600,N,7,1", "open"}));
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -326,6 +329,24 @@ TEST(NameFormClock, TicksDuringAReloadMessageDoNotStackMessages) {
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(nestedTicks, 3);
     EXPECT_EQ(form.List1()->count(), 1);  // the table from before stays
+}
+
+TEST_F(NameFormFixture, TypedNameOpensTheTestWindowOverTheMainWindow) {
+    WriteIni([](StationConfig& c) {
+        c.EmployeeSelectionType = 4;
+        c.DontShowNamesFlag = -1;
+    });
+    form->Startup(ProgramDir());
+    ui.shown.clear();
+    QTest::keyClicks(form->NameOrIDText(), "smith, john");
+    QTest::keyClick(form->NameOrIDText(), Qt::Key_Return);
+    RS232Form* test = form->TestWindows()->CurrentTestWindow();
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(station.employees.SelectedEmployee, 1);
+    EXPECT_EQ(station.LastTestedEmployee, 1);
+    EXPECT_TRUE(form->NameOrIDText()->text().isEmpty());
+    test->CloseTestWindow();
+    EXPECT_TRUE(form->Identification()->Keys().IgnoreListEnter());
 }
 
 TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
