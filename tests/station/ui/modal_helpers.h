@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace tribolog::test {
 
@@ -12,11 +13,14 @@ namespace tribolog::test {
 inline void WhenModalAppears(std::function<void(QWidget*)> act) {
     auto* poll = new QTimer;
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
+    // Gives up after a while, so a window that never came cannot be answered in a later test.
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, act, polls] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w || ++*polls > 2000) {
             poll->stop();
             poll->deleteLater();
-            act(w);
+            if (w) act(w);
         }
     });
     poll->start();
