@@ -9,6 +9,7 @@
 
 #include "testing/simulated_reading.h"
 #include "testing/test_record.h"
+#include "testing/ui/rs232_form.h"  // QPointer<RS232Form> needs the whole class
 
 class QWidget;
 
@@ -16,7 +17,6 @@ namespace tribolog {
 
 class Launcher;
 class Printer;
-class RS232Form;
 class SerialPort;
 struct StationContext;
 
