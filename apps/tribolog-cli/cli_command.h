@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "station/station_context.h"
-#include "stderr_user_interface.h"
+#include "station/console_user_interface.h"
 
 namespace tribolog::cli {
 
@@ -25,7 +25,7 @@ struct CliInvocation {
     StationContext& station;        // settings already read from the current directory
     std::vector<std::string> args;  // the words after the command words
     std::FILE* out = stdout;
-    StderrUserInterface* ui = nullptr;  // the same object as station.ui; lets a command pre-load input answers
+    ConsoleUserInterface* ui = nullptr;  // the same object as station.ui; lets a command pre-load input answers
     int messagesBefore = 0;             // boxes shown before the command started (settings warnings)
 
     // True once anything was shown as a failure (a box or message window) since the command started; commands

@@ -14,7 +14,7 @@
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
-#include "stderr_user_interface.h"
+#include "station/console_user_interface.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     const CliCommand* command = FindCommand(rest, consumed);
     if (!command) return UsageError("unknown command \"" + rest[0] + "\"");
 
-    StderrUserInterface ui;
+    ConsoleUserInterface ui;
     std::unique_ptr<Clock> clock;
     if (asOf) {
         clock = std::make_unique<FixedClock>(*asOf);

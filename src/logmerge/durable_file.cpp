@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "station/file_util.h"
 
@@ -29,21 +28,6 @@ bool WriteAll(int fd, const char* p, size_t left) {
     return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-void SyncDirectoryOf(const std::string& path) {
-    int dfd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-}
-
 // Size and last byte of a file; false when it cannot be opened.
 bool SizeAndLastByte(const std::string& path, off_t& size, char& last) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -58,81 +42,6 @@ bool SizeAndLastByte(const std::string& path, off_t& size, char& last) {
 }
 
 }  // namespace
-
-DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSize)
-    : target_(ResolvePath(target)), buffer_(bufferSize) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffULL));
-    temp_ = target_ + suffix;
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd_ < 0) failed_ = true;
-}
-
-DurableFileWriter::~DurableFileWriter() {
-    Abandon();
-}
-
-void DurableFileWriter::Write(std::string_view bytes) {
-    if (failed_) return;
-    if (used_ + bytes.size() > buffer_.size()) {
-        if (!Flush()) return;
-        if (bytes.size() > buffer_.size()) {
-            if (!WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
-            return;
-        }
-    }
-    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-}
-
-bool DurableFileWriter::Flush() {
-    if (failed_) return false;
-    if (used_ > 0 && !WriteAll(fd_, buffer_.data(), used_)) failed_ = true;
-    used_ = 0;
-    return !failed_;
-}
-
-bool DurableFileWriter::Commit() {
-    if (fd_ < 0) return false;
-    bool ok = Flush() && ::fsync(fd_) == 0;
-    ok = (::close(fd_) == 0) && ok;
-    fd_ = -1;
-    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
-    if (!ok) {
-        failed_ = true;
-        ::unlink(temp_.c_str());
-        return false;
-    }
-    SyncDirectoryOf(target_);
-    return true;
-}
-
-void DurableFileWriter::Abandon() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(temp_.c_str());
-    failed_ = true;
-}
-
-bool CopyFileDurably(const std::string& from, const std::string& to) {
-    int in = ::open(ResolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    DurableFileWriter out(to);
-    std::vector<char> block(1 << 20);
-    bool ok = out.IsOpen();
-    while (ok) {
-        ssize_t n = ::read(in, block.data(), block.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        out.Write(std::string_view(block.data(), static_cast<size_t>(n)));
-        ok = !out.Failed();
-    }
-    ::close(in);
-    return ok && out.Commit();
-}
 
 bool AppendFileDurably(const std::string& from, const std::string& to) {
     int in = ::open(ResolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);

@@ -80,11 +80,11 @@ private:
                                               options_.order, ui_, status_);
             if (merged.outcome != MergeOutcome::Merged) {
                 Report(" The sort did not produce a log.txt file, so will revert to old one.");
-                if (!CopyFileDurably(previous, central)) RenameNoReplace(previous, central);
+                if (!CopyFile(previous, central)) RenameNoReplace(previous, central);
                 PutBack();
                 return false;
             }
-        } else if (!CopyFileDurably(working_, central)) {
+        } else if (!CopyFile(working_, central)) {
             Report("Could not copy " + log_ + " to log.txt; its tests stay for the next run.");
             PutBack();
             return false;
@@ -118,7 +118,7 @@ private:
 void CopyBackup(const CombinerOptions& options, const char* from, const char* to, bool ignoreErrors,
                 UserInterface& ui) {
     if (FileExists(CombinerPath(options, from)) &&
-        !CopyFileDurably(CombinerPath(options, from), CombinerPath(options, to)) && !ignoreErrors) {
+        !CopyFile(CombinerPath(options, from), CombinerPath(options, to)) && !ignoreErrors) {
         ui.ShowMessageBox(std::string("Could not copy ") + from + " to " + to + ".");
     }
 }
@@ -170,7 +170,7 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
     // log in log1.txt only; put it back before anything else touches log1.txt.
     const std::string central = CombinerPath(options, "log.txt");
     const std::string previous = CombinerPath(options, "log1.txt");
-    if (!FileExists(central) && FileExists(previous)) CopyFileDurably(previous, central);
+    if (!FileExists(central) && FileExists(previous)) CopyFile(previous, central);
 
     CopyBackup(options, "logbak1.txt", "logbak2.txt", commandLine.ignoreErrors, ui);
     CopyBackup(options, "log.txt", "logbak1.txt", commandLine.ignoreErrors, ui);

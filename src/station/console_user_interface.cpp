@@ -42,7 +42,10 @@ bool ConsoleUserInterface::AskOkCancel(const std::string& text, const std::strin
 std::optional<std::string> ConsoleUserInterface::InputBox(const std::string& prompt, const std::string&,
                                                           const std::string&) {
     PrintLine(prompt);
-    return std::nullopt;
+    if (inputAnswers_.empty()) return std::nullopt;
+    std::string answer = std::move(inputAnswers_.front());
+    inputAnswers_.pop_front();
+    return answer;
 }
 
 std::string ConsoleUserInterface::AskPassword(const std::string& prompt) {

@@ -1,9 +1,12 @@
 #pragma once
-// A UserInterface for the companion programs when no display is available (run from cron on a server): every
-// message goes to standard error, one line each, with its exact text; questions are answered Yes / OK and
-// password prompts are cancelled, as nobody is there to answer.
+// The UserInterface of the programs that run without a window (tribolog-cli, and the companions when no display is
+// available, e.g. from cron on a server): every message goes to standard error, one line each, with its exact
+// text; questions are answered Yes / OK, password prompts are cancelled, as nobody is there to answer, and input
+// boxes answer only what the running command has pre-loaded.
 
 #include <cstdio>
+#include <deque>
+#include <string>
 
 #include "station/user_interface.h"
 
@@ -26,10 +29,14 @@ public:
 
     // Writes one line; line breaks inside the text become blanks so each message stays on one line.
     void PrintLine(const std::string& text);
+    // The next input box answers `answer` (answers are used in the order given).
+    void PreloadInput(std::string answer) { inputAnswers_.push_back(std::move(answer)); }
+    // Boxes and message windows shown so far (questions and prompts not counted).
     int MessagesShown() const { return messagesShown_; }
 
 private:
     std::FILE* err_;
+    std::deque<std::string> inputAnswers_;
     int messagesShown_ = 0;
 };
 

@@ -34,11 +34,21 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+void SyncDirectoryOf(const std::string& path);
+
 std::string DirectoryOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    int dfd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
 }
 
 // The entry of `dir` equal to `name` without regard to letter case; `name` itself when none matches.
@@ -124,27 +134,9 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view contents) {
-    const std::string target = ResolvePath(path);
-    const std::string dir = DirectoryOf(target);
-    static std::mt19937_64 rng{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffULL));
-    const std::string temp = target + suffix;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    DurableFileWriter out(path, 0); // no buffer: the contents are already whole in memory
+    out.Write(contents);
+    return out.Commit();
 }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
@@ -156,8 +148,21 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
-    std::string contents;
-    return ReadWholeFile(from, contents) && ReplaceFile(to, contents);
+    int in = ::open(ResolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    DurableFileWriter out(to);
+    std::vector<char> block(1 << 20);
+    bool ok = out.IsOpen();
+    while (ok) {
+        ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        out.Write(std::string_view(block.data(), static_cast<size_t>(n)));
+        ok = !out.Failed();
+    }
+    ::close(in);
+    return ok && out.Commit();
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
@@ -194,6 +199,63 @@ std::vector<std::string> ListDirectory(const std::string& path) {
     }
     ::closedir(d);
     return names;
+}
+
+DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSize)
+    : target_(ResolvePath(target)), buffer_(bufferSize) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffULL));
+    temp_ = target_ + suffix;
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0) failed_ = true;
+}
+
+DurableFileWriter::~DurableFileWriter() {
+    Abandon();
+}
+
+void DurableFileWriter::Write(std::string_view bytes) {
+    if (failed_ || bytes.empty()) return;
+    if (used_ + bytes.size() > buffer_.size()) {
+        if (!Flush()) return;
+        if (bytes.size() > buffer_.size()) {
+            if (!WriteAll(fd_, bytes)) failed_ = true;
+            return;
+        }
+    }
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+bool DurableFileWriter::Flush() {
+    if (failed_) return false;
+    if (used_ > 0 && !WriteAll(fd_, std::string_view(buffer_.data(), used_))) failed_ = true;
+    used_ = 0;
+    return !failed_;
+}
+
+bool DurableFileWriter::Commit() {
+    if (fd_ < 0) return false;
+    bool ok = Flush() && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        failed_ = true;
+        ::unlink(temp_.c_str());
+        return false;
+    }
+    SyncDirectoryOf(target_);
+    return true;
+}
+
+void DurableFileWriter::Abandon() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    failed_ = true;
 }
 
 void SleepMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -21,11 +21,11 @@ bool DirectoryExists(const std::string& path);
 // Reads the whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 // Replaces the file's contents without ever leaving a truncated file: writes a temporary file in the same
-// directory, flushes it to disk and renames it over the target.
+// directory, flushes it to disk and renames it over the target (through DurableFileWriter).
 bool ReplaceFile(const std::string& path, std::string_view contents);
 // Appends `bytes` in one write to a file opened for appending, so lines of two writers never interleave.
 bool AppendToFile(const std::string& path, std::string_view bytes);
-// Copies through ReplaceFile, so the target is whole or untouched.
+// Copies in blocks through DurableFileWriter, so the target is whole or untouched, in constant memory.
 bool CopyFile(const std::string& from, const std::string& to);
 bool RenameFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
@@ -40,6 +40,39 @@ std::vector<std::string> ListDirectory(const std::string& path);
 // little, so a file another station holds open has time to come free while the window stays alive.
 template <typename F>
 bool RetryWithEvents(UserInterface* ui, int attempts, int eventRounds, F&& attempt);
+
+// The one way a whole file is rewritten: a new version is built in a temporary file beside the target and renamed
+// over it only after an fsync, so a crash leaves the old file or the new one, never a truncated one. Streams in
+// constant memory for logs of millions of lines. Without a Commit (or on any error) the temporary file is removed
+// and the target keeps its old contents.
+class DurableFileWriter {
+public:
+    explicit DurableFileWriter(const std::string& target, size_t bufferSize = 1 << 20);
+    ~DurableFileWriter();
+    DurableFileWriter(const DurableFileWriter&) = delete;
+    DurableFileWriter& operator=(const DurableFileWriter&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Failed() const { return failed_; }
+    void Write(std::string_view bytes);
+    // The line and a CR LF.
+    void WriteLine(std::string_view line) {
+        Write(line);
+        Write("\r\n");
+    }
+    // Flushes, fsyncs and renames the temporary file over the target; false (target untouched) on any error.
+    bool Commit();
+    void Abandon();
+
+private:
+    bool Flush();
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
+};
 
 // Streams the lines of a file in large blocks, without their CR LF or LF ends. A last line without an end counts.
 class LineReader {
