@@ -97,8 +97,10 @@ PassOutcome Scheduler::RunPass(ScheduleView& view) {
             view.ShowBusy(false);
             return PassOutcome::Stopped;
         }
-        FillReportRequest(entry, today);
-        RunTask(entry);
+        // The task runs on a copy: the window's events during a long task may read the table afresh.
+        const ScheduleEntry job = entry;
+        FillReportRequest(job, today);
+        RunTask(job);
 
         const std::string text = RenderTable();
         view.DisplayVars(text);

@@ -1,0 +1,376 @@
+#include "scheduler/ui/auto_frm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "reports/report_request.h"
+#include "reports/ui/disp_form.h"
+#include "scheduler/email_delivery.h"
+#include "scheduler/smtp_settings.h"
+#include "scheduler/smtp_transport.h"
+#include "station/file_util.h"
+#include "station/printer.h"
+#include "station/settings_file.h"
+#include "station/station_context.h"
+#include "station/ui/qt_user_interface.h"
+
+namespace tribolog {
+
+namespace {
+
+constexpr const char* kSaveQuestion = "Save schedule changes?";
+
+// The column captions and the canonical columns they stand over (from 1).
+struct ColumnCaption {
+    const char* text;
+    int column;
+};
+constexpr std::array<ColumnCaption, 6> kCaptions{{
+    {"Days", 1},
+    {"Time", 16},
+    {"Report", 22},
+    {"WorkGroup", 34},
+    {"Email Address", 43},
+    {"Last Executed", 57},
+}};
+
+AutoFrmServices WithDefaults(StationContext& station, AutoFrmServices services) {
+    if (!services.jobs) services.jobs = std::make_unique<DirectSchedulerJobs>(station);
+    if (!services.transport)
+        services.transport = std::make_unique<SmtpTransport>(LoadSmtpSettings(station.site, station.config.AppDir));
+    return services;
+}
+
+// The edit box keeps its lines apart with LF; the file and the table's text with CR LF.
+QString ToBox(const std::string& text) {
+    QString box = ToQt(text);
+    box.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return box;
+}
+
+std::string FromBox(const QString& box) {
+    QString text = box;
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return FromQt(text);
+}
+
+QFont ScheduleFont() {
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+}  // namespace
+
+AutoFrm::AutoFrm(StationContext& station, ReportRequest& request, AutoFrmServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
+      station_(station),
+      request_(request),
+      services_(WithDefaults(station, std::move(services))),
+      scheduler_(station, request, *services_.transport, *services_.jobs, services_.launcher) {
+    setObjectName("AutoFrm");
+    setWindowTitle("Automatically generate and email reports");
+
+    GenEdit_ = new QPlainTextEdit(this);
+    GenEdit_->setObjectName("GenEdit");
+    GenEdit_->setFont(ScheduleFont());
+    GenEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    GenEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GenEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* captionRow = new QWidget(this);
+    captionRow->setObjectName("CaptionRow");
+    for (size_t i = 0; i < kCaptions.size(); ++i) {
+        captions_[i] = new QLabel(kCaptions[i].text, captionRow);
+        captions_[i]->setObjectName(QString("Label%1").arg(i + 1));
+        captions_[i]->setFont(ScheduleFont());
+    }
+    captionRow->setMinimumHeight(QFontMetricsF(ScheduleFont()).height() + 4);
+
+    AttachBodyCheck_ = new QCheckBox("Include message", this);
+    AttachBodyCheck_->setObjectName("AttachBodyCheck");
+    AttachCsvFileCheck_ = new QCheckBox("Attach .csv file", this);
+    AttachCsvFileCheck_->setObjectName("AttachCsvFileCheck");
+    AttachTxtFileCheck_ = new QCheckBox("Attach .txt file", this);
+    AttachTxtFileCheck_->setObjectName("AttachTxtFileCheck");
+
+    auto button = [this](const char* text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    StartBut_ = button("Start", "StartBut");
+    PauseBut_ = button("Pause / Edit", "PauseBut");
+    SaveBut_ = button("Save", "SaveBut");
+    UndoBut_ = button("Undo", "UndoBut");
+    CancelBut_ = button("Cancel", "CancelBut");
+    HelpBut_ = button("Help", "HelpBut");
+
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName("Timer1");
+    Timer1_->setInterval(1000);
+
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(AttachBodyCheck_);
+    checks->addWidget(AttachCsvFileCheck_);
+    checks->addWidget(AttachTxtFileCheck_);
+    checks->addStretch();
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {StartBut_, PauseBut_, SaveBut_, UndoBut_, CancelBut_, HelpBut_}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(captionRow);
+    layout->addWidget(GenEdit_, 1);
+    layout->addLayout(checks);
+    layout->addLayout(buttons);
+    resize(QFontMetricsF(ScheduleFont()).horizontalAdvance(QString(80, 'M')) + 60, 480);
+
+    connect(GenEdit_, &QPlainTextEdit::textChanged, this, &AutoFrm::GenEdit_Change);
+    connect(GenEdit_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &AutoFrm::PlaceCaptions);
+    connect(StartBut_, &QPushButton::clicked, this, &AutoFrm::StartBut_Click);
+    connect(PauseBut_, &QPushButton::clicked, this, &AutoFrm::PauseBut_Click);
+    connect(SaveBut_, &QPushButton::clicked, this, &AutoFrm::SaveBut_Click);
+    connect(UndoBut_, &QPushButton::clicked, this, &AutoFrm::UndoBut_Click);
+    connect(CancelBut_, &QPushButton::clicked, this, &AutoFrm::CancelBut_Click);
+    connect(HelpBut_, &QPushButton::clicked, this, &AutoFrm::HelpBut_Click);
+    connect(Timer1_, &QTimer::timeout, this, &AutoFrm::Timer1_Timer);
+    connect(AttachBodyCheck_, &QCheckBox::clicked, this, [this] { AttachCheck_Click(AttachBodyCheck_, kAttachBody); });
+    connect(AttachCsvFileCheck_, &QCheckBox::clicked, this,
+            [this] { AttachCheck_Click(AttachCsvFileCheck_, kAttachCsv); });
+    connect(AttachTxtFileCheck_, &QCheckBox::clicked, this,
+            [this] { AttachCheck_Click(AttachTxtFileCheck_, kAttachTxt); });
+
+    Load();
+}
+
+AutoFrm::~AutoFrm() {
+    // Unload, also at the end of the program: the next start of the program is not meant to start the scheduler
+    // unless Start wrote so, and nothing is written here.
+    Timer1_->stop();
+    station_.config.AutoStartEmail = 0;
+    ShowBusy(false);
+}
+
+void AutoFrm::Load() {
+    const int bits = station_.config.EmailAttachments;
+    AttachBodyCheck_->setChecked(bits & kAttachBody);
+    AttachCsvFileCheck_->setChecked(bits & kAttachCsv);
+    AttachTxtFileCheck_->setChecked(bits & kAttachTxt);
+    request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
+    snapshots_.fill(QString());
+    changeCounter_ = 0;
+
+    scheduler_.ReadAutoFile();
+    DisplayTable();
+
+    PauseBut_->setEnabled(false);
+    SaveBut_->setEnabled(false);
+    UndoBut_->setEnabled(false);
+    changed_ = false;
+    if (station_.config.AutoStartEmail != 0) StartBut_Click();
+}
+
+void AutoFrm::DisplayTable() {
+    DisplayVars(scheduler_.RenderTable());
+}
+
+void AutoFrm::DisplayVars(const std::string& text) {
+    GenEdit_->setPlainText(ToBox(text));
+}
+
+bool AutoFrm::SaveAutoGenFile() {
+    if (!scheduler_.SaveAutoGenFile(FromBox(GenEdit_->toPlainText()))) return false;
+    ScheduleSaved();
+    return true;
+}
+
+void AutoFrm::ScheduleSaved() {
+    changed_ = false;
+    SaveBut_->setEnabled(false);
+}
+
+void AutoFrm::ShowBusy(bool busy) {
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void AutoFrm::GenEdit_Change() {
+    changed_ = true;
+    if (!PauseBut_->isEnabled()) {
+        SaveBut_->setEnabled(true);
+        UndoBut_->setEnabled(true);
+    }
+    snapshots_[changeCounter_ % kUndoSlots] = GenEdit_->toPlainText();
+    ++changeCounter_;
+}
+
+void AutoFrm::StartBut_Click() {
+    // Pause / Edit clicked during a long line offers Start again; it takes effect once that pass has ended.
+    if (passRunning_) return;
+    if (changed_ && station_.ui.AskYesNo(kSaveQuestion)) SaveAutoGenFile();
+    StartBut_->setEnabled(false);
+    SaveBut_->setEnabled(false);
+    UndoBut_->setEnabled(false);
+    GenEdit_->setEnabled(false);
+    PauseBut_->setEnabled(true);
+
+    scheduler_.SchedulerStopFlag = false;
+    station_.config.AutoStartEmail = -1;
+    WriteSettings(station_.config, station_.ui);
+
+    scheduler_.ReadAutoFile();
+    DisplayTable();
+    // The box now shows what the file holds: unsaved edits were either saved or dropped.
+    changed_ = false;
+    ShowBusy(true);
+    Timer1_->start();
+}
+
+void AutoFrm::PauseBut_Click() {
+    if (!services_.checkPassWord || !services_.checkPassWord()) return;
+    Timer1_->stop();
+    PauseBut_->setEnabled(false);
+    SaveBut_->setEnabled(changed_);
+    GenEdit_->setEnabled(true);
+    UndoBut_->setEnabled(changeCounter_ > 1);
+
+    scheduler_.SchedulerStopFlag = true;
+    station_.config.AutoStartEmail = 0;
+    WriteSettings(station_.config, station_.ui);
+    ShowBusy(false);
+    StartBut_->setEnabled(true);
+}
+
+void AutoFrm::SaveBut_Click() {
+    SaveAutoGenFile();
+}
+
+void AutoFrm::UndoBut_Click() {
+    if (changeCounter_ > 1) {
+        changeCounter_ -= 2;
+        const QString text = snapshots_[changeCounter_ % kUndoSlots];
+        if (!text.isEmpty()) {
+            GenEdit_->setPlainText(text);  // stores it again as the newest snapshot
+            snapshots_[changeCounter_ % kUndoSlots].clear();
+        }
+    }
+    if (changeCounter_ < 2) UndoBut_->setEnabled(false);
+}
+
+void AutoFrm::CancelBut_Click() {
+    if (!services_.checkPassWord || !services_.checkPassWord()) return;
+    scheduler_.SchedulerStopFlag = true;
+    station_.config.AutoStartEmail = 0;
+    StartBut_->setEnabled(true);
+    Timer1_->stop();
+    WriteSettings(station_.config, station_.ui);
+    if (changed_ && station_.ui.AskYesNo(kSaveQuestion)) SaveAutoGenFile();
+    // Between the lines of a pass the table is still in use, and the window goes anyway.
+    if (!passRunning_) {
+        scheduler_.ReadAutoFile();
+        DisplayTable();
+    }
+    ShowBusy(false);
+    closing_ = true;
+    hide();
+    // Clicked between the lines of a pass: the pass finishes its line first and then sees the window gone.
+    if (!passRunning_) deleteLater();
+}
+
+void AutoFrm::HelpBut_Click() {
+    const StationConfig& config = station_.config;
+    request_.ViewerMacroName = "Help.bat";
+    DispForm* window = services_.reportWindow;
+    if (!window) {
+        if (!helpWindow_)
+            helpWindow_ = new DispForm(station_, request_, services_.printer, services_.launcher, {}, this);
+        window = helpWindow_;
+    }
+    window->ShowReportWindow("Help");
+    window->SetTextFont(config.PrinterFontName, config.PrinterFontSize + 1);
+    if (services_.printer) services_.printer->SetFontSize(config.PrinterFontSize + 2);
+    const std::string path = config.AppFile("HelpAutoGen.TXT");
+    std::string text;
+    if (!ReadWholeFile(ResolvePath(path), text)) {
+        station_.ui.ShowMessageBox(" Error opening " + path, "", BoxIcon::Warning);
+        return;
+    }
+    window->SetText(ToQt(text));
+}
+
+void AutoFrm::AttachCheck_Click(QCheckBox* box, int bit) {
+    int& bits = station_.config.EmailAttachments;
+    bits = box->isChecked() ? (bits | bit) : (bits & ~bit);
+    WriteSettings(station_.config, station_.ui);
+}
+
+void AutoFrm::Timer1_Timer() {
+    Timer1_->stop();
+    passRunning_ = true;
+    const PassOutcome outcome = scheduler_.RunPass(*this);
+    passRunning_ = false;
+    if (closing_) {
+        deleteLater();
+        return;
+    }
+    // A stop that came during the last line (a failed mail, Pause / Edit) is honoured now rather than a second
+    // later.
+    if (outcome == PassOutcome::Stopped || scheduler_.SchedulerStopFlag) {
+        StoppedByScheduler();
+        return;
+    }
+    Timer1_->start();
+}
+
+void AutoFrm::StoppedByScheduler() {
+    Timer1_->stop();
+    StartBut_->setEnabled(true);
+    ShowBusy(false);
+}
+
+void AutoFrm::closeEvent(QCloseEvent* event) {
+    // No close box: only Cancel (or the end of the program) closes the scheduler.
+    if (closing_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void AutoFrm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceCaptions();
+}
+
+void AutoFrm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    PlaceCaptions();
+}
+
+void AutoFrm::PlaceCaptions() {
+    // Each caption starts where its column's first character is drawn in the box.
+    const QFontMetricsF metrics(GenEdit_->font());
+    const qreal charWidth = metrics.horizontalAdvance(QLatin1Char('M'));
+    const int textLeft = GenEdit_->x() + GenEdit_->viewport()->x() +
+                         static_cast<int>(GenEdit_->document()->documentMargin()) -
+                         GenEdit_->horizontalScrollBar()->value();
+    QWidget* row = captions_[0]->parentWidget();
+    for (size_t i = 0; i < kCaptions.size(); ++i) {
+        const int x = textLeft - row->x() + static_cast<int>((kCaptions[i].column - 1) * charWidth);
+        captions_[i]->adjustSize();
+        captions_[i]->move(x, 0);
+    }
+}
+
+}  // namespace tribolog

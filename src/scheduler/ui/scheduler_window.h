@@ -1,0 +1,56 @@
+#pragma once
+// The station's ways into the scheduler window: the menu entry "Auto &Generate Email" (mnuAutoGen, after
+// CheckPassWord) and the start-up with AutoStartEmail set. At the station the scheduler's jobs show the merge
+// windows: the log merge modal (the pass waits for it), the names merge without waiting.
+//
+// Header-only on purpose: the merge windows belong to the logmerge and namesmerge window libraries, which the main
+// window links and the scheduler's own window library does not.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "employees/employee_maintenance.h"
+#include "logmerge/ui/combiner_menu.h"
+#include "namesmerge/ui/names_menu.h"
+#include "scheduler/scheduler_jobs.h"
+#include "scheduler/ui/auto_frm.h"
+#include "station/station_context.h"
+
+namespace tribolog {
+
+// The scheduler's jobs in the station's windows.
+class WindowSchedulerJobs final : public SchedulerJobs {
+public:
+    WindowSchedulerJobs(StationContext& station, QWidget* parent) : station_(station), parent_(parent) {}
+    void RunLogMerge() override { RunCombinerWindow(station_, parent_); }
+    void RunNamesMerge() override { ShowNamesWindowModeless(station_, parent_); }
+    void SendNamesToStations() override { DistributeEmployeeFile(station_.config.AppDir, station_.ui); }
+
+private:
+    StationContext& station_;
+    QPointer<QWidget> parent_;
+};
+
+// Shows the scheduler window without waiting, or brings forward the one already open over `parent` (there is
+// only ever one scheduler). Opening it loads the schedule, and starts the scheduler when AutoStartEmail is set.
+// `services.jobs` may be left empty: the station's merge windows are then used.
+inline AutoFrm* ShowAutoFrm(StationContext& station, ReportRequest& request, AutoFrmServices services,
+                            QWidget* parent) {
+    if (parent) {
+        for (AutoFrm* open : parent->findChildren<AutoFrm*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (open->isVisible()) {
+                open->raise();
+                open->activateWindow();
+                return open;
+            }
+        }
+    }
+    if (!services.jobs) services.jobs = std::make_unique<WindowSchedulerJobs>(station, parent);
+    auto* form = new AutoFrm(station, request, std::move(services), parent);
+    form->show();
+    return form;
+}
+
+}  // namespace tribolog
