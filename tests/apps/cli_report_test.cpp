@@ -9,40 +9,14 @@
 #include <vector>
 
 #include "station/file_util.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
 namespace {
 
-struct ReportRun {
-    int status = -1;
-    std::string err;
-};
-
-ReportRun RunReportCli(const test::TempDir& dir, const std::vector<std::string>& args) {
-    const std::string errPath = dir.Path() + "../" + ".cli-report-err-" + std::to_string(::getpid());
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
-        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(err, 2);
-        ::setenv("LC_ALL", "C", 1);
-        std::string program = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli";
-        std::vector<char*> argv{program.data()};
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ReportRun run;
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    ReadWholeFile(errPath, run.err);
-    DeleteFile(errPath);
-    return run;
-}
+using ReportRun = test::RunResult;
+ReportRun RunReportCli(const test::TempDir& dir, const std::vector<std::string>& args) { return test::RunCli(dir, args); }
 
 const std::string kNames =
     "# comment\r\n# example\r\n"

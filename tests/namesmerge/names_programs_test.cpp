@@ -9,46 +9,14 @@
 #include "employees/employee_file.h"
 #include "employees/employee_maintenance.h"
 #include "station/file_util.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunProgram(const test::TempDir& dir, const std::string& name, const std::vector<std::string>& args) {
-    const std::string program = std::string(TRIBOLOG_BIN_DIR) + "/" + name;
-    const std::string outPath = dir.File(".out"), errPath = dir.File(".err");
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
-        ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-        ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        ::setenv("LC_ALL", "C", 1);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::unsetenv("QT_QPA_PLATFORM");
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    RunResult result;
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    ReadWholeFile(outPath, result.out);
-    ReadWholeFile(errPath, result.err);
-    DeleteFile(outPath);
-    DeleteFile(errPath);
-    return result;
-}
+using test::RunProgram;
+using test::RunResult;
 
 bool Built(const char* name) {
     return FileExists(std::string(TRIBOLOG_BIN_DIR) + "/" + name);
