@@ -173,7 +173,8 @@ ScheduleReadResult ParseSchedule(std::string_view text, const DateFormats& forma
 
 std::string ScheduleDateText(const Date& date, const DateFormats& formats) {
     std::string text = formats.ShortDate(date);
-    std::erase(text, ' ');
+    // A blank (or a no-break space) would end the date word in the file.
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\xA0'; });
     return text;
 }
 

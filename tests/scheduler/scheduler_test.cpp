@@ -3,6 +3,7 @@
 #include "scheduler/scheduler.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -278,6 +279,36 @@ TEST_F(SchedulerTest, APassAcrossMidnightJudgesLaterLinesByTheNewDate) {
     };
     StartAndPass("su 23:00 co\r\nmo 23:00 se\r\n", {{2004, 3, 14}, {23, 59, 59}});
     EXPECT_EQ(jobs_.calls, (std::vector<std::string>{"Combiner", "SendNames"}));
+}
+
+}  // namespace
+}  // namespace tribolog
+
+namespace tribolog {
+namespace {
+
+TEST_F(SchedulerTest, WithoutWindowsTheJobsRunTheMergesThemselves) {
+    // One station: its log goes into the central log, and the central employee file goes to it.
+    ASSERT_EQ(::mkdir(dir_.File("st1").c_str(), 0700), 0);
+    const std::string logLine = "Doe, Jane, 12-0457, 03/15/2004, 07:01:02, Wok, 1.5, Lok, 2.5, Rok, 3.5\r\n";
+    dir_.Write("st1/Log.txt", logLine);
+    dir_.Write("NetList.txt", dir_.File("st1") + "\r\n");
+    std::string names;
+    ASSERT_TRUE(ReadWholeFile(TRIBOLOG_TEST_DATA "/employees/Names.txt", names));
+    dir_.Write("Names.txt", names);
+
+    DirectSchedulerJobs direct(station_);
+    Scheduler scheduler(station_, request_, transport_, direct, &launcher_);
+    dir_.Write("GENREPORTS.TXT", "mo 9:00 co\r\nmo 9:00 se\r\n");
+    scheduler.ReadAutoFile();
+    EXPECT_EQ(scheduler.RunPass(view_), PassOutcome::Continue);
+
+    std::string central;
+    ASSERT_TRUE(ReadWholeFile(ResolvePath(dir_.File("log.txt")), central));
+    EXPECT_NE(central.find("Doe, Jane"), std::string::npos);
+    EXPECT_EQ(dir_.Read("st1/Names.txt"), names);
+    EXPECT_EQ(view_.saved, 2);
+    EXPECT_TRUE(ui_.shown.empty()) << ui_.Texts().front();
 }
 
 }  // namespace
