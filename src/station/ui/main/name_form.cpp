@@ -13,6 +13,9 @@
 
 #include "employees/employee_file.h"
 #include "identification/ui/identification_controller.h"
+#include "logmerge/ui/combiner_menu.h"
+#include "namesmerge/ui/names_menu.h"
+#include "reports/ui/report_menus.h"
 #include "station/number_format.h"
 #include "station/password_changes.h"
 #include "station/resource_texts.h"
@@ -87,10 +90,18 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
     identification_ = new IdentificationController(
         station_, list1_, nameOrIdText_, [this] { testWindows_->OpenTestWindow(); }, this);
     testWindows_->onTestWindowClosed = [this] { identification_->TestWindowClosed(); };
+
+    // The report menus check the administrator themselves (Simple Help excepted).
+    reports_ = std::make_unique<ReportMenus>(
+        station_, reportRequest_, devices_.printer, devices_.launcher, [this] { return CheckPassWord(); }, this);
+    reportRequestReset_.request = &reportRequest_;
+    settingsReadObservers_.push_back(&reportRequestReset_);
 }
 
 NameForm::~NameForm() {
     if (devices_.testerPort) devices_.testerPort->SetReceiveHandler(nullptr);
+    // The report window refers to the report request, a member that is gone before the children are deleted.
+    delete &reports_->ReportWindow();
 }
 
 void NameForm::CreateIdentificationArea() {
@@ -454,55 +465,45 @@ void NameForm::mnuExit_Click() {
     exitProgram_();
 }
 
-// Reports menu.
+// Reports menu. The report entries ask for the administrator themselves.
 void NameForm::mnuPrintReport_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunPrintMonthlyMenu();
 }
 
 void NameForm::mnuDisplayReport_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunMonthlyReportMenu();
 }
 
 void NameForm::mnuViewLog_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunViewLogMenu();
 }
 
 void NameForm::mnuDaily_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunDailyLogMenu();
 }
 
 void NameForm::mnuIndividualLog_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunIndividualLogMenu();
 }
 
 void NameForm::mnuExceptions_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunExceptionsMenu();
 }
 
 void NameForm::mnuExceptions2_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunExceptionsNotTestedTwiceMenu();
 }
 
 void NameForm::mnuCertification_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunCertificationMenu();
 }
 
 void NameForm::mnuAttendance_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunAttendanceMenu();
 }
 
 void NameForm::mnuVacation_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunVacationMenu();
 }
 
 void NameForm::mnuAutoGen_Click() {
@@ -512,7 +513,7 @@ void NameForm::mnuAutoGen_Click() {
 
 void NameForm::mnuRunCombiner_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    RunCombinerMenu(station_, this);
 }
 
 // Setup menu.
@@ -523,17 +524,17 @@ void NameForm::mnuName_Click() {
 
 void NameForm::mnuSortNamesFile_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    SortNamesMenu(station_, this);
 }
 
 void NameForm::mnuGetNames_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    GetNamesMenu(station_, this);
 }
 
 void NameForm::mnuSendNames_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    SendNamesMenu(station_, this);
 }
 
 void NameForm::mnuChangeAllLimits_Click() {
@@ -542,8 +543,7 @@ void NameForm::mnuChangeAllLimits_Click() {
 }
 
 void NameForm::mnuResetLog_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->RunResetLogMenu();  // with its own administrator check
 }
 
 void NameForm::mnuResetSickTime_Click() {
@@ -588,29 +588,25 @@ void NameForm::mnuDirectories_Click() {
     ShowNotAvailable();
 }
 
-// Help menu.
+// Help menu. The help entries ask for the administrator themselves; Simple Help and About need none.
 void NameForm::mnuSimpleHelp_Click() {
-    ShowNotAvailable();
+    reports_->ShowSimpleHelp();
 }
 
 void NameForm::mnuUserManual_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->ShowUserManual();
 }
 
 void NameForm::mnuNetworkHelp_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->ShowNetworkHelp();
 }
 
 void NameForm::mnuCheckUpdates_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->CheckForSoftwareUpdates();
 }
 
 void NameForm::mnuNewProducts_Click() {
-    if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    reports_->CheckForNewProducts();
 }
 
 void NameForm::mnuAbout_Click() {

@@ -7,9 +7,11 @@
 #include <QColor>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "reports/report_request.h"
 #include "station/admin_gate.h"
 #include "station/settings_file.h"
 
@@ -25,6 +27,7 @@ namespace tribolog {
 class IdentificationController;
 class Launcher;
 class Printer;
+class ReportMenus;
 class SerialPort;
 struct StationContext;
 class TestWindowLauncher;
@@ -72,6 +75,9 @@ public:
 
     IdentificationController* Identification() const { return identification_; }
     TestWindowLauncher* TestWindows() const { return testWindows_; }
+    // The Reports and Help menus with their one report window, and the parameters of the next report.
+    ReportMenus& Reports() { return *reports_; }
+    ReportRequest& Request() { return reportRequest_; }
 
     // State of other windows that a settings read puts back (test state, viewer macro, ...).
     void AddSettingsReadObserver(SettingsReadObserver* observer) { settingsReadObservers_.push_back(observer); }
@@ -135,6 +141,7 @@ private:
     void CreateTimers();
     void ShowTitleWindow();
     void ShowNotAvailable();
+    void ShowScheduler();
     void PlaceControls();
     int RunModal(QDialog& dialog);
 
@@ -156,6 +163,13 @@ private:
     QWidget* typingArea_ = nullptr;
     IdentificationController* identification_ = nullptr;
     TestWindowLauncher* testWindows_ = nullptr;
+    // Lives as long as the window, which is the whole run; the report menus and the scheduler share it.
+    ReportRequest reportRequest_;
+    std::unique_ptr<ReportMenus> reports_;
+    struct ReportRequestReset : SettingsReadObserver {
+        ReportRequest* request = nullptr;
+        void OnSettingsRead() override { request->ViewerMacroName.clear(); }
+    } reportRequestReset_;
 
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
