@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "station/console_user_interface.h"
 #include "employees/employee_file.h"
 #include "identification/entry_matching.h"
 #include "station/clock.h"
@@ -22,20 +23,6 @@ namespace {
 
 using namespace tribolog;
 
-class QuietUserInterface : public UserInterface {
-public:
-    void ShowMessageBox(const std::string&, const std::string&, BoxIcon) override {}
-    void ShowMessageWindow(const MessageWindowRequest&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&, const std::string&) override { return true; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::string AskPassword(const std::string&) override { return kCancelMarker; }
-    void SetBusy(bool) override {}
-    void DoEvents(int) override {}
-    void Beep() override {}
-};
 
 // A full employee file in a private folder, written once for all benchmarks.
 struct Fixture {
@@ -78,7 +65,7 @@ struct Fixture {
     std::string dir;
     StationConfig config;
     EmployeeTable table;
-    QuietUserInterface ui;
+    ConsoleUserInterface ui;
     FixedClock clock{DateTime{{2004, 3, 15}, {8, 0, 0}}};
     std::vector<std::string> entries;
 };

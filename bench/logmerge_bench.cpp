@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "station/console_user_interface.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/durable_file.h"
 #include "logmerge/merge_two_logs.h"
@@ -24,22 +25,6 @@ using namespace tribolog;
 constexpr long kCentralLines = 2'600'000;
 constexpr long kStationLines = 10'000;
 
-class NoUserInterface final : public UserInterface {
-public:
-    void ShowMessageBox(const std::string& text, const std::string&, BoxIcon) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    void ShowMessageWindow(const MessageWindowRequest& r) override { std::fprintf(stderr, "%s\n", r.text.c_str()); }
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&, const std::string&) override { return true; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::string AskPassword(const std::string&) override { return kCancelMarker; }
-    void SetBusy(bool) override {}
-    void DoEvents(int) override {}
-    void Beep() override {}
-};
 
 // Test records in time order: `count` lines from `startDay` (days since 1 Jan 2003), `perDay` a day.
 void WriteLog(const std::string& path, long count, long startDay, long perDay, const char* station) {
@@ -69,7 +54,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 double TimeMerge(const std::string& dir) {
-    NoUserInterface ui;
+    ConsoleUserInterface ui;
     CombinerStatus status;
     auto start = std::chrono::steady_clock::now();
     MergeResult r = MergeTwoLogs({dir + "central.txt"}, {dir + "station.txt"}, {dir + "merged.txt"},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "station/console_user_interface.h"
 #include "employees/employee_file.h"
 #include "namesmerge/names_merge.h"
 #include "namesmerge/names_merge_status.h"
@@ -26,21 +27,6 @@ using namespace tribolog;
 constexpr int kStations = 20;
 constexpr int kRecords = 5001;
 
-class NoUserInterface final : public UserInterface {
-public:
-    int messages = 0;
-    void ShowMessageBox(const std::string&, const std::string&, BoxIcon) override { ++messages; }
-    void ShowMessageWindow(const MessageWindowRequest&) override { ++messages; }
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&, const std::string&) override { return true; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::string AskPassword(const std::string&) override { return kCancelMarker; }
-    void SetBusy(bool) override {}
-    void DoEvents(int) override {}
-    void Beep() override {}
-};
 
 std::string Record(int person, int station, bool changed) {
     std::string line = "Last" + std::to_string(person) + ", First" + std::to_string(person % 97) + ", ";
@@ -107,7 +93,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rounds; ++i) {
         // Every round starts from the same central file.
         CopyFile(dir + "central.txt", dir + "Names.txt");
-        NoUserInterface ui;
+        ConsoleUserInterface ui;
         NamesMergeStatus status;
         NamesMergeOptions options;
         options.workDir = dir;
@@ -115,7 +101,7 @@ int main(int argc, char** argv) {
         RunNamesMerge(options, ui, status);
         double merge = Seconds(start);
         double sort = TimeSort(files, dir);
-        std::printf("round %d: RunNamesMerge %.3f s (%d messages), sort %.3f s\n", i + 1, merge, ui.messages, sort);
+        std::printf("round %d: RunNamesMerge %.3f s (%d messages), sort %.3f s\n", i + 1, merge, ui.MessagesShown(), sort);
         if (merge < best) best = merge;
         if (sort < bestSort) bestSort = sort;
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "station/console_user_interface.h"
 #include "employees/employee_file.h"
 #include "reports/exception_report.h"
 #include "reports/monthly_report.h"
@@ -27,24 +28,6 @@ constexpr int kEmployees = 5000;
 constexpr int kYear = 2004;
 const std::string kDir = "/tmp/tribolog-bench-reports/";
 
-class QuietUserInterface final : public UserInterface {
-public:
-    void ShowMessageBox(const std::string& text, const std::string&, BoxIcon) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    }
-    void ShowMessageWindow(const MessageWindowRequest& r) override {
-        std::fprintf(stderr, "message: %s\n", r.text.c_str());
-    }
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&, const std::string&) override { return true; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::string AskPassword(const std::string&) override { return kCancelMarker; }
-    void SetBusy(bool) override {}
-    void DoEvents(int) override {}
-    void Beep() override {}
-};
 
 std::string Padded(std::string text, size_t width) {
     if (text.size() < width) text.resize(width, ' ');
@@ -128,7 +111,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::max(1, std::atoi(argv[2]));
     MakeData();
 
-    QuietUserInterface ui;
+    ConsoleUserInterface ui;
     FixedClock clock(DateTime{{kYear, 12, 31}, {23, 0, 0}});
     auto formats = MakeDateFormatsFor("C");
     StationContext station(ui, clock, *formats);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "station/console_user_interface.h"
 #include "employees/employee_record.h"
 #include "station/station_config.h"
 #include "station/user_interface.h"
@@ -20,20 +21,6 @@ using namespace tribolog;
 
 const std::string kReading = "W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M";
 
-class SilentUserInterface : public UserInterface {
-public:
-    void ShowMessageBox(const std::string&, const std::string&, BoxIcon) override {}
-    void ShowMessageWindow(const MessageWindowRequest&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&, const std::string&) override { return true; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::string AskPassword(const std::string&) override { return kCancelMarker; }
-    void SetBusy(bool) override {}
-    void DoEvents(int) override {}
-    void Beep() override {}
-};
 
 std::string LogPath() {
     char pattern[] = "/tmp/testing_bench.XXXXXX";
@@ -59,7 +46,7 @@ void BM_LastCharacterToLogLine(benchmark::State& state) {
     std::string path = LogPath();
     EmployeeRecord employee = Employee();
     StationConfig config;
-    SilentUserInterface ui;
+    ConsoleUserInterface ui;
     TestLogWriter writer;
     TesterInput input;
     const DateTime when{{2004, 1, 15}, {7, 58, 12}};
