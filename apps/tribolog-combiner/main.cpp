@@ -11,22 +11,13 @@
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
 #include "logmerge/ui/combiner_form.h"
+#include "station/companion_command_line.h"
 #include "station/console_user_interface.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace {
 
 using namespace tribolog;
-
-bool DisplayAvailable() {
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
-}
-
-std::string CommandLineText(int argc, char** argv) {
-    std::string text;
-    for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
-    return text;
-}
 
 // The window's labels as lines on standard output: the files of each merge and its final counts; on a terminal
 // the counts also move while the merge runs.

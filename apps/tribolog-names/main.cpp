@@ -10,22 +10,13 @@
 #include "namesmerge/names_merge_status.h"
 #include "namesmerge/ui/modeless_message_interface.h"
 #include "namesmerge/ui/names_form.h"
+#include "station/companion_command_line.h"
 #include "station/console_user_interface.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace {
 
 using namespace tribolog;
-
-bool DisplayAvailable() {
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
-}
-
-std::string CommandLineText(int argc, char** argv) {
-    std::string text;
-    for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
-    return text;
-}
 
 // The window's labels as lines on standard output.
 class ConsoleNamesStatus final : public NamesMergeStatus {

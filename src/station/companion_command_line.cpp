@@ -1,5 +1,7 @@
 #include "station/companion_command_line.h"
 
+#include <cstdlib>
+
 #include "station/text_util.h"
 
 namespace tribolog {
@@ -44,6 +46,16 @@ bool IsHelpWord(std::string_view word) {
 
 bool IsSwitchWord(std::string_view word) {
     return IsIgnoreErrorsWord(word) || IsCloseWhenDoneWord(word) || IsHelpWord(word);
+}
+
+std::string CommandLineText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
+    return text;
+}
+
+bool DisplayAvailable() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
 }
 
 }  // namespace tribolog
