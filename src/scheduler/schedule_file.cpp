@@ -55,11 +55,11 @@ LineOutcome ParseLine(std::string_view raw, ScheduleEntry& entry, const char*& e
     std::string_view timeWord, afterTime;
     if (!SplitWord(rest, timeWord, afterTime)) return LineOutcome::Ok;  // two words: days only, no task
     // Days may be written as several words ("fi la 23:00 mo ..."): a word without a colon that names days adds
-    // them. Days words followed by a single word make a line without a task, as two words do.
-    while (timeWord.find(':') == std::string_view::npos && DaysFromWord(timeWord) != 0) {
+    // them while more words follow it.
+    while (timeWord.find(':') == std::string_view::npos && DaysFromWord(timeWord) != 0 && !afterTime.empty()) {
         entry.Days |= DaysFromWord(timeWord);
         std::string_view nextWord, afterNext;
-        if (!SplitWord(afterTime, nextWord, afterNext)) return LineOutcome::Ok;
+        if (!SplitWord(afterTime, nextWord, afterNext)) nextWord = afterTime;
         timeWord = nextWord;
         afterTime = afterNext;
     }

@@ -46,7 +46,6 @@ TEST_F(ScheduleFileTest, ReadsTheFieldsOfOneLine) {
         {"su 1:00 co ALL addr1; addr2", kSunday, 100, ScheduleTask::Combiner, "ALL", "addr1;"},
         {"tu 1:2.5 va G a", kTuesday, 102, ScheduleTask::Vacation, "G", "a"},  // halves round to even
         {"fi mo 06:00 va G a", kFirstOfMonth | kMonday, 600, ScheduleTask::Vacation, "G", "a"},
-        {"fi la 23:00", kFirstOfMonth | kLastOfMonth, 0, ScheduleTask::None, "", ""},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -92,6 +91,8 @@ TEST_F(ScheduleFileTest, GrammarErrorsNameTheLineAndKeepTheLinesUpToIt) {
         {"MoTuWe 25:00 ex", "Did not find a legitimate time in line  1", 1},
         {"; c\r\n\r\nxx 08:00 ex", "Did not find a legitimate day in line  3", 3},
         {"mo 0800 ex", "Did not find a time in line  1", 1},
+        {"mo sa ex", "Did not find a time in line  1", 1},
+        {"fi la 23:00", "Did not find a report type in line  1", 1},
         {"mo :30 ex", "Did not find a time in line  1", 1},
         {"mo -1:00 ex", "Did not find a legitimate time in line  1", 1},
         {"mo 08:00 zz\r\nmo 08:00 ex", "Did not find a report type in line  1", 1},

@@ -189,7 +189,7 @@ TEST_F(SchedulerTest, NotDueLinesAreLeftAlone) {
         "mo 10:00 se\r\n"                    // not yet: 10:00:00 exactly
         "mo 7:00 se G a 3/15/2004 7:00\r\n"  // already today
         "mo 7:00 se G a 3/16/2004 7:00\r\n"  // a date ahead holds it back
-        "fi la 23:00\r\n";                   // no time, never due before midnight
+        "fi la 23:00 ge\r\n";                // neither the first nor the last of the month
     EXPECT_EQ(StartAndPass(schedule, {kMonday15, {10, 0, 0}}), PassOutcome::Continue);
     EXPECT_TRUE(jobs_.calls.empty());
     EXPECT_EQ(Schedule(), schedule);
