@@ -362,10 +362,11 @@ TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
 
     ui.shown.clear();
     ui.passwordAnswers = {"boss"};
-    monthly->trigger();
+    monthly->trigger();  // the month prompt is cancelled: nothing is generated
     ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[1].kind, "box");
-    EXPECT_EQ(ui.shown[1].text, "This item is not available yet.");
+    EXPECT_EQ(ui.shown[1].kind, "input");
+    EXPECT_EQ(ui.shown[1].text, "Please enter the month number (1-12) for the report.");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("REPORT.TXT")));
 
     // Unlocked now: File, Exit ends the program without another prompt.
     ui.shown.clear();
@@ -374,14 +375,97 @@ TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(NameFormFixture, ExitAndHelpWithoutAnyPassword) {
+// Every item of the menu table that needs the administrator: a cancelled prompt, and nothing else happens.
+TEST_F(NameFormFixture, EverySupervisorItemStopsAtACancelledPrompt) {
+    station.config.AdminPassword = HashPassword("boss");
+    for (const char* item :
+         {"mnuMinimizw",      "mnuExit",          "mnuPrintReport", "mnuDisplayReport",   "mnuViewLog",
+          "mnuDaily",         "mnuIndividualLog", "mnuExceptions",  "mnuExceptions2",     "mnuCertification",
+          "mnuAttendance",    "mnuVacation",      "mnuAutoGen",     "mnuRunCombiner",     "mnuName",
+          "mnuSortNamesFile", "mnuGetNames",      "mnuSendNames",   "mnuChangeAllLimits", "mnuResetLog",
+          "mnuResetSickTime", "mnuConfig",        "mnuSelConfig",   "mnuUnknownID",       "mnuCertExp",
+          "mnuDirectories",   "mnuUserManual",    "mnuNetworkHelp", "mnuCheckUpdates",    "mnuNewProducts"}) {
+        SCOPED_TRACE(item);
+        ui.shown.clear();
+        QAction* action = form->MenuItem(item);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Please enter the Administrator password."});
+    }
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(modalWindows.empty());
+}
+
+struct FirstStepCase {
+    const char* item;
+    const char* kind;  // what the item shows first once the administrator is let in
+    const char* text;
+};
+
+class MenuItemFirstStep : public NameFormFixture, public ::testing::WithParamInterface<FirstStepCase> {};
+
+// With no administrator password every item goes straight to its own first question, which is declined here.
+TEST_P(MenuItemFirstStep, ReachesTheItemsOwnCode) {
+    const FirstStepCase& c = GetParam();
+    form->Startup(ProgramDir());
+    ui.shown.clear();
+    ui.yesNoAnswers = {false};
+    form->MenuItem(c.item)->trigger();
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown[0].kind, c.kind);
+    EXPECT_EQ(ui.shown[0].text, c.text);
+    if (std::string(c.kind) != "box") {
+        for (const auto& m : ui.shown) EXPECT_NE(m.text, kNotAvailableText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MenuItemFirstStep,
+    ::testing::Values(
+        FirstStepCase{"mnuPrintReport", "input", "Please enter the month number (1-12) for the report."},
+        FirstStepCase{"mnuVacation", "input", "Please enter the month number (1-12) for the report."},
+        FirstStepCase{"mnuDaily", "input", "Please enter the date of the day to generate a report for "},
+        FirstStepCase{"mnuCertification", "input", "Please enter the date of the day to generate a report for "},
+        FirstStepCase{"mnuIndividualLog", "input", "Please enter the starting date to generate a report for "},
+        FirstStepCase{"mnuExceptions2", "input",
+                      "Please enter a work group designator of the employees to include in the report, or leave "
+                      "blank to include all employees."},
+        FirstStepCase{"mnuResetLog", "input", "Name of file to copy Log.txt to: "},
+        FirstStepCase{"mnuRunCombiner", "yesno", "Run Combiner to combine and sort all the log.txt files?"},
+        FirstStepCase{"mnuSendNames", "yesno",
+                      "Are you sure you want to send the user information in the server Names.txt file to all all "
+                      "the test stations?"},
+        FirstStepCase{"mnuSortNamesFile", "yesno",
+                      "Are you sure you want to put the users names in alphabetical order?  This will also delete "
+                      "duplicate names and duplicate ID numbers."},
+        FirstStepCase{"mnuName", "box", "This item is not available yet."},
+        FirstStepCase{"mnuChangeAllLimits", "box", "This item is not available yet."},
+        FirstStepCase{"mnuResetSickTime", "box", "This item is not available yet."},
+        FirstStepCase{"mnuConfig", "box", "This item is not available yet."},
+        FirstStepCase{"mnuDirectories", "box", "This item is not available yet."}));
+
+TEST_F(NameFormFixture, SortedEmployeeFileIsReloadedIntoTheNameList) {
+    dir.Write("Names.txt", NamesFile({"Smith, John, ESD-77", "Doe, Jane, ESD-1234"}));
+    form->Startup(ProgramDir());
+    ASSERT_EQ(form->List1()->count(), 2);
+    ASSERT_EQ(station.employees.rows[0].LastName, "Smith");
+    ui.shown.clear();
+    ui.yesNoAnswers = {true};
+    form->MenuItem("mnuSortNamesFile")->trigger();
+    EXPECT_EQ(station.employees.rows[0].LastName, "Doe");
+    EXPECT_TRUE(form->List1()->item(0)->text().contains("Doe"));
+    EXPECT_LT(dir.Read("Names.txt").find("Doe"), dir.Read("Names.txt").find("Smith"));
+}
+
+TEST_F(NameFormFixture, HelpAndAboutNeedNoPassword) {
+    station.config.AdminPassword = HashPassword("boss");
+    dir.Write("HELP.TXT", "Pick your name and press Enter.\r\n");
+    station.config.AppDir = dir.Path();
     form->MenuItem("mnuSimpleHelp")->trigger();
     form->MenuItem("mnuAbout")->trigger();
     EXPECT_EQ(modalWindows, std::vector<QString>{"TitleForm"});
-    form->MenuItem("mnuExit")->trigger();
-    EXPECT_EQ(exits, 1);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "This item is not available yet.");
+    for (const auto& m : ui.shown) EXPECT_NE(m.kind, "password") << m.text;
+    EXPECT_NE(form->findChild<QWidget*>("HelpForm"), nullptr);
 }
 
 TEST_F(NameFormFixture, RefusedExitKeepsTheStationRunning) {
