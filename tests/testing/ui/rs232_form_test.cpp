@@ -18,6 +18,7 @@
 #include "station/ui/qt_serial_port.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/ui/tester_emulator.h"
 #include "testing/ui/cartoon_form.h"
 #include "testing/ui/press_form.h"
 #include "testing/ui/sim_form.h"
@@ -28,13 +29,7 @@ namespace {
 
 const std::string kPass = "W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M";
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (done()) return true;
-        QTest::qWait(10);
-    }
-    return done();
-}
+using test::WaitFor;
 
 EmployeeRecord Employee(int wristRequired, int footRequired) {
     EmployeeRecord e;
@@ -60,22 +55,12 @@ protected:
         station.employees.rows = {Employee(-1, -1)};
         station.employees.SelectedEmployee = 0;
     }
-    ~TestWindowTest() override {
-        launcher.reset();
-        if (emulator.state() != QProcess::NotRunning) {
-            emulator.kill();
-            emulator.waitForFinished(2000);
-        }
-    }
+    ~TestWindowTest() override { launcher.reset(); }
 
     // Starts the emulator and the real serial port on its pseudo-terminal.
     void StartEmulator(QStringList arguments) {
-        emulator.start(TRIBOLOG_BIN_DIR "/tester-emulator", arguments);
-        ASSERT_TRUE(emulator.waitForStarted(5000));
-        ASSERT_TRUE(WaitFor([&] { return emulator.canReadLine(); }));
-        QString device = QString::fromLocal8Bit(emulator.readLine()).trimmed();
-        ASSERT_TRUE(device.startsWith("/dev/"));
-        site = SiteSettings::FromText("[serial]\ncom1=" + device.toStdString() + "\n[printer]\npdf=" + dir.File("pdf") +
+        ASSERT_TRUE(emulator.Start(TRIBOLOG_BIN_DIR "/tester-emulator", arguments));
+        site = SiteSettings::FromText("[serial]\ncom1=" + emulator.Device() + "\n[printer]\npdf=" + dir.File("pdf") +
                                       "\n");
         QDir().mkpath(QString::fromStdString(dir.File("pdf")));
         station.site = site;
@@ -88,7 +73,7 @@ protected:
         return launcher->OpenTestWindow();
     }
 
-    void Send(const std::string& reading) { emulator.write(QByteArray::fromStdString(reading + "\n")); }
+    void Send(const std::string& reading) { emulator.Send(reading); }
 
     std::string Log() {
         std::string text;
@@ -102,8 +87,7 @@ protected:
     std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
     StationContext station{ui, clock, *formats};
     SiteSettings site;
-    QProcess emulator;
-    QByteArray emulatorOutput;
+    test::TesterEmulator emulator;
     std::unique_ptr<QtSerialPort> port;
     std::unique_ptr<QtPrinter> printer;
     std::unique_ptr<TestWindowLauncher> launcher;
@@ -132,10 +116,7 @@ TEST_F(TestWindowTest, ReadingInThreePiecesIsJudgedSignalledLoggedAndTagged) {
     EXPECT_EQ(form->LeaveFormTimer().interval(), 5000);
     EXPECT_EQ(form->Prompt(), nullptr);
 
-    ASSERT_TRUE(WaitFor([&] {
-        emulatorOutput += emulator.readAllStandardOutput();
-        return emulatorOutput.contains("code FF");
-    }));
+    ASSERT_TRUE(emulator.WaitForOutput("code FF"));
 
     QString pdf = printer->LastPdfFile();
     ASSERT_FALSE(pdf.isEmpty());
@@ -165,7 +146,7 @@ TEST_F(TestWindowTest, ShortReadingIsACommunicationsFailureAfterTwoSecondsAndRea
     EXPECT_NE(form->Prompt(), nullptr);
     EXPECT_EQ(form->LeaveFormTimer().interval(), 10000);
     QTest::qWait(200);
-    EXPECT_FALSE(emulator.readAllStandardOutput().contains("code"));
+    EXPECT_FALSE(emulator.Output().contains("code"));
 
     // The retest passes: the next reading is judged for the same employee.
     Send(kPass);
@@ -176,10 +157,7 @@ TEST_F(TestWindowTest, FailureShowsTheCartoonAndSendsTheRightHeelFirst) {
     StartEmulator({"--delay-ms", "20"});
     RS232Form* form = Open();
     Send("W=00.50M=OK, L=03.40M=OK, R=40.00M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M");
-    ASSERT_TRUE(WaitFor([&] {
-        emulatorOutput += emulator.readAllStandardOutput();
-        return emulatorOutput.contains("code C0");
-    }));
+    ASSERT_TRUE(emulator.WaitForOutput("code C0"));
     EXPECT_EQ(form->Field("TitleLabel")->text(), "Multiple problems");
     EXPECT_EQ(form->Field("InstructionLabel")->text(), " Wrist is Low. Right foot is high.");
     ASSERT_NE(form->Cartoon(), nullptr);

@@ -16,6 +16,7 @@
 #include "logmerge/ui/combiner_menu.h"
 #include "namesmerge/ui/names_menu.h"
 #include "reports/ui/report_menus.h"
+#include "scheduler/ui/scheduler_window.h"
 #include "station/number_format.h"
 #include "station/password_changes.h"
 #include "station/resource_texts.h"
@@ -100,7 +101,9 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
 
 NameForm::~NameForm() {
     if (devices_.testerPort) devices_.testerPort->SetReceiveHandler(nullptr);
-    // The report window refers to the report request, a member that is gone before the children are deleted.
+    // The scheduler and report windows refer to the report request, a member that is gone before the children
+    // are deleted; the scheduler also uses the report window.
+    qDeleteAll(findChildren<AutoFrm*>(QString(), Qt::FindDirectChildrenOnly));
     delete &reports_->ReportWindow();
 }
 
@@ -290,7 +293,7 @@ void NameForm::Startup(const std::string& currentDirectory) {
     gate_.ResetCountdown();
 
     OpenTesterPort();
-    // AutoStartEmail opens the report scheduler window here once that window is part of the station.
+    if (config.AutoStartEmail) ShowScheduler();
 }
 
 bool NameForm::OpenTesterPort() {
@@ -449,6 +452,16 @@ void NameForm::ShowTitleWindow() {
     RunModal(title);
 }
 
+// The scheduler window, without waiting for it; its help shows in the station's report window.
+void NameForm::ShowScheduler() {
+    AutoFrmServices services;
+    services.checkPassWord = [this] { return CheckPassWord(); };
+    services.launcher = devices_.launcher;
+    services.printer = devices_.printer;
+    services.reportWindow = &reports_->ReportWindow();
+    ShowAutoFrm(station_, reportRequest_, std::move(services), this);
+}
+
 void NameForm::ShowNotAvailable() {
     station_.ui.ShowMessageBox(kNotAvailableText);
 }
@@ -508,7 +521,7 @@ void NameForm::mnuVacation_Click() {
 
 void NameForm::mnuAutoGen_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    ShowScheduler();
 }
 
 void NameForm::mnuRunCombiner_Click() {

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "identification/ui/identification_controller.h"
+#include "scheduler/ui/auto_frm.h"
 #include "station/clock.h"
 #include "station/date_formats.h"
 #include "station/passwords.h"
@@ -455,6 +456,21 @@ TEST_F(NameFormFixture, SortedEmployeeFileIsReloadedIntoTheNameList) {
     EXPECT_EQ(station.employees.rows[0].LastName, "Doe");
     EXPECT_TRUE(form->List1()->item(0)->text().contains("Doe"));
     EXPECT_LT(dir.Read("Names.txt").find("Doe"), dir.Read("Names.txt").find("Smith"));
+}
+
+TEST_F(NameFormFixture, SchedulerWindowFromTheMenu) {
+    form->MenuItem("mnuAutoGen")->trigger();
+    form->MenuItem("mnuAutoGen")->trigger();  // brings the open one forward
+    EXPECT_EQ(form->findChildren<AutoFrm*>().size(), 1);
+    EXPECT_TRUE(form->findChild<AutoFrm*>()->isVisible());
+}
+
+TEST_F(NameFormFixture, AutoStartEmailOpensTheSchedulerAtStartUp) {
+    WriteIni([](StationConfig& c) { c.AutoStartEmail = -1; });
+    form->Startup(ProgramDir());
+    AutoFrm* scheduler = form->findChild<AutoFrm*>();
+    ASSERT_NE(scheduler, nullptr);
+    EXPECT_TRUE(scheduler->Timer1()->isActive());  // and the scheduler runs
 }
 
 TEST_F(NameFormFixture, HelpAndAboutNeedNoPassword) {
