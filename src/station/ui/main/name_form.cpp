@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -279,6 +280,9 @@ void NameForm::Startup(const std::string& currentDirectory) {
     config.TitleSuffix = " " + ResourceText(101);
     setWindowTitle(ToQt(config.CompanyName + config.TitleSuffix));
 
+    // Without a window manager (a kiosk X session) maximising does nothing, so the window also takes the screen's
+    // available area itself.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     showMaximized();
     ArrangeIdentificationArea();
     show();
