@@ -94,7 +94,10 @@ void GenerateLogReport(StationContext& station, const LogReportKind& kind) {
     }
     const bool readFailed = log.Failed();
     if (!ReplaceFile(txtPath, txt)) return fail(" Error opening daily log file to write");
-    if (!ReplaceFile(csvPath, csv)) return fail(" Error opening daily log .CSV file to write");
+    if (!ReplaceFile(csvPath, csv)) {
+        ReplaceFile(txtPath, "");  // the text file is opened (emptied) before the .CSV file, and nothing follows
+        return fail(" Error opening daily log .CSV file to write");
+    }
     if (readFailed) fail(" Error Generating Daily Log");
 }
 

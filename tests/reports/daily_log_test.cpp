@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/report_fixture.h"
+#include "station/file_util.h"
 
 namespace tribolog {
 namespace {
@@ -67,6 +68,25 @@ TEST(DailyLog, MissingLogLeavesEmptyFilesAndSaysSo) {
     GenerateDailyLog(fx.station, fx.request);
     EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening Log file to read for daily report"});
     EXPECT_EQ(fx.Txt("DAILY"), "");
+    EXPECT_FALSE(fx.ui.busy);
+}
+
+TEST(DailyLog, UnwritableReportFiles) {
+    ReportFixture fx;
+    fx.WriteLog(kJane + "\r\n");
+    fx.request.ReportDate = Date{2004, 1, 15};
+    fx.station.config.ReportCsvDir = fx.dir.File("missing/");
+    GenerateDailyLog(fx.station, fx.request);
+    EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening daily log .CSV file to write"});
+    EXPECT_EQ(fx.Txt("DAILY"), "");  // left empty, not half a report
+
+    fx.ui.shown.clear();
+    fx.station.config.ReportTxtDir = fx.dir.File("missing/");
+    fx.station.config.ReportCsvDir = fx.dir.Path();
+    fx.request.ReportStartDate = fx.request.ReportStopDate = Date{2004, 1, 15};
+    GenerateIndividualLog(fx.station, fx.request);
+    EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening daily log file to write"});
+    EXPECT_FALSE(FileExists(fx.dir.File("INDIV.CSV")));
     EXPECT_FALSE(fx.ui.busy);
 }
 

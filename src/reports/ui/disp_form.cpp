@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "reports/report_request.h"
@@ -53,6 +54,10 @@ DispForm::DispForm(StationContext& station, ReportRequest& request, Printer* pri
     connect(CloseBut_, &QPushButton::clicked, this, &QWidget::close);
     connect(PrintBut_, &QPushButton::clicked, this, &DispForm::Print);
     connect(PrintViaMacroBut_, &QPushButton::clicked, this, &DispForm::PrintViaMacro);
+    // "Print via macro" is the cancel button: Escape presses it while it is shown.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] {
+        if (PrintViaMacroBut_->isVisible()) PrintViaMacroBut_->click();
+    });
 }
 
 void DispForm::Load() {

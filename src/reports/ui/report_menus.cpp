@@ -180,7 +180,7 @@ void ReportMenus::RunResetLogMenu() {
     ResetLogFile(station_);
 }
 
-void ReportMenus::StartViewer(const std::string& path) {
+void ReportMenus::StartViewer(const std::string& path, bool closeWindow) {
     const std::string& viewer = station_.config.AltViewerPath;
     if (!launcher_ || !launcher_->StartProgram(viewer, {ResolvePath(path)})) {
         station_.ui.ShowMessageBox(" Could not find " + viewer +
@@ -188,7 +188,7 @@ void ReportMenus::StartViewer(const std::string& path) {
                                    "Configuration window.");
         return;
     }
-    window_->close();
+    if (closeWindow) window_->close();
 }
 
 void ReportMenus::ShowReportFile(const ReportPresentation& p) {
@@ -204,7 +204,7 @@ void ReportMenus::ShowReportFile(const ReportPresentation& p) {
         if (station_.ui.AskOkCancel(" Error opening " + p.path +
                                     " . The file may be too large. Open it with the "
                                     "viewer?"))
-            StartViewer(p.path);
+            StartViewer(p.path, false);  // the window keeps the text it had
         return;
     }
     window_->SetText(FromFile(p.header + text));

@@ -66,7 +66,8 @@ private:
     bool MonthWorkGroupEmployee();
     bool DayWorkGroupEmployee(bool askDay);
     void Present(ReportEntry entry);
-    void StartViewer(const std::string& path);
+    // Starts the alternate viewer on `path`; closes the report window after a successful start when asked to.
+    void StartViewer(const std::string& path, bool closeWindow = true);
     void OpenWebPage(const std::string& address);
 
     StationContext& station_;

@@ -156,6 +156,20 @@ TEST(ReportMenusWindow, FilesOverThirtyTwoThousandBytesGoToTheViewer) {
               " Could not find /usr/bin/viewer. Please check the path of the alternate viewer "
               "in the Setup General Configuration window.");
     EXPECT_TRUE(fx.menus->ReportWindow().isVisible());
+
+    // A file that cannot be read: OK hands it to the viewer, and the window stays open with its earlier text.
+    fx.launcher.succeed = true;
+    fx.launcher.started.clear();
+    fx.dir.Write("LOG.TXT", "earlier text");
+    fx.menus->RunViewLogMenu();
+    std::remove(fx.dir.File("LOG.TXT").c_str());
+    fx.ui.okCancelAnswers = {true};
+    fx.menus->RunViewLogMenu();
+    EXPECT_EQ(fx.ui.Texts().back(),
+              " Error opening " + fx.dir.File("LOG.TXT") + " . The file may be too large. Open it with the viewer?");
+    ASSERT_EQ(fx.launcher.started.size(), 1u);
+    EXPECT_TRUE(fx.menus->ReportWindow().isVisible());
+    EXPECT_TRUE(fx.menus->ReportWindow().TextBox()->toPlainText().endsWith("earlier text"));
 }
 
 std::string PdfText(const QString& file) {
