@@ -1,5 +1,6 @@
 #include "testing/ui/rs232_form.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -370,12 +371,21 @@ void RS232Form::UnloadHelpers() {
     cartoonForm_ = nullptr;
 }
 
+// A message window still open (a port problem, a notice) goes when a reading is judged, so the result is seen.
+void RS232Form::CloseMessageWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog && dialog != this && dialog->objectName() == "ErrMsgFrm" && dialog->isVisible()) dialog->reject();
+    }
+}
+
 void RS232Form::EvaluateReading(const std::string& text) {
     const EmployeeRecord* employee = TestedEmployee(station_);
     if (closed_ || evaluating_ || employee == nullptr) return;
     evaluating_ = true;
     input_.BeginEvaluation();
     UnloadHelpers();
+    CloseMessageWindow();
     received_->setText(ToQt(text));
 
     result_ = EvaluateTesterReading(text, *employee, station_.config);
@@ -383,10 +393,13 @@ void RS232Form::EvaluateReading(const std::string& text) {
     SetText(wristResult_, r.WristResult);
     SetText(leftResult_, r.LeftResult);
     SetText(rightResult_, r.RightResult);
-    SetText(wristLow_, r.WristLowField);
-    SetText(wristHigh_, r.WristHighField);
-    SetText(footLow_, r.FootLowField);
-    SetText(footHigh_, r.FootHighField);
+    // An invalid reading brings no tester limits: the limit fields keep what they show.
+    if (!r.ComFail) {
+        SetText(wristLow_, r.WristLowField);
+        SetText(wristHigh_, r.WristHighField);
+        SetText(footLow_, r.FootLowField);
+        SetText(footHigh_, r.FootHighField);
+    }
     alsoGood_->setVisible(!r.AlsoGood.empty());
     SetText(alsoGood_, r.AlsoGood);
 

@@ -79,6 +79,7 @@ private:
     void ShowPrompt();
     void ShowSimulator();
     void UnloadHelpers();
+    void CloseMessageWindow();
     void RestartLeaveTimer(int seconds);
     void ShowResultMessage(const TestResult& r);
     void ShowFailure(const std::string& title, const std::string& text, int points);

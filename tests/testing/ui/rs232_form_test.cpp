@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include "station/date_formats.h"
 #include "station/file_util.h"
 #include "station/station_context.h"
+#include "station/ui/err_msg_frm.h"
 #include "station/ui/qt_printer.h"
 #include "station/ui/qt_serial_port.h"
 #include "support/scripted_user_interface.h"
@@ -207,6 +209,28 @@ TEST_F(TestWindowTest, SimulationJudgesTheBuiltReading) {
 
     QTest::keyClick(form->Simulator()->SimulateBut(), Qt::Key_Escape);
     EXPECT_TRUE(form->IsClosed());
+}
+
+TEST_F(TestWindowTest, InvalidReadingKeepsTheLimitFieldsAndClosesTheMessageWindow) {
+    station.config.Simulation = -1;
+    station.employees.rows = {Employee(-1, -1)};
+    station.employees.rows[0].WristMin = -1;
+    station.employees.rows[0].WristMax = -1;
+    RS232Form* form = Open();
+    EXPECT_EQ(form->Field("WristLowLabel")->text(), "DipSw");
+    QTest::mouseClick(form->Simulator()->SimulateBut(), Qt::LeftButton);
+    EXPECT_EQ(form->Field("WristLowLabel")->text(), " .5 Meg");
+    EXPECT_EQ(form->Field("WristHighLabel")->text(), " 10 Meg");
+
+    ErrMsgFrm message(false);
+    message.show();
+    form->Simulator()->findChild<QCheckBox*>("ComFailCheck")->setChecked(true);
+    QTest::mouseClick(form->Simulator()->SimulateBut(), Qt::LeftButton);
+    EXPECT_TRUE(form->LastResult().ComFail);
+    EXPECT_EQ(form->Field("WristLowLabel")->text(), " .5 Meg");
+    EXPECT_EQ(form->Field("WristHighLabel")->text(), " 10 Meg");
+    EXPECT_EQ(form->Field("FootLowLabel")->text(), " .75 Meg");
+    EXPECT_FALSE(message.isVisible());
 }
 
 TEST_F(TestWindowTest, UsageLabelsAndPromptLines) {
