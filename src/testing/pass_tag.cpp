@@ -13,11 +13,20 @@ bool IsTagCommentLine(const std::string& line) {
     return line.find(';') != std::string::npos;
 }
 
+namespace {
+// Blanks only: a tab that lays out a template line stays in it.
+std::string TrimBlanks(std::string_view text) {
+    size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return std::string(text.substr(b, text.find_last_not_of(' ') - b + 1));
+}
+}  // namespace
+
 std::string FillTagLine(const std::string& line, const std::string& timeAndDate, const std::string& name) {
     for (auto [placeholder, value] : {std::pair{kTagDatePlaceholder, &timeAndDate}, {kTagNamePlaceholder, &name}}) {
         auto at = line.find(placeholder);
         if (at == std::string::npos) continue;
-        std::string before = Trim(std::string_view(line).substr(0, at));
+        std::string before = TrimBlanks(std::string_view(line).substr(0, at));
         return before + *value + line.substr(at + std::char_traits<char>::length(placeholder));
     }
     return line;

@@ -43,6 +43,7 @@ TEST(FillTagLine, Placeholders) {
         {"---name--- ---date---", "---name---07:58:12 1/15/2004"},
         {"  plain line  ", "  plain line  "},
         {"---name------name---", "Jane Doe---name---"},
+        {"\tTAG ---name---", "\tTAGJane Doe"},
     };
     for (const auto& c : cases) EXPECT_EQ(FillTagLine(c.line, "07:58:12 1/15/2004", "Jane Doe"), c.printed) << c.line;
     EXPECT_TRUE(IsTagCommentLine("; comment ---name---"));
