@@ -3,6 +3,7 @@
 #include <string>
 
 #include "employees/employee_file.h"
+#include "station/text_util.h"
 
 namespace tribolog {
 
@@ -19,6 +20,14 @@ int FindAgain(const EmployeeTable& table, int oldIndex, const std::string& fullN
         if (table.rows[static_cast<size_t>(i)].FullName == fullName) return i;
     }
     return -1;
+}
+
+// The full name a row gets back from the file: the reader trims the blanks around every field, so a name written
+// with a leading blank (a badge number in sign-space form used as last name) comes back without it, and an empty
+// first name is written as the reader's default.
+std::string FullNameAsStored(const EmployeeRecord& record) {
+    const std::string first = Trim(record.FirstName);
+    return Trim(record.LastName) + ", " + (first.empty() ? EmployeeRecord().FirstName : first);
 }
 
 // Puts back the selection a load reset to 0: the changed employee where he now is, anyone else where he was.
@@ -42,7 +51,7 @@ int UpdateEmployee(const StationConfig& config, EmployeeTable& table, UserInterf
     change(record);
     record.UpdateFlag = true;
     record.FullName = record.LastName + ", " + record.FirstName;
-    const std::string newName = record.FullName;
+    const std::string newName = FullNameAsStored(record);
     SaveEmployeeFile(config, table, ui);
     LoadEmployeeFile(config, table, ui, clock);
     const int after = FindAgain(table, row, newName);
@@ -60,7 +69,9 @@ int AppendEmployee(const StationConfig& config, EmployeeTable& table, UserInterf
     const int row = table.EmployeeCount() - 1;
     SaveEmployeeFile(config, table, ui);
     LoadEmployeeFile(config, table, ui, clock);
-    return row < table.EmployeeCount() && table.rows[static_cast<size_t>(row)].FullName == record.FullName ? row : -1;
+    return row < table.EmployeeCount() && table.rows[static_cast<size_t>(row)].FullName == FullNameAsStored(record)
+               ? row
+               : -1;
 }
 
 } // namespace tribolog

@@ -180,6 +180,17 @@ TEST_F(AdmissionTest, UnknownBadgeAddedWithDefaults) {
     EXPECT_EQ(ReadBack().EmployeeCount(), 3);
 }
 
+TEST_F(AdmissionTest, SignSpaceBadgeNumberIsAddedAndSelected) {
+    // Serial readers hand the number over with a blank in front; the file gives the last name back trimmed, and
+    // the new row must still be reported (and found again by the same badge).
+    station.config.AddUnknownId = 1;
+    station.config.DefaultWorkGroup = "ESD";
+    ASSERT_EQ(AddUnrecognisedBadge(station, " 4711"), 2);
+    EXPECT_EQ(Row(2).FullName, "4711, Number");
+    EXPECT_EQ(Row(2).Id, "ESD- 4711");
+    EXPECT_EQ(Row(2).Badge, " 4711");
+}
+
 TEST_F(AdmissionTest, UnknownBadgeWithAskedName) {
     station.config.AddUnknownId = 3;
     struct Case {
