@@ -1,0 +1,31 @@
+#pragma once
+// CertExForm, "Certificatiion Expiration Notification Configuration": warning days, repeat interval and what an
+// expired certification allows. The password box always opens empty; an empty box keeps the stored password.
+
+#include <QDialog>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace tribolog {
+
+struct StationConfig;
+
+class CertExForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit CertExForm(StationConfig& config, QWidget* parent = nullptr);
+
+private:
+    void Ok();
+
+    StationConfig& config_;
+    QLineEdit* CertExEdit1;
+    QLineEdit* CertExEdit2;
+    QRadioButton* CertExRadio1;
+    QRadioButton* CertExRadio2;
+    QLineEdit* CertExEdit3;
+    QRadioButton* CertExRadio3;
+};
+
+}  // namespace tribolog

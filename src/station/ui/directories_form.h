@@ -1,0 +1,27 @@
+#pragma once
+// DirForm, "Directories": where the employee file, the test log and the two kinds of report files live. Empty
+// boxes mean the program directory. The window only collects the texts; RunDirectories does the work on OK.
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace tribolog {
+
+struct StationConfig;
+
+class DirForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit DirForm(const StationConfig& config, QWidget* parent = nullptr);
+    // Sets the four directories of `config` from the boxes, as typed directories are kept.
+    void ApplyTo(StationConfig& config) const;
+
+private:
+    QLineEdit* NamesText;
+    QLineEdit* LogText;
+    QLineEdit* ReportTxtText;
+    QLineEdit* ReportCSVText;
+};
+
+}  // namespace tribolog

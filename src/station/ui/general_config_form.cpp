@@ -1,0 +1,120 @@
+#include "station/ui/general_config_form.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "station/serial_port.h"
+#include "station/settings_edits.h"
+#include "station/station_config.h"
+#include "station/ui/form_helpers.h"
+#include "station/ui/qt_user_interface.h"
+#include "station/ui/sel_config_form.h"
+#include "station/user_interface.h"
+
+namespace tribolog {
+
+using namespace forms;
+
+Configform::Configform(StationConfig& config, UserInterface& ui, SerialPort* tester, FontDialogFn fontDialog,
+                       QWidget* parent)
+    : QDialog(parent), config_(config), ui_(ui), tester_(tester), fontDialog_(std::move(fontDialog)) {
+    setObjectName("Configform");
+    setWindowTitle("Configuration Window");
+    const GeneralEdits e = GeneralEditsFrom(config);
+
+    CompanyNameTextBox = Edit("CompanyNameTextBox", ToQt(e.CompanyName), this);
+    ComPortTextBox = Edit("ComPortTextBox", ToQt(e.ComPort), this);
+    PrinterFontSizeTextBox = Edit("PrinterFontSizeTextBox", ToQt(e.PrinterFontSize), this);
+    PrinterFontNameLabel = Named(new QLabel(ToQt(e.PrinterFontName), this), "PrinterFontNameLabel");
+    auto* changeFont = Button("ChangeFontNameBut", "Change Font Name", this);
+    IgnoreWorkGroupTextBox = Edit("IgnoreWorkGroupTextBox", ToQt(e.IgnoreWorkGroup), this);
+    TagText = Edit("TagText", ToQt(e.TagType), this);
+    PasswordExpirationTimeText = Edit("PasswordExpirationTimeText", ToQt(e.PasswordMinutes), this);
+    AltViewerText = Edit("AltViewerText", ToQt(e.AltViewerPath), this);
+    RetestTimeText = Edit("RetestTimeText", ToQt(e.RetestSeconds), this);
+    WelcomeText = Edit("WelcomeText", ToQt(e.WelcomeMessage), this);
+    ScanBadgeText = Edit("ScanBadgeText", ToQt(e.ScanBadgeMessage), this);
+    AllowOfflineTestingCheck = Check("AllowOfflineTestingCheck", "Allow offline testing", e.AllowOfflineTesting, this);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto add = [&](const char* label, QWidget* w, const char* note = nullptr, QWidget* extra = nullptr) {
+        grid->addWidget(new QLabel(label, this), row, 0);
+        grid->addWidget(w, row, 1);
+        if (extra) grid->addWidget(extra, row, 2);
+        if (note) grid->addWidget(new QLabel(note, this), row, extra ? 3 : 2);
+        ++row;
+    };
+    add("Company Name:", CompanyNameTextBox);
+    add("Comm Port:", ComPortTextBox, "( Ususlly 1-4 depending on which comm board.)");
+    add("Printer Font Size:", PrinterFontSizeTextBox,
+        "( Typically 7.5 , and set Landscape mode for monthly report.)");
+    add("Printer Font Name:", PrinterFontNameLabel, nullptr, changeFont);
+    add("Ignore workgroup:", IgnoreWorkGroupTextBox, "(The workgroup ID that will be ignored by exception reports.)");
+    add("Print a tag of type:", TagText,
+        "( Prints a tag when an employee passes, 0 for none, 1 for S600,                      2 for generic.)");
+    add("Password expire time:", PasswordExpirationTimeText, "( minutes.  0 = infinite.)");
+    add("Alt. viewer program", AltViewerText);
+    add("Max retest time:", RetestTimeText, "( seconds.  0 = infinite.)");
+    add("Welcome message", WelcomeText);
+    add("Scan badge message", ScanBadgeText);
+    grid->addWidget(AllowOfflineTestingCheck, row, 1);
+    grid->addWidget(new QLabel("( Will not charge battery and will allow unauthorized door entry)", this), row, 2);
+
+    auto* ok = Button("OKBut", "OK", this);
+    auto* cancel = Button("CancelBut", "Cancel", this);
+    auto* employeeSel = Button("EmployeeSelBut", "Employee selection", this);
+    employeeSel->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(employeeSel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(changeFont, &QPushButton::clicked, this, &Configform::ChangeFontName);
+    connect(employeeSel, &QPushButton::clicked, this, &Configform::OpenEmployeeSelection);
+    connect(ok, &QPushButton::clicked, this, &Configform::Ok);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Configform::ChangeFontName() {
+    ui_.ShowMessageBox(
+        "Please enter the printer Font Name (Courier or fixed width font) for the report. Setup printer for "
+        "landscape mode.");
+    std::optional<std::string> name = fontDialog_ ? fontDialog_(this) : std::nullopt;
+    if (!name || name->empty()) {
+        ui_.ShowMessageBox(" Cancel pressed or error");
+        return;
+    }
+    PrinterFontNameLabel->setText(ToQt(*name));
+}
+
+void Configform::OpenEmployeeSelection() {
+    SelConfigForm form(config_, ui_, this);
+    form.exec();
+}
+
+void Configform::Ok() {
+    GeneralEdits e;
+    e.CompanyName = FromQt(CompanyNameTextBox->text());
+    e.ComPort = FromQt(ComPortTextBox->text());
+    e.PrinterFontSize = FromQt(PrinterFontSizeTextBox->text());
+    e.PrinterFontName = FromQt(PrinterFontNameLabel->text());
+    e.IgnoreWorkGroup = FromQt(IgnoreWorkGroupTextBox->text());
+    e.TagType = FromQt(TagText->text());
+    e.PasswordMinutes = FromQt(PasswordExpirationTimeText->text());
+    e.AltViewerPath = FromQt(AltViewerText->text());
+    e.RetestSeconds = FromQt(RetestTimeText->text());
+    e.WelcomeMessage = FromQt(WelcomeText->text());
+    e.ScanBadgeMessage = FromQt(ScanBadgeText->text());
+    e.AllowOfflineTesting = AllowOfflineTestingCheck->isChecked();
+    ApplyGeneralEdits(e, config_, ui_);
+    // An idle tester works on its own only while DTR is off.
+    if (tester_ && tester_->IsOpen()) tester_->SetDtr(config_.AllowOfflineTesting == 0);
+    accept();
+}
+
+}  // namespace tribolog

@@ -1,0 +1,42 @@
+#pragma once
+// ConFigReaderForm, "Configure key board wedge and RS232 readers": which characters of a typed or wedge-read
+// entry are used, the reader port and the proximity readers' bit counts.
+
+#include <QDialog>
+
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace tribolog {
+
+struct StationConfig;
+class UserInterface;
+
+class ConFigReaderForm : public QDialog {
+    Q_OBJECT
+public:
+    ConFigReaderForm(StationConfig& config, UserInterface& ui, QWidget* parent = nullptr);
+
+private:
+    // "middle" enables the skip frame; "all" also clears and disables the count.
+    void OptionChanged();
+    void Ok();
+
+    StationConfig& config_;
+    UserInterface& ui_;
+    QRadioButton* OptionAll;
+    QRadioButton* OptionFirst;
+    QRadioButton* OptionMiddle;
+    QRadioButton* OptionLast;
+    QLineEdit* UseLastCharsTextBox;
+    QGroupBox* SkipFrame;
+    QRadioButton* SkipOptionFirst;
+    QRadioButton* SkipOptionLast;
+    QLineEdit* SkipCharsTextBox;
+    QLineEdit* ProxComPortTextBox;
+    QLineEdit* ProxSkipCharsTextBox;
+    QLineEdit* ProxUseMiddleCharsTextBox;
+};
+
+}  // namespace tribolog

@@ -1,0 +1,88 @@
+#include "station/ui/settings_windows.h"
+
+#include <QFontDialog>
+
+#include "employees/employee_file.h"
+#include "station/settings_edits.h"
+#include "station/settings_file.h"
+#include "station/station_context.h"
+#include "station/ui/cert_ex_config_form.h"
+#include "station/ui/directories_form.h"
+#include "station/ui/general_config_form.h"
+#include "station/ui/qt_printer.h"
+#include "station/ui/qt_user_interface.h"
+#include "station/ui/sel_config_form.h"
+#include "station/ui/unknown_id_config_form.h"
+
+namespace tribolog {
+namespace {
+
+// Runs a settings window and writes the file afterwards, whether it was confirmed or not.
+bool RunThenWrite(StationContext& station, QDialog& form) {
+    const StationConfig before = station.config;
+    form.exec();
+    WriteSettings(station.config, station.ui);
+    return SettingsDiffer(before, station.config);
+}
+
+// The directory ReadSettings expects: the program directory without its final separator.
+std::string CurrentDirectoryOf(const StationConfig& config) {
+    std::string dir = config.AppDir;
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+}  // namespace
+
+bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, QtPrinter* printer, QWidget* parent) {
+    const StationConfig& config = station.config;
+    auto fontDialog = [printer, &config](QWidget* owner) -> std::optional<std::string> {
+        if (printer) {
+            printer->SetFontName(config.PrinterFontName);
+            printer->SetFontSize(config.PrinterFontSize);
+            return printer->FontDialog(owner);
+        }
+        bool ok = false;
+        QFont font = QFontDialog::getFont(&ok, QFont(ToQt(config.PrinterFontName), int(config.PrinterFontSize)), owner);
+        if (!ok) return std::nullopt;
+        return FromQt(font.family());
+    };
+    Configform form(station.config, station.ui, tester, fontDialog, parent);
+    return RunThenWrite(station, form);
+}
+
+bool RunEmployeeSelectionConfiguration(StationContext& station, QWidget* parent) {
+    SelConfigForm form(station.config, station.ui, parent);
+    return RunThenWrite(station, form);
+}
+
+bool RunUnknownIdConfiguration(StationContext& station, QWidget* parent) {
+    UnKnowFo form(station.config, station.ui, parent);
+    return RunThenWrite(station, form);
+}
+
+bool RunCertificationConfiguration(StationContext& station, QWidget* parent) {
+    CertExForm form(station.config, parent);
+    return RunThenWrite(station, form);
+}
+
+bool RunDirectories(StationContext& station, QWidget* parent, const std::vector<SettingsReadObserver*>& observers) {
+    DirForm form(station.config, parent);
+    if (form.exec() != QDialog::Accepted) return false;
+    const StationConfig before = station.config;
+    form.ApplyTo(station.config);
+    if (WriteSettings(station.config, station.ui)) {
+        ReadStationSettings(station, CurrentDirectoryOf(before), observers);
+    } else {
+        // Reading back a file that was not written would throw the new directories away; they stay in force
+        // from memory, with the paths following them as a read would set them.
+        for (std::string* dir : {&station.config.NamesDir, &station.config.LogDir, &station.config.ReportTxtDir,
+                                 &station.config.ReportCsvDir})
+            if (dir->empty()) *dir = station.config.AppDir;
+        ComputeDerivedPaths(station.config);
+    }
+    LoadEmployeeFile(station.config, station.employees, station.ui, station.clock);
+    return SettingsDiffer(before, station.config);
+}
+
+}  // namespace tribolog

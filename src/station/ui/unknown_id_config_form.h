@@ -1,0 +1,39 @@
+#pragma once
+// UnKnowFo, "UnRecognized Employee Configuration Window": whether and how badges nobody has are added, the
+// message shown for them, and the limits, required straps and work group of the records added for them.
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace tribolog {
+
+struct StationConfig;
+class UserInterface;
+
+class UnKnowFo : public QDialog {
+    Q_OBJECT
+public:
+    UnKnowFo(StationConfig& config, UserInterface& ui, QWidget* parent = nullptr);
+
+private:
+    void Ok();
+
+    StationConfig& config_;
+    UserInterface& ui_;
+    QCheckBox* EnableUnkownCheck;
+    QCheckBox* AskNameCheck;
+    QCheckBox* AllowNameChangeCheck;
+    QCheckBox* AllowIdChangeOnNameCheck;
+    QLineEdit* UnknownIDmessageText;
+    QLineEdit* WristHiText;
+    QLineEdit* WristLoText;
+    QLineEdit* FootHiText;
+    QLineEdit* FootLoText;
+    QCheckBox* WristCheck;
+    QCheckBox* FootCheck;
+    QLineEdit* WorkGroupText;
+};
+
+}  // namespace tribolog
