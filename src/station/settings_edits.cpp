@@ -32,7 +32,9 @@ int WholeValueOrZero(const std::string& text, int min, int max) {
     return static_cast<int>(v);
 }
 
-int Flag(bool b) { return b ? -1 : 0; }
+int Flag(bool b) {
+    return b ? -1 : 0;
+}
 
 }  // namespace
 
@@ -144,10 +146,19 @@ void ApplyReaderEdits(const ReaderEdits& e, StationConfig& c, UserInterface& ui)
     int u = count(e.UseChars);
     int k = count(e.SkipChars);
     switch (e.Option) {
-        case ReaderCharsOption::First: u = -u; k = 0; break;
-        case ReaderCharsOption::All: u = 0; k = 0; break;
-        case ReaderCharsOption::Last: k = 0; break;
-        case ReaderCharsOption::Middle: break;
+        case ReaderCharsOption::First:
+            u = -u;
+            k = 0;
+            break;
+        case ReaderCharsOption::All:
+            u = 0;
+            k = 0;
+            break;
+        case ReaderCharsOption::Last:
+            k = 0;
+            break;
+        case ReaderCharsOption::Middle:
+            break;
     }
     if (e.SkipLast) k = -k;
     c.BarcodeUseLastChars = u;
@@ -160,7 +171,9 @@ void ApplyReaderEdits(const ReaderEdits& e, StationConfig& c, UserInterface& ui)
     if (c.ProximityComport == c.ComboComport) ui.ShowMessageBox(kReaderPortSameAsTester);
 }
 
-std::string LimitBoxText(float value) { return value > 0 ? FormatSingle(value) : "DipSw"; }
+std::string LimitBoxText(float value) {
+    return value > 0 ? FormatSingle(value) : "DipSw";
+}
 
 float LimitFromBox(const std::string& text) {
     return IsNumberText(text) ? static_cast<float>(LeadingNumber(text)) : -1.0f;

@@ -52,9 +52,9 @@ enum class ReaderCharsOption { All, First, Middle, Last };
 
 struct ReaderEdits {
     ReaderCharsOption Option = ReaderCharsOption::All;
-    std::string UseChars;    // the count box
-    std::string SkipChars;   // the skip box
-    bool SkipLast = false;   // the skip option "last" (else "first")
+    std::string UseChars;   // the count box
+    std::string SkipChars;  // the skip box
+    bool SkipLast = false;  // the skip option "last" (else "first")
     std::string ProxComPort;
     std::string ProxSkipBits;
     std::string ProxUseMiddleBits;
@@ -73,10 +73,10 @@ std::string CheckReaderEdits(const ReaderEdits& edits);
 void ApplyReaderEdits(const ReaderEdits& edits, StationConfig& config, UserInterface& ui);
 
 struct UnknownIdEdits {
-    bool Allow = false;          // bit 1
-    bool AskName = false;        // bit 2
-    bool AllowNameChange = false;  // bit 4
-    bool AllowBadgeChange = false; // bit 8
+    bool Allow = false;             // bit 1
+    bool AskName = false;           // bit 2
+    bool AllowNameChange = false;   // bit 4
+    bool AllowBadgeChange = false;  // bit 8
     std::string UnknownIdMessage;
     std::string WristHi, WristLo, FootHi, FootLo;
     bool WristRequired = false;
@@ -92,8 +92,8 @@ float LimitFromBox(const std::string& text);
 struct CertificationEdits {
     std::string WarnDays;
     std::string WarnIntervalDays;
-    int ExpiredAccess = 0;   // 0 always, 1 never, 2 with password
-    std::string Password;    // typed; empty keeps the stored password
+    int ExpiredAccess = 0;  // 0 always, 1 never, 2 with password
+    std::string Password;   // typed; empty keeps the stored password
 };
 CertificationEdits CertificationEditsFrom(const StationConfig& config);
 void ApplyCertificationEdits(const CertificationEdits& edits, StationConfig& config);

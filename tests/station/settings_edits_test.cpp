@@ -131,14 +131,13 @@ TEST_P(ReaderCounts, StoreAndShowAgain) {
     EXPECT_EQ(again.SkipLast, p.skipChars < 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, ReaderCounts,
-    ::testing::Values(ReaderCase{ReaderCharsOption::Middle, "4", "2", true, 4, -2},
-                      ReaderCase{ReaderCharsOption::Middle, "4", "2", false, 4, 2},
-                      ReaderCase{ReaderCharsOption::First, "-6", "3", false, -6, 0},
-                      ReaderCase{ReaderCharsOption::Last, "5", "3", false, 5, 0},
-                      ReaderCase{ReaderCharsOption::All, "5", "3", true, 0, 0},
-                      ReaderCase{ReaderCharsOption::Last, "abc", "", false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Options, ReaderCounts,
+                         ::testing::Values(ReaderCase{ReaderCharsOption::Middle, "4", "2", true, 4, -2},
+                                           ReaderCase{ReaderCharsOption::Middle, "4", "2", false, 4, 2},
+                                           ReaderCase{ReaderCharsOption::First, "-6", "3", false, -6, 0},
+                                           ReaderCase{ReaderCharsOption::Last, "5", "3", false, 5, 0},
+                                           ReaderCase{ReaderCharsOption::All, "5", "3", true, 0, 0},
+                                           ReaderCase{ReaderCharsOption::Last, "abc", "", false, 0, 0}));
 
 TEST(ReaderEdits, MiddleReopensWithItsCounts) {
     StationConfig c;
@@ -240,8 +239,12 @@ TEST(CertificationEdits, PasswordIsStoredHashedAndAnEmptyBoxKeepsIt) {
 
 TEST(DirectoryEdits, TypedDirectories) {
     const std::pair<const char*, const char*> cases[] = {
-        {"  /srv/names  ", "/srv/names/"}, {"/srv/log/", "/srv/log/"}, {"C:\\data\\", "C:\\data\\"},
-        {"\\", ""},                        {"/", ""},                   {"   ", ""},
+        {"  /srv/names  ", "/srv/names/"},
+        {"/srv/log/", "/srv/log/"},
+        {"C:\\data\\", "C:\\data\\"},
+        {"\\", ""},
+        {"/", ""},
+        {"   ", ""},
     };
     for (const auto& [typed, kept] : cases) EXPECT_EQ(NormalizeTypedDirectory(typed), kept) << typed;
 }

@@ -21,8 +21,8 @@ CertExForm::CertExForm(StationConfig& config, QWidget* parent) : QDialog(parent)
     CertExEdit1 = Edit("CertExEdit1", ToQt(e.WarnDays), this);
     CertExEdit2 = Edit("CertExEdit2", ToQt(e.WarnIntervalDays), this);
     CertExRadio1 = forms::Option("CertExRadio1", "Never allow access to expired certificate users.", this);
-    CertExRadio2 = forms::Option(
-        "CertExRadio2", "Allow Expired Certificate users entry with this password (requires keyboard).", this);
+    CertExRadio2 = forms::Option("CertExRadio2",
+                                 "Allow Expired Certificate users entry with this password (requires keyboard).", this);
     CertExEdit3 = Edit("CertExEdit3", QString(), this);
     CertExEdit3->setEchoMode(QLineEdit::Password);
     CertExRadio3 = forms::Option("CertExRadio3", "Always allow access to expired certificate users (default).", this);

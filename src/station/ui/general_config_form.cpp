@@ -48,8 +48,7 @@ Configform::Configform(StationConfig& config, UserInterface& ui, SerialPort* tes
     };
     add("Company Name:", CompanyNameTextBox);
     add("Comm Port:", ComPortTextBox, "( Ususlly 1-4 depending on which comm board.)");
-    add("Printer Font Size:", PrinterFontSizeTextBox,
-        "( Typically 7.5 , and set Landscape mode for monthly report.)");
+    add("Printer Font Size:", PrinterFontSizeTextBox, "( Typically 7.5 , and set Landscape mode for monthly report.)");
     add("Printer Font Name:", PrinterFontNameLabel, nullptr, changeFont);
     add("Ignore workgroup:", IgnoreWorkGroupTextBox, "(The workgroup ID that will be ignored by exception reports.)");
     add("Print a tag of type:", TagText,

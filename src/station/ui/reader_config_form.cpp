@@ -45,10 +45,18 @@ ConFigReaderForm::ConFigReaderForm(StationConfig& config, UserInterface& ui, QWi
 
     (e.SkipLast ? SkipOptionLast : SkipOptionFirst)->setChecked(true);
     switch (e.Option) {
-        case ReaderCharsOption::All: OptionAll->setChecked(true); break;
-        case ReaderCharsOption::First: OptionFirst->setChecked(true); break;
-        case ReaderCharsOption::Middle: OptionMiddle->setChecked(true); break;
-        case ReaderCharsOption::Last: OptionLast->setChecked(true); break;
+        case ReaderCharsOption::All:
+            OptionAll->setChecked(true);
+            break;
+        case ReaderCharsOption::First:
+            OptionFirst->setChecked(true);
+            break;
+        case ReaderCharsOption::Middle:
+            OptionMiddle->setChecked(true);
+            break;
+        case ReaderCharsOption::Last:
+            OptionLast->setChecked(true);
+            break;
     }
 
     ProxComPortTextBox = Edit("ProxComPortTextBox", ToQt(e.ProxComPort), this);

@@ -23,8 +23,12 @@ SelConfigForm::SelConfigForm(StationConfig& config, UserInterface& ui, QWidget* 
     auto* readerFrame = new QGroupBox("Enter employee identification via", this);
     auto* readerLayout = new QVBoxLayout(readerFrame);
     static const char* const kReaderNames[] = {"Option1", "Option2", "Option3", "Option4", "Option5", "Option6"};
-    static const char* const kReaders[] = {"Keyboard",           "BarCode/Mag reader",   "HID Prox card reader",
-                                           "Casi-Rusco or Wiegand", "General RS232 reader", "HID RW-400 reader"};
+    static const char* const kReaders[] = {"Keyboard",
+                                           "BarCode/Mag reader",
+                                           "HID Prox card reader",
+                                           "Casi-Rusco or Wiegand",
+                                           "General RS232 reader",
+                                           "HID RW-400 reader"};
     auto* readerGroup = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
         Option[i] = forms::Option(kReaderNames[i], kReaders[i], readerFrame);
@@ -37,11 +41,11 @@ SelConfigForm::SelConfigForm(StationConfig& config, UserInterface& ui, QWidget* 
 
     auto* identifyFrame = new QGroupBox("Identify  Employee", this);
     auto* identifyLayout = new QVBoxLayout(identifyFrame);
-    static const char* const kModes[] = {
-        "from list of names", "by scanning badge number or typing name or badge number",
-        "by scanning badge number or or typing badge number",
-        "by scanning badge number or typing ID number or badge number",
-        "by scanning badge number or typing name, ID number, or badge number"};
+    static const char* const kModes[] = {"from list of names",
+                                         "by scanning badge number or typing name or badge number",
+                                         "by scanning badge number or or typing badge number",
+                                         "by scanning badge number or typing ID number or badge number",
+                                         "by scanning badge number or typing name, ID number, or badge number"};
     auto* identifyGroup = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         Identify[i] = forms::Option("Identify", kModes[i], identifyFrame);
@@ -51,17 +55,17 @@ SelConfigForm::SelConfigForm(StationConfig& config, UserInterface& ui, QWidget* 
     }
     Identify[e.EmployeeSelectionType]->setChecked(true);
 
-    NoNumbersCheck = Check("NoNumbersCheck",
-                           "Don't show numbers ( Do not display badge or ID numbers while scanning badges )",
-                           e.DontShowCardNumbers, this);
-    NoMonitorCheckBox = Check("NoMonitorCheckBox",
-                              "No Monitor ( Will cause RS232 window to look for test data after test OK.)",
-                              e.NoMonitorFlag, this);
+    NoNumbersCheck =
+        Check("NoNumbersCheck", "Don't show numbers ( Do not display badge or ID numbers while scanning badges )",
+              e.DontShowCardNumbers, this);
+    NoMonitorCheckBox =
+        Check("NoMonitorCheckBox", "No Monitor ( Will cause RS232 window to look for test data after test OK.)",
+              e.NoMonitorFlag, this);
     SimulateModeCheckBox = Check("SimulateModeCheckBox", "Simulate Mode:", e.Simulation, this);
     EmployeeSelfChangeCheck = Check("EmployeeSelfChangeCheck", "Allow employee\nto change own sick time",
                                     e.AllowEmployeeVacationChange, this);
-    ShowNonRequiredStrapCheck = Check("ShowNonRequiredStrapCheck", "Show results\nof non required strap.",
-                                      e.ShowNonRequiredStrapResults, this);
+    ShowNonRequiredStrapCheck =
+        Check("ShowNonRequiredStrapCheck", "Show results\nof non required strap.", e.ShowNonRequiredStrapResults, this);
     ShowLastPersonCheck = Check("ShowLastPersonCheck", "Show last person\nthat tested", e.ShowLastPerson, this);
     TestPasswordCheck = Check("TestPasswordCheck", "Ask for password\nbefore each test", e.AskPasswordEachTest, this);
 

@@ -22,7 +22,8 @@ UnKnowFo::UnKnowFo(StationConfig& config, UserInterface& ui, QWidget* parent)
 
     EnableUnkownCheck = Check("EnableUnkownCheck", "Allow unrecognized employee IDs to be added", e.Allow, this);
     AskNameCheck = Check("AskNameCheck", "Ask for new name on new Badges", e.AskName, this);
-    AllowNameChangeCheck = Check("AllowNameChangeCheck", "Allow for name change on old Badges", e.AllowNameChange, this);
+    AllowNameChangeCheck =
+        Check("AllowNameChangeCheck", "Allow for name change on old Badges", e.AllowNameChange, this);
     AllowIdChangeOnNameCheck =
         Check("AllowIdChangeOnNameCheck", "Allow for new Badge# change on old name", e.AllowBadgeChange, this);
     UnknownIDmessageText = Edit("UnknownIDmessageText", ToQt(e.UnknownIdMessage), this);

@@ -31,7 +31,9 @@ W* Child(QWidget* form, const char* name) {
     return w;
 }
 
-void Click(QWidget* form, const char* name) { QTest::mouseClick(Child<QAbstractButton>(form, name), Qt::LeftButton); }
+void Click(QWidget* form, const char* name) {
+    QTest::mouseClick(Child<QAbstractButton>(form, name), Qt::LeftButton);
+}
 
 void Type(QWidget* form, const char* name, const QString& text) {
     QLineEdit* e = Child<QLineEdit>(form, name);
