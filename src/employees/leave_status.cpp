@@ -1,0 +1,127 @@
+#include "employees/leave_status.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "employees/leave_summary.h"
+#include "station/clock.h"
+#include "station/date_formats.h"
+#include "station/text_util.h"
+#include "station/user_interface.h"
+
+namespace tribolog {
+
+namespace {
+
+enum class Part { Day, Month, Year };
+
+// The order of day, month and year in the locale's short date, read from a date whose parts cannot be confused.
+std::array<Part, 3> ShortDateOrder(const DateFormats& formats) {
+    const std::string sample = formats.ShortDate(Date{2001, 11, 22});
+    const size_t day = sample.find("22");
+    const size_t month = sample.find("11");
+    const size_t year = sample.find("2001");
+    if (day == std::string::npos || month == std::string::npos || year == std::string::npos) {
+        return {Part::Month, Part::Day, Part::Year};
+    }
+    std::array<std::pair<size_t, Part>, 3> parts = {{{day, Part::Day}, {month, Part::Month}, {year, Part::Year}}};
+    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return {parts[0].second, parts[1].second, parts[2].second};
+}
+
+std::vector<std::string_view> SplitDateParts(std::string_view text) {
+    std::vector<std::string_view> parts;
+    size_t begin = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '/' || text[i] == '-' || text[i] == '.') {
+            parts.push_back(TrimView(text.substr(begin, i - begin)));
+            begin = i + 1;
+        }
+    }
+    return parts;
+}
+
+std::optional<int> SmallNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    int value = 0;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<Date> ParseLeaveDate(std::string_view text, const DateFormats& formats, int currentYear) {
+    const std::vector<std::string_view> parts = SplitDateParts(TrimView(text));
+    if (parts.size() != 3) return std::nullopt;
+    const std::array<Part, 3> order = ShortDateOrder(formats);
+    Date date;
+    for (size_t i = 0; i < 3; ++i) {
+        const std::optional<int> value = SmallNumber(parts[i]);
+        if (!value) return std::nullopt;
+        switch (order[i]) {
+            case Part::Day: date.day = *value; break;
+            case Part::Month: date.month = *value; break;
+            case Part::Year:
+                date.year = parts[i].size() <= 2 ? 1900 + *value : *value;
+                if (date.year < 100) return std::nullopt; // a three-digit year such as 0012
+                break;
+        }
+    }
+    if (currentYear - date.year > 30) date.year += 100;
+    if (!date.IsValid()) return std::nullopt;
+    return date;
+}
+
+std::optional<char> StampableStatus(std::string_view status) {
+    if (status.empty()) return std::nullopt;
+    const unsigned char c = static_cast<unsigned char>(status.front());
+    if (c == ',' || c == ' ' || c < 0x20 || c == 0x7f) return std::nullopt;
+    return status.front();
+}
+
+LeaveStatusBlock LeaveStatusBlock::FromRecord(const EmployeeRecord& record, const DateFormats& formats) {
+    LeaveStatusBlock block;
+    block.Status = record.LeaveStatus;
+    block.StartText = formats.ShortDate(record.StatusStart);
+    block.StopText = formats.ShortDate(record.StatusStop);
+    block.Attendance = record.Attendance;
+    return block;
+}
+
+void LeaveStatusBlock::PressStatusButton(char code, const Clock& clock, const DateFormats& formats) {
+    Status = std::string(1, code);
+    StartText = StopText = formats.ShortDate(clock.Today());
+}
+
+bool LeaveStatusBlock::StampLeaveStatus(UserInterface& ui, const Clock& clock, const DateFormats& formats) {
+    const Date today = clock.Today();
+    const std::string pattern = formats.ShortDate(today);
+    const std::optional<Date> start = ParseLeaveDate(StartText, formats, today.year);
+    if (!start) {
+        ui.ShowMessageBox("The Start date is illegal.  Use " + pattern + "  format.");
+        return false;
+    }
+    std::optional<Date> stop = ParseLeaveDate(StopText, formats, today.year);
+    if (!stop) {
+        ui.ShowMessageBox("The Stop date is illegal.  Use " + pattern + "  format.");
+        return false;
+    }
+    if (*stop < *start) stop = start;
+    const std::optional<char> letter = StampableStatus(Status);
+    if (!letter) return true;
+    // Only the day numbers count: a range over the turn of a year stamps nothing.
+    for (int day = start->DayOfYear(); day <= stop->DayOfYear(); ++day) {
+        if (static_cast<size_t>(day) <= Attendance.size()) Attendance[static_cast<size_t>(day - 1)] = *letter;
+    }
+    return true;
+}
+
+std::string LeaveStatusBlock::YearlySummaryText(const EmployeeRecord& record, const Clock& clock) const {
+    return FormatYearlySummary(record, Attendance, clock.Today().year);
+}
+
+} // namespace tribolog
