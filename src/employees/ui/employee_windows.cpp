@@ -1,0 +1,19 @@
+#include "employees/ui/employee_windows.h"
+
+#include "employees/ui/limits_form.h"
+#include "employees/ui/sick_form.h"
+
+namespace tribolog {
+
+void ShowLeaveEditor(StationContext& station, LeaveTextViewer viewer, QWidget* parent) {
+    SickForm form(station, std::move(viewer), parent);
+    if (!form.HasEmployee()) return;
+    form.exec();
+}
+
+void ShowBulkLimitWindow(StationContext& station, QWidget* parent) {
+    LimitsForm form(station, parent);
+    form.exec();
+}
+
+} // namespace tribolog

@@ -1,0 +1,56 @@
+#pragma once
+// The "Change all limits" window (LimitsForm): new limits and required straps for every employee, applied only
+// where a "change" box is ticked.
+
+#include <QDialog>
+
+#include "employees/bulk_limits.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace tribolog {
+
+struct StationContext;
+
+class LimitsForm : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the first employee's values; the table is not reloaded.
+    explicit LimitsForm(StationContext& station, QWidget* parent = nullptr);
+
+    // The window's values as they stand.
+    BulkLimits Values() const;
+
+    QLineEdit* WristHiText() const { return wristHiText_; }
+    QLineEdit* WristLowText() const { return wristLowText_; }
+    QLineEdit* FootHiText() const { return footHiText_; }
+    QLineEdit* FootLowText() const { return footLowText_; }
+    QCheckBox* WristCheck() const { return wristCheck_; }
+    QCheckBox* FootCheck() const { return footCheck_; }
+    QCheckBox* ChangeCheck(int i) const { return change_[i]; } // wrist hi, wrist low, foot hi, foot low, wrist, foot
+    QPushButton* DefaultBut() const { return defaultBut_; }
+    QPushButton* OKBut() const { return okBut_; }
+    QPushButton* CancelBut() const { return cancelBut_; }
+
+    // Cancel, Escape and the close box: the employee file is read again, dropping nothing but this window.
+    void reject() override;
+
+private:
+    void Show(const BulkLimits& limits);
+
+    StationContext& station_;
+    QLineEdit* wristHiText_;
+    QLineEdit* wristLowText_;
+    QLineEdit* footHiText_;
+    QLineEdit* footLowText_;
+    QCheckBox* wristCheck_;
+    QCheckBox* footCheck_;
+    QCheckBox* change_[6];
+    QPushButton* defaultBut_;
+    QPushButton* okBut_;
+    QPushButton* cancelBut_;
+};
+
+} // namespace tribolog
