@@ -1,0 +1,182 @@
+#include "identification/reader_flows.h"
+
+#include <charconv>
+
+#include "identification/badge_decoder.h"
+#include "identification/entry_matching.h"
+#include "station/station_context.h"
+#include "station/text_util.h"
+
+namespace tribolog {
+namespace {
+
+constexpr const char* kBlockedMessage =
+    "Sorry, your ID has expired, please see system administrator (leave status = X).";
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The line as the entry box takes it: surrounding blanks removed, then up to two trailing characters below 34
+// (the line end, blanks, "!") dropped.
+std::string LineText(std::string_view buffer) {
+    std::string text = Trim(buffer);
+    for (int i = 0; i < 2; ++i) {
+        if (!text.empty() && static_cast<unsigned char>(text.back()) < 34) text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+ReaderLineSettings ReaderLineSettingsFor(int kind) {
+    switch (kind) {
+        case 2: return {"9600,n,8,1", true};
+        case 3: return {"19200,n,8,1", true};
+        case 4: return {"9600,n,8,1", true};
+        case 5: return {"57600,n,8,1", false};
+        default: return {"", true};
+    }
+}
+
+int FindBadgeNumber(const EmployeeTable& table, unsigned long long badge) {
+    for (int i = 0; i < table.EmployeeCount(); ++i) {
+        const std::string digits = Trim(table.rows[static_cast<size_t>(i)].Badge);
+        if (digits.empty()) continue;
+        unsigned long long value = 0;
+        const char* end = digits.data() + digits.size();
+        const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+        if (ec == std::errc() && ptr == end && value == badge) return i;
+    }
+    return -1;
+}
+
+BadgeReader::BadgeReader(StationContext& station, ReaderHooks hooks) : station_(station), hooks_(std::move(hooks)) {}
+
+void BadgeReader::SetKind(int kind) {
+    kind_ = kind;
+    buffer_.clear();
+}
+
+int BadgeReader::Receive(std::string_view bytes) {
+    switch (kind_) {
+        case 2:
+            buffer_.append(bytes);
+            HandleProxReading();
+            return 0;
+        case 3:
+            buffer_.append(bytes);
+            return 200;
+        case 4:
+            buffer_.append(bytes);
+            HandleGeneralRS232Reading();
+            return 0;
+        case 5:
+            return 100;
+        default:
+            return 0;
+    }
+}
+
+void BadgeReader::Timer1Fired(std::string_view burst) {
+    if (kind_ == 5) buffer_.append(burst);
+    if (kind_ == 2 || kind_ == 3 || kind_ == 5) HandleProxReading();
+}
+
+void BadgeReader::ShowEntry(const std::string& text) {
+    if (hooks_.showEntry) hooks_.showEntry(text);
+}
+
+void BadgeReader::CloseWaitingTestWindow() {
+    if (hooks_.readingWanted && hooks_.readingWanted() && hooks_.closeTestWindow) hooks_.closeTestWindow();
+}
+
+int BadgeReader::FirstRecordCatchAll() const {
+    const EmployeeTable& table = station_.employees;
+    return table.EmployeeCount() > 0 && table.rows[0].IdNumber() == "???" ? 0 : -1;
+}
+
+void BadgeReader::HandleProxReading() {
+    // A reading that comes while an earlier one's prompts are open waits in the buffer; the hand-over empties it.
+    if (handingOver_) return;
+    const StationConfig& config = station_.config;
+    const BadgeDecodeResult reading =
+        DecodeBadgeReading(kind_, buffer_, config.SkipProxBits, config.UseProxMiddleBits);
+    if (reading.status == BadgeDecodeStatus::NeedMore) {
+        if (kind_ == 2 && !reading.display.empty()) ShowEntry(reading.display);
+        return;
+    }
+    buffer_.clear();
+    if (reading.status == BadgeDecodeStatus::Dropped) return;
+    ShowEntry(kind_ == 2 ? reading.hex : std::string());
+
+    CloseWaitingTestWindow();
+    EmployeeTable& table = station_.employees;
+    int found = FindBadgeNumber(table, reading.badge);
+    if (found < 0) {
+        handingOver_ = true;
+        found = config.AddUnknownId != 0 ? AddUnrecognisedBadge(station_, " " + std::to_string(reading.badge))
+                                         : FirstRecordCatchAll();
+        handingOver_ = false;
+    }
+    table.SelectedEmployee = found;
+    if (found < 0) {
+        MessageWindowRequest request;
+        request.caption = "Error";
+        request.text = config.UseBadgeToIdentifyFlag != 0 ? "Sorry, your ID was not found"
+                                                          : "Sorry, your name was not found.";
+        station_.ui.ShowMessageWindow(request);
+    } else {
+        handingOver_ = true;
+        HandOver(station_, found, RefusalStyle::MessageWindow, hooks_.openTestWindow);
+        handingOver_ = false;
+    }
+    ShowEntry(std::string());
+    buffer_.clear();
+}
+
+void BadgeReader::HandleGeneralRS232Reading() {
+    if (handingOver_) return;
+    if (buffer_.size() < 4) return;
+    if (!IsLineEnd(buffer_.back())) {
+        ShowEntry(buffer_);
+        return;
+    }
+    const std::string text = LineText(buffer_);
+    buffer_.clear();
+    ShowEntry(text);
+
+    CloseWaitingTestWindow();
+    const StationConfig& config = station_.config;
+    EmployeeTable& table = station_.employees;
+    const std::string selected = SelectBadgeCharacters(text, config);
+    const bool byBadge = config.UseBadgeToIdentifyFlag != 0;
+    int found = -1;
+    for (int i = 0; i < table.EmployeeCount() && found < 0; ++i) {
+        const EmployeeRecord& row = table.rows[static_cast<size_t>(i)];
+        if (EqualsIgnoreCase(byBadge ? row.Badge : row.FullName, selected)) found = i;
+    }
+    if (found < 0) {
+        handingOver_ = true;
+        found = config.AddUnknownId != 0 ? AddUnrecognisedBadge(station_, selected) : FirstRecordCatchAll();
+        handingOver_ = false;
+    }
+    table.SelectedEmployee = found;
+    if (found < 0) {
+        if (byBadge) {
+            MessageWindowRequest request;
+            request.caption = "ID not found";
+            request.text = config.UnknownIdMessage;
+            request.seconds = 4;
+            station_.ui.ShowMessageWindow(request);
+        } else {
+            station_.ui.MsgBoxT("Sorry, your name was not found,", 2);
+        }
+    } else {
+        handingOver_ = true;
+        HandOver(station_, found, RefusalStyle::MsgBoxT, hooks_.openTestWindow);
+        handingOver_ = false;
+    }
+    ShowEntry(std::string());
+    buffer_.clear();
+}
+
+} // namespace tribolog

@@ -1,0 +1,72 @@
+#pragma once
+// The serial badge readers on the reader port ProxComm (BarCodeFlag 2 to 5), without the port or the timer: the
+// receive event and Timer1 come in as calls, ReaderBuffer collects the bytes, and a complete reading is matched
+// against the employee table and handed to the admission checks.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "employees/employee_table.h"
+#include "identification/admission.h"
+
+namespace tribolog {
+
+struct StationContext;
+
+// The reader port's line settings for a reader kind; empty `settings` for kinds without a reader port.
+struct ReaderLineSettings {
+    std::string settings;     // "baud,parity,data bits,stop bits"
+    bool discardNulls = true; // kind 5 keeps null bytes, they are part of the number
+};
+ReaderLineSettings ReaderLineSettingsFor(int kind);
+
+// What the reader flows need from the main window and the test window.
+struct ReaderHooks {
+    std::function<void(const std::string&)> showEntry; // the entry box NameOrIDText shows this text
+    std::function<bool()> readingWanted;               // the test window waits for the tester
+    std::function<void()> closeTestWindow;
+    OpenTestWindow openTestWindow;
+};
+
+class BadgeReader {
+public:
+    BadgeReader(StationContext& station, ReaderHooks hooks);
+
+    // The reader kind (BarCodeFlag) the flows run for; a new kind starts with an empty ReaderBuffer.
+    void SetKind(int kind);
+    int Kind() const { return kind_; }
+    // Whether the receive event reads the waiting bytes (kind 5 leaves them in the port until Timer1 fires).
+    bool ReadsOnReceive() const { return kind_ != 5; }
+
+    // The receive event with the bytes read from the port (nothing for kind 5). Returns the interval Timer1 is
+    // to be started with unless it already runs (200 ms for kind 3, 100 ms for kind 5), or 0.
+    int Receive(std::string_view bytes);
+    // Timer1 fired (the caller stopped it); `burst` is what kind 5 read from the port now.
+    void Timer1Fired(std::string_view burst);
+
+    // Kinds 2, 3 and 5: decode ReaderBuffer and hand a complete reading over.
+    void HandleProxReading();
+    // Kind 4: a text line compared as text.
+    void HandleGeneralRS232Reading();
+
+    const std::string& ReaderBuffer() const { return buffer_; }
+    void ClearReaderBuffer() { buffer_.clear(); }
+
+private:
+    void ShowEntry(const std::string& text);
+    void CloseWaitingTestWindow();
+    // The first-record rule: a first record whose ID number is "???" takes every reading that matches nobody.
+    int FirstRecordCatchAll() const;
+
+    StationContext& station_;
+    ReaderHooks hooks_;
+    int kind_ = 0;
+    std::string buffer_;
+    bool handingOver_ = false; // a hand-over's prompts are open; readings arriving meanwhile wait
+};
+
+// The employee whose Badge is a number equal to `badge` (blanks around the digits allowed), first in table order.
+int FindBadgeNumber(const EmployeeTable& table, unsigned long long badge);
+
+} // namespace tribolog
