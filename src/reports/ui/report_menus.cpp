@@ -228,6 +228,13 @@ void ReportMenus::ShowTextInReportWindow(const std::string& path, const std::str
     window_->SetText(FromFile(text));
 }
 
+void ReportMenus::ShowText(const std::string& text, const std::string& caption, const std::string& printMacro) {
+    request_.ViewerMacroName = printMacro;
+    window_->ShowReportWindow(QString::fromStdString(Cp1252ToUtf8(caption)));
+    window_->SetTextFont(station_.config.PrinterFontName, station_.config.PrinterFontSize);
+    window_->SetText(FromFile(text));
+}
+
 bool ReportMenus::PrintReportFile() {
     if (!printer_) return false;
     const StationConfig& config = station_.config;

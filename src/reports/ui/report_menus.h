@@ -56,6 +56,9 @@ public:
     void ShowTextInReportWindow(const std::string& path, const std::string& caption,
                                 FailureButtons failure = FailureButtons::Ok);
     // Prints the monthly report file line by line in landscape; false when nothing or not all was printed.
+    // Shows a text made by the program (not a file) in the report window with the printer font; `printMacro` is
+    // the batch file "Print via macro" runs ("" for none).
+    void ShowText(const std::string& text, const std::string& caption, const std::string& printMacro);
     bool PrintReportFile();
 
     DispForm& ReportWindow() { return *window_; }

@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 
 #include "employees/employee_file.h"
+#include "employees/leave_year_reset.h"
+#include "employees/ui/employee_windows.h"
+#include "identification/admission.h"
 #include "identification/ui/identification_controller.h"
 #include "logmerge/ui/combiner_menu.h"
 #include "namesmerge/ui/names_menu.h"
@@ -26,6 +29,8 @@
 #include "station/station_context.h"
 #include "station/ui/main/identification_area.h"
 #include "station/ui/printer_check_form.h"
+#include "station/ui/qt_printer.h"
+#include "station/ui/settings_windows.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/title_form.h"
 #include "testing/ui/rs232_form.h"
@@ -92,6 +97,17 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
     identification_ = new IdentificationController(
         station_, list1_, nameOrIdText_, [this] { testWindows_->OpenTestWindow(); }, this);
     testWindows_->onTestWindowClosed = [this] { identification_->TestWindowClosed(); };
+
+    // The test window's sick-time button: the employee password, then the leave editor.
+    testWindows_->modifySickTime = [this] {
+        if (!CheckVacationPassword(station_)) return;
+        ShowLeaveEditor(
+            station_,
+            [this](const std::string& text, const std::string& caption, const std::string& printMacro) {
+                reports_->ShowText(text, caption, printMacro);
+            },
+            this);
+    };
 
     // The report menus check the administrator themselves (Simple Help excepted).
     reports_ = std::make_unique<ReportMenus>(
@@ -466,6 +482,12 @@ void NameForm::ShowScheduler() {
     ShowAutoFrm(station_, reportRequest_, std::move(services), this);
 }
 
+// After a settings window: the badge reader port follows the reader kind now configured.
+void NameForm::ReopenReaderPort() {
+    const int kind = station_.config.BarCodeFlag;
+    if (kind >= 2 && kind <= 5 && openReaderPort) openReaderPort();
+}
+
 void NameForm::ShowNotAvailable() {
     station_.ui.ShowMessageBox(kNotAvailableText);
 }
@@ -556,7 +578,7 @@ void NameForm::mnuSendNames_Click() {
 
 void NameForm::mnuChangeAllLimits_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    ShowBulkLimitWindow(station_, this);
 }
 
 void NameForm::mnuResetLog_Click() {
@@ -565,7 +587,7 @@ void NameForm::mnuResetLog_Click() {
 
 void NameForm::mnuResetSickTime_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    ResetLeaveYear(station_);
 }
 
 void NameForm::mnuChangeEmployeePassword_Click() {
@@ -582,27 +604,32 @@ void NameForm::mnuUsePassWord_Click() {
 
 void NameForm::mnuConfig_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    RunGeneralConfiguration(station_, devices_.testerPort, dynamic_cast<QtPrinter*>(devices_.printer), this);
+    ArrangeIdentificationArea();
+    ReopenReaderPort();
 }
 
 void NameForm::mnuSelConfig_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    RunEmployeeSelectionConfiguration(station_, this);
+    ArrangeIdentificationArea();
+    ReopenReaderPort();
 }
 
 void NameForm::mnuUnknownID_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    RunUnknownIdConfiguration(station_, this);
+    ArrangeIdentificationArea();
 }
 
 void NameForm::mnuCertExp_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    RunCertificationConfiguration(station_, this);
 }
 
 void NameForm::mnuDirectories_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    RunDirectories(station_, this, settingsReadObservers_);
 }
 
 // Help menu. The help entries ask for the administrator themselves; Simple Help and About need none.

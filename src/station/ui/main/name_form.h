@@ -141,6 +141,7 @@ private:
     void CreateTimers();
     void ShowTitleWindow();
     void ShowNotAvailable();
+    void ReopenReaderPort();
     void ShowScheduler();
     void PlaceControls();
     int RunModal(QDialog& dialog);

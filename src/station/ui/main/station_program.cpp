@@ -1,8 +1,10 @@
 #include "station/ui/main/station_program.h"
 
 #include <QDir>
+#include <QLineEdit>
 
 #include "station/text_util.h"
+#include "testing/ui/test_window_launcher.h"
 
 namespace tribolog {
 
@@ -20,6 +22,21 @@ StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string c
     printer_ = std::make_unique<QtPrinter>(station_.site);
     form_ = std::make_unique<NameForm>(
         station_, StationDevices{testerPort_.get(), readerPort_.get(), printer_.get(), &launcher_});
+    // The serial badge readers: ProxComm and Timer1 of the main window, opened by start-up for kinds 2 to 5.
+    NameForm* form = form_.get();
+    ReaderHooks hooks;
+    hooks.showEntry = [form](const std::string& text) { form->NameOrIDText()->setText(ToQt(text)); };
+    hooks.readingWanted = [form] {
+        RS232Form* window = form->TestWindows()->CurrentTestWindow();
+        return window && !window->IsClosed() && window->Input().ReadingWanted;
+    };
+    hooks.closeTestWindow = [form] {
+        if (RS232Form* window = form->TestWindows()->CurrentTestWindow()) window->CloseTestWindow();
+    };
+    hooks.openTestWindow = [form] { form->TestWindows()->OpenTestWindow(); };
+    readerController_ =
+        std::make_unique<ReaderPortController>(station_, readerPort_.get(), form->Timer1(), std::move(hooks));
+    form_->openReaderPort = [this] { readerController_->OpenReaderPort(); };
     ui_.SetParentWindow(form_.get());
     ui_.SetStationConfig(&station_.config);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "identification/ui/reader_port_controller.h"
 #include "station/station_context.h"
 #include "station/ui/main/name_form.h"
 #include "station/ui/qt_launcher.h"
@@ -30,6 +31,7 @@ public:
     QtSerialPort& TesterPort() { return *testerPort_; }
     QtPrinter& StationPrinter() { return *printer_; }
     NameForm& Form() { return *form_; }
+    ReaderPortController& ReaderController() { return *readerController_; }
 
 private:
     std::string currentDirectory_;
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<QtPrinter> printer_;
     QtLauncher launcher_;
     std::unique_ptr<NameForm> form_;
+    std::unique_ptr<ReaderPortController> readerController_; // ProxComm and Timer1 of the main window
 };
 
 }  // namespace tribolog

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -440,10 +441,35 @@ INSTANTIATE_TEST_SUITE_P(
                       "Are you sure you want to put the users names in alphabetical order?  This will also delete "
                       "duplicate names and duplicate ID numbers."},
         FirstStepCase{"mnuName", "box", "This item is not available yet."},
-        FirstStepCase{"mnuChangeAllLimits", "box", "This item is not available yet."},
-        FirstStepCase{"mnuResetSickTime", "box", "This item is not available yet."},
-        FirstStepCase{"mnuConfig", "box", "This item is not available yet."},
-        FirstStepCase{"mnuDirectories", "box", "This item is not available yet."}));
+        FirstStepCase{"mnuResetSickTime", "yesno",
+                      "Reset all employees sick and vacation time for the rest of the year?"}));
+
+// Items that open a window of their own: the window comes up modally (closed here at once) and nothing says the item
+// is not available.
+TEST_F(NameFormFixture, WindowItemsOpenTheirWindows) {
+    form->Startup(ProgramDir());
+    for (const char* item : {"mnuChangeAllLimits", "mnuConfig", "mnuSelConfig", "mnuUnknownID", "mnuCertExp",
+                             "mnuDirectories"}) {
+        ui.shown.clear();
+        QStringList opened;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened << modal->objectName();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        closer.start();
+        form->MenuItem(item)->trigger();
+        closer.stop();
+        EXPECT_FALSE(opened.isEmpty()) << item;
+        for (const auto& m : ui.shown) EXPECT_NE(m.text, kNotAvailableText) << item;
+    }
+}
 
 TEST_F(NameFormFixture, SortedEmployeeFileIsReloadedIntoTheNameList) {
     dir.Write("Names.txt", NamesFile({"Smith, John, ESD-77", "Doe, Jane, ESD-1234"}));
