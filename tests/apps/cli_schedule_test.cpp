@@ -7,45 +7,19 @@
 #include <vector>
 
 #include "station/file_util.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using test::RunResult;
 
+// `tribolog-cli schedule check ARGS...` in the test's program directory.
 RunResult RunScheduleCli(const test::TempDir& dir, const std::vector<std::string>& args) {
-    const std::string outPath = dir.File(".cli-out"), errPath = dir.File(".cli-err");
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
-        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::setenv("LC_ALL", "C", 1);
-        std::string program = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli";
-        std::vector<std::string> copy{program, "schedule", "check"};
-        copy.insert(copy.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    RunResult result;
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    ReadWholeFile(outPath, result.out);
-    ReadWholeFile(errPath, result.err);
-    DeleteFile(outPath);
-    DeleteFile(errPath);
-    return result;
+    std::vector<std::string> words{"schedule", "check"};
+    words.insert(words.end(), args.begin(), args.end());
+    return test::RunCli(dir, words);
 }
 
 TEST(CliScheduleCheck, PrintsTheCanonicalFormOfTheScheduleFile) {
