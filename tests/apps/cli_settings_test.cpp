@@ -70,7 +70,11 @@ TEST(CliSettings, ShowPrintsEverySettingAsWrittenThenThePaths) {
     EXPECT_EQ(v["NamesPath"], dir.Path() + "NAMES.TXT");
     EXPECT_EQ(v["LogPath"], dir.Path() + "LOG.TXT");
     // The legacy clear-text password is never shown; its stored form is.
-    EXPECT_EQ(r.out.find("abc"), std::string::npos);
+    // (The hash's hex digits may spell "abc" by chance, so it is taken out before looking.)
+    std::string withoutHash = r.out;
+    if (auto at = withoutHash.find(v["AdminPassword"]); at != std::string::npos && !v["AdminPassword"].empty())
+        withoutHash.erase(at, v["AdminPassword"].size());
+    EXPECT_EQ(withoutHash.find("abc"), std::string::npos);
     EXPECT_TRUE(IsHashedPassword(v["AdminPassword"]));
     EXPECT_TRUE(VerifyPassword("abc", v["AdminPassword"]));
     // show writes nothing.
