@@ -10,8 +10,9 @@ namespace tribolog {
 
 bool ModifyEmployeePassword(StationContext& station, const std::function<void(bool run)>& leaveTimer) {
     EmployeeTable& table = station.employees;
-    const int index = table.SelectedEmployee;
-    if (index < 0 || index >= table.EmployeeCount()) return false;
+    // The prompts let events run (a reload may move him): he is known by his identity, not his row.
+    const EmployeeIdentity who = EmployeeIdentity::Of(table, table.SelectedEmployee);
+    if (who.IsNone()) return false;
     const std::string entered = station.EnteredPassword;
     if (leaveTimer) leaveTimer(false);
 
@@ -27,7 +28,7 @@ bool ModifyEmployeePassword(StationContext& station, const std::function<void(bo
         const std::string confirmed = ask("Confirm the new Employee test password.");
         if (confirmed != typed) continue; // a mistyped or cancelled confirmation asks again
         const std::string stored = HashPassword(typed);
-        UpdateEmployee(station.config, table, station.ui, station.clock, index,
+        UpdateEmployee(station.config, table, station.ui, station.clock, who,
                        [&](EmployeeRecord& record) { record.Password = stored; });
         break;
     }

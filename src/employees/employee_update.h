@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "employees/employee_identity.h"
 #include "employees/employee_table.h"
 
 namespace tribolog {
@@ -12,11 +13,12 @@ class UserInterface;
 class Clock;
 struct StationConfig;
 
-// Changes the employee at row `index` (found again by his full name when the reload moved him) and sets his
-// UpdateFlag; a change of his name rebuilds FullName. Returns his row after the final reload, or -1 when he is no
-// longer in the file (nothing changed). A failed save has told the user; the reload then drops the change.
+// Changes employee `who` (found again after the reload, wherever it put him) and sets his UpdateFlag; a change of
+// his name rebuilds FullName. Returns his row after the final reload, or -1 when he is no longer in the file
+// (nothing changed). A failed save has told the user; the reload then drops the change. The selection is put back
+// on the employee it was on.
 int UpdateEmployee(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock,
-                   int index, const std::function<void(EmployeeRecord&)>& change);
+                   const EmployeeIdentity& who, const std::function<void(EmployeeRecord&)>& change);
 
 inline constexpr int kAppendTableFull = -2;
 

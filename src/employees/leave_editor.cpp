@@ -10,24 +10,18 @@ namespace tribolog {
 LeaveEditor::LeaveEditor(StationContext& station) : station_(station) {
     EmployeeTable& table = station.employees;
     const int selected = table.SelectedEmployee;
-    int row = selected < 0 ? 0 : selected;
-    if (row >= table.EmployeeCount()) return;
-    // The reload may move the employee (or drop him): find him again by his name, and put the selection back
-    // where the load reset it.
-    const std::string fullName = table.rows[static_cast<size_t>(row)].FullName;
+    const EmployeeIdentity who = EmployeeIdentity::Of(table, selected < 0 ? 0 : selected);
+    if (who.IsNone()) return;
+    // The reload may move the employee (or drop him): find him again, and put the selection back where the load
+    // reset it.
+    const EmployeeIdentity selection = EmployeeIdentity::Of(table, selected);
     LoadEmployeeFile(station.config, table, station.ui, station.clock);
-    int found = -1;
-    if (row < table.EmployeeCount() && table.rows[static_cast<size_t>(row)].FullName == fullName) {
-        found = row;
-    } else {
-        for (int i = 0; i < table.EmployeeCount() && found < 0; ++i) {
-            if (table.rows[static_cast<size_t>(i)].FullName == fullName) found = i;
-        }
-    }
-    const int restore = selected == row ? found : selected;
-    if (restore >= 0 && restore < table.EmployeeCount()) table.SelectedEmployee = restore;
+    const int found = who.Find(table);
+    const int restore = selected == who.row ? found : selection.Find(table);
+    if (restore >= 0) table.SelectedEmployee = restore;
     if (found < 0) return;
     row_ = found;
+    who_ = EmployeeIdentity::Of(table, found);
     employee_ = table.rows[static_cast<size_t>(found)];
     block_ = LeaveStatusBlock::FromRecord(employee_, station.formats);
 }
@@ -51,7 +45,8 @@ int LeaveEditor::Ok() {
     const Date start = ParseLeaveDate(block_.StartText, station_.formats, today.year).value_or(today);
     const Date stop = ParseLeaveDate(block_.StopText, station_.formats, today.year).value_or(today);
     const std::string attendance = block_.Attendance;
-    row_ = UpdateEmployee(station_.config, station_.employees, station_.ui, station_.clock, row_,
+    // The window was open while events ran: another station's save may have moved him since.
+    row_ = UpdateEmployee(station_.config, station_.employees, station_.ui, station_.clock, who_,
                           [&](EmployeeRecord& record) {
                               record.LeaveStatus = status;
                               record.StatusStart = start;

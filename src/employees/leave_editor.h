@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "employees/employee_identity.h"
 #include "employees/leave_status.h"
 
 namespace tribolog {
@@ -43,6 +44,7 @@ public:
 private:
     StationContext& station_;
     int row_ = -1;
+    EmployeeIdentity who_;
     EmployeeRecord employee_; // the record as opened (name and ID for the summary title)
     LeaveStatusBlock block_;
 };

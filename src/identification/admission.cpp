@@ -47,8 +47,8 @@ bool AdmitExpired(StationContext& station) {
     }
 }
 
-void SaveWarning(StationContext& station, int index, int warning) {
-    UpdateEmployee(station.config, station.employees, station.ui, station.clock, index,
+void SaveWarning(StationContext& station, const EmployeeIdentity& who, int warning) {
+    UpdateEmployee(station.config, station.employees, station.ui, station.clock, who,
                    [warning](EmployeeRecord& r) { r.CertWarning = warning; });
 }
 
@@ -57,11 +57,25 @@ bool HoldsFieldSeparator(const std::string& text, bool colonToo) {
     return text.find(',') != std::string::npos || (colonToo && text.find(':') != std::string::npos);
 }
 
+// Selects `who` again after prompts that let events run (a reload resets the selection to row 0). False, with a
+// message, when he has left the employee file meanwhile.
+bool Reselect(StationContext& station, const EmployeeIdentity& who) {
+    const int row = who.Find(station.employees);
+    if (row < 0) {
+        station.ui.MsgBoxT(EmployeeGoneMessage(who), 2);
+        return false;
+    }
+    station.employees.SelectedEmployee = row;
+    return true;
+}
+
 } // namespace
 
 bool CheckCertification(StationContext& station, int index) {
     EmployeeTable& table = station.employees;
     if (index < 0 || index >= table.EmployeeCount()) return false;
+    // The message windows below let events run; the save finds him again by his identity.
+    const EmployeeIdentity who = EmployeeIdentity::Of(table, index);
     EmployeeRecord& record = table.rows[static_cast<size_t>(index)];
     const int days = DaysUntil(station.clock.Today(), record.CertExpiration);
     if (days < 0) return AdmitExpired(station);
@@ -84,10 +98,10 @@ bool CheckCertification(StationContext& station, int index) {
                           " days.  Please see your supervisor for recertification.",
                       0);
         // Without an interval nothing is saved, so the warning comes at every identification.
-        if (interval > 0) SaveWarning(station, index, next);
+        if (interval > 0) SaveWarning(station, who, next);
         return true;
     }
-    if (threshold != 0) SaveWarning(station, index, 0);
+    if (threshold != 0) SaveWarning(station, who, 0);
     return true;
 }
 
@@ -128,6 +142,7 @@ int AddUnrecognisedBadge(StationContext& station, const std::string& number) {
     EmployeeTable& table = station.employees;
     for (int i = 0; i < table.EmployeeCount(); ++i) {
         if (table.rows[static_cast<size_t>(i)].FullName != name) continue;
+        const EmployeeIdentity holder = EmployeeIdentity::Of(table, i);
         if (!(bits & 8)) {
             ui.ShowMessageBox("The name " + name + " is already in use.");
             return -1;
@@ -136,7 +151,7 @@ int AddUnrecognisedBadge(StationContext& station, const std::string& number) {
                          "badge# of " + number)) {
             return -1;
         }
-        return UpdateEmployee(station.config, table, ui, station.clock, i,
+        return UpdateEmployee(station.config, table, ui, station.clock, holder,
                               [&number](EmployeeRecord& r) { r.Badge = number; });
     }
 
@@ -169,6 +184,8 @@ bool StartTest(StationContext& station, const OpenTestWindow& openTestWindow) {
     EmployeeTable& table = station.employees;
     const int index = table.SelectedEmployee;
     if (index < 0 || index >= table.EmployeeCount()) return false;
+    // The prompts let events run; a reload meanwhile must not open the window for whoever is in his row then.
+    const EmployeeIdentity who = EmployeeIdentity::Of(table, index);
     const std::string password = table.rows[static_cast<size_t>(index)].Password;
     if (!password.empty() && station.config.AskPasswordEachTest != 0) {
         // The prompts leave the administrator entry as it was.
@@ -184,6 +201,7 @@ bool StartTest(StationContext& station, const OpenTestWindow& openTestWindow) {
         }
         if (!verified) return false;
     }
+    if (!Reselect(station, who)) return false;
     if (openTestWindow) openTestWindow();
     return true;
 }
@@ -210,6 +228,7 @@ bool HandOver(StationContext& station, int index, RefusalStyle style, const Open
     EmployeeTable& table = station.employees;
     if (index < 0 || index >= table.EmployeeCount()) return false;
     table.SelectedEmployee = index;
+    const EmployeeIdentity who = EmployeeIdentity::Of(table, index);
     if (IsBlockedToday(table.rows[static_cast<size_t>(index)], station.clock.Today())) {
         switch (style) {
             case RefusalStyle::MessageBox:
@@ -225,6 +244,7 @@ bool HandOver(StationContext& station, int index, RefusalStyle style, const Open
         return false;
     }
     if (!CheckCertification(station, index)) return false;
+    if (!Reselect(station, who)) return false;
     return StartTest(station, openTestWindow);
 }
 

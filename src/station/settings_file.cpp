@@ -309,7 +309,7 @@ bool ReadStationSettings(StationContext& station, const std::string& currentDire
     station.employees.NamesFileStamp.clear();
     station.employees.NamesOpenErrorShown = false;
     station.EnteredPassword.clear();
-    station.LastTestedEmployee = -1;
+    station.LastTestedEmployee = {};
     for (SettingsReadObserver* observer : observers) {
         if (observer) observer->OnSettingsRead();
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "employees/employee_identity.h"
 #include "employees/employee_table.h"
 #include "station/clock.h"
 #include "station/date_formats.h"
@@ -22,7 +23,7 @@ struct StationContext {
     SiteSettings site;
     EmployeeTable employees;
     std::string EnteredPassword;   // the administrator entry, memory only
-    int LastTestedEmployee = -1;
+    EmployeeIdentity LastTestedEmployee;  // who opened the last test window; none since start-up or a settings read
 };
 
 } // namespace tribolog

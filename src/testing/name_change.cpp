@@ -1,16 +1,15 @@
 #include "testing/name_change.h"
 
-#include "employees/employee_file.h"
+#include "employees/employee_update.h"
 #include "station/station_context.h"
 #include "station/text_util.h"
 
 namespace tribolog {
 
-void ChangeTestedEmployeeName(StationContext& station) {
+void ChangeTestedEmployeeName(StationContext& station, const EmployeeIdentity& who) {
     UserInterface& ui = station.ui;
     EmployeeTable& table = station.employees;
-    int selected = table.SelectedEmployee;
-    if (selected < 0 || selected >= table.EmployeeCount()) return;
+    if (who.Find(table) < 0) return;
 
     if (!ui.AskYesNo("Do you want to change this name?")) return;
     auto answer = ui.InputBox("Please enter your name (Ida Brandt).\nThen press the enter key.", "New Name");
@@ -35,26 +34,26 @@ void ChangeTestedEmployeeName(StationContext& station) {
     }
 
     const StationConfig& config = station.config;
-    Date today = station.clock.Today();
-    EmployeeRecord& record = table.rows[static_cast<size_t>(selected)];
-    record.FirstName = first;
-    record.LastName = last;
-    record.FullName = fullName;
-    record.WristMin = config.WristRMinDefault;
-    record.WristMax = config.WristRMaxDefault;
-    record.FootMin = config.FootRMinDefault;
-    record.FootMax = config.FootRMaxDefault;
-    record.WristRequired = config.WristRequiredDefault;
-    record.FootRequired = config.FootRequiredDefault;
-    record.LeaveStatus = "A";
-    record.StatusStart = today;
-    record.StatusStop = today;
-    record.Attendance = std::string(kAttendanceLength, 'A');
-    record.CertType = "1";
-    record.CertExpiration = today;
-    record.UpdateFlag = true;
-    SaveEmployeeFile(config, table, ui);
-    LoadEmployeeFile(config, table, ui, station.clock);
+    const Date today = station.clock.Today();
+    // The prompts let events run: the update finds him again wherever a reload has put him, and changes nobody
+    // when he has left the file.
+    const int row = UpdateEmployee(config, table, ui, station.clock, who, [&](EmployeeRecord& record) {
+        record.FirstName = first;
+        record.LastName = last;
+        record.WristMin = config.WristRMinDefault;
+        record.WristMax = config.WristRMaxDefault;
+        record.FootMin = config.FootRMinDefault;
+        record.FootMax = config.FootRMaxDefault;
+        record.WristRequired = config.WristRequiredDefault;
+        record.FootRequired = config.FootRequiredDefault;
+        record.LeaveStatus = "A";
+        record.StatusStart = today;
+        record.StatusStop = today;
+        record.Attendance = std::string(kAttendanceLength, 'A');
+        record.CertType = "1";
+        record.CertExpiration = today;
+    });
+    if (row < 0) ui.MsgBoxT(EmployeeGoneMessage(who), 2);
 }
 
 }  // namespace tribolog

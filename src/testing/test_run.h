@@ -1,7 +1,10 @@
 #pragma once
 // The effects of one judged reading that do not belong to a window: the result signal to the tester, the log
 // line, and the pass tag. The test window calls them in the order of the evaluation and shows the rest.
+// The employee is passed as a copy: the result signal waits while events run, and a reload meanwhile replaces
+// the employee table.
 
+#include "employees/employee_record.h"
 #include "testing/reading_evaluation.h"
 
 namespace tribolog {
@@ -20,12 +23,9 @@ struct TestRun {
     EventWaiter& waiter;
 };
 
-// The employee the test is for: the selected row, or nullptr when there is none.
-const EmployeeRecord* TestedEmployee(const StationContext& station);
-
 // A communications failure is only logged; a judged reading is first signalled to the tester, then logged.
-void SignalAndRecord(TestRun& run, const TestResult& result);
+void SignalAndRecord(TestRun& run, const EmployeeRecord& employee, const TestResult& result);
 // After a pass: the pass tag of the station's TagType.
-void PrintTagAfterPass(TestRun& run, const TestResult& result);
+void PrintTagAfterPass(TestRun& run, const EmployeeRecord& employee, const TestResult& result);
 
 }  // namespace tribolog

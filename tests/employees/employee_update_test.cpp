@@ -41,7 +41,7 @@ TEST_F(EmployeeUpdateTest, ReloadsFirstSoAnotherStationsChangeIsKept) {
     dir.Write("NAMES.TXT",
               Comments() + "Doe, Jane, ESD-1\r\nAdd, Ann, ESD-9\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
     table().SelectedEmployee = 1;
-    int row = UpdateEmployee(station.config, table(), ui, clock, 1, [](EmployeeRecord& r) { r.CertWarning = 7; });
+    int row = UpdateEmployee(station.config, table(), ui, clock, EmployeeIdentity::Of(table(), 1), [](EmployeeRecord& r) { r.CertWarning = 7; });
     EXPECT_EQ(row, 2);
     EXPECT_EQ(table().SelectedEmployee, 2);
     ASSERT_EQ(table().EmployeeCount(), 4);
@@ -53,7 +53,7 @@ TEST_F(EmployeeUpdateTest, ReloadsFirstSoAnotherStationsChangeIsKept) {
 
 TEST_F(EmployeeUpdateTest, EmployeeGoneFromFileChangesNothing) {
     dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1\r\n");
-    EXPECT_EQ(UpdateEmployee(station.config, table(), ui, clock, 2, [](EmployeeRecord& r) { r.CertWarning = 7; }), -1);
+    EXPECT_EQ(UpdateEmployee(station.config, table(), ui, clock, EmployeeIdentity::Of(table(), 2), [](EmployeeRecord& r) { r.CertWarning = 7; }), -1);
     EXPECT_EQ(dir.Read("NAMES.TXT"), Comments() + "Doe, Jane, ESD-1\r\n");
 }
 
@@ -113,6 +113,21 @@ TEST_F(EmployeeUpdateTest, EmptyPasswordTypedTwiceRemovesIt) {
     ui.passwordAnswers = {"", ""};
     ModifyEmployeePassword(station);
     EXPECT_EQ(table().rows[0].Password, "");
+}
+
+// The prompts are modal windows; the once-a-second reload may run under them and reorder the table. The new
+// password still goes to the employee it was asked for.
+TEST_F(EmployeeUpdateTest, PasswordGoesToTheSameEmployeeWhenTheFileIsReorderedDuringThePrompts) {
+    table().SelectedEmployee = 1;  // Roe, Rick
+    ui.passwordAnswers = {"new1", "new1"};
+    ui.onModal = [&] {
+        dir.Write("NAMES.TXT", Comments() + "Poe, Ed, ESD-3\r\nDoe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\n");
+        LoadEmployeeFile(station.config, table(), ui, clock);
+    };
+    ModifyEmployeePassword(station);
+    ASSERT_EQ(table().rows[2].FullName, "Roe, Rick");
+    EXPECT_TRUE(VerifyPassword("new1", table().rows[2].Password));
+    EXPECT_TRUE(table().rows[1].Password.empty());
 }
 
 } // namespace

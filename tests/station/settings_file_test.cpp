@@ -301,7 +301,7 @@ TEST_F(SettingsFileTest, StationReadPutsBackTheStateOthersOwn) {
     station.employees.NamesOpenErrorShown = true;
     station.employees.NamesFileStamp = "stamp";
     station.EnteredPassword = "boss";
-    station.LastTestedEmployee = 2;
+    station.LastTestedEmployee = {"Doe, Jane", 2};
     station.config.TitleSuffix = " ESD PROTECTION TEST LOG";
     CountingObserver observer;
     dir.Write("TRIBOLOG.INI", MakeIni(49, {{1, " 2"}}));
@@ -311,7 +311,7 @@ TEST_F(SettingsFileTest, StationReadPutsBackTheStateOthersOwn) {
     EXPECT_FALSE(station.employees.NamesOpenErrorShown);
     EXPECT_TRUE(station.employees.NamesFileStamp.empty());
     EXPECT_TRUE(station.EnteredPassword.empty());
-    EXPECT_EQ(station.LastTestedEmployee, -1);
+    EXPECT_TRUE(station.LastTestedEmployee.IsNone());
     EXPECT_EQ(observer.calls, 1);
     EXPECT_EQ(station.config.ComboComport, 2);
     EXPECT_EQ(station.config.TitleSuffix, " ESD PROTECTION TEST LOG");

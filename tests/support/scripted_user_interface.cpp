@@ -3,14 +3,17 @@
 namespace tribolog::test {
 
 void ScriptedUserInterface::ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon) {
+    Modal();
     shown.push_back({"box", text, caption, 0, false, false});
 }
 
 void ScriptedUserInterface::ShowMessageWindow(const MessageWindowRequest& r) {
+    Modal();
     shown.push_back({"window", r.text, r.caption, r.seconds, r.beep, r.neutral});
 }
 
 bool ScriptedUserInterface::AskYesNo(const std::string& text, const std::string& caption) {
+    Modal();
     shown.push_back({"yesno", text, caption});
     if (yesNoAnswers.empty()) return true;
     bool a = yesNoAnswers.front();
@@ -19,6 +22,7 @@ bool ScriptedUserInterface::AskYesNo(const std::string& text, const std::string&
 }
 
 bool ScriptedUserInterface::AskOkCancel(const std::string& text, const std::string& caption) {
+    Modal();
     shown.push_back({"okcancel", text, caption});
     if (okCancelAnswers.empty()) return true;
     bool a = okCancelAnswers.front();
@@ -28,6 +32,7 @@ bool ScriptedUserInterface::AskOkCancel(const std::string& text, const std::stri
 
 std::optional<std::string> ScriptedUserInterface::InputBox(const std::string& prompt, const std::string& caption,
                                                            const std::string&) {
+    Modal();
     shown.push_back({"input", prompt, caption});
     if (inputAnswers.empty()) return std::nullopt;
     auto a = inputAnswers.front();
@@ -36,11 +41,17 @@ std::optional<std::string> ScriptedUserInterface::InputBox(const std::string& pr
 }
 
 std::string ScriptedUserInterface::AskPassword(const std::string& prompt) {
+    Modal();
     shown.push_back({"password", prompt, "Password"});
     if (passwordAnswers.empty()) return kCancelMarker;
     auto a = passwordAnswers.front();
     passwordAnswers.pop_front();
     return a;
+}
+
+// A modal window runs its own event loop: timers, reloads and serial events may come while it is up.
+void ScriptedUserInterface::Modal() {
+    if (onModal) onModal();
 }
 
 void ScriptedUserInterface::DoEvents(int times) {

@@ -33,6 +33,8 @@ public:
     bool busy = false;
     // Runs on every DoEvents, so a test can change the world while the core waits.
     std::function<void()> onDoEvents;
+    // Runs as every box, message window or question comes up (a modal window lets events run too).
+    std::function<void()> onModal;
 
     void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
     void ShowMessageWindow(const MessageWindowRequest& request) override;
@@ -47,6 +49,9 @@ public:
 
     // Texts of everything shown, in order.
     std::vector<std::string> Texts() const;
+
+private:
+    void Modal();
 };
 
 } // namespace tribolog::test

@@ -28,18 +28,22 @@ protected:
         added.LeaveStatus = "V";
         added.Attendance[3] = 'X';
         station.employees.rows = {test::MakeEmployee(-1, -1, -1, -1, -1, -1), added};
+        EXPECT_TRUE(SaveEmployeeFile(station.config, station.employees, ui));
         station.employees.SelectedEmployee = 1;
+        original = dir.Read("NAMES.TXT");
     }
+    EmployeeIdentity Tested() const { return {"4711, Number", 1}; }
     test::TempDir dir;
     test::ScriptedUserInterface ui;
     FixedClock clock{{{2004, 1, 15}, {8, 0, 0}}};
     std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
     StationContext station{ui, clock, *formats};
+    std::string original;
 };
 
 TEST_F(NameChangeTest, NewNameGetsTheDefaultsAndIsSaved) {
     ui.inputAnswers.push_back("  Ida   Brandt ");
-    ChangeTestedEmployeeName(station);
+    ChangeTestedEmployeeName(station, Tested());
     ASSERT_GE(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].text, "Do you want to change this name?");
     EXPECT_EQ(ui.shown[1].caption, "New Name");
@@ -80,14 +84,42 @@ TEST_F(NameChangeTest, RefusalsLeaveTheFileAlone) {
         ui.shown.clear();
         ui.yesNoAnswers = {c.yes};
         ui.inputAnswers = {c.answer};
-        ChangeTestedEmployeeName(station);
+        ChangeTestedEmployeeName(station, Tested());
         if (c.message)
             EXPECT_EQ(ui.shown.back().text, c.message);
         else
             EXPECT_EQ(ui.shown.size(), 1u);
-        EXPECT_FALSE(FileExists(dir.File("NAMES.TXT")));
+        EXPECT_EQ(dir.Read("NAMES.TXT"), original);
         EXPECT_EQ(station.employees.rows[1].FullName, "4711, Number");
     }
+}
+
+// Another station's save reordered the file while the prompts were open: the name change still goes to the
+// employee whose test window it is, and when he has left the file nobody is renamed.
+TEST_F(NameChangeTest, FileReorderedDuringThePromptsChangesTheTestedEmployeeOnly) {
+    const std::string other = station.employees.rows[0].FullName;
+    std::vector<EmployeeRecord> reordered = {station.employees.rows[1], station.employees.rows[0]};
+    ui.onModal = [&] {
+        EmployeeTable other;
+        other.rows = reordered;
+        SaveEmployeeFile(station.config, other, ui);
+        LoadEmployeeFile(station.config, station.employees, ui, clock);  // the once-a-second reload
+    };
+    ui.inputAnswers.push_back("Ida Brandt");
+    ChangeTestedEmployeeName(station, Tested());
+    EmployeeTable reloaded;
+    ASSERT_TRUE(LoadEmployeeFile(station.config, reloaded, ui, clock));
+    ASSERT_EQ(reloaded.EmployeeCount(), 2);
+    EXPECT_EQ(reloaded.rows[0].FullName, "Brandt, Ida");
+    EXPECT_EQ(reloaded.rows[1].FullName, other);
+
+    reordered = {reloaded.rows[1]};  // now he is gone altogether
+    ui.inputAnswers.push_back("Ann Other");
+    ChangeTestedEmployeeName(station, {"Brandt, Ida", 0});
+    ASSERT_TRUE(LoadEmployeeFile(station.config, reloaded, ui, clock));
+    ASSERT_EQ(reloaded.EmployeeCount(), 1);
+    EXPECT_EQ(reloaded.rows[0].FullName, other);
+    EXPECT_EQ(ui.shown.back().text, "The name Brandt, Ida is no longer in the employee file.");
 }
 
 }  // namespace

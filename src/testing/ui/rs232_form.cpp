@@ -60,7 +60,11 @@ void SetPoints(QLabel* label, int points, bool bold = false) {
 }  // namespace
 
 RS232Form::RS232Form(StationContext& station, TestLogWriter& log, Services services, QWidget* parent)
-    : QDialog(parent), station_(station), log_(log), services_(std::move(services)) {
+    : QDialog(parent),
+      station_(station),
+      employee_(EmployeeIdentity::Of(station.employees, station.employees.SelectedEmployee)),
+      log_(log),
+      services_(std::move(services)) {
     setObjectName("RS232Form");
     if (services_.rocker == nullptr) services_.rocker = &ownRocker_;
     BuildWindow();
@@ -73,8 +77,42 @@ RS232Form::RS232Form(StationContext& station, TestLogWriter& log, Services servi
     connect(&leaveTimer_, &QTimer::timeout, this, &RS232Form::OnLeaveTimer);
 }
 
-RS232Form::~RS232Form() {
-    if (services_.tester) services_.tester->SetReceiveHandler({});
+RS232Form::~RS232Form() = default;
+
+RS232Form::InUse::InUse(RS232Form& form) : form_(form) {
+    ++form_.inUse_;
+}
+
+RS232Form::InUse::~InUse() {
+    if (--form_.inUse_ == 0 && form_.deleteWhenIdle_) form_.deleteLater();
+}
+
+void RS232Form::DeleteWhenIdle() {
+    deleteWhenIdle_ = true;
+    if (inUse_ == 0) deleteLater();
+}
+
+std::optional<EmployeeRecord> RS232Form::CurrentEmployee() const {
+    const int row = employee_.Find(station_.employees);
+    if (row < 0) return std::nullopt;
+    return station_.employees.rows[static_cast<size_t>(row)];
+}
+
+bool RS232Form::SelectTestedEmployee() {
+    const int row = employee_.Find(station_.employees);
+    if (row < 0) {
+        EndTestEmployeeGone();
+        return false;
+    }
+    station_.employees.SelectedEmployee = row;
+    return true;
+}
+
+// The employee left the employee file while his window was open (another station removed him): the test ends,
+// and nothing is judged, logged or tagged for anybody else.
+void RS232Form::EndTestEmployeeGone() {
+    CloseTestWindow();
+    station_.ui.MsgBoxT(EmployeeGoneMessage(employee_), 3);
 }
 
 void RS232Form::BuildWindow() {
@@ -185,12 +223,11 @@ void RS232Form::SetText(QLabel* label, const std::string& text) {
 
 void RS232Form::Open() {
     const StationConfig& config = station_.config;
+    InUse inUse(*this);
     SynchroniseClock();
-    if (services_.mainWindow) services_.mainWindow->setEnabled(false);
     FillOperatorFields();
-    station_.LastTestedEmployee = station_.employees.SelectedEmployee;
+    station_.LastTestedEmployee = employee_;
 
-    if (services_.tester) services_.tester->SetReceiveHandler([this] { OnTesterData(); });
     if (!config.Simulation) OpenTesterPort();
     input_.Reset();
     readingTimer_.stop();
@@ -209,9 +246,7 @@ void RS232Form::Open() {
 }
 
 void RS232Form::FillOperatorFields() {
-    const EmployeeRecord* employee = TestedEmployee(station_);
-    EmployeeRecord none;
-    const EmployeeRecord& e = employee ? *employee : none;
+    const EmployeeRecord e = CurrentEmployee().value_or(EmployeeRecord());
     SetText(name_, e.FullName);
     SetText(wristLow_, EmployeeLimitField(e.WristMin));
     SetText(wristHigh_, EmployeeLimitField(e.WristMax));
@@ -296,8 +331,9 @@ void RS232Form::OpenTesterPort() {
     }
 }
 
-void RS232Form::OnTesterData() {
-    if (closed_ || !input_.ReadingWanted || services_.tester == nullptr) return;
+void RS232Form::TesterDataArrived() {
+    if (closed_ || detached_ || !input_.ReadingWanted || services_.tester == nullptr) return;
+    InUse inUse(*this);
     FrameStep step = input_.Receive(services_.tester->ReadAll());
     if (step.answer == FrameAnswer::Ignored) return;
     if (step.restartLeaveTimer) RestartLeaveTimer(station_.config.RetestSeconds);
@@ -307,12 +343,14 @@ void RS232Form::OnTesterData() {
 }
 
 void RS232Form::OnReadingTimer() {
+    InUse inUse(*this);
     readingTimer_.stop();
     FrameStep step = input_.TimedOut();
     if (step.answer == FrameAnswer::Valid || step.answer == FrameAnswer::Invalid) EvaluateReading(step.text);
 }
 
 void RS232Form::OnLeaveTimer() {
+    InUse inUse(*this);
     leaveTimer_.stop();
     if (station_.config.RetestSeconds > 0) CloseTestWindow();
 }
@@ -323,7 +361,7 @@ void RS232Form::RestartLeaveTimer(int seconds) {
 }
 
 void RS232Form::ResetTesterInput() {
-    if (!station_.config.Simulation && services_.tester && services_.tester->IsOpen()) {
+    if (!station_.config.Simulation && !detached_ && services_.tester && services_.tester->IsOpen()) {
         services_.tester->DiscardInput();
         services_.tester->ReadAll();
     }
@@ -334,8 +372,8 @@ void RS232Form::ResetTesterInput() {
 
 void RS232Form::ShowPrompt() {
     if (pressForm_) return;
-    const EmployeeRecord* e = TestedEmployee(station_);
-    bool neither = e && e->WristRequired == 0 && e->FootRequired == 0;
+    const std::optional<EmployeeRecord> e = CurrentEmployee();
+    const bool neither = e && e->WristRequired == 0 && e->FootRequired == 0;
     pressForm_ = new PressForm(
         neither, [this](bool wanted) { input_.ReadingWanted = wanted; }, this);
     pressForm_->show();
@@ -343,10 +381,8 @@ void RS232Form::ShowPrompt() {
 
 void RS232Form::ShowSimulator() {
     if (simForm_) return;
-    const EmployeeRecord* e = TestedEmployee(station_);
-    EmployeeRecord none;
     simForm_ = new SimForm(
-        e ? *e : none, *services_.rocker, [this](const std::string& text) { EvaluateReading(text); },
+        CurrentEmployee().value_or(EmployeeRecord()), *services_.rocker, [this](const std::string& text) { EvaluateReading(text); },
         [this] { CloseTestWindow(); }, this);
     simForm_->show();
     simForm_->SimulateBut()->setFocus();
@@ -380,16 +416,23 @@ void RS232Form::CloseMessageWindow() {
 }
 
 void RS232Form::EvaluateReading(const std::string& text) {
-    const EmployeeRecord* employee = TestedEmployee(station_);
-    if (closed_ || evaluating_ || employee == nullptr) return;
+    if (closed_ || evaluating_) return;
+    InUse inUse(*this);
+    // A copy: the result signal and the log retries let events run, and a reload meanwhile replaces the table.
+    const std::optional<EmployeeRecord> found = CurrentEmployee();
+    if (!found) {
+        EndTestEmployeeGone();
+        return;
+    }
+    const EmployeeRecord employee = *found;
     evaluating_ = true;
     input_.BeginEvaluation();
     UnloadHelpers();
     CloseMessageWindow();
     received_->setText(ToQt(text));
 
-    result_ = EvaluateTesterReading(text, *employee, station_.config);
-    const TestResult& r = result_;
+    result_ = EvaluateTesterReading(text, employee, station_.config);
+    const TestResult r = result_;
     SetText(wristResult_, r.WristResult);
     SetText(leftResult_, r.LeftResult);
     SetText(rightResult_, r.RightResult);
@@ -403,27 +446,28 @@ void RS232Form::EvaluateReading(const std::string& text) {
     alsoGood_->setVisible(!r.AlsoGood.empty());
     SetText(alsoGood_, r.AlsoGood);
 
-    TestRun run{station_, log_, services_.tester, services_.printer, waiter_};
-    SignalAndRecord(run, r);
+    TestRun run{station_, log_, detached_ ? nullptr : services_.tester, services_.printer, waiter_};
+    SignalAndRecord(run, employee, r);
     if (r.StrapFailed()) {
         cartoonForm_ = new CartoonForm(r.WristStat, r.LeftStat, r.RightStat, this);
         cartoonForm_->show();
         cartoonForm_->raise();
     }
     ShowResultMessage(r);
+    if (r.Passed()) PrintTagAfterPass(run, employee, r);
+    evaluating_ = false;
 
-    if (r.Passed()) {
-        PrintTagAfterPass(run, r);
-        if (station_.config.NoMonitorFlag == 0) {
-            RestartLeaveTimer(kAfterPassSeconds);  // stays busy: no further reading is judged
-        } else {
-            Rearm();
-        }
+    // Cancel, the leave timer or a badge hand-over came while the result was signalled: the window closes
+    // without re-arming (a newer test window may own the tester by now).
+    if (closeRequested_) {
+        CloseTestWindow();
+        return;
+    }
+    if (r.Passed() && station_.config.NoMonitorFlag == 0) {
+        RestartLeaveTimer(kAfterPassSeconds);  // stays busy: no further reading is judged
     } else {
         Rearm();
     }
-    evaluating_ = false;
-    if (closeRequested_) CloseTestWindow();
 }
 
 void RS232Form::Rearm() {
@@ -463,16 +507,13 @@ void RS232Form::CloseTestWindow() {
         closeRequested_ = true;
         return;
     }
+    InUse inUse(*this);
     closed_ = true;
     UnloadHelpers();
     readingTimer_.stop();
     leaveTimer_.stop();
-    SerialPort* port = services_.tester;
-    if (port) {
-        port->SetReceiveHandler({});
-        if (station_.config.AllowOfflineTesting != 0 && port->IsOpen()) port->SetDtr(false);
-    }
-    if (services_.mainWindow) services_.mainWindow->setEnabled(true);
+    SerialPort* port = detached_ ? nullptr : services_.tester;
+    if (port && station_.config.AllowOfflineTesting != 0 && port->IsOpen()) port->SetDtr(false);
     hide();
     emit testWindowClosed();
 }
@@ -486,8 +527,9 @@ void RS232Form::reject() {
 bool RS232Form::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cancel_ && event->type() == QEvent::KeyPress && !closed_ && !evaluating_ &&
         (station_.config.AddUnknownId & kNameChangeBit) != 0) {
+        InUse inUse(*this);
         leaveTimer_.stop();
-        ChangeTestedEmployeeName(station_);
+        ChangeTestedEmployeeName(station_, employee_);
         CloseTestWindow();
         return true;
     }
@@ -495,7 +537,11 @@ bool RS232Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RS232Form::ModifyPassword() {
+    if (closed_) return;
+    InUse inUse(*this);
+    if (!SelectTestedEmployee()) return;
     ModifyEmployeePassword(station_, [this](bool run) {
+        if (closed_) return;
         if (run) {
             RestartLeaveTimer(station_.config.RetestSeconds);
         } else {
@@ -505,9 +551,11 @@ void RS232Form::ModifyPassword() {
 }
 
 void RS232Form::ModifySickTime() {
-    if (!services_.modifySickTime) return;
+    if (closed_ || !services_.modifySickTime) return;
+    InUse inUse(*this);
+    if (!SelectTestedEmployee()) return;
     leaveTimer_.stop();
-    services_.modifySickTime();
+    services_.modifySickTime(employee_, this);
     if (!closed_) RestartLeaveTimer(station_.config.RetestSeconds);
 }
 

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "employees/employee_identity.h"
 #include "testing/reading_evaluation.h"
 #include "testing/simulated_reading.h"
 #include "testing/tester_input.h"
@@ -30,23 +32,33 @@ class RS232Form : public QDialog {
     Q_OBJECT
 public:
     struct Services {
-        SerialPort* tester = nullptr;          // the combo tester port (owned by the main window)
-        Printer* printer = nullptr;            // for the pass tag
-        Launcher* launcher = nullptr;          // for the clock synchronisation
-        QWidget* mainWindow = nullptr;         // disabled while the test window is open
-        RockerSwitch* rocker = nullptr;        // the simulation window's last switch position
-        std::function<void()> modifySickTime;  // the leave editor, behind the employee password
+        SerialPort* tester = nullptr;  // the combo tester port (owned by the main window)
+        Printer* printer = nullptr;    // for the pass tag
+        Launcher* launcher = nullptr;  // for the clock synchronisation
+        RockerSwitch* rocker = nullptr;  // the simulation window's last switch position
+        // The leave editor for this employee, behind the employee password; `parent` is the test window.
+        std::function<void(const EmployeeIdentity& employee, QWidget* parent)> modifySickTime;
     };
 
+    // The window is for the employee selected when it is made; it keeps his identity, not his row, so a reload of
+    // the employee file while it is open (another station's save) never turns the test into someone else's.
     RS232Form(StationContext& station, TestLogWriter& log, Services services, QWidget* parent = nullptr);
     ~RS232Form() override;
 
     // The opening of a test: load steps, re-arm, the prompt, the simulation window when simulating.
     void Open();
+    // The tester port has data (the test window launcher forwards the port's receive event).
+    void TesterDataArrived();
     // Judges one reading text (from the tester or the simulation window).
     void EvaluateReading(const std::string& text);
     void CloseTestWindow();
+    // Another test window has taken over the tester: this one, still finishing, leaves the port alone.
+    void Detach() { detached_ = true; }
+    // Deletes the window as soon as none of its own handlers is running (they wait with events running, during
+    // which a badge hand-over or a timer may close it).
+    void DeleteWhenIdle();
 
+    const EmployeeIdentity& TestedEmployee() const { return employee_; }
     // The link state and the windows around the test, for the station's own checks and for tests.
     const TesterInput& Input() const { return input_; }
     const TestResult& LastResult() const { return result_; }
@@ -71,7 +83,6 @@ private:
     void FillOperatorFields();
     void SynchroniseClock();
     void OpenTesterPort();
-    void OnTesterData();
     void OnReadingTimer();
     void OnLeaveTimer();
     void ResetTesterInput();
@@ -86,8 +97,26 @@ private:
     void SetText(QLabel* label, const std::string& text);
     void ModifyPassword();
     void ModifySickTime();
+    // A copy of the tested employee's record as the table holds it now; none when he has left the file.
+    std::optional<EmployeeRecord> CurrentEmployee() const;
+    // Selects the tested employee for the employee services; false (the test ended) when he has left the file.
+    bool SelectTestedEmployee();
+    void EndTestEmployeeGone();
+
+    // Counts this window's handlers on the call stack; the window is deleted only when none is.
+    class InUse {
+    public:
+        explicit InUse(RS232Form& form);
+        ~InUse();
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+
+    private:
+        RS232Form& form_;
+    };
 
     StationContext& station_;
+    EmployeeIdentity employee_;
     TestLogWriter& log_;
     Services services_;
     QtEventWaiter waiter_;
@@ -124,6 +153,9 @@ private:
     bool evaluating_ = false;      // inside EvaluateReading (its pauses let clicks and timers run)
     bool closeRequested_ = false;  // a close that came during the evaluation, done when it ends
     bool closed_ = false;
+    bool detached_ = false;
+    int inUse_ = 0;
+    bool deleteWhenIdle_ = false;
 };
 
 }  // namespace tribolog

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "station/serial_port.h"
 #include "station/station_context.h"
 #include "testing/ui/rs232_form.h"
 
@@ -12,18 +13,27 @@ constexpr int kPendingRetryMs = 5000;
 }
 
 TestWindowLauncher::TestWindowLauncher(StationContext& station, SerialPort* tester, Printer* printer,
-                                       Launcher* launcher, QWidget* mainWindow, QObject* parent)
+                                       Launcher* launcher, QWidget* mainWindow,
+                                       std::function<void(bool)> enableMainWindow, QObject* parent)
     : QObject(parent),
       station_(station),
       tester_(tester),
       printer_(printer),
       launcher_(launcher),
-      mainWindow_(mainWindow) {
+      mainWindow_(mainWindow),
+      enableMainWindow_(std::move(enableMainWindow)) {
     pendingTimer_.setInterval(kPendingRetryMs);
     connect(&pendingTimer_, &QTimer::timeout, this, &TestWindowLauncher::RetryPendingRecords);
+    // One handler for the life of the station: the current test window reads the tester, no other.
+    if (tester_) {
+        tester_->SetReceiveHandler([this] {
+            if (current_) current_->TesterDataArrived();
+        });
+    }
 }
 
 TestWindowLauncher::~TestWindowLauncher() {
+    if (tester_) tester_->SetReceiveHandler({});
     delete current_.data();
 }
 
@@ -31,28 +41,36 @@ RS232Form* TestWindowLauncher::OpenTestWindow() {
     int selected = station_.employees.SelectedEmployee;
     if (selected < 0 || selected >= station_.employees.EmployeeCount()) return nullptr;
     if (current_) {
-        current_->CloseTestWindow();
-        current_->deleteLater();
+        // The earlier window closes now, or when its evaluation has ended; it is deleted once it is closed and
+        // none of its handlers runs any more. From here on it leaves the tester to the new window.
+        RS232Form* earlier = current_;
+        earlier->Detach();
+        earlier->CloseTestWindow();
     }
     RS232Form::Services services;
     services.tester = tester_;
     services.printer = printer_;
     services.launcher = launcher_;
-    services.mainWindow = mainWindow_;
     services.rocker = &rocker_;
-    services.modifySickTime = [this] {
-        if (modifySickTime) modifySickTime();
+    services.modifySickTime = [this](const EmployeeIdentity& employee, QWidget* parent) {
+        if (modifySickTime) modifySickTime(employee, parent);
     };
     auto* form = new RS232Form(station_, log_, services, mainWindow_);
     current_ = form;
-    connect(form, &RS232Form::testWindowClosed, this, [this, form] {
-        if (log_.PendingCount() > 0) pendingTimer_.start();
-        form->deleteLater();
-        if (onTestWindowClosed) onTestWindowClosed();
-    });
+    connect(form, &RS232Form::testWindowClosed, this, [this, form] { TestWindowClosed(form); });
+    if (enableMainWindow_) enableMainWindow_(false);
     form->Open();
     if (log_.PendingCount() > 0) pendingTimer_.start();
-    return form;
+    return current_;
+}
+
+void TestWindowLauncher::TestWindowClosed(RS232Form* form) {
+    if (log_.PendingCount() > 0) pendingTimer_.start();
+    form->DeleteWhenIdle();
+    // A window that a newer one replaced says nothing to the main window: the newer test is still running.
+    if (form != current_) return;
+    if (enableMainWindow_) enableMainWindow_(true);
+    if (onTestWindowClosed) onTestWindowClosed();
 }
 
 void TestWindowLauncher::RetryPendingRecords() {

@@ -71,7 +71,7 @@ protected:
     }
 
     RS232Form* Open() {
-        launcher = std::make_unique<TestWindowLauncher>(station, port.get(), printer.get(), nullptr, nullptr);
+        launcher = std::make_unique<TestWindowLauncher>(station, port.get(), printer.get(), nullptr, nullptr, nullptr);
         return launcher->OpenTestWindow();
     }
 

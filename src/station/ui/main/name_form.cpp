@@ -92,21 +92,35 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
     };
 
     // Identification (picks, keys, typed entries) and the test window hang on the controls made above.
-    testWindows_ =
-        new TestWindowLauncher(station_, devices_.testerPort, devices_.printer, devices_.launcher, this, this);
+    // While a test runs the main window takes no input; its child windows (the test window, the boxes) must.
+    testWindows_ = new TestWindowLauncher(
+        station_, devices_.testerPort, devices_.printer, devices_.launcher, this,
+        [this](bool enable) {
+            centralWidget()->setEnabled(enable);
+            menuBar()->setEnabled(enable);
+        },
+        this);
     identification_ = new IdentificationController(
         station_, list1_, nameOrIdText_, [this] { testWindows_->OpenTestWindow(); }, this);
     testWindows_->onTestWindowClosed = [this] { identification_->TestWindowClosed(); };
 
     // The test window's sick-time button: the employee password, then the leave editor.
-    testWindows_->modifySickTime = [this] {
+    // The password prompt lets events run: the editor opens on the employee of the test window wherever a reload
+    // has put him since.
+    testWindows_->modifySickTime = [this](const EmployeeIdentity& employee, QWidget* parent) {
         if (!CheckVacationPassword(station_)) return;
+        const int row = employee.Find(station_.employees);
+        if (row < 0) {
+            station_.ui.MsgBoxT(EmployeeGoneMessage(employee), 3);
+            return;
+        }
+        station_.employees.SelectedEmployee = row;
         ShowLeaveEditor(
             station_,
             [this](const std::string& text, const std::string& caption, const std::string& printMacro) {
                 reports_->ShowText(text, caption, printMacro);
             },
-            this);
+            parent);
     };
 
     // The report menus check the administrator themselves (Simple Help excepted).
@@ -409,11 +423,15 @@ void NameForm::Timer2_Timer() {
     if (!config.DontShowNamesFlag) return;
     const DateTime now = station_.clock.Now();
     timeLabel_->setText(ToQt(station_.formats.LongTime(now.time) + "   " + station_.formats.LongDate(now.date)));
-    const int selected = station_.employees.SelectedEmployee;
-    if (config.ShowLastPerson && station_.LastTestedEmployee >= 0 && selected >= 0 && selected < 5000 &&
-        selected < station_.employees.EmployeeCount()) {
-        const EmployeeRecord& e = station_.employees.rows[selected];
-        lastPersonLabel_->setText(ToQt(" Last tested: " + e.FirstName + " " + e.LastName));
+    // The employee who opened the last test window, by identity: any reload resets SelectedEmployee to row 0.
+    if (config.ShowLastPerson && !station_.LastTestedEmployee.IsNone()) {
+        const int row = station_.LastTestedEmployee.Find(station_.employees);
+        if (row < 0) {
+            lastPersonLabel_->clear();
+        } else {
+            const EmployeeRecord& e = station_.employees.rows[static_cast<size_t>(row)];
+            lastPersonLabel_->setText(ToQt(" Last tested: " + e.FirstName + " " + e.LastName));
+        }
     }
 }
 

@@ -272,13 +272,17 @@ TEST_F(NameFormFixture, ClockBlinkAndLastPerson) {
     form->Timer2_Timer();
     EXPECT_EQ(prompt->palette().color(QPalette::WindowText), promptDesign);
 
-    station.LastTestedEmployee = 1;
+    station.LastTestedEmployee = {"Smith, John", 1};
     station.employees.SelectedEmployee = 1;
     form->Timer2_Timer();
     EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
-    station.employees.SelectedEmployee = 7;  // beyond the table: the label keeps its text
+    // A reload resets the selection to row 0; the label still names who tested.
+    station.employees.SelectedEmployee = 0;
     form->Timer2_Timer();
     EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
+    station.LastTestedEmployee = {"Gone, Guy", 1};  // no longer in the file: nobody is named
+    form->Timer2_Timer();
+    EXPECT_EQ(L("LastPersonLabel")->text(), "");
 }
 
 TEST_F(NameFormFixture, ClockReloadsTheEmployeeFileWhenItChanges) {
@@ -345,7 +349,7 @@ TEST_F(NameFormFixture, TypedNameOpensTheTestWindowOverTheMainWindow) {
     RS232Form* test = form->TestWindows()->CurrentTestWindow();
     ASSERT_NE(test, nullptr);
     EXPECT_EQ(station.employees.SelectedEmployee, 1);
-    EXPECT_EQ(station.LastTestedEmployee, 1);
+    EXPECT_EQ(station.LastTestedEmployee.FullName, "Smith, John");
     EXPECT_TRUE(form->NameOrIDText()->text().isEmpty());
     test->CloseTestWindow();
     EXPECT_TRUE(form->Identification()->Keys().IgnoreListEnter());
