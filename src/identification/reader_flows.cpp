@@ -13,7 +13,22 @@ namespace {
 constexpr const char* kBlockedMessage =
     "Sorry, your ID has expired, please see system administrator (leave status = X).";
 
+// A badge line is a few dozen characters; a reader that never sends a line end must not fill the memory.
+constexpr size_t kMaxReaderLine = 256;
+
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Sets the hand-over flag for the rest of a reading's processing: its prompts and message windows let events run.
+class HandOverScope {
+public:
+    explicit HandOverScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~HandOverScope() { flag_ = false; }
+    HandOverScope(const HandOverScope&) = delete;
+    HandOverScope& operator=(const HandOverScope&) = delete;
+
+private:
+    bool& flag_;
+};
 
 // The line as the entry box takes it: surrounding blanks removed, then up to two trailing characters below 34
 // (the line end, blanks, "!") dropped.
@@ -59,16 +74,24 @@ void BadgeReader::SetKind(int kind) {
 int BadgeReader::Receive(std::string_view bytes) {
     switch (kind_) {
         case 2:
+        case 4:
             buffer_.append(bytes);
-            HandleProxReading();
+            if (buffer_.size() > kMaxReaderLine) {
+                buffer_.clear();  // no line end in sight: not a reading
+                if (!handingOver_) ShowEntry(std::string());
+                return 0;
+            }
+            if (handingOver_) {
+                DropCompleteLines();
+            } else if (kind_ == 2) {
+                HandleProxReading();
+            } else {
+                HandleGeneralRS232Reading();
+            }
             return 0;
         case 3:
             buffer_.append(bytes);
             return 200;
-        case 4:
-            buffer_.append(bytes);
-            HandleGeneralRS232Reading();
-            return 0;
         case 5:
             return 100;
         default:
@@ -78,7 +101,18 @@ int BadgeReader::Receive(std::string_view bytes) {
 
 void BadgeReader::Timer1Fired(std::string_view burst) {
     if (kind_ == 5) buffer_.append(burst);
+    if (handingOver_) {
+        buffer_.clear();  // a whole burst that came while a hand-over is open
+        return;
+    }
     if (kind_ == 2 || kind_ == 3 || kind_ == 5) HandleProxReading();
+}
+
+// Readings that come while a hand-over's prompts are open are dropped whole; the start of a line still arriving
+// stays, so its rest is never decoded as a badge of its own.
+void BadgeReader::DropCompleteLines() {
+    const size_t end = buffer_.find_last_of("\r\n");
+    if (end != std::string::npos) buffer_.erase(0, end + 1);
 }
 
 void BadgeReader::ShowEntry(const std::string& text) {
@@ -108,14 +142,14 @@ void BadgeReader::HandleProxReading() {
     if (reading.status == BadgeDecodeStatus::Dropped) return;
     ShowEntry(kind_ == 2 ? reading.hex : std::string());
 
+    // From here on prompts and message windows may let events run; see DropCompleteLines.
+    HandOverScope scope(handingOver_);
     CloseWaitingTestWindow();
     EmployeeTable& table = station_.employees;
     int found = FindBadgeNumber(table, reading.badge);
     if (found < 0) {
-        handingOver_ = true;
         found = config.AddUnknownId != 0 ? AddUnrecognisedBadge(station_, " " + std::to_string(reading.badge))
                                          : FirstRecordCatchAll();
-        handingOver_ = false;
     }
     table.SelectedEmployee = found;
     if (found < 0) {
@@ -125,12 +159,9 @@ void BadgeReader::HandleProxReading() {
                                                           : "Sorry, your name was not found.";
         station_.ui.ShowMessageWindow(request);
     } else {
-        handingOver_ = true;
         HandOver(station_, found, RefusalStyle::MessageWindow, hooks_.openTestWindow);
-        handingOver_ = false;
     }
     ShowEntry(std::string());
-    buffer_.clear();
 }
 
 void BadgeReader::HandleGeneralRS232Reading() {
@@ -144,6 +175,7 @@ void BadgeReader::HandleGeneralRS232Reading() {
     buffer_.clear();
     ShowEntry(text);
 
+    HandOverScope scope(handingOver_);
     CloseWaitingTestWindow();
     const StationConfig& config = station_.config;
     EmployeeTable& table = station_.employees;
@@ -155,9 +187,7 @@ void BadgeReader::HandleGeneralRS232Reading() {
         if (EqualsIgnoreCase(byBadge ? row.Badge : row.FullName, selected)) found = i;
     }
     if (found < 0) {
-        handingOver_ = true;
         found = config.AddUnknownId != 0 ? AddUnrecognisedBadge(station_, selected) : FirstRecordCatchAll();
-        handingOver_ = false;
     }
     table.SelectedEmployee = found;
     if (found < 0) {
@@ -171,12 +201,9 @@ void BadgeReader::HandleGeneralRS232Reading() {
             station_.ui.MsgBoxT("Sorry, your name was not found,", 2);
         }
     } else {
-        handingOver_ = true;
         HandOver(station_, found, RefusalStyle::MsgBoxT, hooks_.openTestWindow);
-        handingOver_ = false;
     }
     ShowEntry(std::string());
-    buffer_.clear();
 }
 
 } // namespace tribolog

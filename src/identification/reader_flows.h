@@ -54,6 +54,7 @@ public:
     void ClearReaderBuffer() { buffer_.clear(); }
 
 private:
+    void DropCompleteLines();
     void ShowEntry(const std::string& text);
     void CloseWaitingTestWindow();
     // The first-record rule: a first record whose ID number is "???" takes every reading that matches nobody.
@@ -63,7 +64,9 @@ private:
     ReaderHooks hooks_;
     int kind_ = 0;
     std::string buffer_;
-    bool handingOver_ = false; // a hand-over's prompts are open; readings arriving meanwhile wait
+    // A reading is being handed over (its prompts and message windows let events run): readings that complete
+    // meanwhile are dropped whole, a reading still arriving when it ends is kept.
+    bool handingOver_ = false;
 };
 
 // The employee whose Badge is a number equal to `badge` (blanks around the digits allowed), first in table order.

@@ -130,6 +130,46 @@ TEST_F(ReaderFlowsTest, IncompleteReadingsWaitForTheRest) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+// The not-found message window runs its own event loop, and the reader keeps sending meanwhile: a reading that
+// completes then is dropped whole, and the start of the next one is kept, so its rest is never taken for a badge.
+TEST_F(ReaderFlowsTest, ReadingsDuringAHandOverAreDroppedWholeNeverHalved) {
+    station.config.UseProxMiddleBits = 24;
+    ui.onModal = [this] {
+        ui.onModal = nullptr;
+        Feed(2, "1A2B3C\r1A");
+    };
+    Feed(2, "00FFFF\r");
+    ASSERT_EQ(ui.shown.size(), 1u);  // only the unknown badge's message
+    EXPECT_EQ(testsOpened, 0);       // Jane's whole reading that came meanwhile was dropped
+    EXPECT_EQ(reader.ReaderBuffer(), "1A");
+    Feed(2, "2B3C\r");
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_EQ(testsOpened, 1);
+    EXPECT_EQ(ui.shown.size(), 1u);
+
+    // Kind 3: a burst that completes during the hand-over goes whole.
+    ui.onModal = [this] {
+        ui.onModal = nullptr;
+        Feed(3, std::string(26, '\xff'));
+    };
+    Feed(2, "00FFFF\r");
+    EXPECT_TRUE(reader.ReaderBuffer().empty());
+}
+
+TEST_F(ReaderFlowsTest, LineThatNeverEndsIsDroppedAtItsLimit) {
+    for (int kind : {2, 4}) {
+        SCOPED_TRACE(kind);
+        reader.SetKind(kind);
+        for (int i = 0; i < 40; ++i) reader.Receive("0123456789");
+        EXPECT_LE(reader.ReaderBuffer().size(), 256u);
+    }
+    reader.SetKind(4);
+    reader.Receive(std::string(300, 'x'));
+    EXPECT_TRUE(reader.ReaderBuffer().empty());
+    Feed(4, "Doe, Jane\r");
+    EXPECT_EQ(Selected(), 1);
+}
+
 TEST_F(ReaderFlowsTest, QuestionMarkBurstIsDroppedSilently) {
     station.employees.SelectedEmployee = -1;
     Feed(5, "????");
