@@ -8,7 +8,9 @@
 namespace tribolog {
 
 // The text AskPassword hands back for a cancelled prompt: eight characters nobody types as a password.
-inline constexpr const char* kCancelMarker = "\x01" "CANCEL\x01";
+inline constexpr const char* kCancelMarker =
+    "\x01"
+    "CANCEL\x01";
 
 enum class BoxIcon { None, Information, Warning, Critical, Question };
 
@@ -16,10 +18,12 @@ enum class BoxIcon { None, Information, Warning, Critical, Question };
 struct MessageWindowRequest {
     std::string caption = "Error";
     std::string text;
-    int seconds = 0;      // 0: the standard timing (closes after 3 s only when a badge reader is configured)
+    int seconds = 0;  // 0: the standard timing (closes after 3 s only when a badge reader is configured)
     bool beep = true;
-    bool neutral = false; // MsgBoxT's look: menu-bar colour, black text
+    bool neutral = false;  // MsgBoxT's look: menu-bar colour, black text
 };
+
+enum class YesNoCancel { Yes, No, Cancel };
 
 class UserInterface {
 public:
@@ -42,6 +46,10 @@ public:
     }
     virtual bool AskYesNo(const std::string& text, const std::string& caption = "") = 0;
     virtual bool AskOkCancel(const std::string& text, const std::string& caption = "") = 0;
+    // A box with Yes, No and Cancel; interfaces without a three-button box ask Yes/No.
+    virtual YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption = "") {
+        return AskYesNo(text, caption) ? YesNoCancel::Yes : YesNoCancel::No;
+    }
     // The text input box; nullopt when cancelled.
     virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption = "",
                                                 const std::string& defaultText = "") = 0;
@@ -58,4 +66,4 @@ public:
     virtual void Beep() = 0;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

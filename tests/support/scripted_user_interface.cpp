@@ -30,6 +30,12 @@ bool ScriptedUserInterface::AskOkCancel(const std::string& text, const std::stri
     return a;
 }
 
+YesNoCancel ScriptedUserInterface::AskYesNoCancel(const std::string& text, const std::string& caption) {
+    Modal();
+    shown.push_back({"yesnocancel", text, caption});
+    return YesNoCancel::Cancel;
+}
+
 std::optional<std::string> ScriptedUserInterface::InputBox(const std::string& prompt, const std::string& caption,
                                                            const std::string&) {
     Modal();
@@ -65,4 +71,4 @@ std::vector<std::string> ScriptedUserInterface::Texts() const {
     return t;
 }
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

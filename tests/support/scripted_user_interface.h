@@ -11,7 +11,7 @@
 namespace tribolog::test {
 
 struct ShownMessage {
-    std::string kind; // "box", "window", "yesno", "okcancel", "input", "password"
+    std::string kind;  // "box", "window", "yesno", "yesnocancel", "okcancel", "input", "password"
     std::string text;
     std::string caption;
     int seconds = 0;
@@ -40,6 +40,7 @@ public:
     void ShowMessageWindow(const MessageWindowRequest& request) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
+    YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
                                         const std::string& defaultText) override;
     std::string AskPassword(const std::string& prompt) override;
@@ -54,4 +55,4 @@ private:
     void Modal();
 };
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

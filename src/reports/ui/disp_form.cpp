@@ -1,7 +1,6 @@
 #include "reports/ui/disp_form.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "station/printer.h"
 #include "station/station_context.h"
 #include "station/text_codec.h"
+#include "station/ui/fixed_pitch_font.h"
 
 namespace tribolog {
 
@@ -94,12 +94,20 @@ void DispForm::SetText(const QString& text) {
 }
 
 void DispForm::SetTextFont(const std::string& name, float size) {
-    QFont font = TextBox_->font();
-    const QString family = QString::fromStdString(Cp1252ToUtf8(name));
-    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) font.setFamily(family);
-    font.setStyleHint(QFont::TypeWriter);
-    if (size > 0) font.setPointSizeF(size);
-    TextBox_->setFont(font);
+    TextBox_->setFont(FixedPitchFont(QString::fromStdString(Cp1252ToUtf8(name)), size));
+}
+
+bool DispForm::ShowTextFile(const std::string& path, const QString& caption) {
+    std::string text;
+    // Read first: a file that cannot be read leaves the window as it was, never an old text under a new caption.
+    if (!ReadWholeFile(ResolvePath(path), text)) return false;
+    const StationConfig& config = station_.config;
+    request_.ViewerMacroName = "Help.bat";
+    ShowReportWindow(caption);
+    SetTextFont(config.PrinterFontName, config.PrinterFontSize + 1);
+    if (printer_) printer_->SetFontSize(config.PrinterFontSize + 2);
+    SetText(QString::fromStdString(Cp1252ToUtf8(text)));
+    return true;
 }
 
 void DispForm::closeEvent(QCloseEvent* event) {

@@ -29,6 +29,9 @@ public:
     void ShowReportWindow(const QString& caption);
     void SetText(const QString& text);
     // A font name the platform does not know is ignored.
+    // A help text in the window: "Help.bat" as print macro, the text font one point above the printer's, the
+    // printer two. False, with the window untouched, when the file cannot be read (the caller says so).
+    bool ShowTextFile(const std::string& path, const QString& caption);
     void SetTextFont(const std::string& name, float size);
 
     QPlainTextEdit* TextBox() const { return TextBox_; }

@@ -32,7 +32,7 @@ HelpForm::HelpForm(StationContext& station, QWidget* parent) : QWidget(parent, Q
 
 void HelpForm::LoadHelpText() {
     std::string text;
-    if (!ReadWholeFile(station_.config.AppFile("HELP.TXT"), text)) {
+    if (!ReadWholeFile(ResolvePath(station_.config.AppFile("HELP.TXT")), text)) {
         station_.ui.ShowMessageBox(" Error opening help file");
         return;
     }

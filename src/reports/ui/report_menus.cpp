@@ -22,6 +22,7 @@
 #include "station/printer.h"
 #include "station/station_context.h"
 #include "station/text_codec.h"
+#include "station/text_util.h"
 #include "station/ui/qt_printer.h"
 
 namespace tribolog {
@@ -212,20 +213,13 @@ void ReportMenus::ShowReportFile(const ReportPresentation& p) {
 }
 
 void ReportMenus::ShowTextInReportWindow(const std::string& path, const std::string& caption, FailureButtons failure) {
-    request_.ViewerMacroName = "Help.bat";
-    window_->ShowReportWindow(QString::fromStdString(Cp1252ToUtf8(caption)));
-    window_->SetTextFont(station_.config.PrinterFontName, station_.config.PrinterFontSize + 1);
-    if (printer_) printer_->SetFontSize(station_.config.PrinterFontSize + 2);
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        const std::string message = " Error opening " + path;
-        if (failure == FailureButtons::YesNoCancel)
-            station_.ui.AskYesNo(message);  // every answer ends here
-        else
-            station_.ui.ShowMessageBox(message);
-        return;
+    if (window_->ShowTextFile(path, QString::fromStdString(Cp1252ToUtf8(caption)))) return;
+    const std::string message = " Error opening " + path;
+    if (failure == FailureButtons::YesNoCancel) {
+        station_.ui.AskYesNoCancel(message);  // every answer ends here
+    } else {
+        station_.ui.ShowMessageBox(message);
     }
-    window_->SetText(FromFile(text));
 }
 
 void ReportMenus::ShowText(const std::string& text, const std::string& caption, const std::string& printMacro) {
@@ -293,16 +287,29 @@ void ReportMenus::OpenWebPage(const std::string& address) {
     station_.ui.ShowMessageBox("Could not open browser. Please open your web browser manually and go to " + address);
 }
 
+// The vendor's pages are the site's to name (SITE.INI [help]); a station without them says where to set them.
+void ReportMenus::OpenSiteAddress(const char* key, const char* what) {
+    const std::string address = Trim(station_.site.GetOr("help", key, ""));
+    if (address.empty()) {
+        station_.ui.ShowMessageBox(std::string("No web address for ") + what +
+                                   " is set for this station.\n"
+                                   "Set it as " +
+                                   key + "= in the [help] section of SITE.INI in " + station_.config.AppDir);
+        return;
+    }
+    OpenWebPage(address);
+}
+
 void ReportMenus::CheckForSoftwareUpdates() {
     if (checkPassWord_ && !checkPassWord_()) return;
     station_.ui.ShowMessageBox(std::string("This is Tribolog version ") + kVersionText +
                                "\n  Please close this Tribolog program before installing any updates");
-    OpenWebPage(station_.site.GetOr("help", "updates_url", "https://www.tribolog.example/updates"));
+    OpenSiteAddress("updates_url", "software updates");
 }
 
 void ReportMenus::CheckForNewProducts() {
     if (checkPassWord_ && !checkPassWord_()) return;
-    OpenWebPage(station_.site.GetOr("help", "products_url", "https://www.tribolog.example/products"));
+    OpenSiteAddress("products_url", "new products");
 }
 
 }  // namespace tribolog

@@ -71,6 +71,7 @@ private:
     void Present(ReportEntry entry);
     // Starts the alternate viewer on `path`; closes the report window after a successful start when asked to.
     void StartViewer(const std::string& path, bool closeWindow = true);
+    void OpenSiteAddress(const char* key, const char* what);
     void OpenWebPage(const std::string& address);
 
     StationContext& station_;

@@ -20,6 +20,7 @@
 #include "station/printer.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
+#include "station/ui/fixed_pitch_font.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace tribolog {
@@ -63,11 +64,7 @@ std::string FromBox(const QString& box) {
 }
 
 QFont ScheduleFont() {
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSizeF(9.75);
-    return font;
+    return FixedPitchFont(QStringLiteral("Courier"), 9.75);
 }
 
 }  // namespace
@@ -291,23 +288,14 @@ void AutoFrm::CancelBut_Click() {
 
 void AutoFrm::HelpBut_Click() {
     const StationConfig& config = station_.config;
-    request_.ViewerMacroName = "Help.bat";
     DispForm* window = services_.reportWindow;
     if (!window) {
         if (!helpWindow_)
             helpWindow_ = new DispForm(station_, request_, services_.printer, services_.launcher, {}, this);
         window = helpWindow_;
     }
-    window->ShowReportWindow("Help");
-    window->SetTextFont(config.PrinterFontName, config.PrinterFontSize + 1);
-    if (services_.printer) services_.printer->SetFontSize(config.PrinterFontSize + 2);
     const std::string path = config.AppFile("HelpAutoGen.TXT");
-    std::string text;
-    if (!ReadWholeFile(ResolvePath(path), text)) {
-        station_.ui.ShowMessageBox(" Error opening " + path, "", BoxIcon::Warning);
-        return;
-    }
-    window->SetText(ToQt(text));
+    if (!window->ShowTextFile(path, "Help")) station_.ui.ShowMessageBox(" Error opening " + path, "", BoxIcon::Warning);
 }
 
 void AutoFrm::AttachCheck_Click(QCheckBox* box, int bit) {

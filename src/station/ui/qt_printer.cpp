@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "station/text_codec.h"
+#include "station/ui/fixed_pitch_font.h"
 
 namespace tribolog {
 
@@ -109,8 +110,7 @@ bool QtPrinter::BeginJob() {
 
 bool QtPrinter::PrintLine(const std::string& line) {
     if (!painter_ && !BeginJob()) return false;
-    QFont font(fontName_);
-    font.setPointSizeF(fontSize_);
+    const QFont font = FixedPitchFont(fontName_, fontSize_);
     painter_->setFont(font);
     QFontMetricsF metrics(font, printer_.get());
     const QRectF page = printer_->pageLayout().paintRectPixels(printer_->resolution());
@@ -142,8 +142,8 @@ std::optional<int> QtPrinter::PrintDialog(QWidget* parent, int pdfCopies) {
 }
 
 std::optional<std::string> QtPrinter::FontDialog(QWidget* parent) {
-    QFont current(fontName_);
-    current.setPointSizeF(fontSize_);
+    // The configured face and size, as reports are printed with them.
+    const QFont current = FixedPitchFont(fontName_, fontSize_);
     bool ok = false;
     QFont chosen = QFontDialog::getFont(&ok, current, parent, "Font");
     if (!ok || chosen.family().isEmpty()) return std::nullopt;

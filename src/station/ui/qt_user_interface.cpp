@@ -79,6 +79,16 @@ bool QtUserInterface::AskOkCancel(const std::string& text, const std::string& ca
     return box.clickedButton() == box.button(QMessageBox::Ok);
 }
 
+YesNoCancel QtUserInterface::AskYesNoCancel(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::Question, Caption(caption), ToQt(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setDefaultButton(QMessageBox::Yes);
+    RunModal(box);
+    if (box.clickedButton() == box.button(QMessageBox::Yes)) return YesNoCancel::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No)) return YesNoCancel::No;
+    return YesNoCancel::Cancel;
+}
+
 std::optional<std::string> QtUserInterface::InputBox(const std::string& prompt, const std::string& caption,
                                                      const std::string& defaultText) {
     QInputDialog dialog(parent_);

@@ -33,6 +33,7 @@ public:
     void ShowMessageWindow(const MessageWindowRequest& request) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
+    YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
                                         const std::string& defaultText) override;
     std::string AskPassword(const std::string& prompt) override;

@@ -8,6 +8,7 @@
 #include "station/station_context.h"
 #include "station/ui/cert_ex_config_form.h"
 #include "station/ui/directories_form.h"
+#include "station/ui/fixed_pitch_font.h"
 #include "station/ui/general_config_form.h"
 #include "station/ui/qt_printer.h"
 #include "station/ui/qt_user_interface.h"
@@ -43,7 +44,8 @@ bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, QtPrin
             return printer->FontDialog(owner);
         }
         bool ok = false;
-        QFont font = QFontDialog::getFont(&ok, QFont(ToQt(config.PrinterFontName), int(config.PrinterFontSize)), owner);
+        QFont font =
+            QFontDialog::getFont(&ok, FixedPitchFont(ToQt(config.PrinterFontName), config.PrinterFontSize), owner);
         if (!ok) return std::nullopt;
         return FromQt(font.family());
     };

@@ -15,6 +15,7 @@
 #include "station/serial_port.h"
 #include "station/station_context.h"
 #include "station/text_util.h"
+#include "station/ui/fixed_pitch_font.h"
 #include "station/ui/qt_user_interface.h"
 #include "testing/name_change.h"
 #include "testing/test_record.h"
@@ -159,7 +160,7 @@ void RS232Form::BuildWindow() {
     wristResult_ = MakeLabel(resultsBox, "WristResultLabel");
     leftResult_ = MakeLabel(resultsBox, "LeftResultLabel");
     rightResult_ = MakeLabel(resultsBox, "RightResultLabel");
-    QFont mono("Courier");
+    const QFont mono = FixedPitchFont("Courier");
     const std::pair<int, QLabel*> results[] = {{141, wristResult_}, {142, leftResult_}, {143, rightResult_}};
     row = 0;
     for (auto [number, field] : results) {
@@ -382,8 +383,8 @@ void RS232Form::ShowPrompt() {
 void RS232Form::ShowSimulator() {
     if (simForm_) return;
     simForm_ = new SimForm(
-        CurrentEmployee().value_or(EmployeeRecord()), *services_.rocker, [this](const std::string& text) { EvaluateReading(text); },
-        [this] { CloseTestWindow(); }, this);
+        CurrentEmployee().value_or(EmployeeRecord()), *services_.rocker,
+        [this](const std::string& text) { EvaluateReading(text); }, [this] { CloseTestWindow(); }, this);
     simForm_->show();
     simForm_->SimulateBut()->setFocus();
 }

@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -20,6 +23,7 @@
 #include "station/file_util.h"
 #include "station/launcher.h"
 #include "station/station_context.h"
+#include "station/ui/fixed_pitch_font.h"
 #include "station/ui/qt_printer.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
@@ -223,6 +227,85 @@ TEST(ReportMenusWindow, PrintWithoutSelectionExplainsAndPrintsAll) {
     const std::string text = PdfText(QString::fromStdString(pdfs.File(files[0])));
     EXPECT_NE(text.find("first line"), std::string::npos);
     EXPECT_NE(text.find("last line"), std::string::npos);
+}
+
+// Column reports line up only in a fixed-pitch face, whatever the configured family resolves to here.
+TEST(ReportMenusWindow, ReportTextIsFixedPitchForAnyConfiguredFont) {
+    for (const char* family : {"Courier", "Courier New", "Sans Serif", "No Such Font", ""}) {
+        SCOPED_TRACE(family);
+        WindowFixture fx;
+        fx.station.config.PrinterFontName = family;
+        fx.station.config.PrinterFontSize = 7.5f;
+        fx.menus->RunViewLogMenu();
+        const QFont font = fx.menus->ReportWindow().TextBox()->font();
+        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << font.family().toStdString();
+    }
+}
+
+// A help text that cannot be read leaves the report window as it was: never an old report under a new caption.
+TEST(ReportMenusWindow, HelpThatCannotBeReadShowsNothingStale) {
+    WindowFixture fx;
+    fx.menus->RunViewLogMenu();
+    DispForm& window = fx.menus->ReportWindow();
+    const QString caption = window.windowTitle();
+    ASSERT_TRUE(window.TextBox()->toPlainText().contains("Doe, Jane"));
+
+    fx.menus->ShowNetworkHelp();
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(fx.ui.shown[0].kind, "yesnocancel");
+    EXPECT_EQ(fx.ui.shown[0].text, " Error opening " + fx.dir.File("NETWORK.TXT"));
+    EXPECT_EQ(window.windowTitle(), caption);
+    EXPECT_NE(window.windowTitle(), "Network Help");
+
+    fx.dir.Write("network.txt", "How to share the folders\r\n");  // any letter case
+    fx.menus->ShowNetworkHelp();
+    EXPECT_EQ(window.windowTitle(), "Network Help");
+    EXPECT_EQ(window.TextBox()->toPlainText(), "How to share the folders\n");
+    EXPECT_EQ(fx.request.ViewerMacroName, "Help.bat");
+}
+
+TEST(ReportMenusWindow, VendorPagesComeFromTheSiteSettingsOrAreExplained) {
+    WindowFixture fx;
+    fx.menus->CheckForNewProducts();
+    EXPECT_TRUE(fx.launcher.started.empty());
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_NE(fx.ui.shown[0].text.find("products_url="), std::string::npos) << fx.ui.shown[0].text;
+    EXPECT_NE(fx.ui.shown[0].text.find("SITE.INI"), std::string::npos);
+
+    fx.station.site = SiteSettings::FromText("[help]\nproducts_url=https://esd.example.com/new\n");
+    fx.menus->CheckForNewProducts();
+    ASSERT_EQ(fx.launcher.started.size(), 1u);
+    EXPECT_EQ(fx.launcher.started[0].second, std::vector<std::string>{"https://esd.example.com/new"});
+}
+
+// The font dialog opens on the configured face and size, so OK keeps a fixed-pitch font for the printouts.
+TEST(ReportMenusWindow, FontDialogStartsFromTheConfiguredFixedPitchFont) {
+    test::TempDir pdfs;
+    QtPrinter printer(SiteSettings::FromText("[printer]\npdf=" + pdfs.Path() + "\n"));
+    printer.SetFontName("Courier");
+    printer.SetFontSize(7.5f);
+    QFont shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->currentFont();
+        dialog->reject();
+    });
+    EXPECT_FALSE(printer.FontDialog(nullptr).has_value());
+    EXPECT_TRUE(QFontInfo(shown).fixedPitch()) << shown.family().toStdString();
+    EXPECT_EQ(shown.family(), FixedPitchFont("Courier").family());
+    EXPECT_LT(std::abs(shown.pointSizeF() - 7.5), 1.0);  // the dialog offers whole sizes
+}
+
+// The help texts the station shows ship with it.
+TEST(ShippedHelpTexts, EveryHelpFileIsInTheDemoFolder) {
+    for (const char* name : {"HELP.TXT", "NETWORK.TXT", "HelpAutoGen.TXT", "HelpVacation.TXT"}) {
+        SCOPED_TRACE(name);
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(std::string(TRIBOLOG_SOURCE_DIR) + "/demo/" + name, text));
+        EXPECT_GT(text.size(), 1000u);
+        EXPECT_NE(text.find("\r\n"), std::string::npos);
+    }
 }
 
 }  // namespace
