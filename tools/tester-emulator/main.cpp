@@ -7,9 +7,7 @@
 //   --pieces N     send each reading in N pieces (default 1)
 //   --delay-ms MS  pause before each piece (default 100)
 //   --noise        send a few characters of line noise before each reading
-#include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +17,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "common/pseudo_terminal.h"
 
 namespace {
 
@@ -40,27 +40,6 @@ int Usage() {
     return 2;
 }
 
-bool ParseNumber(const char* text, int min, int& value) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < min || v > 1000000) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Reports the code bytes that have arrived from the station; waits at most `ms` for them.
 void ReportCodes(int master, int ms) {
     pollfd p{master, POLLIN, 0};
@@ -80,13 +59,13 @@ void SendReading(int master, const Options& options, const std::string& reading)
     if (options.noise) {
         Pause(master, options.delayMs);
         static const char noise[] = "\x13~#z";
-        WriteAll(master, noise, sizeof noise - 1);
+        emulator::WriteAll(master, noise, sizeof noise - 1);
     }
     size_t pieces = static_cast<size_t>(options.pieces);
     size_t size = (reading.size() + pieces - 1) / pieces;
     for (size_t start = 0; start < reading.size(); start += size) {
         Pause(master, options.delayMs);
-        WriteAll(master, reading.data() + start, std::min(size, reading.size() - start));
+        emulator::WriteAll(master, reading.data() + start, std::min(size, reading.size() - start));
     }
     std::printf("sent %s\n", reading.c_str());
     std::fflush(stdout);
@@ -99,9 +78,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--pieces" && i + 1 < argc) {
-            if (!ParseNumber(argv[++i], 1, options.pieces)) return Usage();
+            if (!emulator::ParseNumber(argv[++i], 1, options.pieces)) return Usage();
         } else if (a == "--delay-ms" && i + 1 < argc) {
-            if (!ParseNumber(argv[++i], 0, options.delayMs)) return Usage();
+            if (!emulator::ParseNumber(argv[++i], 0, options.delayMs)) return Usage();
         } else if (a == "--noise") {
             options.noise = true;
         } else if (a == "--help" || a == "-h" || (a.size() > 1 && a[0] == '-' && a[1] == '-')) {
@@ -111,30 +90,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-        std::perror("tester-emulator: pseudo-terminal");
-        return 1;
-    }
-    const char* device = ::ptsname(master);
-    if (device == nullptr) {
-        std::perror("tester-emulator: ptsname");
-        return 1;
-    }
-    // Holding the terminal side open keeps the line usable between the station's opens, and raw mode passes
-    // every byte unchanged until the station applies its own settings.
-    int slave = ::open(device, O_RDWR | O_NOCTTY);
-    if (slave >= 0) {
-        termios t{};
-        if (::tcgetattr(slave, &t) == 0) {
-            ::cfmakeraw(&t);
-            ::tcsetattr(slave, TCSANOW, &t);
-        }
-    }
+    emulator::PseudoTerminal pty;
+    if (!emulator::OpenPseudoTerminal(pty, "tester-emulator")) return 1;
+    const int master = pty.master;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    std::printf("%s\n", device);
+    std::printf("%s\n", pty.device.c_str());
     std::fflush(stdout);
 
     for (const auto& reading : options.readings) {
@@ -171,7 +133,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (slave >= 0) ::close(slave);
-    ::close(master);
     return 0;
 }

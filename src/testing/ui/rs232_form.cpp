@@ -238,6 +238,8 @@ void RS232Form::Open() {
     password_->setVisible(config.AskPasswordEachTest != 0);
     password_->setEnabled(config.AskPasswordEachTest != 0);
     show();
+    raise();
+    activateWindow();  // Enter and Esc on the Cancel button, also without a window manager
 
     ResetTesterInput();
     ShowPrompt();

@@ -20,7 +20,7 @@
 #include "station/ui/qt_serial_port.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
-#include "support/ui/tester_emulator.h"
+#include "support/ui/device_emulator.h"
 #include "testing/ui/cartoon_form.h"
 #include "testing/ui/press_form.h"
 #include "testing/ui/sim_form.h"
@@ -89,7 +89,7 @@ protected:
     std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
     StationContext station{ui, clock, *formats};
     SiteSettings site;
-    test::TesterEmulator emulator;
+    test::DeviceEmulator emulator;
     std::unique_ptr<QtSerialPort> port;
     std::unique_ptr<QtPrinter> printer;
     std::unique_ptr<TestWindowLauncher> launcher;

@@ -98,6 +98,7 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
         [this](bool enable) {
             centralWidget()->setEnabled(enable);
             menuBar()->setEnabled(enable);
+            if (enable) TakeKeyboard();
         },
         this);
     identification_ = new IdentificationController(
@@ -318,7 +319,7 @@ void NameForm::Startup(const std::string& currentDirectory) {
     show();
 
     ShowTitleWindow();
-    if (nameOrIdText_->isVisible()) nameOrIdText_->setFocus();
+    TakeKeyboard();
 
     timer1_->stop();
     if (config.BarCodeFlag >= 2 && config.BarCodeFlag <= 5 && openReaderPort) openReaderPort();
@@ -446,6 +447,13 @@ void NameForm::SendResultsTimer_Timer() {
         port->ReadAll();
     }
     sendResultsTimer_->stop();
+}
+
+// The station takes the keyboard itself: a kiosk session may have no window manager to activate it, and the next
+// employee types straight into the entry box.
+void NameForm::TakeKeyboard() {
+    activateWindow();
+    if (nameOrIdText_->isVisible()) nameOrIdText_->setFocus();
 }
 
 bool NameForm::CheckPassWord() {

@@ -140,6 +140,7 @@ private:
     void CreateMenus();
     void CreateTimers();
     void ShowTitleWindow();
+    void TakeKeyboard();
     void ShowNotAvailable();
     void ReopenReaderPort();
     void ShowScheduler();

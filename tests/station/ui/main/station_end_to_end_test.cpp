@@ -22,7 +22,7 @@
 #include "station/ui/title_form.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
-#include "support/ui/tester_emulator.h"
+#include "support/ui/device_emulator.h"
 #include "testing/ui/test_window_launcher.h"
 
 namespace tribolog {
@@ -102,7 +102,7 @@ protected:
     test::TempDir dir;
     FixedClock clock{{{2004, 1, 15}, {7, 58, 12}}};
     std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-    test::TesterEmulator emulator;
+    test::DeviceEmulator emulator;
     std::unique_ptr<StationProgram> program;
     QStringList boxes;
     bool titleClosed = false;

@@ -1,6 +1,7 @@
-#include "support/ui/tester_emulator.h"
+#include "support/ui/device_emulator.h"
 
 #include <QTest>
+#include <memory>
 
 namespace tribolog::test {
 
@@ -12,14 +13,14 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-TesterEmulator::~TesterEmulator() {
+DeviceEmulator::~DeviceEmulator() {
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
         process_.waitForFinished(2000);
     }
 }
 
-bool TesterEmulator::Start(const QString& program, const QStringList& arguments) {
+bool DeviceEmulator::Start(const QString& program, const QStringList& arguments) {
     process_.start(program, arguments);
     if (!process_.waitForStarted(5000)) return false;
     if (!WaitFor([this] { return process_.canReadLine(); })) return false;
@@ -27,17 +28,26 @@ bool TesterEmulator::Start(const QString& program, const QStringList& arguments)
     return device_.rfind("/dev/", 0) == 0;
 }
 
-void TesterEmulator::Send(const std::string& reading) {
+void DeviceEmulator::Send(const std::string& reading) {
     process_.write(QByteArray::fromStdString(reading + "\n"));
 }
 
-QByteArray TesterEmulator::Output() {
+QByteArray DeviceEmulator::Output() {
     output_ += process_.readAllStandardOutput();
     return output_;
 }
 
-bool TesterEmulator::WaitForOutput(const QByteArray& text, int ms) {
+bool DeviceEmulator::WaitForOutput(const QByteArray& text, int ms) {
     return WaitFor([&] { return Output().contains(text); }, ms);
+}
+
+void DeviceEmulator::WhenOutput(const QByteArray& text, std::function<void()> act) {
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this, text, act, done] {
+        if (*done || !Output().contains(text)) return;
+        *done = true;
+        act();
+    });
 }
 
 }  // namespace tribolog::test

@@ -1,0 +1,89 @@
+#include "support/ui/user_input.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace tribolog::test {
+
+namespace {
+
+constexpr const char* kAnswered = "answeredByTest";
+
+QWidget* FocusedControl() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+        ADD_FAILURE() << "no control has the keyboard focus";
+        return nullptr;
+    }
+    if (!focus->isVisible() || !focus->isEnabled() || !focus->window()->isActiveWindow()) {
+        ADD_FAILURE() << "the focused control " << focus->objectName().toStdString()
+                      << " is hidden, disabled or not in the active window";
+        return nullptr;
+    }
+    return focus;
+}
+
+}  // namespace
+
+void Click(QAbstractButton* button) {
+    if (button == nullptr) {
+        ADD_FAILURE() << "no such button";
+        return;
+    }
+    const std::string name = button->objectName().toStdString();
+    if (!button->isVisible() || !button->window()->isVisible()) {
+        ADD_FAILURE() << "button " << name << " is not shown";
+        return;
+    }
+    if (!button->isEnabled()) {
+        ADD_FAILURE() << "button " << name << " is disabled";
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void Type(const QString& text) {
+    if (QWidget* focus = FocusedControl()) QTest::keyClicks(focus, text);
+}
+
+void Press(Qt::Key key) {
+    if (QWidget* focus = FocusedControl()) QTest::keyClick(focus, key);
+}
+
+QWidget* ShownWindow(const char* objectName) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->objectName() == QLatin1String(objectName)) return w;
+    }
+    return nullptr;
+}
+
+ModalAnswers::ModalAnswers() : timer_(std::make_unique<QTimer>()) {
+    timer_->setInterval(10);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { Poll(); });
+    timer_->start();
+}
+
+ModalAnswers::~ModalAnswers() = default;
+
+ModalAnswers& ModalAnswers::Then(std::function<void(QWidget*)> step) {
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+// A window is answered once (marked, since the next box may be made at the same address). The step runs from a
+// timer of its own, so this poll goes on answering a box that the step's click opens in turn.
+void ModalAnswers::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || steps_.empty() || !modal->isVisible() || modal->property(kAnswered).toBool()) return;
+    modal->setProperty(kAnswered, true);
+    seen_ << (modal->objectName() + ": " + modal->windowTitle());
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    QTimer::singleShot(0, modal, [step = std::move(step), modal] { step(modal); });
+}
+
+}  // namespace tribolog::test

@@ -1,0 +1,130 @@
+// reader-emulator: a serial badge reader on a pseudo-terminal, for installers and tests. Prints the device path
+// of the terminal as its first line, then sends each badge reading (from the command line, then one per line of
+// standard input) and prints "sent ..." for each.
+//
+//   reader-emulator [--hex] [--delay-ms MS] [READING...]
+//
+//   A reading is sent as text followed by a carriage return, as HID Prox (kind 2) and general RS232 (kind 4)
+//   readers send their lines: "1A2B3C" or "Doe, Jane".
+//   --hex          send each reading as hexadecimal byte pairs exactly as given, with no line end: the bursts of
+//                  Casi-Rusco/Wiegand (kind 3) and RW-400 (kind 5) readers, or part of a line ("02123456")
+//   --delay-ms MS  pause before each reading (default 0)
+#include <poll.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/pseudo_terminal.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnSignal(int) {
+    stopRequested = 1;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: reader-emulator [--hex] [--delay-ms MS] [READING...]\n");
+    return 2;
+}
+
+bool DecodeHex(const std::string& text, std::string& bytes) {
+    std::string digits;
+    for (char c : text) {
+        if (std::isxdigit(static_cast<unsigned char>(c))) {
+            digits += c;
+        } else if (c != ' ') {
+            return false;
+        }
+    }
+    if (digits.size() % 2 != 0) return false;
+    bytes.clear();
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+    }
+    return true;
+}
+
+struct Options {
+    bool hex = false;
+    int delayMs = 0;
+    std::vector<std::string> readings;
+};
+
+void Send(int master, const Options& options, const std::string& reading) {
+    std::string bytes = reading + "\r";
+    if (options.hex && !DecodeHex(reading, bytes)) {
+        std::fprintf(stderr, "reader-emulator: not hexadecimal byte pairs: %s\n", reading.c_str());
+        return;
+    }
+    if (options.delayMs > 0) ::usleep(static_cast<useconds_t>(options.delayMs) * 1000);
+    emulator::WriteAll(master, bytes.data(), bytes.size());
+    std::printf("sent %s\n", reading.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--hex") {
+            options.hex = true;
+        } else if (a == "--delay-ms" && i + 1 < argc) {
+            if (!emulator::ParseNumber(argv[++i], 0, options.delayMs)) return Usage();
+        } else if (a.rfind("--", 0) == 0 || a == "-h") {
+            return Usage();
+        } else {
+            options.readings.push_back(a);
+        }
+    }
+
+    emulator::PseudoTerminal pty;
+    if (!emulator::OpenPseudoTerminal(pty, "reader-emulator")) return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::printf("%s\n", pty.device.c_str());
+    std::fflush(stdout);
+
+    for (const auto& reading : options.readings) {
+        if (stopRequested) break;
+        Send(pty.master, options, reading);
+    }
+
+    // Whatever the station writes to the reader is read and dropped, so the line never fills up.
+    std::string line;
+    bool inputOpen = true;
+    while (!stopRequested) {
+        pollfd fds[2] = {{pty.master, POLLIN, 0}, {inputOpen ? 0 : -1, POLLIN, 0}};
+        if (::poll(fds, 2, 200) < 0) continue;
+        if (fds[0].revents & POLLIN) {
+            char discard[256];
+            [[maybe_unused]] const ssize_t dropped = ::read(pty.master, discard, sizeof discard);
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
+            char buffer[512];
+            const ssize_t got = ::read(0, buffer, sizeof buffer);
+            if (got <= 0) {
+                inputOpen = false;
+                continue;
+            }
+            for (ssize_t i = 0; i < got; ++i) {
+                if (buffer[i] == '\n') {
+                    if (!line.empty() && line.back() == '\r') line.pop_back();
+                    if (!line.empty()) Send(pty.master, options, line);
+                    line.clear();
+                } else {
+                    line += buffer[i];
+                }
+            }
+        }
+    }
+    return 0;
+}
