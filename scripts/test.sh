@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: the station's black-box suite first under
+# AddressSanitizer and UBSan (build-asan/), then the whole suite (build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+
+ASAN_DIR=${ASAN_BUILD_DIR:-build-asan}
+if [ ! -f "$ASAN_DIR/build.ninja" ]; then
+    cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIBOLOG_BUILD_BENCH=OFF \
+        -DTRIBOLOG_SANITIZE=address,undefined
+fi
+cmake --build "$ASAN_DIR" -j "$(nproc)" --target test_main_ui tester-emulator reader-emulator tribolog-cli
+# Qt and fontconfig keep caches for the life of the process; leaks are not what this run looks for.
+(cd "$ASAN_DIR" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1 ./bin/test_main_ui)
+
 BUILD_DIR=${BUILD_DIR:-build}
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

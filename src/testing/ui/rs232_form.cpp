@@ -78,14 +78,24 @@ RS232Form::RS232Form(StationContext& station, TestLogWriter& log, Services servi
     connect(&leaveTimer_, &QTimer::timeout, this, &RS232Form::OnLeaveTimer);
 }
 
-RS232Form::~RS232Form() = default;
+// The helper windows call back into this window as they unload: they go while its members are still there.
+RS232Form::~RS232Form() {
+    delete pressForm_.data();
+    delete simForm_.data();
+    delete cartoonForm_.data();
+}
 
 RS232Form::InUse::InUse(RS232Form& form) : form_(form) {
     ++form_.inUse_;
 }
 
 RS232Form::InUse::~InUse() {
-    if (--form_.inUse_ == 0 && form_.deleteWhenIdle_) form_.deleteLater();
+    if (--form_.inUse_ > 0) return;
+    for (const QPointer<QWidget>& helper : form_.unloadedHelpers_) {
+        if (helper) helper->deleteLater();
+    }
+    form_.unloadedHelpers_.clear();
+    if (form_.deleteWhenIdle_) form_.deleteLater();
 }
 
 void RS232Form::DeleteWhenIdle() {
@@ -391,21 +401,22 @@ void RS232Form::ShowSimulator() {
     simForm_->SimulateBut()->setFocus();
 }
 
-// The helper windows go at once (the prompt stops accepting input right away) but are deleted later, since the
-// simulation window may be the one whose button started the evaluation.
+// The helper windows go at once (the prompt stops accepting input right away) but are deleted only when none of
+// this window's handlers runs: the simulation window may be the one whose button started the evaluation, and the
+// result signal waits with events running, which would carry out a deletion asked for in the meantime.
 void RS232Form::UnloadHelpers() {
-    if (pressForm_) {
-        pressForm_->Unload();
-        pressForm_->hide();
-        pressForm_->deleteLater();
-        pressForm_ = nullptr;
-    }
-    for (QWidget* w : {static_cast<QWidget*>(simForm_.data()), static_cast<QWidget*>(cartoonForm_.data())}) {
-        if (w) {
-            w->hide();
+    if (pressForm_) pressForm_->Unload();
+    for (QWidget* w : {static_cast<QWidget*>(pressForm_.data()), static_cast<QWidget*>(simForm_.data()),
+                       static_cast<QWidget*>(cartoonForm_.data())}) {
+        if (!w) continue;
+        w->hide();
+        if (inUse_ > 0) {
+            unloadedHelpers_.append(w);
+        } else {
             w->deleteLater();
         }
     }
+    pressForm_ = nullptr;
     simForm_ = nullptr;
     cartoonForm_ = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -155,6 +156,7 @@ private:
     bool closed_ = false;
     bool detached_ = false;
     int inUse_ = 0;
+    QList<QPointer<QWidget>> unloadedHelpers_;  // hidden, deleted when no handler of this window runs
     bool deleteWhenIdle_ = false;
 };
 

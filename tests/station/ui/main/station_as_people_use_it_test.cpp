@@ -56,7 +56,7 @@ class StationAsPeopleUseIt : public ::testing::Test {
 protected:
     // Lays out a station folder around the two emulated devices and starts the program; a key closes its title
     // window, as a person would.
-    void StartStation() {
+    void StartStation(const std::function<void(StationConfig&)>& edit = {}) {
         ASSERT_TRUE(tester.Start(TRIBOLOG_BIN_DIR "/tester-emulator", {"--delay-ms", "10"}));
         ASSERT_TRUE(reader.Start(TRIBOLOG_BIN_DIR "/reader-emulator"));
 
@@ -74,6 +74,7 @@ protected:
         c.AskPasswordEachTest = -1;
         c.VacationPassword = HashPassword("4711");
         c.RetestSeconds = 0;  // the window waits for the test, however slow the machine
+        if (edit) edit(c);
         test::ScriptedUserInterface writer;
         ASSERT_TRUE(WriteSettings(c, writer));
 
@@ -242,6 +243,29 @@ TEST_F(StationAsPeopleUseIt, BadgeDuringTheResultSignalLosesNeitherTest) {
               std::string::npos)
         << log;
     EXPECT_EQ(ShownWindow("RS232Form"), window);
+}
+
+// The demo station: the simulation window's button judges a reading while the tester port is open, so the result
+// signal waits with events running under the very button that was clicked.
+TEST_F(StationAsPeopleUseIt, SimulatedTestsByMouse) {
+    StartStation([](StationConfig& c) {
+        c.Simulation = -1;
+        c.NoMonitorFlag = -1;  // a pass re-arms for the next test
+    });
+    QWidget* window = Identify("smith, john");
+    ASSERT_NE(window, nullptr);
+    for (int test = 1; test <= 2; ++test) {
+        QWidget* simulator = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
+        Click(Control<QPushButton>(simulator, "SimulateBut"));
+        ASSERT_TRUE(WaitForLogLines(test));
+    }
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Smith, John"), 0u) << log;
+    EXPECT_NE(log.find("\r\nSmith, John"), std::string::npos) << log;
+    Click(Control<QPushButton>(window, "CancelBut"));
+    EXPECT_EQ(ShownWindow("SimForm"), nullptr);
+    EXPECT_TRUE(MainWindowTakesInput());
 }
 
 // Another program sorts Names.txt while Ann's test window is open; the station reloads it within a second, and
