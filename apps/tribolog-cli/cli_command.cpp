@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "station/text_codec.h"
+
 namespace tribolog::cli {
 
 namespace {
@@ -91,8 +93,12 @@ std::vector<std::string> CliInvocation::Positionals(const std::vector<std::strin
 }
 
 void CliInvocation::PrintLine(const std::string& line) const {
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fputc('\n', out);
+    Write(line + "\n");
+}
+
+void CliInvocation::Write(const std::string& text) const {
+    const std::string bytes = utf8Output ? Cp1252ToUtf8(text) : text;
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
 }
 
 const CliCommand* FindCommand(const std::vector<std::string>& words, size_t& consumed) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "station/station_context.h"
 #include "station/console_user_interface.h"
+#include "station/station_context.h"
 
 namespace tribolog::cli {
 
@@ -26,7 +26,8 @@ struct CliInvocation {
     std::vector<std::string> args;  // the words after the command words
     std::FILE* out = stdout;
     ConsoleUserInterface* ui = nullptr;  // the same object as station.ui; lets a command pre-load input answers
-    int messagesBefore = 0;             // boxes shown before the command started (settings warnings)
+    int messagesBefore = 0;              // boxes shown before the command started (settings warnings)
+    bool utf8Output = false;             // the terminal takes UTF-8; the texts are Windows-1252 like the files
 
     // True once anything was shown as a failure (a box or message window) since the command started; commands
     // return kFailed then.
@@ -41,6 +42,8 @@ struct CliInvocation {
     std::vector<std::string> Positionals(const std::vector<std::string>& valued) const;
     // Writes `line` and a LF to `out`.
     void PrintLine(const std::string& line) const;
+    // Writes `text` (Windows-1252) to `out`, converted for the terminal.
+    void Write(const std::string& text) const;
 };
 
 using CliHandler = int (*)(CliInvocation&);

@@ -30,7 +30,8 @@ int MergeLogs(CliInvocation& inv) {
         !WriteDoneMarker(CombinerPath(options, result.doneMarker))) {
         inv.station.ui.ShowMessageBox("Error writing " + result.doneMarker);
     }
-    return inv.FailureShown() ? kFailed : kDone;
+    // Under /i the failures are not shown, but the run still failed.
+    return !result.ok || inv.FailureShown() ? kFailed : kDone;
 }
 
 int MergeNames(CliInvocation& inv) {

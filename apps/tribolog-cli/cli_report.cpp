@@ -105,7 +105,7 @@ int Finish(CliInvocation& inv, const ReportOptions& o) {
     return inv.ui && inv.ui->MessagesShown() - inv.messagesBefore > o.informational ? kFailed : kDone;
 }
 
-using Generator = void (*)(StationContext&, ReportRequest&);
+using Generator = bool (*)(StationContext&, ReportRequest&);
 
 int Run(CliInvocation& inv, ReportOptions& o, Generator generate) {
     if (!o.error.empty()) return UsageError(o.error);

@@ -28,7 +28,7 @@ int ScheduleCheck(CliInvocation& inv) {
         if (c != '\r') out += c;
     }
     if (!out.empty() && out.back() != '\n') out += '\n';
-    std::fwrite(out.data(), 1, out.size(), inv.out);
+    inv.Write(out);
     return inv.FailureShown() ? kFailed : kDone;
 }
 

@@ -10,11 +10,12 @@
 
 #include "cli_command.h"
 #include "station/clock.h"
+#include "station/console_user_interface.h"
 #include "station/date_formats.h"
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
-#include "station/console_user_interface.h"
+#include "station/text_codec.h"
 
 namespace {
 
@@ -75,7 +76,10 @@ std::string CurrentDirectory() {
 
 int main(int argc, char** argv) {
     using namespace tribolog::cli;
-    std::vector<std::string> words(argv + 1, argv + argc);
+    // Files are Windows-1252; a terminal types UTF-8 ("Gómez, José" must find the employee in Names.txt).
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) words.push_back(TerminalTextToCp1252(argv[i]));
+    const bool utf8Terminal = LocaleUsesUtf8();
 
     std::optional<DateTime> asOf;
     size_t first = 0;
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
     if (!command) return UsageError("unknown command \"" + rest[0] + "\"");
 
     ConsoleUserInterface ui;
+    ui.SetUtf8Output(utf8Terminal);
     std::unique_ptr<Clock> clock;
     if (asOf) {
         clock = std::make_unique<FixedClock>(*asOf);
@@ -122,8 +127,12 @@ int main(int argc, char** argv) {
     ReadStationSettings(station, CurrentDirectory());
     station.site = SiteSettings::Load(station.config.AppDir);
 
-    CliInvocation invocation{station, std::vector<std::string>(rest.begin() + static_cast<long>(consumed), rest.end()),
-                             stdout, &ui, ui.MessagesShown()};
+    CliInvocation invocation{station,
+                             std::vector<std::string>(rest.begin() + static_cast<long>(consumed), rest.end()),
+                             stdout,
+                             &ui,
+                             ui.MessagesShown(),
+                             utf8Terminal};
     int status = command->handler(invocation);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "tribolog-cli: error writing standard output\n");

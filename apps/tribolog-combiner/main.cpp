@@ -75,7 +75,8 @@ int RunWithoutWindow(const std::string& commandLine, const CombinerOptions& opti
     if (!result.closeWindow && !parsed.closeWhenDone && !WriteDoneMarker(CombinerPath(options, result.doneMarker))) {
         ui.ShowMessageBox("Error writing " + result.doneMarker);
     }
-    return console.MessagesShown() > 0 ? 1 : 0;
+    // Under /i the failures are not shown, but the run still failed.
+    return !result.ok || console.MessagesShown() > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -99,6 +100,6 @@ int main(int argc, char** argv) {
     qtUi.SetParentWindow(&form);
     form.show();
     QApplication::processEvents();
-    if (!form.Runit(commandLine)) return 0;
-    return app.exec();
+    if (form.Runit(commandLine)) app.exec();
+    return form.Succeeded() ? 0 : 1;
 }

@@ -33,15 +33,31 @@ constexpr int kSaveEventRounds = 100;
 
 // Record fields in file order (0-based positions of the comma-separated line).
 enum Field {
-    kLastName, kFirstName, kId, kWristMin, kWristMax, kFootMin, kFootMax, kWristRequired, kFootRequired,
-    kLeaveStatus, kStatusStart, kStatusStop, kCertType, kCertExpiration, kAttendance, kCertWarning, kPassword,
-    kUpdateFlag, kFieldCount
+    kLastName,
+    kFirstName,
+    kId,
+    kWristMin,
+    kWristMax,
+    kFootMin,
+    kFootMax,
+    kWristRequired,
+    kFootRequired,
+    kLeaveStatus,
+    kStatusStart,
+    kStatusStop,
+    kCertType,
+    kCertExpiration,
+    kAttendance,
+    kCertWarning,
+    kPassword,
+    kUpdateFlag,
+    kFieldCount
 };
 
 // Whole numbers in the file are 16-bit; halves round to even like the old conversion.
 int WholeNumber(std::string_view text) {
     double v = std::nearbyint(LeadingNumber(text));
-    if (!(v >= -32768.0)) return -32768; // also catches NaN
+    if (!(v >= -32768.0)) return -32768;  // also catches NaN
     if (v > 32767.0) return 32767;
     return static_cast<int>(v);
 }
@@ -65,6 +81,14 @@ size_t FindDateSeparator(std::string_view text, bool dashOnly) {
     return std::string_view::npos;
 }
 
+// Digits of the whole-number part a field starts with ("2004" 4, "04" 2, "+7.5" 1).
+size_t LeadingDigitCount(std::string_view text) {
+    size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const size_t start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - start;
+}
+
 std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool dashOnly) {
     size_t first = FindDateSeparator(text, dashOnly);
     if (first == std::string_view::npos) return std::nullopt;
@@ -82,9 +106,7 @@ std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool d
     double year = std::nearbyint(LeadingNumber(yearText));
     // Values far outside any calendar cannot make a date (and must not overflow the arithmetic below).
     if (std::fabs(month) > 100000 || std::fabs(day) > 1000000 || std::fabs(year) > 100000) return std::nullopt;
-    int y = static_cast<int>(year);
-    if (y < 1900) y += 1900;
-    if (currentYear - y > 30) y += 100;
+    const int y = YearFromText(static_cast<int>(year), LeadingDigitCount(yearText), currentYear);
     Date date = Date::WithCarry(y, static_cast<int>(month), static_cast<int>(day));
     if (date.year < 100 || date.year > 9999) return std::nullopt;
     return date;
@@ -109,12 +131,13 @@ private:
 };
 
 void ShowReadError2(UserInterface& ui) {
-    ui.MsgBoxT("Error reading 2 Names.txt . Make sure there are no extra carrage returns at the end of the file, and "
-               "that there are less than the maximim number of names.",
-               4);
+    ui.MsgBoxT(
+        "Error reading 2 Names.txt . Make sure there are no extra carrage returns at the end of the file, and "
+        "that there are less than the maximim number of names.",
+        4);
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatLimitValue(float value) {
     if (value < 0) return "-1.00";
@@ -125,7 +148,9 @@ std::string FormatLimitValue(float value) {
     return text;
 }
 
-std::string FormatMdyDate(const Date& date) { return FormatMmDdYyyy(date); }
+std::string FormatMdyDate(const Date& date) {
+    return FormatMmDdYyyy(date);
+}
 
 std::optional<Date> ParseDateText(std::string_view text, int currentYear) {
     if (auto date = ParseDateOnce(text, currentYear, false)) return date;
@@ -170,10 +195,14 @@ std::optional<EmployeeRecord> ParseEmployeeLine(std::string_view line, int rowIn
             case kCertType:
                 if ((taken = !text.empty())) {
                     std::string value(text);
-                    if (k == kFirstName) r.FirstName = value;
-                    else if (k == kId) r.Id = value;
-                    else if (k == kLeaveStatus) r.LeaveStatus = value;
-                    else r.CertType = value;
+                    if (k == kFirstName)
+                        r.FirstName = value;
+                    else if (k == kId)
+                        r.Id = value;
+                    else if (k == kLeaveStatus)
+                        r.LeaveStatus = value;
+                    else
+                        r.CertType = value;
                 }
                 break;
             case kWristMin:
@@ -184,12 +213,18 @@ std::optional<EmployeeRecord> ParseEmployeeLine(std::string_view line, int rowIn
             case kFootRequired:
                 taken = inner ? !text.empty() : IsNumberText(text);
                 if (taken) {
-                    if (k == kWristMin) r.WristMin = static_cast<float>(LeadingNumber(text));
-                    else if (k == kWristMax) r.WristMax = static_cast<float>(LeadingNumber(text));
-                    else if (k == kFootMin) r.FootMin = static_cast<float>(LeadingNumber(text));
-                    else if (k == kFootMax) r.FootMax = static_cast<float>(LeadingNumber(text));
-                    else if (k == kWristRequired) r.WristRequired = WholeNumber(text);
-                    else r.FootRequired = WholeNumber(text);
+                    if (k == kWristMin)
+                        r.WristMin = static_cast<float>(LeadingNumber(text));
+                    else if (k == kWristMax)
+                        r.WristMax = static_cast<float>(LeadingNumber(text));
+                    else if (k == kFootMin)
+                        r.FootMin = static_cast<float>(LeadingNumber(text));
+                    else if (k == kFootMax)
+                        r.FootMax = static_cast<float>(LeadingNumber(text));
+                    else if (k == kWristRequired)
+                        r.WristRequired = WholeNumber(text);
+                    else
+                        r.FootRequired = WholeNumber(text);
                 }
                 break;
             case kStatusStart:
@@ -197,9 +232,12 @@ std::optional<EmployeeRecord> ParseEmployeeLine(std::string_view line, int rowIn
             case kCertExpiration:
                 if (auto date = ParseDateText(text, today.year)) {
                     taken = true;
-                    if (k == kStatusStart) r.StatusStart = *date;
-                    else if (k == kStatusStop) r.StatusStop = *date;
-                    else r.CertExpiration = *date;
+                    if (k == kStatusStart)
+                        r.StatusStart = *date;
+                    else if (k == kStatusStop)
+                        r.StatusStop = *date;
+                    else
+                        r.CertExpiration = *date;
                 }
                 break;
             case kAttendance:
@@ -325,8 +363,8 @@ bool SaveEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
     }
 
     FileBusyMark busy(table);
-    bool written = RetryWithEvents(&ui, kSaveAttempts, kSaveEventRounds,
-                                   [&] { return ReplaceFile(config.NamesPath, contents); });
+    bool written =
+        RetryWithEvents(&ui, kSaveAttempts, kSaveEventRounds, [&] { return ReplaceFile(config.NamesPath, contents); });
     if (!written) {
         ui.MsgBoxT("Error writing Names.txt", 2);
         return false;
@@ -347,4 +385,4 @@ bool ReloadEmployeeFileIfChanged(const StationConfig& config, EmployeeTable& tab
     return LoadEmployeeFile(config, table, ui, clock);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

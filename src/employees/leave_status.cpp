@@ -14,22 +14,6 @@ namespace tribolog {
 
 namespace {
 
-enum class Part { Day, Month, Year };
-
-// The order of day, month and year in the locale's short date, read from a date whose parts cannot be confused.
-std::array<Part, 3> ShortDateOrder(const DateFormats& formats) {
-    const std::string sample = formats.ShortDate(Date{2001, 11, 22});
-    const size_t day = sample.find("22");
-    const size_t month = sample.find("11");
-    const size_t year = sample.find("2001");
-    if (day == std::string::npos || month == std::string::npos || year == std::string::npos) {
-        return {Part::Month, Part::Day, Part::Year};
-    }
-    std::array<std::pair<size_t, Part>, 3> parts = {{{day, Part::Day}, {month, Part::Month}, {year, Part::Year}}};
-    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return {parts[0].second, parts[1].second, parts[2].second};
-}
-
 std::vector<std::string_view> SplitDateParts(std::string_view text) {
     std::vector<std::string_view> parts;
     size_t begin = 0;
@@ -52,26 +36,29 @@ std::optional<int> SmallNumber(std::string_view digits) {
     return value;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Date> ParseLeaveDate(std::string_view text, const DateFormats& formats, int currentYear) {
     const std::vector<std::string_view> parts = SplitDateParts(TrimView(text));
     if (parts.size() != 3) return std::nullopt;
-    const std::array<Part, 3> order = ShortDateOrder(formats);
+    const std::array<DatePart, 3> order = formats.Order();
     Date date;
     for (size_t i = 0; i < 3; ++i) {
         const std::optional<int> value = SmallNumber(parts[i]);
         if (!value) return std::nullopt;
         switch (order[i]) {
-            case Part::Day: date.day = *value; break;
-            case Part::Month: date.month = *value; break;
-            case Part::Year:
-                date.year = parts[i].size() <= 2 ? 1900 + *value : *value;
-                if (date.year < 100) return std::nullopt; // a three-digit year such as 0012
+            case DatePart::Day:
+                date.day = *value;
+                break;
+            case DatePart::Month:
+                date.month = *value;
+                break;
+            case DatePart::Year:
+                date.year = YearFromText(*value, parts[i].size(), currentYear);
+                if (date.year < 100) return std::nullopt;  // a three-digit year such as 0012
                 break;
         }
     }
-    if (currentYear - date.year > 30) date.year += 100;
     if (!date.IsValid()) return std::nullopt;
     return date;
 }
@@ -86,20 +73,21 @@ std::optional<char> StampableStatus(std::string_view status) {
 LeaveStatusBlock LeaveStatusBlock::FromRecord(const EmployeeRecord& record, const DateFormats& formats) {
     LeaveStatusBlock block;
     block.Status = record.LeaveStatus;
-    block.StartText = formats.ShortDate(record.StatusStart);
-    block.StopText = formats.ShortDate(record.StatusStop);
+    // Numeric and Gregorian, as they are read back.
+    block.StartText = formats.NumericDate(record.StatusStart);
+    block.StopText = formats.NumericDate(record.StatusStop);
     block.Attendance = record.Attendance;
     return block;
 }
 
 void LeaveStatusBlock::PressStatusButton(char code, const Clock& clock, const DateFormats& formats) {
     Status = std::string(1, code);
-    StartText = StopText = formats.ShortDate(clock.Today());
+    StartText = StopText = formats.NumericDate(clock.Today());
 }
 
 bool LeaveStatusBlock::StampLeaveStatus(UserInterface& ui, const Clock& clock, const DateFormats& formats) {
     const Date today = clock.Today();
-    const std::string pattern = formats.ShortDate(today);
+    const std::string pattern = formats.NumericDate(today);
     const std::optional<Date> start = ParseLeaveDate(StartText, formats, today.year);
     if (!start) {
         ui.ShowMessageBox("The Start date is illegal.  Use " + pattern + "  format.");
@@ -124,4 +112,4 @@ std::string LeaveStatusBlock::YearlySummaryText(const EmployeeRecord& record, co
     return FormatYearlySummary(record, Attendance, clock.Today().year);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -58,7 +58,7 @@ void RemoveDuplicates(NamesMergeTable& table, KeyOf keyOf, MessageOf messageOf, 
     std::stable_sort(removals.begin(), removals.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<bool> deleted(table.rows.size(), false);
     for (const auto& [kept, gone] : removals) {
-        ui.MsgBoxT(messageOf(table.rows[gone], table.rows[kept]), 2);
+        ui.ShowInformation(messageOf(table.rows[gone], table.rows[kept]), 2);
         deleted[gone] = true;
     }
     size_t out = 0;

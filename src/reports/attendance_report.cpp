@@ -1,9 +1,8 @@
 #include "reports/attendance_report.h"
 
-#include "employees/leave_summary.h"
-
 #include <cmath>
 
+#include "employees/leave_summary.h"
 #include "reports/date_text_cache.h"
 #include "reports/report_request.h"
 #include "reports/report_text.h"
@@ -23,8 +22,7 @@ char LetterAt(const std::string& attendance, int dayOfYear) {
 
 }  // namespace
 
-
-void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
+bool GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
     UserInterface& ui = station.ui;
     const DateTime now = station.clock.Now();
     const auto answer = ui.InputBox("Year?", "Year entry", SignSpace(now.date.year));
@@ -32,11 +30,11 @@ void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
     const int year = number > -100000 && number < 100000 ? static_cast<int>(number) : 0;
     if (year == 0) {
         request.ReportMonth = 0;
-        return;
+        return false;
     }
     request.ReportMonth = now.date.month;
     const int row = request.ReportEmployeeIndex;
-    if (row < 0 || row >= station.employees.EmployeeCount()) return;
+    if (row < 0 || row >= station.employees.EmployeeCount()) return false;
     const EmployeeRecord& e = station.employees.rows[row];
 
     BusyPointer busy(ui);
@@ -46,7 +44,7 @@ void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
         if (!log.IsOpen()) {
             busy.Restore();
             ui.ShowMessageBox(" Error opening Log file to read");
-            return;
+            return false;
         }
         DateTextCache dates(now.date.year);
         std::string_view line;
@@ -63,7 +61,7 @@ void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
         if (log.Failed()) {
             busy.Restore();
             ui.ShowMessageBox(" Error opening Log file to read");
-            return;
+            return false;
         }
     }
 
@@ -77,7 +75,7 @@ void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
     if (!ReplaceFile(station.config.ReportTxtPath("ATTEND"), txt)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening report file to write");
-        return;
+        return false;
     }
 
     std::string csv;
@@ -94,7 +92,9 @@ void GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
     if (!ReplaceFile(station.config.ReportCsvPath("ATTEND"), csv)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening report .CSV file to write");
+        return false;
     }
+    return true;
 }
 
 }  // namespace tribolog

@@ -12,7 +12,7 @@ struct EmployeeRecord;
 
 // Asks "Year?", then replaces ATTEND.TXT and ATTEND.CSV for the row ReportEmployeeIndex. Sets ReportMonth to 0
 // when the year prompt was cancelled (the caller then shows nothing), else to the current month.
-void GenerateAttendanceReport(StationContext& station, ReportRequest& request);
+bool GenerateAttendanceReport(StationContext& station, ReportRequest& request);
 
 // The month grid itself is FormatAttendanceGrid of employees/leave_summary.h, shared with the yearly summary.
 

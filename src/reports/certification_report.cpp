@@ -13,7 +13,7 @@
 
 namespace tribolog {
 
-void GenerateCertificationReport(StationContext& station, ReportRequest& request) {
+bool GenerateCertificationReport(StationContext& station, ReportRequest& request) {
     UserInterface& ui = station.ui;
     BusyPointer busy(ui);
     ReloadEmployeeFileIfChanged(station.config, station.employees, ui, station.clock);
@@ -44,7 +44,7 @@ void GenerateCertificationReport(StationContext& station, ReportRequest& request
     if (!ReplaceFile(station.config.ReportTxtPath("CERTIF"), txt)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening certification report file to write");
-        return;
+        return false;
     }
 
     std::string csv;
@@ -59,7 +59,9 @@ void GenerateCertificationReport(StationContext& station, ReportRequest& request
     if (!ReplaceFile(station.config.ReportCsvPath("CERTIF"), csv)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening certification report .CSV file to write");
+        return false;
     }
+    return true;
 }
 
 }  // namespace tribolog

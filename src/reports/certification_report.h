@@ -8,6 +8,6 @@ struct StationContext;
 struct ReportRequest;
 
 // Replaces CERTIF.TXT and CERTIF.CSV.
-void GenerateCertificationReport(StationContext& station, ReportRequest& request);
+bool GenerateCertificationReport(StationContext& station, ReportRequest& request);
 
 }  // namespace tribolog

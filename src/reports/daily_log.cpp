@@ -48,7 +48,7 @@ struct LogReportKind {
     std::function<bool(const Date&, const LogLineParts&)> wanted;
 };
 
-void GenerateLogReport(StationContext& station, const LogReportKind& kind) {
+bool GenerateLogReport(StationContext& station, const LogReportKind& kind) {
     UserInterface& ui = station.ui;
     BusyPointer busy(ui);
     const std::string txtPath = station.config.ReportTxtPath(kind.fileName);
@@ -56,6 +56,7 @@ void GenerateLogReport(StationContext& station, const LogReportKind& kind) {
     auto fail = [&](const char* message) {
         busy.Restore();
         ui.ShowMessageBox(message);
+        return false;
     };
 
     LineReader log(station.config.LogPath);
@@ -98,34 +99,35 @@ void GenerateLogReport(StationContext& station, const LogReportKind& kind) {
         ReplaceFile(txtPath, "");  // the text file is opened (emptied) before the .CSV file, and nothing follows
         return fail(" Error opening daily log .CSV file to write");
     }
-    if (readFailed) fail(" Error Generating Daily Log");
+    if (readFailed) return fail(" Error Generating Daily Log");
+    return true;
 }
 
 }  // namespace
 
-void GenerateDailyLog(StationContext& station, ReportRequest& request) {
+bool GenerateDailyLog(StationContext& station, ReportRequest& request) {
     const Date day = request.ReportDate.value_or(kNoReportDate);
     const std::string group = request.ReportWorkGroup;
-    GenerateLogReport(station, {"DAILY", [&](const Date& d) { return d > day; },
-                                [&](const Date& d, const LogLineParts& p) {
-                                    return d == day && PassesWorkGroupFilter(p.Id, group);
-                                }});
+    return GenerateLogReport(station, {"DAILY", [&](const Date& d) { return d > day; },
+                                       [&](const Date& d, const LogLineParts& p) {
+                                           return d == day && PassesWorkGroupFilter(p.Id, group);
+                                       }});
 }
 
-void GenerateIndividualLog(StationContext& station, ReportRequest& request) {
+bool GenerateIndividualLog(StationContext& station, ReportRequest& request) {
     const Date start = request.ReportStartDate.value_or(kNoReportDate);
     const Date stop = request.ReportStopDate.value_or(kNoReportDate);
     const std::string& name = request.ReportEmployeeName;
     std::string recordName;
-    GenerateLogReport(station, {"INDIV", [&](const Date& d) { return d > stop; },
-                                [&](const Date& d, const LogLineParts& p) {
-                                    if (d < start || d > stop) return false;
-                                    if (name.empty()) return true;
-                                    recordName.assign(p.LastName);
-                                    recordName += ", ";
-                                    recordName.append(p.FirstName);
-                                    return recordName == name;
-                                }});
+    return GenerateLogReport(station, {"INDIV", [&](const Date& d) { return d > stop; },
+                                       [&](const Date& d, const LogLineParts& p) {
+                                           if (d < start || d > stop) return false;
+                                           if (name.empty()) return true;
+                                           recordName.assign(p.LastName);
+                                           recordName += ", ";
+                                           recordName.append(p.FirstName);
+                                           return recordName == name;
+                                       }});
 }
 
 }  // namespace tribolog

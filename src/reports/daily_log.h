@@ -12,9 +12,9 @@ struct StationContext;
 struct ReportRequest;
 
 // Replaces DAILY.TXT and DAILY.CSV.
-void GenerateDailyLog(StationContext& station, ReportRequest& request);
+bool GenerateDailyLog(StationContext& station, ReportRequest& request);
 // Replaces INDIV.TXT and INDIV.CSV.
-void GenerateIndividualLog(StationContext& station, ReportRequest& request);
+bool GenerateIndividualLog(StationContext& station, ReportRequest& request);
 
 // The result fields of a log line (everything after its date) as the text reports align them: "ComFail" reads
 // "Com", the time and status fields end five places apart, the wrist and left heel resistances are right-aligned.

@@ -64,7 +64,7 @@ bool IsLowOrHighOrMissing(char c) {
     return c == 'L' || c == 'H' || c == 'x';
 }
 
-void GenerateExceptions(StationContext& station, ReportRequest& request, bool twice) {
+bool GenerateExceptions(StationContext& station, ReportRequest& request, bool twice) {
     UserInterface& ui = station.ui;
     BusyPointer busy(ui);
     ReloadEmployeeFileIfChanged(station.config, station.employees, ui, station.clock);
@@ -90,7 +90,7 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
         if (!log.IsOpen()) {
             busy.Restore();
             ui.ShowMessageBox(" Error opening " + station.config.LogPath + " to read");
-            return;
+            return false;
         }
         DateTextCache dates(now.date.year);
         std::string_view line;
@@ -126,7 +126,7 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
         if (log.Failed()) {
             busy.Restore();
             ui.ShowMessageBox(" Error opening " + station.config.LogPath + " to read");
-            return;
+            return false;
         }
     }
     for (size_t row = 0; row < days.size(); ++row) ApplyNotRequiredCorrection(days[row].status, table.rows[row]);
@@ -182,7 +182,7 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     if (!ReplaceFile(station.config.ReportTxtPath("EXCEPT"), txt)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening exception report file to write");
-        return;
+        return false;
     }
 
     std::string csv;
@@ -205,17 +205,19 @@ void GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     if (!ReplaceFile(station.config.ReportCsvPath("EXCEPT"), csv)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening exception report .CSV file to write");
+        return false;
     }
+    return true;
 }
 
 }  // namespace
 
-void GenerateExceptionReport(StationContext& station, ReportRequest& request) {
-    GenerateExceptions(station, request, false);
+bool GenerateExceptionReport(StationContext& station, ReportRequest& request) {
+    return GenerateExceptions(station, request, false);
 }
 
-void GenerateTwiceTestedReport(StationContext& station, ReportRequest& request) {
-    GenerateExceptions(station, request, true);
+bool GenerateTwiceTestedReport(StationContext& station, ReportRequest& request) {
+    return GenerateExceptions(station, request, true);
 }
 
 }  // namespace tribolog

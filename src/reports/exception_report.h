@@ -8,7 +8,7 @@ namespace tribolog {
 struct StationContext;
 struct ReportRequest;
 
-void GenerateExceptionReport(StationContext& station, ReportRequest& request);
-void GenerateTwiceTestedReport(StationContext& station, ReportRequest& request);
+bool GenerateExceptionReport(StationContext& station, ReportRequest& request);
+bool GenerateTwiceTestedReport(StationContext& station, ReportRequest& request);
 
 }  // namespace tribolog

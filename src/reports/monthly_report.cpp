@@ -40,7 +40,7 @@ using MonthGrid = std::array<DayStatus, 32>;  // days 1..31; index 0 unused
 
 }  // namespace
 
-void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
+bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
     UserInterface& ui = station.ui;
     BusyPointer busy(ui);
     ReloadEmployeeFileIfChanged(station.config, station.employees, ui, station.clock);
@@ -58,7 +58,7 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
         if (!log.IsOpen()) {
             busy.Restore();
             ui.ShowMessageBox(" Error opening Log file to read");
-            return;
+            return false;
         }
         std::string_view line;
         TestRecordFields f;
@@ -86,7 +86,7 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
         if (log.Failed()) {
             busy.Restore();
             ui.ShowMessageBox(" Error opening Log file to read");
-            return;
+            return false;
         }
     }
 
@@ -97,7 +97,7 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
         ReplaceFile(txtPath, "");
         busy.Restore();
         ui.ShowMessageBox(" Error opening report file to write");
-        return;
+        return false;
     }
     const int days = Date::DaysInMonth(year, month);
 
@@ -162,7 +162,7 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
     if (!ReplaceFile(txtPath, txt)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening report file to write");
-        return;
+        return false;
     }
 
     std::string csv;
@@ -183,7 +183,9 @@ void GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
     if (!ReplaceFile(station.config.ReportCsvPath("REPORT"), csv)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening report .CSV file to write");
+        return false;
     }
+    return true;
 }
 
 }  // namespace tribolog

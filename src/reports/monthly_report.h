@@ -8,6 +8,6 @@ struct StationContext;
 struct ReportRequest;
 
 // Replaces REPORT.TXT and REPORT.CSV; reports its own failures.
-void GenerateMonthlyReport(StationContext& station, ReportRequest& request);
+bool GenerateMonthlyReport(StationContext& station, ReportRequest& request);
 
 }  // namespace tribolog

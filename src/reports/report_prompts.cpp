@@ -13,47 +13,20 @@
 
 namespace tribolog {
 
-namespace {
-
-enum class Part { Month, Day, Year };
-
-// The order of month, day and year in the locale's short date, found by formatting 12 October 1999.
-std::vector<Part> LocaleDateOrder(const DateFormats& formats) {
-    const std::string sample = formats.ShortDate(Date{1999, 10, 12});
-    std::vector<Part> order;
-    for (size_t i = 0; i < sample.size();) {
-        if (!std::isdigit(static_cast<unsigned char>(sample[i]))) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < sample.size() && std::isdigit(static_cast<unsigned char>(sample[j]))) ++j;
-        const std::string number = sample.substr(i, j - i);
-        if (number == "10")
-            order.push_back(Part::Month);
-        else if (number == "12")
-            order.push_back(Part::Day);
-        else
-            order.push_back(Part::Year);
-        i = j;
-    }
-    if (order.size() != 3) return {Part::Month, Part::Day, Part::Year};
-    return order;
-}
-
-}  // namespace
-
 std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats& formats, int currentYear) {
     std::vector<long> numbers;
+    std::vector<size_t> digits;  // how each number was written
     std::string_view t = TrimView(text);
     for (size_t i = 0; i < t.size();) {
         const char c = t[i];
         if (std::isdigit(static_cast<unsigned char>(c))) {
             long value = 0;
             size_t j = i;
+            digits.push_back(0);
             while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j])) && j - i < 6) {
                 value = value * 10 + (t[j] - '0');
                 ++j;
+                ++digits.back();
             }
             if (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) return std::nullopt;
             numbers.push_back(value);
@@ -66,17 +39,18 @@ std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats&
     }
     if (numbers.size() != 2 && numbers.size() != 3) return std::nullopt;
     long year = currentYear, month = 0, day = 0;
-    const std::vector<Part> order = LocaleDateOrder(formats);
+    const std::array<DatePart, 3> order = formats.Order();
     size_t k = 0;
-    for (Part part : order) {
-        if (part == Part::Year && numbers.size() == 2) continue;
+    for (DatePart part : order) {
+        if (part == DatePart::Year && numbers.size() == 2) continue;
+        const size_t written = digits[k];
         const long v = numbers[k++];
-        if (part == Part::Month)
+        if (part == DatePart::Month)
             month = v;
-        else if (part == Part::Day)
+        else if (part == DatePart::Day)
             day = v;
         else
-            year = v < 100 ? 1900 + v : v;
+            year = YearFromText(static_cast<int>(v), written, currentYear);
     }
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > Date::DaysInMonth(static_cast<int>(year), static_cast<int>(month)))
@@ -114,17 +88,13 @@ bool GetReportDate(UserInterface& ui, const DateFormats& formats, const Date& to
                          : field == ReportDateField::Start ? "Please enter the starting date to generate a report for "
                                                            : "Please enter the stopping date to generate a report for ";
     target.reset();
-    const auto answer = ui.InputBox(prompt, "Date", formats.ShortDate(today));
+    const auto answer = ui.InputBox(prompt, "Date", formats.NumericDate(today));
     if (!answer || answer->empty()) return false;
     auto date = ConvertGeneralDate(*answer, formats, today.year);
     if (!date) {
         ui.ShowMessageBox("Illegal date");
         return false;
     }
-    // A conversion that reads day and month the other way round from the locale's format is put right.
-    const auto probe = ConvertGeneralDate(formats.ShortDate(Date{1999, 10, 12}), formats, today.year);
-    if (probe && probe->month == 12 && date->day < 13) std::swap(date->day, date->month);
-    if (today.year - date->year > 30) date->year += 100;
     if (!date->IsValid()) {
         ui.ShowMessageBox("Illegal date");
         return false;

@@ -13,7 +13,7 @@
 
 namespace tribolog {
 
-void GenerateVacationReport(StationContext& station, ReportRequest& request) {
+bool GenerateVacationReport(StationContext& station, ReportRequest& request) {
     UserInterface& ui = station.ui;
     ReloadEmployeeFileIfChanged(station.config, station.employees, ui, station.clock);
     BusyPointer busy(ui);
@@ -26,7 +26,7 @@ void GenerateVacationReport(StationContext& station, ReportRequest& request) {
         ReplaceFile(station.config.ReportTxtPath("VACATION"), "");
         busy.Restore();
         ui.ShowMessageBox(" Error opening vacation report file to write");
-        return;
+        return false;
     }
     // The month's length comes from the current year's calendar, whatever the report year.
     const int days = Date::DaysInMonth(now.date.year, month);
@@ -67,7 +67,7 @@ void GenerateVacationReport(StationContext& station, ReportRequest& request) {
     if (!ReplaceFile(station.config.ReportTxtPath("VACATION"), txt)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening vacation report file to write");
-        return;
+        return false;
     }
 
     std::string csv;
@@ -85,7 +85,9 @@ void GenerateVacationReport(StationContext& station, ReportRequest& request) {
     if (!ReplaceFile(station.config.ReportCsvPath("VACATION"), csv)) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening vacation report .CSV file to write");
+        return false;
     }
+    return true;
 }
 
 }  // namespace tribolog

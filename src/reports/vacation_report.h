@@ -8,6 +8,6 @@ struct StationContext;
 struct ReportRequest;
 
 // Replaces VACATION.TXT and VACATION.CSV.
-void GenerateVacationReport(StationContext& station, ReportRequest& request);
+bool GenerateVacationReport(StationContext& station, ReportRequest& request);
 
 }  // namespace tribolog

@@ -171,11 +171,9 @@ ScheduleReadResult ParseSchedule(std::string_view text, const DateFormats& forma
     return result;
 }
 
+// Read back by ConvertGeneralDate: numeric, Gregorian, ASCII, in the locale's order, without blanks.
 std::string ScheduleDateText(const Date& date, const DateFormats& formats) {
-    std::string text = formats.ShortDate(date);
-    // A blank (or a no-break space) would end the date word in the file.
-    std::erase_if(text, [](char c) { return c == ' ' || c == '\xA0'; });
-    return text;
+    return formats.NumericDate(date);
 }
 
 std::string RenderSchedule(const ScheduleTable& table, const DateFormats& formats) {

@@ -17,6 +17,9 @@ namespace tribolog {
 
 namespace {
 
+// How long a box of a scheduled pass stays up before it answers itself.
+constexpr int kUnattendedBoxSeconds = 5;
+
 // Seconds after midnight of the entry's time; 12:75 is 13:15.
 int ScheduledSeconds(const ScheduleEntry& entry) {
     return (entry.Time / 100 * 60 + entry.Time % 100) * 60;
@@ -74,6 +77,8 @@ bool Scheduler::TimeHasCome(const ScheduleEntry& entry, const TimeOfDay& now) {
 }
 
 PassOutcome Scheduler::RunPass(ScheduleView& view) {
+    // Nothing in a pass waits for a person: its boxes close by themselves.
+    UnattendedScope unattended(station_.ui, kUnattendedBoxSeconds);
     const TimeOfDay now = station_.clock.Now().time;
     for (size_t i = 0; i < table_.Entries.size(); ++i) {
         // Pause / Edit and Cancel are clicks like any other: they get their turn before every line.
@@ -118,15 +123,21 @@ void Scheduler::FillReportRequest(const ScheduleEntry& entry, const Date& today)
     request_.ReportEmployeeIndex = -1;
 }
 
-void Scheduler::RunReport(const ScheduleEntry& entry, void (*generate)(StationContext&, ReportRequest&),
+void Scheduler::RunReport(const ScheduleEntry& entry, bool (*generate)(StationContext&, ReportRequest&),
                           const char* name) {
-    generate(station_, request_);
+    // A generator that failed (it has said why) left the files of an earlier run, empty ones or none: they are not
+    // mailed as today's report.
+    if (!generate(station_, request_)) {
+        SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + " report failed", SchedulerStopFlag);
+        return;
+    }
     const StationConfig& config = station_.config;
     SendEmailTo(mail_, config.EmailAttachments, entry.EmailAddress, config.ReportTxtPath(name),
                 config.ReportCsvPath(name), SchedulerStopFlag);
 }
 
 void Scheduler::RunTask(const ScheduleEntry& entry) {
+    bool ran = true;
     switch (entry.Report) {
         case ScheduleTask::Exception:
             request_.ExceptionWindowEnd = station_.clock.Now().time;
@@ -149,13 +160,13 @@ void Scheduler::RunTask(const ScheduleEntry& entry) {
             RunReport(entry, GenerateVacationReport, "VACATION");
             return;
         case ScheduleTask::Combiner:
-            jobs_.RunLogMerge();
+            ran = jobs_.RunLogMerge();
             break;
         case ScheduleTask::GetNames:
-            jobs_.RunNamesMerge();
+            ran = jobs_.RunNamesMerge();
             break;
         case ScheduleTask::SendNames:
-            jobs_.SendNamesToStations();
+            ran = jobs_.SendNamesToStations();
             break;
         case ScheduleTask::M1Task:
         case ScheduleTask::M2Task:
@@ -170,7 +181,8 @@ void Scheduler::RunTask(const ScheduleEntry& entry) {
         case ScheduleTask::None:
             return;
     }
-    SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + " was run", SchedulerStopFlag);
+    SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + (ran ? " was run" : " failed"),
+                   SchedulerStopFlag);
 }
 
 }  // namespace tribolog

@@ -62,7 +62,7 @@ public:
 private:
     void FillReportRequest(const ScheduleEntry& entry, const Date& today);
     void RunTask(const ScheduleEntry& entry);
-    void RunReport(const ScheduleEntry& entry, void (*generate)(StationContext&, ReportRequest&), const char* name);
+    void RunReport(const ScheduleEntry& entry, bool (*generate)(StationContext&, ReportRequest&), const char* name);
 
     StationContext& station_;
     ReportRequest& request_;

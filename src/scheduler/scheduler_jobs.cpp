@@ -9,24 +9,24 @@
 
 namespace tribolog {
 
-void DirectSchedulerJobs::RunLogMerge() {
+bool DirectSchedulerJobs::RunLogMerge() {
     // As the station runs it: every station, station messages suppressed, nothing left waiting for OK.
     CombinerOptions options;
     options.workDir = station_.config.AppDir;
     options.order = LogMergeOrder::YearThenKey;
     CombinerStatus quiet;
-    RunCombiner(ParseCombinerCommandLine("/i /c"), options, station_.ui, quiet);
+    return RunCombiner(ParseCombinerCommandLine("/i /c"), options, station_.ui, quiet).ok;
 }
 
-void DirectSchedulerJobs::RunNamesMerge() {
+bool DirectSchedulerJobs::RunNamesMerge() {
     NamesMergeOptions options;
     options.workDir = station_.config.AppDir;
     NamesMergeStatus quiet;
-    tribolog::RunNamesMerge(options, station_.ui, quiet);
+    return tribolog::RunNamesMerge(options, station_.ui, quiet);
 }
 
-void DirectSchedulerJobs::SendNamesToStations() {
-    DistributeEmployeeFile(station_.config.AppDir, station_.ui);
+bool DirectSchedulerJobs::SendNamesToStations() {
+    return DistributeEmployeeFile(station_.config.AppDir, station_.ui);
 }
 
 }  // namespace tribolog

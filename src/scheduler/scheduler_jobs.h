@@ -9,20 +9,21 @@ struct StationContext;
 class SchedulerJobs {
 public:
     virtual ~SchedulerJobs() = default;
+    // Each returns false when the job failed, so the notice does not claim a run that failed.
     // Collects every station's log into the central log; returns when done.
-    virtual void RunLogMerge() = 0;
-    // Takes over the names the stations added; may return before the merge has run.
-    virtual void RunNamesMerge() = 0;
+    virtual bool RunLogMerge() = 0;
+    // Takes over the names the stations added; may return before the merge has run (true: no failure known).
+    virtual bool RunNamesMerge() = 0;
     // Copies the employee file to every station of NetList.txt.
-    virtual void SendNamesToStations() = 0;
+    virtual bool SendNamesToStations() = 0;
 };
 
 class DirectSchedulerJobs final : public SchedulerJobs {
 public:
     explicit DirectSchedulerJobs(StationContext& station) : station_(station) {}
-    void RunLogMerge() override;
-    void RunNamesMerge() override;
-    void SendNamesToStations() override;
+    bool RunLogMerge() override;
+    bool RunNamesMerge() override;
+    bool SendNamesToStations() override;
 
 private:
     StationContext& station_;

@@ -33,6 +33,14 @@ std::string UrlHost(const std::string& url) {
     return authority.substr(0, authority.find(':'));
 }
 
+// "smtp://user:secret@host" has a user part before the host.
+bool UrlHasUserInfo(const std::string& url) {
+    size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start).find('@') != std::string::npos;
+}
+
 bool ReadPasswordFile(const std::string& path, std::string& password, std::string& problem) {
     struct stat info {};
     const std::string resolved = ResolvePath(path);
@@ -58,6 +66,14 @@ bool ReadPasswordFile(const std::string& path, std::string& password, std::strin
 SmtpSettings LoadSmtpSettings(const SiteSettings& site, const std::string& appDir) {
     SmtpSettings settings;
     if (auto url = site.Get("mail", "url"); url && !Trim(*url).empty()) settings.url = Trim(*url);
+    // A user or password written into the address would bypass the rule that a password never travels in the
+    // clear, and would stand in a file meant for devices and folders.
+    if (UrlHasUserInfo(settings.url)) {
+        settings.problem =
+            "the mail server address ([mail] url= in SITE.INI) must not hold a user name or password; give them as "
+            "user= and password_file= (or the environment variable " +
+            std::string(kSmtpPasswordVariable) + ")";
+    }
     settings.user = Trim(site.GetOr("mail", "user", ""));
     settings.from = Trim(site.GetOr("mail", "from", ""));
     if (settings.from.empty()) {

@@ -5,11 +5,9 @@
 
 #include <string>
 
+#include "station/site_settings.h"
+
 namespace tribolog {
-
-class SiteSettings;
-
-inline constexpr const char* kSmtpPasswordVariable = "TRIBOLOG_SMTP_PASSWORD";
 
 struct SmtpSettings {
     std::string url = "smtp://localhost";

@@ -10,9 +10,11 @@ std::chrono::year_month_day ToYmd(const Date& d) {
     return std::chrono::year_month_day{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
                                        std::chrono::day{static_cast<unsigned>(d.day)}};
 }
-} // namespace
+}  // namespace
 
-bool Date::IsLeapYear(int year) { return std::chrono::year{year}.is_leap(); }
+bool Date::IsLeapYear(int year) {
+    return std::chrono::year{year}.is_leap();
+}
 
 int Date::DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -20,13 +22,14 @@ int Date::DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-bool Date::IsValid() const { return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month); }
+bool Date::IsValid() const {
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
 
 long Date::Serial() const {
     // sys_days handles out-of-range days (day 0, day 40) by plain arithmetic from the first of the month.
-    const auto first = std::chrono::sys_days{
-        std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                                    std::chrono::day{1}}};
+    const auto first = std::chrono::sys_days{std::chrono::year_month_day{
+        std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)}, std::chrono::day{1}}};
     return static_cast<long>(first.time_since_epoch().count()) + (day - 1);
 }
 
@@ -45,7 +48,9 @@ Date Date::WithCarry(int year, int month, int day) {
     return FromSerial(first.Serial() + (day - 1));
 }
 
-int Date::DayOfYear() const { return static_cast<int>(Serial() - Date{year, 1, 1}.Serial()) + 1; }
+int Date::DayOfYear() const {
+    return static_cast<int>(Serial() - Date{year, 1, 1}.Serial()) + 1;
+}
 
 int Date::Weekday() const {
     const std::chrono::weekday wd{std::chrono::sys_days{ToYmd(*this)}};
@@ -63,10 +68,16 @@ std::string FormatMmDdYyyy(const Date& date) {
     return buf;
 }
 
+int YearFromText(int value, size_t digits, int currentYear) {
+    if (digits > 2) return value;
+    const int year = 1900 + value;
+    return currentYear - year > 30 ? year + 100 : year;
+}
+
 std::string FormatHhMmSs(const TimeOfDay& time) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", time.hour, time.minute, time.second);
     return buf;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

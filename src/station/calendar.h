@@ -17,9 +17,9 @@ struct Date {
     // before. Any int month/day is accepted.
     static Date WithCarry(int year, int month, int day);
     Date AddDays(long days) const { return FromSerial(Serial() + days); }
-    int DayOfYear() const;       // 1 January = 1
-    int Weekday() const;         // 1 Sunday .. 7 Saturday
-    bool IsValid() const;        // month 1..12, day within the month
+    int DayOfYear() const;  // 1 January = 1
+    int Weekday() const;    // 1 Sunday .. 7 Saturday
+    bool IsValid() const;   // month 1..12, day within the month
     static int DaysInMonth(int year, int month);
     static bool IsLeapYear(int year);
 
@@ -46,4 +46,9 @@ std::string FormatMmDdYyyy(const Date& date);
 // "HH:MM:SS".
 std::string FormatHhMmSs(const TimeOfDay& time);
 
-} // namespace tribolog
+// The year a date typed or stored as text means. A year written with one or two digits is 1900 + the number,
+// moved on a century when that lies more than 30 years before `currentYear` ("05" in 2026 is 2005, "97" is 1997);
+// a year written with three or four digits stands as written ("1990" is 1990).
+int YearFromText(int value, size_t digits, int currentYear);
+
+}  // namespace tribolog

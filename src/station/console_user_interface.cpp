@@ -1,5 +1,7 @@
 #include "station/console_user_interface.h"
 
+#include "station/text_codec.h"
+
 namespace tribolog {
 
 void ConsoleUserInterface::PrintLine(const std::string& text) {
@@ -15,6 +17,7 @@ void ConsoleUserInterface::PrintLine(const std::string& text) {
         }
     }
     line += '\n';
+    if (utf8_) line = Cp1252ToUtf8(line);
     std::fwrite(line.data(), 1, line.size(), err_);
     std::fflush(err_);
 }
@@ -25,7 +28,7 @@ void ConsoleUserInterface::ShowMessageBox(const std::string& text, const std::st
 }
 
 void ConsoleUserInterface::ShowMessageWindow(const MessageWindowRequest& request) {
-    ++messagesShown_;
+    if (!request.information) ++messagesShown_;
     PrintLine(request.text);
 }
 
@@ -41,8 +44,11 @@ bool ConsoleUserInterface::AskOkCancel(const std::string& text, const std::strin
 
 std::optional<std::string> ConsoleUserInterface::InputBox(const std::string& prompt, const std::string&,
                                                           const std::string&) {
-    PrintLine(prompt);
-    if (inputAnswers_.empty()) return std::nullopt;
+    // A question the command line has answered is not printed: only messages go to the terminal.
+    if (inputAnswers_.empty()) {
+        PrintLine(prompt);
+        return std::nullopt;
+    }
     std::string answer = std::move(inputAnswers_.front());
     inputAnswers_.pop_front();
     return answer;

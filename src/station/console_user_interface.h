@@ -29,15 +29,18 @@ public:
 
     // Writes one line; line breaks inside the text become blanks so each message stays on one line.
     void PrintLine(const std::string& text);
+    // The terminal takes UTF-8: every line is converted from Windows-1252 as it is written.
+    void SetUtf8Output(bool utf8) { utf8_ = utf8; }
     // The next input box answers `answer` (answers are used in the order given).
     void PreloadInput(std::string answer) { inputAnswers_.push_back(std::move(answer)); }
-    // Boxes and message windows shown so far (questions and prompts not counted).
+    // Boxes and message windows shown so far (questions, prompts and information notices not counted).
     int MessagesShown() const { return messagesShown_; }
 
 private:
     std::FILE* err_;
     std::deque<std::string> inputAnswers_;
     int messagesShown_ = 0;
+    bool utf8_ = false;
 };
 
 }  // namespace tribolog

@@ -66,7 +66,7 @@ std::string MatchInDirectory(const std::string& dir, const std::string& name) {
     return found;
 }
 
-} // namespace
+}  // namespace
 
 std::string ResolvePath(const std::string& path) {
     struct stat st;
@@ -134,7 +134,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view contents) {
-    DurableFileWriter out(path, 0); // no buffer: the contents are already whole in memory
+    DurableFileWriter out(path, 0);  // no buffer: the contents are already whole in memory
     out.Write(contents);
     return out.Commit();
 }
@@ -169,7 +169,9 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return ::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(ResolvePath(path).c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+    return ::unlink(ResolvePath(path).c_str()) == 0;
+}
 
 bool SyncFile(const std::string& path) {
     int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
@@ -185,8 +187,8 @@ std::optional<std::string> FileStamp(const std::string& path) {
     std::tm tm{};
     localtime_r(&st.st_mtim.tv_sec, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%09ld", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<long>(st.st_mtim.tv_nsec));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%09ld", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<long>(st.st_mtim.tv_nsec));
     return std::string(buf);
 }
 
@@ -258,7 +260,9 @@ void DurableFileWriter::Abandon() {
     failed_ = true;
 }
 
-void SleepMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMilliseconds(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 LineReader::LineReader(const std::string& path) : buffer_(1 << 20) {
     fd_ = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
@@ -323,4 +327,4 @@ bool LineReader::Next(std::string_view& line) {
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -98,7 +98,7 @@ private:
 
 void SleepMilliseconds(int ms);
 
-} // namespace tribolog
+}  // namespace tribolog
 
 #include "station/user_interface.h"
 
@@ -114,4 +114,4 @@ bool RetryWithEvents(UserInterface* ui, int attempts, int eventRounds, F&& attem
     }
     return false;
 }
-} // namespace tribolog
+}  // namespace tribolog

@@ -241,11 +241,18 @@ std::string NormalizeTypedDirectory(const std::string& typed) {
     return dir;
 }
 
-void ApplyDirectoryEdits(const DirectoryEdits& e, StationConfig& c) {
-    c.NamesDir = NormalizeTypedDirectory(e.Names);
-    c.LogDir = NormalizeTypedDirectory(e.Log);
-    c.ReportTxtDir = NormalizeTypedDirectory(e.ReportTxt);
-    c.ReportCsvDir = NormalizeTypedDirectory(e.ReportCsv);
+void ApplyDirectoryEdits(const DirectoryEdits& e, StationConfig& c, UserInterface& ui) {
+    const std::pair<const std::string*, std::string*> fields[] = {
+        {&e.Names, &c.NamesDir}, {&e.Log, &c.LogDir}, {&e.ReportTxt, &c.ReportTxtDir}, {&e.ReportCsv, &c.ReportCsvDir}};
+    for (const auto& [typed, dir] : fields) {
+        // A comma would split the settings line and shift every later setting; unlike a free text, a directory
+        // with a blank in place of its comma would be another directory, so the old one stays.
+        if (typed->find(',') != std::string::npos) {
+            ui.ShowMessageBox("Sorry, commas are not allowed in the directory " + *typed + ".");
+            continue;
+        }
+        *dir = NormalizeTypedDirectory(*typed);
+    }
 }
 
 bool SettingsDiffer(const StationConfig& a, const StationConfig& b) {

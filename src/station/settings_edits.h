@@ -106,7 +106,8 @@ DirectoryEdits DirectoryEditsFrom(const StationConfig& config);
 // A typed directory as it is kept: without surrounding blanks, with "/" appended when it ends in neither "/" nor
 // "\", and empty (the program directory) when that leaves a lone separator.
 std::string NormalizeTypedDirectory(const std::string& typed);
-void ApplyDirectoryEdits(const DirectoryEdits& edits, StationConfig& config);
+// A directory with a comma is refused with a box and keeps its old value.
+void ApplyDirectoryEdits(const DirectoryEdits& edits, StationConfig& config, UserInterface& ui);
 
 // True when two settings records differ in anything the settings file holds or the station derives from it.
 bool SettingsDiffer(const StationConfig& a, const StationConfig& b);

@@ -8,6 +8,10 @@
 
 namespace tribolog {
 
+// The environment variable that may hold the mail password ([mail] in SITE.INI). No program the station starts
+// inherits it.
+inline constexpr const char* kSmtpPasswordVariable = "TRIBOLOG_SMTP_PASSWORD";
+
 class SiteSettings {
 public:
     // Reads AppDir + "SITE.INI" (any letter case); a missing file gives an empty set.
@@ -20,7 +24,7 @@ public:
     std::string SerialDevice(int number) const;
 
 private:
-    std::map<std::string, std::string> values_; // "section.key" upper-cased -> value
+    std::map<std::string, std::string> values_;  // "section.key" upper-cased -> value
 };
 
-} // namespace tribolog
+}  // namespace tribolog

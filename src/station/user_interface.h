@@ -20,7 +20,8 @@ struct MessageWindowRequest {
     std::string text;
     int seconds = 0;  // 0: the standard timing (closes after 3 s only when a badge reader is configured)
     bool beep = true;
-    bool neutral = false;  // MsgBoxT's look: menu-bar colour, black text
+    bool neutral = false;      // MsgBoxT's look: menu-bar colour, black text
+    bool information = false;  // tells what was done, not that something failed
 };
 
 enum class YesNoCancel { Yes, No, Cancel };
@@ -44,6 +45,18 @@ public:
         r.neutral = true;
         ShowMessageWindow(r);
     }
+    // MsgBoxT with a notice of what was done (a duplicate removed), which is not a failure: programs without a
+    // window do not count it towards their exit status.
+    void ShowInformation(const std::string& text, int seconds = 2) {
+        MessageWindowRequest r;
+        r.caption = "";
+        r.text = text;
+        r.seconds = seconds;
+        r.beep = false;
+        r.neutral = true;
+        r.information = true;
+        ShowMessageWindow(r);
+    }
     virtual bool AskYesNo(const std::string& text, const std::string& caption = "") = 0;
     virtual bool AskOkCancel(const std::string& text, const std::string& caption = "") = 0;
     // A box with Yes, No and Cancel; interfaces without a three-button box ask Yes/No.
@@ -60,10 +73,25 @@ public:
     virtual std::string AskPasswordWithCaption(const std::string& prompt, const std::string& caption) {
         return AskPassword(prompt);
     }
+    // While a scheduled pass runs nobody need be there: boxes and questions close by themselves after `seconds`
+    // with their default answer, prompts are cancelled. 0 ends it. Interfaces that never wait ignore it.
+    virtual void SetUnattended(int seconds) {}
     virtual void SetBusy(bool busy) = 0;
     // Lets pending window, timer and serial events run, `times` rounds.
     virtual void DoEvents(int times = 1) = 0;
     virtual void Beep() = 0;
+};
+
+// Unattended for the life of the scope.
+class UnattendedScope {
+public:
+    UnattendedScope(UserInterface& ui, int seconds) : ui_(ui) { ui_.SetUnattended(seconds); }
+    ~UnattendedScope() { ui_.SetUnattended(0); }
+    UnattendedScope(const UnattendedScope&) = delete;
+    UnattendedScope& operator=(const UnattendedScope&) = delete;
+
+private:
+    UserInterface& ui_;
 };
 
 }  // namespace tribolog

@@ -48,8 +48,7 @@ std::map<std::string, std::string> Values(const std::string& out) {
     return values;
 }
 
-RunResult Judge(const test::TempDir& dir, const std::string& employee, const std::string& reading,
-                bool log = false) {
+RunResult Judge(const test::TempDir& dir, const std::string& employee, const std::string& reading, bool log = false) {
     std::vector<std::string> args{"--as-of", kAsOf, "judge", "--employee", employee};
     if (log) args.push_back("--log");
     args.push_back(reading);
@@ -194,6 +193,25 @@ TEST_F(CliJudge, UsageErrors) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err, "");
     }
+}
+
+// The terminal types UTF-8, Names.txt and Log.txt are Windows-1252: "Gómez, José" finds his row, the log line is
+// written in Windows-1252, and the terminal gets UTF-8 back under a UTF-8 locale and the file's bytes under C.
+TEST(CliJudgeText, NonAsciiNamesFromAUtf8Terminal) {
+    test::TempDir dir;
+    dir.Write("Names.txt",
+              "# comment\r\n# example\r\n"
+              "G\xf3mez, Jos\xe9, ESD-7, .75, 10, .75, 35, -1, -1, A, 01/01/2004, 01/01/2004, 1, 03/05/2009\r\n");
+    const std::vector<std::string> args{"--as-of", kAsOf, "judge", "--employee", "G\xc3\xb3mez, Jos\xc3\xa9",
+                                        "--log",   kPass};
+    RunResult utf8 = test::RunCli(dir, args, "C.UTF-8");
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_EQ(Values(utf8.out)["LogLine"].rfind("G\xc3\xb3mez, Jos\xc3\xa9         , ESD-7", 0), 0u) << utf8.out;
+    EXPECT_EQ(dir.Read("LOG.TXT").rfind("G\xf3mez, Jos\xe9         , ESD-7", 0), 0u);
+
+    RunResult c = test::RunCli(dir, args, "C");
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(Values(c.out)["LogLine"].rfind("G\xf3mez, Jos\xe9         , ESD-7", 0), 0u) << c.out;
 }
 
 }  // namespace

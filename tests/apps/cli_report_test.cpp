@@ -16,7 +16,9 @@ namespace tribolog {
 namespace {
 
 using ReportRun = test::RunResult;
-ReportRun RunReportCli(const test::TempDir& dir, const std::vector<std::string>& args) { return test::RunCli(dir, args); }
+ReportRun RunReportCli(const test::TempDir& dir, const std::vector<std::string>& args) {
+    return test::RunCli(dir, args);
+}
 
 const std::string kNames =
     "# comment\r\n# example\r\n"
@@ -60,6 +62,8 @@ TEST(CliReport, WritesExactlyTheTwoReportFiles) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(files, expected);
         EXPECT_EQ(dir.Read(c.csv).substr(0, c.csvStart.size()), c.csvStart);
+        // A question the command line answered ("Year?") is not printed; only messages are.
+        EXPECT_EQ(run.err.find("?"), std::string::npos) << run.err;
     }
 }
 

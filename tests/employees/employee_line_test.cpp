@@ -82,8 +82,8 @@ TEST(EmployeeLine, FirstFailingInnerFieldEndsTheLine) {
 }
 
 TEST(EmployeeLine, WarningAndPasswordNeedTextAfterTheirComma) {
-    const std::string head = "Doe, Jane, 12, 1, 2, 3, 4, 0, 0, V, 01/02/2004, 01/03/2004, 2, 12/31/2005, " +
-                             std::string(372, 'A') + ", ";
+    const std::string head =
+        "Doe, Jane, 12, 1, 2, 3, 4, 0, 0, V, 01/02/2004, 01/03/2004, 2, 12/31/2005, " + std::string(372, 'A') + ", ";
     EmployeeRecord r = Parse(head + "5,");
     EXPECT_EQ(r.CertWarning, 0);
     r = Parse(head + "5, ");
@@ -108,12 +108,8 @@ TEST(EmployeeLine, IdAndBadgeSplit) {
         const char* id;
         const char* badge;
     } cases[] = {
-        {"123-456:78", "123-456", "78"},
-        {"123-456", "123-456", "456"},
-        {"123456", "123456", "123456"},
-        {"ESD-12-34", "ESD-12-34", "12-34"},
-        {"ESD-1234:98765", "ESD-1234", "98765"},
-        {"77:", "77", ""},
+        {"123-456:78", "123-456", "78"},     {"123-456", "123-456", "456"},           {"123456", "123456", "123456"},
+        {"ESD-12-34", "ESD-12-34", "12-34"}, {"ESD-1234:98765", "ESD-1234", "98765"}, {"77:", "77", ""},
     };
     for (const auto& c : cases) {
         EmployeeRecord r = Parse(std::string("Doe, Jane, ") + c.field + ", 1");
@@ -152,9 +148,10 @@ TEST(EmployeeLine, WriterLayout) {
     r.Attendance = std::string(372, 'A');
     r.CertWarning = -3;
     r.UpdateFlag = true;
-    EXPECT_EQ(FormatEmployeeLine(r), "Doe, Jane,           ESD-1234,             000.75, 035.00, 0.00, -1.00, -1,  0, "
-                                     "V, 01/05/2004, 12/31/2004, 2, 07/04/2006, " +
-                                         std::string(372, 'A') + ", -3, , 1");
+    EXPECT_EQ(FormatEmployeeLine(r),
+              "Doe, Jane,           ESD-1234,             000.75, 035.00, 0.00, -1.00, -1,  0, "
+              "V, 01/05/2004, 12/31/2004, 2, 07/04/2006, " +
+                  std::string(372, 'A') + ", -3, , 1");
     // Names of 21 characters or more and Ids reaching column 43 get no padding.
     r.LastName = "Abercrombie-Fitch";
     r.FirstName = "Jo";
@@ -186,7 +183,7 @@ TEST(EmployeeLine, LimitValues) {
         float value;
         const char* text;
     } cases[] = {{0.05f, "000.05"}, {0.75f, "000.75"}, {10.999f, "011.00"}, {100, "100.00"}, {35, "035.00"},
-                 {1500, "1500.00"}, {-1, "-1.00"}, {-0.5f, "-1.00"}, {0, "0.00"}};
+                 {1500, "1500.00"}, {-1, "-1.00"},     {-0.5f, "-1.00"},    {0, "0.00"}};
     for (const auto& c : cases) EXPECT_EQ(FormatLimitValue(c.value), c.text) << c.value;
 }
 
@@ -201,16 +198,36 @@ TEST(EmployeeLine, NameListItem) {
 TEST(DateText, CenturyRuleSeparatorsAndCarry) {
     struct Case {
         const char* text;
-        int year, month, day; // year 0: no date
+        int year, month, day;  // year 0: no date
     } cases[] = {
-        {"10/20/97", 1997, 10, 20},   {"10-20-1997", 1997, 10, 20}, {"10.20.1997", 1997, 10, 20},
-        {"10\\20\\1997", 1997, 10, 20}, {"1/5/05", 2005, 1, 5},     {"03/15/2004", 2004, 3, 15},
-        {" 3 / 15 / 2004 ", 2004, 3, 15}, {"1/1/74", 1974, 1, 1},   {"1/1/73", 2073, 1, 1},
-        {"1/1/1973", 2073, 1, 1},     {"13/1/2004", 2005, 1, 1},    {"3/0/2004", 2004, 2, 29},
-        {"2/30/2003", 2003, 3, 2},    {"0/1/2004", 2003, 12, 1},    {"2004", 0, 0, 0},
-        {"/10/20", 0, 0, 0},          {"10/20", 0, 0, 0},           {"abc/1/2004", 0, 0, 0},
-        {"10//2004", 0, 0, 0},        {"1/1/99999", 0, 0, 0},       {"", 0, 0, 0},
+        {"10/20/97", 1997, 10, 20},
+        {"10-20-1997", 1997, 10, 20},
+        {"10.20.1997", 1997, 10, 20},
+        {"10\\20\\1997", 1997, 10, 20},
+        {"1/5/05", 2005, 1, 5},
+        {"03/15/2004", 2004, 3, 15},
+        {" 3 / 15 / 2004 ", 2004, 3, 15},
+        {"1/1/74", 1974, 1, 1},
+        {"1/1/73", 2073, 1, 1},
+        {"1/1/1973", 1973, 1, 1},
+        {"1/5/1850", 1850, 1, 5},
+        {"13/1/2004", 2005, 1, 1},
+        {"3/0/2004", 2004, 2, 29},
+        {"2/30/2003", 2003, 3, 2},
+        {"0/1/2004", 2003, 12, 1},
+        {"2004", 0, 0, 0},
+        {"/10/20", 0, 0, 0},
+        {"10/20", 0, 0, 0},
+        {"abc/1/2004", 0, 0, 0},
+        {"10//2004", 0, 0, 0},
+        {"1/1/99999", 0, 0, 0},
+        {"", 0, 0, 0},
     };
+    // Only years of one or two digits follow the 30-year rule: a certificate that expired in 1990 stays expired.
+    EXPECT_EQ(ParseDateText("1/5/1990", 2026), (Date{1990, 1, 5}));
+    EXPECT_EQ(ParseDateText("1/5/90", 2026), (Date{2090, 1, 5}));
+    EXPECT_EQ(ParseDateText("1/5/97", 2026), (Date{1997, 1, 5}));
+    EXPECT_EQ(ParseDateText("1/5/05", 2026), (Date{2005, 1, 5}));
     for (const auto& c : cases) {
         auto date = ParseDateText(c.text, 2004);
         EXPECT_EQ(IsDateText(c.text, 2004), date.has_value());
@@ -223,7 +240,9 @@ TEST(DateText, CenturyRuleSeparatorsAndCarry) {
     }
 }
 
-TEST(DateText, FormatMdy) { EXPECT_EQ(FormatMdyDate({2004, 1, 5}), "01/05/2004"); }
+TEST(DateText, FormatMdy) {
+    EXPECT_EQ(FormatMdyDate({2004, 1, 5}), "01/05/2004");
+}
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

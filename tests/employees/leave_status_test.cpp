@@ -1,5 +1,7 @@
 // The leave-status block: date fields, stamping into the working copy, the leave editor's OK and Help, and the
 // yearly reset.
+#include "employees/leave_status.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "employees/employee_file.h"
 #include "employees/leave_editor.h"
-#include "employees/leave_status.h"
 #include "employees/leave_year_reset.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
@@ -19,7 +20,9 @@ namespace {
 using test::ScriptedUserInterface;
 using test::TempDir;
 
-std::string Comments() { return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n"; }
+std::string Comments() {
+    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+}
 
 TEST(LeaveDateTest, ParsesInLocaleOrderWithCenturyRule) {
     auto us = MakeDateFormatsFor("C");
@@ -28,9 +31,10 @@ TEST(LeaveDateTest, ParsesInLocaleOrderWithCenturyRule) {
         const char* text;
         std::optional<Date> expected;
     } cases[] = {
-        {"3/15/05", Date{2005, 3, 15}},   // 1905 is more than 30 years back
+        {"3/15/05", Date{2005, 3, 15}},  // 1905 is more than 30 years back
         {"3/15/1980", Date{1980, 3, 15}},
-        {"3/15/1973", Date{2073, 3, 15}},
+        {"3/15/1973", Date{1973, 3, 15}},  // four digits stand as written
+        {"3/15/73", Date{2073, 3, 15}},
         {" 12-31-2004 ", Date{2004, 12, 31}},
         {"2/29/2004", Date{2004, 2, 29}},
         {"2/29/2003", std::nullopt},
@@ -41,6 +45,7 @@ TEST(LeaveDateTest, ParsesInLocaleOrderWithCenturyRule) {
         {"3/15/2004/1", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseLeaveDate(c.text, *us, 2004), c.expected) << c.text;
+    EXPECT_EQ(ParseLeaveDate("1/5/1990", *us, 2026), (Date{1990, 1, 5}));
     // A day-first locale reads the fields day first, as its short date shows them.
     EXPECT_EQ(ParseLeaveDate(de->ShortDate(Date{2004, 3, 15}), *de, 2004), (Date{2004, 3, 15}));
     EXPECT_EQ(ParseLeaveDate("15.3.2004", *de, 2004), (Date{2004, 3, 15}));
@@ -80,12 +85,12 @@ TEST_F(LeaveBlockTest, StampsDayNumbersOfTheRange) {
         {"S", "3/2/2004", "3/1/2004", "62S "},    // stop before start becomes the start
         {"h", "2/29/2004", "2/29/2004", "60h "},  // leap year
         {"h", "3/1/2004", "3/1/2004", "61h "},
-        {"h", "3/1/2003", "3/1/2003", "60h "},    // the year of the date decides the day number
+        {"h", "3/1/2003", "3/1/2003", "60h "},  // the year of the date decides the day number
         {"X", "1/1/2004", "1/3/2004", "1X 2X 3X "},
         {"Vacation", "12/31/2004", "12/31/2004", "366V "},
-        {"", "1/1/2004", "1/3/2004", ""},          // empty status stamps nothing
-        {",", "1/1/2004", "1/3/2004", ""},         // a comma would break the employee file
-        {" ", "1/1/2004", "1/3/2004", ""},         // a blank would be trimmed from the file's field
+        {"", "1/1/2004", "1/3/2004", ""},   // empty status stamps nothing
+        {",", "1/1/2004", "1/3/2004", ""},  // a comma would break the employee file
+        {" ", "1/1/2004", "1/3/2004", ""},  // a blank would be trimmed from the file's field
     };
     for (const Case& c : cases) {
         block.Attendance = std::string(kAttendanceLength, 'A');
@@ -158,7 +163,7 @@ TEST_F(LeaveEditorTest, OkWritesStatusRangeAndWorkingCopyOfTheSelectedEmployee) 
 }
 
 TEST_F(LeaveEditorTest, OkStoresAForEmptyStatusAndTodayForBadDates) {
-    LeaveEditor editor(station); // nobody selected: the first row
+    LeaveEditor editor(station);  // nobody selected: the first row
     editor.Block().Status = "";
     editor.Block().StartText = "never";
     editor.Block().StopText = "2/30/2004";
@@ -188,9 +193,10 @@ TEST_F(LeaveEditorTest, SummaryAndHelpGoToTheViewer) {
     editor.Block().Attendance[0] = 'S';
     editor.ShowYearlySummary(viewer);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], "Leave Status|Leave.bat|" + std::string(28, ' ') + "Leave Status in 2004 for Jane Doe ID# ESD-1\r\n");
+    EXPECT_EQ(seen[0],
+              "Leave Status|Leave.bat|" + std::string(28, ' ') + "Leave Status in 2004 for Jane Doe ID# ESD-1\r\n");
     EXPECT_NE(lastText.find("\r\n01  S  A  A  "), std::string::npos);
-    EXPECT_EQ(table().rows[0].Attendance[0], 'A'); // the working copy only
+    EXPECT_EQ(table().rows[0].Attendance[0], 'A');  // the working copy only
 
     editor.Help(viewer);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{" Error opening " + dir.Path() + "HelpVacation.TXT"});
@@ -201,10 +207,12 @@ TEST_F(LeaveEditorTest, SummaryAndHelpGoToTheViewer) {
 }
 
 TEST_F(LeaveEditorTest, ResetLeaveYearKeepsDaysUpToTodayAfterTwoYes) {
-    clock.Set(DateTime{{2004, 2, 10}, {8, 0, 0}}); // day 41
+    clock.Set(DateTime{{2004, 2, 10}, {8, 0, 0}});  // day 41
     std::string marked(kAttendanceLength, 'V');
-    dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1, -1, -1, -1, -1, -1, 0, E, 01/01/2004, 01/01/2004, 1, "
-                                        "01/01/2005, " + marked + ", 0, , 0\r\nRoe, Rick, ESD-2\r\n");
+    dir.Write("NAMES.TXT", Comments() +
+                               "Doe, Jane, ESD-1, -1, -1, -1, -1, -1, 0, E, 01/01/2004, 01/01/2004, 1, "
+                               "01/01/2005, " +
+                               marked + ", 0, , 0\r\nRoe, Rick, ESD-2\r\n");
     ASSERT_TRUE(LoadEmployeeFile(station.config, station.employees, ui, clock));
     const std::string before = dir.Read("NAMES.TXT");
 
@@ -224,5 +232,5 @@ TEST_F(LeaveEditorTest, ResetLeaveYearKeepsDaysUpToTodayAfterTwoYes) {
     EXPECT_TRUE(table().rows[1].UpdateFlag);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

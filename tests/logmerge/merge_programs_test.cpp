@@ -71,6 +71,17 @@ TEST_P(MergeProgramsTest, TwoFileModeHelpAndMissingInput) {
     EXPECT_NE(r.err.find("gone.txt not exist\n"), std::string::npos) << r.err;
 }
 
+// /i hides the messages of a failed run, not its failure: the exit status says so (cron and the scheduler rely
+// on it).
+TEST_P(MergeProgramsTest, AFailedRunExitsOneAlsoWhenItsMessagesAreHidden) {
+    dir.Write("log.txt", "a, b, 1, 01-01-2004, 08:00:00\r\n");
+    dir.Write("st1/Log.txt", "a, b, 1, 01-02-2004, 08:00:00\r\n");
+    ASSERT_EQ(::mkdir(dir.File("log1.txt").c_str(), 0755), 0);  // the central log cannot be moved aside
+    RunResult r = Run({"/i", "/c"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(dir.Read("st1/Log.txt"), "a, b, 1, 01-02-2004, 08:00:00\r\n");  // nothing lost
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, MergeProgramsTest, ::testing::Values("tribolog-cli", "tribolog-combiner"),
                          [](const auto& info) {
                              return std::string(info.param) == "tribolog-cli" ? "Cli" : "Combiner";

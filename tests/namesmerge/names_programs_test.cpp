@@ -54,6 +54,15 @@ TEST_F(NamesProgramsTest, NamesProgramWithoutDisplayMergesAndPrintsItsStatus) {
               "from NetList.txt for inputs \n");
 }
 
+// Removing a duplicate is what the merge is for: it is told, but it is no failure.
+TEST_F(NamesProgramsTest, DuplicatesRemovedAreNoFailure) {
+    if (!Built("tribolog-cli")) GTEST_SKIP();
+    dir.Write("Names.txt", Header() + "Zed, Zoe, 2, rest\r\nZed, Zoe, 3, again\r\n");
+    RunResult r = RunProgram(dir, "tribolog-cli", {"merge-names", "/i"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Removing duplicate name Zed, Zoe"), std::string::npos) << r.err;
+}
+
 TEST_F(NamesProgramsTest, CliMergeSortAndSend) {
     if (!Built("tribolog-cli")) GTEST_SKIP();
     DeleteFile(dir.File("NetList.txt"));

@@ -46,15 +46,12 @@ TEST(ReportPrompts, DateAnswersInTheUsLocale) {
         std::optional<Date> date;
         bool illegal;
     } cases[] = {
-        {"3/15/2004", Date{2004, 3, 15}, false},
-        {"1/5/05", Date{2005, 1, 5}, false},
-        {"1-5-1905", Date{2005, 1, 5}, false},
-        {"12/31/75", Date{1975, 12, 31}, false},
-        {"3/15", Date{2004, 3, 15}, false},
-        {"2/30/2004", std::nullopt, true},
-        {"15/3/2004", std::nullopt, true},
-        {"yesterday", std::nullopt, true},
-        {"", std::nullopt, false},
+        {"3/15/2004", Date{2004, 3, 15}, false}, {"1/5/05", Date{2005, 1, 5}, false},
+        {"1-5-1905", Date{1905, 1, 5}, false},  // four digits stand as written
+        {"1-5-1973", Date{1973, 1, 5}, false},   {"1-5-73", Date{2073, 1, 5}, false},
+        {"12/31/75", Date{1975, 12, 31}, false}, {"3/15", Date{2004, 3, 15}, false},
+        {"2/30/2004", std::nullopt, true},       {"15/3/2004", std::nullopt, true},
+        {"yesterday", std::nullopt, true},       {"", std::nullopt, false},
         {std::nullopt, std::nullopt, false},
     };
     for (const auto& c : cases) {

@@ -249,6 +249,23 @@ TEST(SmtpSettingsTest, PasswordFromEnvironmentOrAPrivateFile) {
     EXPECT_NE(error.find("smtp.pw"), std::string::npos);
 }
 
+// smtp://user:secret@host would sign on with the secret even where the server offers no encryption: such an
+// address is refused, and the reason does not repeat it.
+TEST(SmtpSettingsTest, CredentialsInsideTheServerAddressAreRefused) {
+    for (const char* url : {"smtp://station:secret@mail.example.com:2525", "smtps://station@mail.example.com/x"}) {
+        SCOPED_TRACE(url);
+        const SmtpSettings settings =
+            LoadSmtpSettings(SiteSettings::FromText(std::string("[mail]\nurl=") + url + "\n"), "/nowhere/");
+        EXPECT_NE(settings.problem.find("user="), std::string::npos) << settings.problem;
+        EXPECT_EQ(settings.problem.find("secret"), std::string::npos);
+        SmtpTransport transport(settings);
+        std::string error;
+        EXPECT_FALSE(transport.Send(MailMessage{"a@example.com", "s", "t", {}}, error));
+        EXPECT_EQ(error, settings.problem);
+    }
+    EXPECT_EQ(LoadSmtpSettings(SiteSettings::FromText("[mail]\nurl=smtp://mail.example.com/a@b\n"), "/x/").problem, "");
+}
+
 TEST(SmtpSettingsTest, DefaultsAndWhenEncryptionIsRequired) {
     const SmtpSettings defaults = LoadSmtpSettings(SiteSettings::FromText(""), "/nowhere/");
     EXPECT_EQ(defaults.url, "smtp://localhost");

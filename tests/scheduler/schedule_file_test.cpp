@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "station/date_formats.h"
 #include "station/file_util.h"
 #include "support/scripted_user_interface.h"
@@ -210,6 +212,27 @@ TEST_F(ScheduleFileTest, DatesFollowTheLocaleAndReadBack) {
     const std::string text = RenderSchedule(table, *german);
     EXPECT_NE(text.find("14.03.2005 07:30"), std::string::npos) << text;
     EXPECT_EQ(ParseSchedule(text, *german, 2005).table, table);
+}
+
+// Locales with their own calendar (Thai Buddhist years), a suffix after the date (Bulgarian "г.") or their own
+// digits (Arabic-Indic): the file still holds a Gregorian date in ASCII digits that reads back, and a save does not
+// move it.
+TEST_F(ScheduleFileTest, DatesReadBackInEveryLocale) {
+    for (const char* locale : {"th_TH", "bg_BG", "ar_EG", "de_DE", "C"}) {
+        SCOPED_TRACE(locale);
+        const auto formats = MakeDateFormatsFor(locale);
+        ScheduleTable table = ParseSchedule("mo 7:30 ex G a", *formats, 2005).table;
+        table.Entries.at(0).LastExecutedDate = Date{2005, 3, 14};
+        table.Entries.at(0).LastExecutedTime = "07:30";
+        std::string text = RenderSchedule(table, *formats);
+        for (int save = 0; save < 3; ++save) text = RenderSchedule(ParseSchedule(text, *formats, 2005).table, *formats);
+        EXPECT_NE(text.find("2005"), std::string::npos) << text;
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
+            << text;
+        const ScheduleReadResult read = ParseSchedule(text, *formats, 2005);
+        EXPECT_EQ(read.problem, ScheduleReadProblem::None) << text;
+        EXPECT_EQ(read.table.Entries.at(0).LastExecutedDate, (Date{2005, 3, 14})) << text;
+    }
 }
 
 }  // namespace

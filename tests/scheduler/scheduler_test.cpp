@@ -25,9 +25,19 @@ namespace {
 
 struct RecordingJobs : SchedulerJobs {
     std::vector<std::string> calls;
-    void RunLogMerge() override { calls.push_back("Combiner"); }
-    void RunNamesMerge() override { calls.push_back("GetNames"); }
-    void SendNamesToStations() override { calls.push_back("SendNames"); }
+    bool succeed = true;
+    bool RunLogMerge() override {
+        calls.push_back("Combiner");
+        return succeed;
+    }
+    bool RunNamesMerge() override {
+        calls.push_back("GetNames");
+        return succeed;
+    }
+    bool SendNamesToStations() override {
+        calls.push_back("SendNames");
+        return succeed;
+    }
 };
 
 struct RecordingLauncher : Launcher {
@@ -286,6 +296,40 @@ TEST_F(SchedulerTest, APassAcrossMidnightJudgesLaterLinesByTheNewDate) {
 
 namespace tribolog {
 namespace {
+
+TEST_F(SchedulerTest, AFailedJobIsReportedAsFailedNotAsRun) {
+    jobs_.succeed = false;
+    StartAndPass("mo 9:00 co ALL boss@example.com\r\n", {kMonday15, {10, 0, 0}});
+    const auto mails = sink_->Received();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].subject, "Combiner failed on 3/15/2004");
+}
+
+// The daily log cannot be made (no log file): yesterday's files are still there, but they are not today's report.
+TEST_F(SchedulerTest, AReportThatFailedIsNotMailedFromAnEarlierRun) {
+    dir_.Write("DAILY.TXT", "an earlier day's report\r\n");
+    dir_.Write("DAILY.CSV", "an,earlier,day\r\n");
+    station_.config.EmailAttachments = kAttachBody | kAttachCsv | kAttachTxt;
+    StartAndPass("mo 07:30 da ALL boss@example.com\r\n", {kMonday15, {10, 0, 0}});
+    const auto mails = sink_->Received();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].subject, "DailyLog report failed on 3/15/2004");
+    EXPECT_EQ(mails[0].body.find("an earlier day"), std::string::npos);
+    EXPECT_FALSE(ui_.shown.empty());  // the generator said why
+}
+
+// On 1 January the monthly report of midnight covers December of the year before and says so in a box; in a
+// scheduled pass that box must not wait for anybody.
+TEST_F(SchedulerTest, BoxesOfAPassCloseByThemselves) {
+    dir_.Write("LOG.TXT", "Doe, Jane, 12-0457, 12-31-2004, 07:01:02, Wok, Lok, Rok, 1.5, 2.5, 3.5\r\n");
+    StartAndPass("fi 0:00 mo ALL boss@example.com\r\n", {{2005, 1, 1}, {0, 0, 5}});
+    ASSERT_FALSE(ui_.shown.empty());
+    EXPECT_EQ(ui_.shown[0].text, "The month specified is greater than this month, so will use the previous year data.");
+    for (const auto& shown : ui_.shown) EXPECT_TRUE(shown.unattended) << shown.text;
+    EXPECT_EQ(ui_.unattendedSeconds, 0);  // over with the pass
+    ASSERT_EQ(sink_->Received().size(), 1u);
+    EXPECT_EQ(sink_->Received()[0].subject, dir_.File("REPORT.TXT") + " for 1/1/2005");
+}
 
 TEST_F(SchedulerTest, WithoutWindowsTheJobsRunTheMergesThemselves) {
     // One station: its log goes into the central log, and the central employee file goes to it.

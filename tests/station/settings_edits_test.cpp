@@ -261,6 +261,22 @@ TEST(DirectoryEdits, ProgramDirectoryShowsEmpty) {
     EXPECT_EQ(e.Log, "/srv/log/");
 }
 
+// "/srv/a,b/" would split the settings line: NamesPath would become "/srv/aNAMES.TXT" on the next read.
+TEST(DirectoryEdits, ADirectoryWithACommaIsRefusedAndTheOldOneStays) {
+    StationConfig c;
+    c.AppDir = "/opt/station/";
+    c.NamesDir = "/srv/names/";
+    c.LogDir = "/srv/log/";
+    test::ScriptedUserInterface ui;
+    DirectoryEdits e;
+    e.Names = "/srv/a,b/";
+    e.Log = "/srv/newlog";
+    ApplyDirectoryEdits(e, c, ui);
+    EXPECT_EQ(c.NamesDir, "/srv/names/");
+    EXPECT_EQ(c.LogDir, "/srv/newlog/");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Sorry, commas are not allowed in the directory /srv/a,b/."});
+}
+
 TEST(SettingsDiffer, SeesChangesButNotRehashing) {
     StationConfig a;
     a.AdminPassword = "legacy";

@@ -4,17 +4,17 @@ namespace tribolog::test {
 
 void ScriptedUserInterface::ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon) {
     Modal();
-    shown.push_back({"box", text, caption, 0, false, false});
+    Record({"box", text, caption, 0, false, false});
 }
 
 void ScriptedUserInterface::ShowMessageWindow(const MessageWindowRequest& r) {
     Modal();
-    shown.push_back({"window", r.text, r.caption, r.seconds, r.beep, r.neutral});
+    Record({"window", r.text, r.caption, r.seconds, r.beep, r.neutral, r.information});
 }
 
 bool ScriptedUserInterface::AskYesNo(const std::string& text, const std::string& caption) {
     Modal();
-    shown.push_back({"yesno", text, caption});
+    Record({"yesno", text, caption});
     if (yesNoAnswers.empty()) return true;
     bool a = yesNoAnswers.front();
     yesNoAnswers.pop_front();
@@ -23,7 +23,7 @@ bool ScriptedUserInterface::AskYesNo(const std::string& text, const std::string&
 
 bool ScriptedUserInterface::AskOkCancel(const std::string& text, const std::string& caption) {
     Modal();
-    shown.push_back({"okcancel", text, caption});
+    Record({"okcancel", text, caption});
     if (okCancelAnswers.empty()) return true;
     bool a = okCancelAnswers.front();
     okCancelAnswers.pop_front();
@@ -32,14 +32,14 @@ bool ScriptedUserInterface::AskOkCancel(const std::string& text, const std::stri
 
 YesNoCancel ScriptedUserInterface::AskYesNoCancel(const std::string& text, const std::string& caption) {
     Modal();
-    shown.push_back({"yesnocancel", text, caption});
+    Record({"yesnocancel", text, caption});
     return YesNoCancel::Cancel;
 }
 
 std::optional<std::string> ScriptedUserInterface::InputBox(const std::string& prompt, const std::string& caption,
                                                            const std::string&) {
     Modal();
-    shown.push_back({"input", prompt, caption});
+    Record({"input", prompt, caption});
     if (inputAnswers.empty()) return std::nullopt;
     auto a = inputAnswers.front();
     inputAnswers.pop_front();
@@ -48,11 +48,16 @@ std::optional<std::string> ScriptedUserInterface::InputBox(const std::string& pr
 
 std::string ScriptedUserInterface::AskPassword(const std::string& prompt) {
     Modal();
-    shown.push_back({"password", prompt, "Password"});
+    Record({"password", prompt, "Password"});
     if (passwordAnswers.empty()) return kCancelMarker;
     auto a = passwordAnswers.front();
     passwordAnswers.pop_front();
     return a;
+}
+
+void ScriptedUserInterface::Record(ShownMessage message) {
+    message.unattended = unattendedSeconds > 0;
+    shown.push_back(std::move(message));
 }
 
 // A modal window runs its own event loop: timers, reloads and serial events may come while it is up.

@@ -17,6 +17,8 @@ struct ShownMessage {
     int seconds = 0;
     bool beep = false;
     bool neutral = false;
+    bool information = false;
+    bool unattended = false;  // shown while nobody need be there (it closes by itself)
 };
 
 class ScriptedUserInterface : public UserInterface {
@@ -29,6 +31,7 @@ public:
     std::deque<std::string> passwordAnswers;
     std::vector<ShownMessage> shown;
     int doEventsCalls = 0;
+    int unattendedSeconds = 0;
     int beeps = 0;
     bool busy = false;
     // Runs on every DoEvents, so a test can change the world while the core waits.
@@ -45,6 +48,7 @@ public:
                                         const std::string& defaultText) override;
     std::string AskPassword(const std::string& prompt) override;
     void SetBusy(bool b) override { busy = b; }
+    void SetUnattended(int seconds) override { unattendedSeconds = seconds; }
     void DoEvents(int times) override;
     void Beep() override { ++beeps; }
 
@@ -53,6 +57,7 @@ public:
 
 private:
     void Modal();
+    void Record(ShownMessage message);
 };
 
 }  // namespace tribolog::test

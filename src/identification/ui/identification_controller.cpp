@@ -1,13 +1,12 @@
 #include "identification/ui/identification_controller.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <algorithm>
 
 #include "employees/employee_file.h"
 #include "identification/typed_entry.h"
@@ -18,11 +17,10 @@ namespace tribolog {
 
 namespace {
 constexpr int kListColumns = 4;
-} // namespace
+}  // namespace
 
-IdentificationController::IdentificationController(StationContext& station, QListWidget* list1,
-                                                   QLineEdit* nameOrIdText, OpenTestWindow openTestWindow,
-                                                   QObject* parent)
+IdentificationController::IdentificationController(StationContext& station, QListWidget* list1, QLineEdit* nameOrIdText,
+                                                   OpenTestWindow openTestWindow, QObject* parent)
     : QObject(parent),
       station_(station),
       list1_(list1),
@@ -33,7 +31,8 @@ IdentificationController::IdentificationController(StationContext& station, QLis
     list1_->setResizeMode(QListView::Adjust);
     list1_->setUniformItemSizes(true);
     list1_->installEventFilter(this);
-    list1_->viewport()->installEventFilter(this);
+    listViewport_ = list1_->viewport();
+    listViewport_->installEventFilter(this);
     connect(list1_, &QListWidget::currentRowChanged, this, &IdentificationController::List1_CurrentRowChanged);
     connect(nameOrIdText_, &QLineEdit::returnPressed, this, &IdentificationController::NameOrIDText_ReturnPressed);
     station_.employees.onNamesChanged = [this](const EmployeeTable&) { RefreshNameList(); };
@@ -41,7 +40,9 @@ IdentificationController::IdentificationController(StationContext& station, QLis
     UpdateColumns();
 }
 
-IdentificationController::~IdentificationController() { station_.employees.onNamesChanged = nullptr; }
+IdentificationController::~IdentificationController() {
+    station_.employees.onNamesChanged = nullptr;
+}
 
 void IdentificationController::RefreshNameList() {
     const auto& rows = station_.employees.rows;
@@ -88,7 +89,7 @@ bool IdentificationController::eventFilter(QObject* watched, QEvent* event) {
             default:
                 break;
         }
-    } else if (watched == list1_->viewport()) {
+    } else if (watched == listViewport_) {  // kept: while the list is being destroyed it must not be asked
         switch (event->type()) {
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
@@ -133,7 +134,9 @@ void IdentificationController::List1_Pick() {
     HandOverSelected();
 }
 
-void IdentificationController::List1_CurrentRowChanged(int row) { station_.employees.SelectedEmployee = row; }
+void IdentificationController::List1_CurrentRowChanged(int row) {
+    station_.employees.SelectedEmployee = row;
+}
 
 void IdentificationController::HandOverSelected() {
     if (handingOver_) return;
@@ -153,4 +156,4 @@ void IdentificationController::NameOrIDText_ReturnPressed() {
     if (outcome != TypedEntryOutcome::Ignored) nameOrIdText_->clear();
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -49,10 +49,11 @@ private:
 
     StationContext& station_;
     QListWidget* list1_;
+    QWidget* listViewport_ = nullptr;
     QLineEdit* nameOrIdText_;
     OpenTestWindow openTestWindow_;
     NameListKeys keys_;
-    bool handingOver_ = false; // a hand-over's prompts are open; further picks wait for them
+    bool handingOver_ = false;  // a hand-over's prompts are open; further picks wait for them
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -88,6 +88,7 @@ bool CombinerForm::Runit(const std::string& commandLine) {
     ui_.SetBusy(false);
     running_ = false;
     doneMarker_ = result.doneMarker;
+    succeeded_ = succeeded_ && result.ok;
     command1_->setEnabled(true);
     if (result.closeWindow || parsed.closeWhenDone) {
         close();

@@ -35,6 +35,8 @@ public:
     QPushButton* Command1() const { return command1_; }
     QTimer* Timer1() const { return timer1_; }
     bool Running() const { return running_; }
+    // False once a run could not merge everything (also when its messages were hidden by /i).
+    bool Succeeded() const { return succeeded_; }
 
     // CombinerStatus: the labels.
     void ShowFileNames(const std::string& input1, const std::string& input2, const std::string& output) override;
@@ -58,6 +60,7 @@ private:
     CombinerOptions options_;
     std::string doneMarker_ = "Done.txt";
     bool running_ = false;
+    bool succeeded_ = true;
     QLabel* titleLabel_;
     QLabel* fileLabels_[3];
     QLabel* countLabels_[3];

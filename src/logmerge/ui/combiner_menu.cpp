@@ -11,12 +11,13 @@ void RunCombinerMenu(StationContext& station, QWidget* parent) {
     }
 }
 
-void RunCombinerWindow(StationContext& station, QWidget* parent) {
+bool RunCombinerWindow(StationContext& station, QWidget* parent) {
     CombinerOptions options;
     options.workDir = station.config.AppDir;
     options.order = LogMergeOrder::YearThenKey;
     CombinerForm form(CombinerForm::Variant::Station, station.ui, options, parent);
     form.exec();
+    return form.Succeeded();
 }
 
 }  // namespace tribolog

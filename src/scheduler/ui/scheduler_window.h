@@ -24,9 +24,12 @@ namespace tribolog {
 class WindowSchedulerJobs final : public SchedulerJobs {
 public:
     WindowSchedulerJobs(StationContext& station, QWidget* parent) : station_(station), parent_(parent) {}
-    void RunLogMerge() override { RunCombinerWindow(station_, parent_); }
-    void RunNamesMerge() override { ShowNamesWindowModeless(station_, parent_); }
-    void SendNamesToStations() override { DistributeEmployeeFile(station_.config.AppDir, station_.ui); }
+    bool RunLogMerge() override { return RunCombinerWindow(station_, parent_); }
+    bool RunNamesMerge() override {
+        ShowNamesWindowModeless(station_, parent_);  // works by itself
+        return true;
+    }
+    bool SendNamesToStations() override { return DistributeEmployeeFile(station_.config.AppDir, station_.ui); }
 
 private:
     StationContext& station_;

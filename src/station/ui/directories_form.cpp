@@ -40,13 +40,13 @@ DirForm::DirForm(const StationConfig& config, QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void DirForm::ApplyTo(StationConfig& config) const {
+void DirForm::ApplyTo(StationConfig& config, UserInterface& ui) const {
     DirectoryEdits e;
     e.Names = FromQt(NamesText->text());
     e.Log = FromQt(LogText->text());
     e.ReportTxt = FromQt(ReportTxtText->text());
     e.ReportCsv = FromQt(ReportCSVText->text());
-    ApplyDirectoryEdits(e, config);
+    ApplyDirectoryEdits(e, config, ui);
 }
 
 }  // namespace tribolog

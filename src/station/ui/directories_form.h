@@ -9,13 +9,14 @@ class QLineEdit;
 namespace tribolog {
 
 struct StationConfig;
+class UserInterface;
 
 class DirForm : public QDialog {
     Q_OBJECT
 public:
     explicit DirForm(const StationConfig& config, QWidget* parent = nullptr);
     // Sets the four directories of `config` from the boxes, as typed directories are kept.
-    void ApplyTo(StationConfig& config) const;
+    void ApplyTo(StationConfig& config, UserInterface& ui) const;
 
 private:
     QLineEdit* NamesText;

@@ -1,12 +1,13 @@
 #include "station/ui/qt_launcher.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QUrl>
 
 #include "station/file_util.h"
+#include "station/site_settings.h"
 #include "station/text_codec.h"
 
 namespace tribolog {
@@ -28,6 +29,27 @@ bool HasUrlScheme(const QString& text) {
     return text[0].isLetter();
 }
 
+// The station's environment less what only the station may know (the mail password).
+QProcessEnvironment ChildEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(kSmtpPasswordVariable));
+    return environment;
+}
+
+bool StartDetached(const QString& program, const QStringList& arguments, const QString& directory = QString()) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(ChildEnvironment());
+    if (!directory.isEmpty()) process.setWorkingDirectory(directory);
+    return process.startDetached();
+}
+
+// The desktop's handler for a document or address (xdg-open), started like every other program.
+bool OpenWithDesktop(const QString& target) {
+    return StartDetached(QStringLiteral("xdg-open"), {target});
+}
+
 }  // namespace
 
 bool QtLauncher::StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool) {
@@ -36,7 +58,7 @@ bool QtLauncher::StartProgram(const std::string& program, const std::vector<std:
     if (path.isEmpty()) return false;
     QStringList args;
     for (const auto& a : arguments) args << FromCp1252(a);
-    return QProcess::startDetached(path, args);
+    return StartDetached(path, args);
 }
 
 bool QtLauncher::StartBatchFile(const std::string& path) {
@@ -44,16 +66,16 @@ bool QtLauncher::StartBatchFile(const std::string& path) {
     if (!FileExists(resolved)) return false;
     QString file = FromCp1252(resolved);
     // Batch files run in their own folder, as the site wrote them to.
-    return QProcess::startDetached("/bin/sh", {file}, QFileInfo(file).absolutePath());
+    return StartDetached("/bin/sh", {file}, QFileInfo(file).absolutePath());
 }
 
 bool QtLauncher::OpenDocument(const std::string& pathOrUrl) {
     QString text = FromCp1252(pathOrUrl).trimmed();
     if (text.isEmpty()) return false;
-    if (HasUrlScheme(text)) return QDesktopServices::openUrl(QUrl(text));
+    if (HasUrlScheme(text)) return OpenWithDesktop(QUrl(text).toString());
     std::string resolved = ResolvePath(Utf8ToCp1252(text.toStdString()));
     if (!FileExists(resolved)) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(FromCp1252(resolved)).absoluteFilePath()));
+    return OpenWithDesktop(QFileInfo(FromCp1252(resolved)).absoluteFilePath());
 }
 
 }  // namespace tribolog

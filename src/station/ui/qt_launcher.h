@@ -1,6 +1,7 @@
 #pragma once
-// Launcher over QProcess and QDesktopServices: programs with argument lists (never a shell string built from
-// settings), the site's batch files with /bin/sh, documents and web addresses with the desktop's handler.
+// Launcher over QProcess: programs with argument lists (never a shell string built from settings), the site's
+// batch files with /bin/sh, documents and web addresses with the desktop's handler (xdg-open). None of them
+// inherits the mail password.
 
 #include "station/launcher.h"
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include "station/station_config.h"
 #include "station/text_codec.h"
@@ -24,6 +26,19 @@ QtUserInterface::~QtUserInterface() {
 }
 
 int QtUserInterface::RunModal(QDialog& dialog) {
+    if (unattendedSeconds_ > 0) {
+        // Nobody may be there: the box takes its default answer (a prompt is cancelled) after a while.
+        QTimer::singleShot(unattendedSeconds_ * 1000, &dialog, [&dialog] {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (box && box->defaultButton()) {
+                box->defaultButton()->click();
+            } else if (box && box->button(QMessageBox::Ok)) {
+                box->button(QMessageBox::Ok)->click();
+            } else {
+                dialog.reject();
+            }
+        });
+    }
     return runModal_ ? runModal_(dialog) : dialog.exec();
 }
 

@@ -28,6 +28,7 @@ public:
     void SetStationConfig(const StationConfig* config) { config_ = config; }
     // How a modal window is shown; exec() unless replaced (tests answer windows without a person).
     void SetModalRunner(std::function<int(QDialog&)> runner) { runModal_ = std::move(runner); }
+    void SetUnattended(int seconds) override { unattendedSeconds_ = seconds; }
 
     void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
     void ShowMessageWindow(const MessageWindowRequest& request) override;
@@ -50,6 +51,7 @@ private:
     const StationConfig* config_ = nullptr;
     std::function<int(QDialog&)> runModal_;
     int busyDepth_ = 0;
+    int unattendedSeconds_ = 0;
 };
 
 }  // namespace tribolog

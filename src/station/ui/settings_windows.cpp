@@ -72,7 +72,7 @@ bool RunDirectories(StationContext& station, QWidget* parent, const std::vector<
     DirForm form(station.config, parent);
     if (form.exec() != QDialog::Accepted) return false;
     const StationConfig before = station.config;
-    form.ApplyTo(station.config);
+    form.ApplyTo(station.config, station.ui);
     if (WriteSettings(station.config, station.ui)) {
         ReadStationSettings(station, CurrentDirectoryOf(before), observers);
     } else {

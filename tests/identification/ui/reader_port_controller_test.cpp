@@ -10,7 +10,7 @@
 
 #include "identification/station_fixture.h"
 #include "station/ui/qt_serial_port.h"
-#include "support/ui/tester_emulator.h"
+#include "support/ui/device_emulator.h"
 
 namespace tribolog {
 namespace {
@@ -43,7 +43,8 @@ protected:
         ui.shown.clear();
         station.config.ProximityComport = 4;
         station.config.UseProxMiddleBits = 24;
-        port = std::make_unique<QtSerialPort>(SiteSettings::FromText("[serial]\ncom4=" + pty.SlaveName() + "\ncom9=/nonexistent/ttyReader\n"));
+        port = std::make_unique<QtSerialPort>(
+            SiteSettings::FromText("[serial]\ncom4=" + pty.SlaveName() + "\ncom9=/nonexistent/ttyReader\n"));
         ReaderHooks hooks;
         hooks.showEntry = [this](const std::string& text) { entries.push_back(text); };
         hooks.readingWanted = [] { return false; };
@@ -112,5 +113,5 @@ TEST_F(ReaderPortControllerTest, KeyboardKindsLeaveThePortClosed) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -30,9 +30,18 @@ namespace {
 struct RecordingJobs : SchedulerJobs {
     std::vector<std::string>* calls;
     explicit RecordingJobs(std::vector<std::string>* c) : calls(c) {}
-    void RunLogMerge() override { calls->push_back("Combiner"); }
-    void RunNamesMerge() override { calls->push_back("GetNames"); }
-    void SendNamesToStations() override { calls->push_back("SendNames"); }
+    bool RunLogMerge() override {
+        calls->push_back("Combiner");
+        return true;
+    }
+    bool RunNamesMerge() override {
+        calls->push_back("GetNames");
+        return true;
+    }
+    bool SendNamesToStations() override {
+        calls->push_back("SendNames");
+        return true;
+    }
 };
 
 // Nobody is mailed in these tests; a send would be a fault.
@@ -270,7 +279,7 @@ TEST_F(AutoFrmTest, HelpShowsItsFileOrSaysItIsMissing) {
     auto form = Open();
     QTest::mouseClick(form->HelpBut(), Qt::LeftButton);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{" Error opening " + dir.File("HelpAutoGen.TXT")});
-    EXPECT_EQ(request.ViewerMacroName, "Help.bat");
+    EXPECT_EQ(request.ViewerMacroName, "");  // no help window was shown, so nothing stale either
 
     dir.Write("HELPAUTOGEN.TXT", "How the scheduler works\r\n");
     QTest::mouseClick(form->HelpBut(), Qt::LeftButton);

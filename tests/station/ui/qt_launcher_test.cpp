@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "station/file_util.h"
+#include "station/site_settings.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
@@ -29,6 +30,26 @@ TEST(QtLauncher, BatchFileRunsWithShInItsFolderInAnyLetterCase) {
     ASSERT_TRUE(launcher.StartBatchFile(dir.File("M1TASK.bat")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(dir.File("marker.txt")); }, 5000));
     EXPECT_FALSE(launcher.StartBatchFile(dir.File("M2Task.BAT")));
+}
+
+// Batch files, print macros and viewers are the site's programs: the station's mail password is not theirs.
+TEST(QtLauncher, StartedProgramsDoNotInheritTheMailPassword) {
+    test::TempDir dir;
+    dir.Write("Report.bat", "env > environment.txt\n");
+    ::setenv(kSmtpPasswordVariable, "secret-4711", 1);
+    ::setenv("TRIBOLOG_TEST_MARK", "kept", 1);
+    QtLauncher launcher;
+    ASSERT_TRUE(launcher.StartBatchFile(dir.File("Report.bat")));
+    std::string environment;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return ReadWholeFile(dir.File("environment.txt"), environment) &&
+                   environment.find("TRIBOLOG_TEST_MARK") != std::string::npos;
+        },
+        5000));
+    ::unsetenv(kSmtpPasswordVariable);
+    EXPECT_EQ(environment.find("secret-4711"), std::string::npos);
+    EXPECT_EQ(environment.find(kSmtpPasswordVariable), std::string::npos);
 }
 
 TEST(QtLauncher, OpeningAMissingDocumentFails) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include "modal_helpers.h"
 
@@ -78,6 +79,37 @@ TEST(QtUserInterface, TitledPasswordPrompt) {
     });
     EXPECT_EQ(ui.AskPasswordWithCaption("Enter your test password.", "Test password"), "");
     EXPECT_EQ(caption, "Test password");
+}
+
+// A scheduled pass: nobody is there, so every box answers itself after the set time; a person can still answer
+// sooner. (Should a box stay, the helper closes it after ten seconds and the test fails on the answer.)
+TEST(QtUserInterface, UnattendedBoxesTakeTheirDefaultAnswerByThemselves) {
+    QtUserInterface qt;
+    UserInterface& ui = qt;
+    ui.SetUnattended(1);
+    bool stayed = false;
+    auto rescue = [&stayed](QWidget* w) {
+        QTimer::singleShot(10000, w, [w, &stayed] {
+            stayed = true;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                box->button(box->buttons().last() == box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::No)
+                    ->click();
+            } else {
+                qobject_cast<QDialog*>(w)->reject();
+            }
+        });
+    };
+    test::WhenModalAppears(rescue);
+    ui.ShowMessageBox("A report of last year");
+    test::WhenModalAppears(rescue);
+    EXPECT_TRUE(ui.AskYesNo("Go on?"));
+    test::WhenModalAppears(rescue);
+    EXPECT_EQ(ui.AskPassword("Password?"), kCancelMarker);
+    EXPECT_FALSE(stayed);
+
+    ui.SetUnattended(0);  // attended again: the box waits for its button
+    test::WhenModalAppears([](QWidget* w) { QTimer::singleShot(1500, w, [w] { Press(w, QMessageBox::No); }); });
+    EXPECT_FALSE(ui.AskYesNo("Go on?"));
 }
 
 }  // namespace
