@@ -128,7 +128,10 @@ std::string UsageText() {
 }
 
 int UsageError(const std::string& message) {
-    if (!message.empty()) std::fprintf(stderr, "tribolog-cli: %s\n", message.c_str());
+    // The message may quote a word of the command line, which is Windows-1252 by now.
+    if (!message.empty()) {
+        std::fprintf(stderr, "tribolog-cli: %s\n", (LocaleUsesUtf8() ? Cp1252ToUtf8(message) : message).c_str());
+    }
     std::string usage = UsageText();
     std::fwrite(usage.data(), 1, usage.size(), stderr);
     return kUsage;

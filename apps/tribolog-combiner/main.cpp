@@ -13,6 +13,7 @@
 #include "logmerge/ui/combiner_form.h"
 #include "station/companion_command_line.h"
 #include "station/console_user_interface.h"
+#include "station/text_codec.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace {
@@ -60,6 +61,7 @@ private:
 
 int RunWithoutWindow(const std::string& commandLine, const CombinerOptions& options) {
     ConsoleUserInterface console;
+    console.SetUtf8Output(LocaleUsesUtf8());
     UserInterface& ui = console;
     const CombinerCommandLine parsed = ParseCombinerCommandLine(commandLine);
     if (parsed.help) {

@@ -12,6 +12,7 @@
 #include "namesmerge/ui/names_form.h"
 #include "station/companion_command_line.h"
 #include "station/console_user_interface.h"
+#include "station/text_codec.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace {
@@ -37,6 +38,7 @@ private:
 
 int RunWithoutWindow(const std::string& commandLine) {
     ConsoleUserInterface console;
+    console.SetUtf8Output(LocaleUsesUtf8());
     UserInterface& ui = console;
     const NamesCommandLine parsed = ParseNamesCommandLine(commandLine);
     if (parsed.help) {
