@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${TRIBOLOG_BUILD_TYPE:-RelWithDebInfo}" \
+        -DTRIBOLOG_BUILD_BENCH="${TRIBOLOG_BUILD_BENCH:-ON}"
 fi
 cmake --build "$BUILD_DIR" -j "$(nproc)" "$@"

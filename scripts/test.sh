@@ -4,12 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# A fresh test build skips debug information and the benchmarks: it only has to run the tests.
+TRIBOLOG_BUILD_TYPE=${TRIBOLOG_BUILD_TYPE:-Release} TRIBOLOG_BUILD_BENCH=${TRIBOLOG_BUILD_BENCH:-OFF} \
+    bash scripts/build.sh
 
 ASAN_DIR=${ASAN_BUILD_DIR:-build-asan}
 if [ ! -f "$ASAN_DIR/build.ninja" ]; then
-    cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIBOLOG_BUILD_BENCH=OFF \
-        -DTRIBOLOG_SANITIZE=address,undefined
+    # Little optimisation and line tables only: quick to build, and findings still name their source lines.
+    cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+        -DTRIBOLOG_BUILD_BENCH=OFF -DTRIBOLOG_SANITIZE=address,undefined
 fi
 cmake --build "$ASAN_DIR" -j "$(nproc)" --target test_main_ui tester-emulator reader-emulator tribolog-cli
 # Qt and fontconfig keep caches for the life of the process; leaks are not what this run looks for.

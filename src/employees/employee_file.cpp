@@ -214,13 +214,13 @@ std::optional<EmployeeRecord> ParseEmployeeLine(std::string_view line, int rowIn
                 taken = inner ? !text.empty() : IsNumberText(text);
                 if (taken) {
                     if (k == kWristMin)
-                        r.WristMin = static_cast<float>(LeadingNumber(text));
+                        r.WristMin = ClampToFloat(LeadingNumber(text));
                     else if (k == kWristMax)
-                        r.WristMax = static_cast<float>(LeadingNumber(text));
+                        r.WristMax = ClampToFloat(LeadingNumber(text));
                     else if (k == kFootMin)
-                        r.FootMin = static_cast<float>(LeadingNumber(text));
+                        r.FootMin = ClampToFloat(LeadingNumber(text));
                     else if (k == kFootMax)
-                        r.FootMax = static_cast<float>(LeadingNumber(text));
+                        r.FootMax = ClampToFloat(LeadingNumber(text));
                     else if (k == kWristRequired)
                         r.WristRequired = WholeNumber(text);
                     else

@@ -13,7 +13,7 @@ namespace {
 
 // One input: its reader and its pending line (a view into the reader's buffer, valid until the next read).
 struct MergeInput {
-    explicit MergeInput(const std::string& path) : reader(path) {}
+    explicit MergeInput(const MergeFile& file) : reader(file.path, file.limit) {}
     LineReader reader;
     bool atEnd = false;
     bool pending = false;
@@ -38,7 +38,7 @@ struct MergeInput {
 }  // namespace
 
 MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output, LogMergeOrder order,
-                         UserInterface& ui, CombinerStatus& status) {
+                         UserInterface& ui, CombinerStatus& status, const BeforeCommit& beforeCommit) {
     MergeResult result;
     status.ShowFileNames(input1.Shown(), input2.Shown(), output.Shown());
     status.ShowProcessing();
@@ -57,7 +57,7 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
         return result;
     }
 
-    MergeInput a(input1.path), b(input2.path);
+    MergeInput a(input1), b(input2);
     DurableFileWriter out(output.path);
     std::string lastWritten;
     bool anyWritten = false;
@@ -113,7 +113,7 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
     } else if (b.reader.Failed() || !b.reader.IsOpen()) {
         result.outcome = MergeOutcome::Failed;
         result.failure = "Error reading " + input2.Shown();
-    } else if (out.Failed() || !out.Commit()) {
+    } else if (out.Failed() || (beforeCommit && !beforeCommit(out)) || !out.Commit()) {
         result.outcome = MergeOutcome::Failed;
         result.failure = "Error writing " + output.Shown();
     }

@@ -3,9 +3,11 @@
 // does not grow with the logs. A line equal to the line written just before it is dropped; empty lines are
 // counted and skipped.
 
+#include <functional>
 #include <string>
 
 #include "logmerge/log_sort_key.h"
+#include "station/file_util.h"
 
 namespace tribolog {
 
@@ -27,15 +29,20 @@ struct MergeResult {
 };
 
 struct MergeFile {
-    std::string path;     // where the file is
-    std::string display;  // the name shown (the path when empty)
+    std::string path;                                   // where the file is
+    std::string display;                                // the name shown (the path when empty)
+    unsigned long long limit = LineReader::kWholeFile;  // an input is read up to here
     const std::string& Shown() const { return display.empty() ? path : display; }
 };
+
+// Runs when the merged output is complete, right before it is renamed over its target; it may add to it. False
+// abandons the merge (the target keeps its contents).
+using BeforeCommit = std::function<bool(DurableFileWriter& output)>;
 
 // Merges input1 and input2 into output. The output is built beside its target and renamed over it only when
 // complete, so a failed merge leaves no half-written output. Shows the counts every 100 written lines and lets
 // the window repaint (ui.DoEvents).
 MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output, LogMergeOrder order,
-                         UserInterface& ui, CombinerStatus& status);
+                         UserInterface& ui, CombinerStatus& status, const BeforeCommit& beforeCommit = {});
 
 }  // namespace tribolog

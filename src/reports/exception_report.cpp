@@ -44,8 +44,8 @@ void ReadHourMinute(std::string_view time, int& hour, int& minute) {
     hour = minute = 0;
     auto colon = time.find(':', 1);
     if (colon == std::string_view::npos) return;
-    hour = static_cast<int>(LeadingNumber(time.substr(0, colon)));
-    minute = static_cast<int>(LeadingNumber(time.substr(colon + 1, 2)));
+    hour = ClampToInt(LeadingNumber(time.substr(0, colon)));
+    minute = ClampToInt(LeadingNumber(time.substr(colon + 1, 2)));
     if (hour < 0 || hour > 23) hour = 0;
     if (minute < 0 || minute > 59) minute = 0;
 }

@@ -30,7 +30,7 @@ int NumberAt(std::string_view text, size_t pos, size_t len) {
     std::string_view part = text.substr(pos, len);
     int value = 0;
     for (char c : part) {
-        if (c < '0' || c > '9') return static_cast<int>(LeadingNumber(part));  // not plain digits: the slow reader
+        if (c < '0' || c > '9') return ClampToInt(LeadingNumber(part));  // not plain digits: the slow reader
         value = value * 10 + (c - '0');
     }
     return value;

@@ -1,5 +1,6 @@
 #include "reports/report_prompts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -61,10 +62,8 @@ std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats&
 bool GetReportMonth(UserInterface& ui, const Date& today, ReportRequest& request) {
     const auto answer =
         ui.InputBox("Please enter the month number (1-12) for the report.", "Month of report", SignSpace(today.month));
-    double value = answer ? std::nearbyint(LeadingNumber(*answer)) : 0.0;
-    if (value < -32768) value = -32768;
-    if (value > 32767) value = 32767;
-    request.ReportMonth = static_cast<int>(value);
+    const double value = answer ? std::nearbyint(LeadingNumber(*answer)) : 0.0;
+    request.ReportMonth = std::clamp(ClampToInt(value), -32768, 32767);
     return request.ReportMonth != 0;
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "station/file_util.h"
+#include "station/log_lock.h"
 #include "station/station_context.h"
 #include "station/text_util.h"
 
@@ -33,6 +34,13 @@ void ResetLogFile(StationContext& station) {
         return;
     }
     if (!ui.AskYesNo("Reset the logging file Log.txt?")) return;
+    // Tests go on being logged while the question is open: the backup is taken again, with no append in between,
+    // right before the log goes, so none of them is lost.
+    FolderLock lock(logPath, kLogLockName, FolderLock::Mode::Exclusive);
+    if (!CopyFile(logPath, backup)) {
+        ui.ShowMessageBox(" The log file was not copied due to an error, so the file will not be reset.");
+        return;
+    }
     if (!DeleteFile(logPath)) ui.ShowMessageBox(" The log file was not reset (i.e. not deleted).");
 }
 

@@ -111,8 +111,8 @@ LineOutcome ParseLine(std::string_view raw, ScheduleEntry& entry, const char*& e
 std::string HourMinuteText(const std::string& text) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0 || !IsNumberText(text.substr(0, colon))) return text;
-    int hour = static_cast<int>(LeadingNumber(text.substr(0, colon)));
-    int minute = static_cast<int>(LeadingNumber(text.substr(colon + 1)));
+    int hour = ClampToInt(LeadingNumber(text.substr(0, colon)));
+    int minute = ClampToInt(LeadingNumber(text.substr(colon + 1)));
     const std::string upper = ToUpper(text);
     if (EndsWith(upper, "PM") && hour < 12) hour += 12;
     if (EndsWith(upper, "AM") && hour == 12) hour = 0;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -150,7 +152,9 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
 bool CopyFile(const std::string& from, const std::string& to) {
     int in = ::open(ResolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    DurableFileWriter out(to);
+    struct stat source;
+    const int mode = ::fstat(in, &source) == 0 ? static_cast<int>(source.st_mode & 07777) : -1;
+    DurableFileWriter out(to, 1 << 20, mode);  // a backup of a private file stays private
     std::vector<char> block(1 << 20);
     bool ok = out.IsOpen();
     while (ok) {
@@ -203,14 +207,85 @@ std::vector<std::string> ListDirectory(const std::string& path) {
     return names;
 }
 
-DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSize)
-    : target_(ResolvePath(target)), buffer_(bufferSize) {
+namespace {
+
+constexpr const char* kTempMarker = ".tmp";
+constexpr int kTempDigits = 8;
+// A temporary file of a rewrite that has not been written to for this long was left by a killed program.
+constexpr std::time_t kStaleTempSeconds = 15 * 60;
+
+// The file a rewrite must replace: a symbolic link is followed (to its final target), so a Names.txt linked to a
+// shared file keeps changing the shared file.
+std::string RewriteTarget(const std::string& path) {
+    std::string target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::vector<char> buffer(4096);
+        const ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size() - 1);
+        if (n <= 0) break;
+        std::string link(buffer.data(), static_cast<size_t>(n));
+        if (link.front() != '/') {
+            const size_t slash = target.find_last_of('/');
+            link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+        target = link;
+    }
+    return target;
+}
+
+// "<name>.tmp" and eight hexadecimal digits: the temporary files this program makes.
+bool IsOwnTempName(std::string_view name) {
+    const size_t marker = name.rfind(kTempMarker);
+    if (marker == std::string_view::npos || marker == 0) return false;
+    const std::string_view digits = name.substr(marker + std::strlen(kTempMarker));
+    return digits.size() == kTempDigits && std::all_of(digits.begin(), digits.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
+}
+
+// Removes temporary files of rewrites that a killed program left in `directory`; one still being written is
+// younger than the limit.
+void RemoveStaleTemps(const std::string& directory) {
+    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!d) return;
+    const std::time_t now = std::time(nullptr);
+    while (dirent* e = ::readdir(d)) {
+        if (!IsOwnTempName(e->d_name)) continue;
+        const std::string path = directory + e->d_name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTempSeconds) {
+            ::unlink(path.c_str());
+        }
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSize, int mode)
+    : target_(RewriteTarget(ResolvePath(target))), buffer_(bufferSize) {
+    const size_t slash = target_.find_last_of('/');
+    RemoveStaleTemps(slash == std::string::npos ? std::string() : target_.substr(0, slash + 1));
     static std::mt19937_64 rng{std::random_device{}()};
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffULL));
+    std::snprintf(suffix, sizeof suffix, "%s%0*llx", kTempMarker, kTempDigits,
+                  static_cast<unsigned long long>(rng() & 0xffffffffULL));
     temp_ = target_ + suffix;
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd_ < 0) failed_ = true;
+    // The new file gets the old one's permissions (a Names.txt kept 0600 holds passwords) and, where allowed, its
+    // owner and group; a new file the default ones.
+    struct stat old;
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
+    const mode_t permissions = mode >= 0 ? static_cast<mode_t>(mode) & 07777 : replacing ? old.st_mode & 07777 : 0644;
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    if (fd_ < 0) {
+        failed_ = true;
+        return;
+    }
+    if (replacing) {
+        [[maybe_unused]] const int owned = ::fchown(fd_, old.st_uid, old.st_gid);  // not allowed: stays ours
+    }
+    if (replacing || mode >= 0) ::fchmod(fd_, permissions);  // the umask may have narrowed it
 }
 
 DurableFileWriter::~DurableFileWriter() {
@@ -234,6 +309,12 @@ bool DurableFileWriter::Flush() {
     if (failed_) return false;
     if (used_ > 0 && !WriteAll(fd_, std::string_view(buffer_.data(), used_))) failed_ = true;
     used_ = 0;
+    return !failed_;
+}
+
+bool DurableFileWriter::Sync() {
+    if (fd_ < 0 || !Flush()) return false;
+    if (::fsync(fd_) != 0) failed_ = true;
     return !failed_;
 }
 
@@ -264,7 +345,7 @@ void SleepMilliseconds(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-LineReader::LineReader(const std::string& path) : buffer_(1 << 20) {
+LineReader::LineReader(const std::string& path, unsigned long long limit) : left_(limit), buffer_(kMaxLineLength) {
     fd_ = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
@@ -280,9 +361,13 @@ bool LineReader::Fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
     for (;;) {
-        ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        const size_t room = std::min<unsigned long long>(buffer_.size() - end_, left_);
+        if (room == 0) {
+            if (left_ == 0) eof_ = true;  // the limit is reached
+            return false;
+        }
+        ssize_t n = ::read(fd_, buffer_.data() + end_, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             failed_ = true;
@@ -294,6 +379,7 @@ bool LineReader::Fill() {
             return false;
         }
         end_ += static_cast<size_t>(n);
+        left_ -= static_cast<unsigned long long>(n);
         return true;
     }
 }
@@ -302,22 +388,61 @@ bool LineReader::Next(std::string_view& line) {
     if (fd_ < 0) return false;
     size_t scanFrom = begin_;
     for (;;) {
-        const char* start = buffer_.data() + scanFrom;
-        const void* nl = std::memchr(start, '\n', end_ - scanFrom);
-        if (nl) {
-            size_t pos = static_cast<size_t>(static_cast<const char*>(nl) - buffer_.data());
+        if (skipLf_ && begin_ < end_) {
+            if (buffer_[begin_] == '\n') ++begin_;
+            skipLf_ = false;
+            scanFrom = std::max(scanFrom, begin_);
+        }
+        // The first line end: an LF, or a CR before it that is not part of a CR LF.
+        const char* data = buffer_.data();
+        const char* lf = static_cast<const char*>(std::memchr(data + scanFrom, '\n', end_ - scanFrom));
+        const char* stop = lf ? lf : data + end_;
+        const char* cr = static_cast<const char*>(std::memchr(data + scanFrom, '\r', stop - (data + scanFrom)));
+        if (cr && cr + 1 == lf) cr = nullptr;  // CR LF: the LF ends the line
+        size_t pos = 0, next = 0;
+        bool found = false;
+        if (cr && (cr + 1 < data + end_ || eof_)) {
+            pos = static_cast<size_t>(cr - data);
+            next = pos + 1;
+            found = true;
+        } else if (cr) {
+            // A CR at the very end of what was read: the line ends there; an LF that follows belongs to it.
+            pos = static_cast<size_t>(cr - data);
+            next = pos + 1;
+            skipLf_ = true;
+            found = true;
+        } else if (lf) {
+            pos = static_cast<size_t>(lf - data);
+            next = pos + 1;
+            found = true;
+        }
+        if (found) {
             size_t len = pos - begin_;
-            if (len > 0 && buffer_[pos - 1] == '\r') --len;
-            line = std::string_view(buffer_.data() + begin_, len);
-            begin_ = pos + 1;
+            if (lf && !cr && len > 0 && buffer_[pos - 1] == '\r') --len;
+            const size_t start = begin_;
+            begin_ = next;
+            if (skipping_) {  // the end of an overlong line: nothing more of it is given
+                skipping_ = false;
+                scanFrom = begin_;
+                continue;
+            }
+            line = std::string_view(data + start, len);
             return true;
         }
-        size_t scanned = end_ - begin_;
+        if (end_ - begin_ >= buffer_.size()) {
+            // Overlong: its first part is the line, the rest is skipped up to its end.
+            const size_t start = begin_;
+            begin_ = end_;
+            if (!skipping_) {
+                skipping_ = true;
+                line = std::string_view(data + start, buffer_.size());
+                return true;
+            }
+        }
+        const size_t scanned = end_ - begin_;
         if (!Fill()) {
-            if (begin_ < end_) {
-                size_t len = end_ - begin_;
-                if (buffer_[end_ - 1] == '\r') --len;
-                line = std::string_view(buffer_.data() + begin_, len);
+            if (begin_ < end_ && !skipping_) {
+                line = std::string_view(buffer_.data() + begin_, end_ - begin_);
                 begin_ = end_;
                 return true;
             }

@@ -47,7 +47,10 @@ bool RetryWithEvents(UserInterface* ui, int attempts, int eventRounds, F&& attem
 // and the target keeps its old contents.
 class DurableFileWriter {
 public:
-    explicit DurableFileWriter(const std::string& target, size_t bufferSize = 1 << 20);
+    // A symbolic link is followed: the file it points to is rewritten. The new file keeps the old one's permissions
+    // and, where allowed, its owner; `mode` (when not negative) sets the permissions instead (a copy takes its
+    // source's). Temporary files of rewrites killed long ago in the same folder are removed.
+    explicit DurableFileWriter(const std::string& target, size_t bufferSize = 1 << 20, int mode = -1);
     ~DurableFileWriter();
     DurableFileWriter(const DurableFileWriter&) = delete;
     DurableFileWriter& operator=(const DurableFileWriter&) = delete;
@@ -60,8 +63,12 @@ public:
         Write(line);
         Write("\r\n");
     }
+    // Flushes and fsyncs what was written so far (a Commit then has little left to sync).
+    bool Sync();
     // Flushes, fsyncs and renames the temporary file over the target; false (target untouched) on any error.
     bool Commit();
+    const std::string& TempPath() const { return temp_; }
+    const std::string& TargetPath() const { return target_; }
     void Abandon();
 
 private:
@@ -74,10 +81,14 @@ private:
     size_t used_ = 0;
 };
 
-// Streams the lines of a file in large blocks, without their CR LF or LF ends. A last line without an end counts.
+// Streams the lines of a file in large blocks, without their ends: CR LF, LF, or a CR alone. A last line without an
+// end counts. A line longer than kMaxLineLength gives its first kMaxLineLength bytes and the rest is skipped, so a
+// damaged file never grows the buffer. With `limit`, only the first `limit` bytes of the file are read.
 class LineReader {
 public:
-    explicit LineReader(const std::string& path);
+    static constexpr size_t kMaxLineLength = 1 << 20;
+    static constexpr unsigned long long kWholeFile = ~0ULL;
+    explicit LineReader(const std::string& path, unsigned long long limit = kWholeFile);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -89,8 +100,11 @@ public:
 private:
     bool Fill();
     int fd_ = -1;
+    unsigned long long left_ = kWholeFile;  // bytes still to read
     bool eof_ = false;
     bool failed_ = false;
+    bool skipLf_ = false;    // the last line ended with a CR at the end of the buffer: an LF after it belongs to it
+    bool skipping_ = false;  // in the rest of an overlong line
     std::vector<char> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;

@@ -26,8 +26,8 @@ bool RoundedWhole(const std::string& text, int& value) {
 // The whole part (towards minus infinity) of a box's number, limited to [min, max]; 0 when it holds none.
 int WholeValueOrZero(const std::string& text, int min, int max) {
     if (!IsNumberText(text)) return 0;
-    double v = std::floor(LeadingNumber(text));
-    if (v < min) return min;
+    const double v = std::floor(LeadingNumber(text));
+    if (std::isnan(v) || v < min) return min;
     if (v > max) return max;
     return static_cast<int>(v);
 }
@@ -68,7 +68,7 @@ void ApplyGeneralEdits(const GeneralEdits& e, StationConfig& c, UserInterface& u
     c.CompanyName = RefuseCommas(e.CompanyName, "company name", ui);
     int port = 0;
     if (RoundedWhole(e.ComPort, port)) c.ComboComport = port;
-    if (IsNumberText(e.PrinterFontSize)) c.PrinterFontSize = static_cast<float>(LeadingNumber(e.PrinterFontSize));
+    if (IsNumberText(e.PrinterFontSize)) c.PrinterFontSize = ClampToFloat(LeadingNumber(e.PrinterFontSize));
     if (!e.PrinterFontName.empty()) c.PrinterFontName = RefuseCommas(e.PrinterFontName, "printer font name", ui);
     c.IgnoreWorkGroup = RefuseCommas(e.IgnoreWorkGroup, "ignored workgroup", ui);
     int tag = 0;
@@ -176,7 +176,7 @@ std::string LimitBoxText(float value) {
 }
 
 float LimitFromBox(const std::string& text) {
-    return IsNumberText(text) ? static_cast<float>(LeadingNumber(text)) : -1.0f;
+    return IsNumberText(text) ? ClampToFloat(LeadingNumber(text)) : -1.0f;
 }
 
 UnknownIdEdits UnknownIdEditsFrom(const StationConfig& c) {

@@ -1,7 +1,9 @@
 #include "station/text_util.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace tribolog {
 
@@ -13,7 +15,9 @@ std::string_view TrimView(std::string_view text) {
     return text.substr(b, e - b);
 }
 
-std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+std::string Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
 
 char ToUpperChar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -41,7 +45,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -93,7 +99,7 @@ double ParsePrefix(std::string_view t, size_t len) {
     std::from_chars(s.data(), s.data() + s.size(), v);
     return v;
 }
-} // namespace
+}  // namespace
 
 double LeadingNumber(std::string_view text) {
     std::string_view t = TrimView(text);
@@ -109,10 +115,23 @@ bool IsNumberText(std::string_view text) {
 
 bool ParseWholeNumber(std::string_view text, long min, long max, long& value) {
     if (!IsNumberText(text)) return false;
-    double v = std::nearbyint(LeadingNumber(text)); // the default rounding mode rounds halves to even
+    double v = std::nearbyint(LeadingNumber(text));  // the default rounding mode rounds halves to even
     if (v < static_cast<double>(min) || v > static_cast<double>(max)) return false;
     value = static_cast<long>(v);
     return true;
 }
 
-} // namespace tribolog
+int ClampToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+float ClampToFloat(double value) {
+    if (std::isnan(value)) return 0.0f;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kMax, kMax));
+}
+
+}  // namespace tribolog

@@ -21,10 +21,14 @@ std::vector<std::string_view> SplitCommas(std::string_view line);
 // The number at the start of the text after leading blanks ("12abc" 12, "-1.5" -1.5, ".5" 0.5, "1e3" 1000,
 // "abc" 0), as the files' readers take numbers.
 double LeadingNumber(std::string_view text);
+// A parsed number as an int or a float: NaN gives 0, a value beyond the type's range the nearest end of it
+// (converting it as it is would be undefined). Whole-number conversion truncates, as a cast does.
+int ClampToInt(double value);
+float ClampToFloat(double value);
 // True when the whole trimmed text is one number as LeadingNumber reads it (and not empty).
 bool IsNumberText(std::string_view text);
 // Whole number of a text that holds one, rounding halves to even like the old conversion; false when it does
 // not hold a number or the value is outside [min, max].
 bool ParseWholeNumber(std::string_view text, long min, long max, long& value);
 
-} // namespace tribolog
+}  // namespace tribolog

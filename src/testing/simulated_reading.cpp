@@ -25,7 +25,7 @@ const char* Verdict(bool selected, float value, float low, float high) {
 std::string BuildSimulatedReading(const SimulatedInput& input, const EmployeeRecord& employee) {
     // A value above the tester's range is sent as the tester sends it.
     auto value = [](const std::string& text) {
-        float v = static_cast<float>(LeadingNumber(text));
+        float v = ClampToFloat(LeadingNumber(text));
         return v > kOverRange ? 99.99f : v;
     };
     float wrist = value(input.wrist);

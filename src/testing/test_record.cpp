@@ -1,6 +1,7 @@
 #include "testing/test_record.h"
 
 #include "station/file_util.h"
+#include "station/log_lock.h"
 #include "station/number_format.h"
 #include "station/user_interface.h"
 #include "testing/reading_evaluation.h"
@@ -53,7 +54,7 @@ bool TestLogWriter::WritePending(const std::string& logPath, UserInterface* ui, 
     while (!pending_.empty()) {
         const std::string& line = pending_.front();
         bool written =
-            RetryWithEvents(ui, attempts, kEventRoundsBetweenAttempts, [&] { return AppendToFile(logPath, line); });
+            RetryWithEvents(ui, attempts, kEventRoundsBetweenAttempts, [&] { return AppendToLog(logPath, line); });
         if (!written) return false;
         pending_.pop_front();
     }

@@ -18,7 +18,7 @@ bool ColumnIs(std::string_view text, int column, char c) {
 }
 
 float NumberAt(std::string_view text, int column) {
-    return static_cast<float>(LeadingNumber(Columns(text, column, 5)));
+    return ClampToFloat(LeadingNumber(Columns(text, column, 5)));
 }
 
 bool PointsAt(std::string_view text, std::initializer_list<int> columns) {

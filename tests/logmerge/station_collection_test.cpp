@@ -198,12 +198,14 @@ TEST_F(StationCollectionTest, WorkingFilesOfAnInterruptedRunAreCollectedFirst) {
     }
 }
 
-TEST_F(StationCollectionTest, ACentralLogLeftOnlyInLog1IsRestoredBeforeTheRun) {
+// log1.txt is only a copy: a central log that was reset (deleted) stays reset, and the old log never comes back.
+TEST_F(StationCollectionTest, AResetCentralLogStaysReset) {
     dir.Write("log1.txt", Line("A, a", 1, 1, 2004));
     dir.Write("st1/Log.txt", Line("B, b", 1, 2, 2004));
     dir.Write("st2/other.txt", "x");
     Run();
-    EXPECT_EQ(dir.Read("log.txt"), Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004));
+    EXPECT_EQ(dir.Read("log.txt"), Line("B, b", 1, 2, 2004));
+    EXPECT_EQ(dir.Read("log1.txt"), "");  // the central log as it was before the station: empty
 }
 
 }  // namespace
