@@ -5,7 +5,8 @@ pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libgl-dev
       libssl-dev libcurl4-openssl-dev libicu-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      python3 python3-aiosmtpd poppler-utils locales)
+      python3 python3-aiosmtpd poppler-utils locales
+      clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the station's black-box suite first under
-# AddressSanitizer and UBSan (build-asan/), then the whole suite (build/).
+# AddressSanitizer and UBSan (build-asan/), then the fuzz harnesses briefly (build-fuzz/), then the whole suite
+# (build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,6 +19,9 @@ cmake --build "$ASAN_DIR" -j "$(nproc)" --target test_main_ui tester-emulator re
 # Qt and fontconfig keep caches for the life of the process; leaks are not what this run looks for.
 (cd "$ASAN_DIR" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1 ./bin/test_main_ui)
+
+# The parsers of everything that comes from outside, fuzzed for a short while (clang, ASan, UBSan).
+bash scripts/fuzz.sh "${TRIBOLOG_FUZZ_SECONDS:-15}"
 
 BUILD_DIR=${BUILD_DIR:-build}
 cd "$BUILD_DIR"

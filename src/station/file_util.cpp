@@ -267,17 +267,21 @@ DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSiz
     : target_(RewriteTarget(ResolvePath(target))), buffer_(bufferSize) {
     const size_t slash = target_.find_last_of('/');
     RemoveStaleTemps(slash == std::string::npos ? std::string() : target_.substr(0, slash + 1));
-    static std::mt19937_64 rng{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%s%0*llx", kTempMarker, kTempDigits,
-                  static_cast<unsigned long long>(rng() & 0xffffffffULL));
-    temp_ = target_ + suffix;
     // The new file gets the old one's permissions (a Names.txt kept 0600 holds passwords) and, where allowed, its
     // owner and group; a new file the default ones.
     struct stat old;
     const bool replacing = ::stat(target_.c_str(), &old) == 0;
     const mode_t permissions = mode >= 0 ? static_cast<mode_t>(mode) & 07777 : replacing ? old.st_mode & 07777 : 0644;
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    // A fresh name each try: a name left by a killed rewrite (or drawn by a forked copy of this process) is taken.
+    static std::mt19937_64 rng{std::random_device{}()};
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        char suffix[32];
+        const unsigned long long draw = (rng() ^ (static_cast<unsigned long long>(::getpid()) << 16)) & 0xffffffffULL;
+        std::snprintf(suffix, sizeof suffix, "%s%0*llx", kTempMarker, kTempDigits, draw);
+        temp_ = target_ + suffix;
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
     if (fd_ < 0) {
         failed_ = true;
         return;
