@@ -1,6 +1,8 @@
 #include "reports/ui/disp_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -113,6 +115,20 @@ bool DispForm::ShowTextFile(const std::string& path, const QString& caption) {
 void DispForm::closeEvent(QCloseEvent* event) {
     request_.ViewerMacroName.clear();
     QWidget::closeEvent(event);
+    emit closed();
+}
+
+void DispForm::WaitWhileModalUnder() {
+    if (QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == this) return;
+    hide();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    connect(this, &DispForm::closed, &loop, &QEventLoop::quit);
+    loop.exec();
+    setWindowModality(Qt::NonModal);
 }
 
 void DispForm::Print() {

@@ -32,6 +32,9 @@ public:
     // A help text in the window: "Help.bat" as print macro, the text font one point above the printer's, the
     // printer two. False, with the window untouched, when the file cannot be read (the caller says so).
     bool ShowTextFile(const std::string& path, const QString& caption);
+    // Under a modal window (the leave editor) the viewer must be modal too, or it could neither be used nor closed:
+    // it then waits here until it is closed.
+    void WaitWhileModalUnder();
     void SetTextFont(const std::string& name, float size);
 
     QPlainTextEdit* TextBox() const { return TextBox_; }
@@ -40,6 +43,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+signals:
+    void closed();
 
 private:
     void Load();

@@ -227,6 +227,7 @@ void ReportMenus::ShowText(const std::string& text, const std::string& caption, 
     window_->ShowReportWindow(QString::fromStdString(Cp1252ToUtf8(caption)));
     window_->SetTextFont(station_.config.PrinterFontName, station_.config.PrinterFontSize);
     window_->SetText(FromFile(text));
+    window_->WaitWhileModalUnder();
 }
 
 bool ReportMenus::PrintReportFile() {

@@ -87,6 +87,7 @@ protected:
         // Written a while ago, so that any rewrite by another program is seen as a change.
         const auto path = std::filesystem::path(dir.File("Names.txt"));
         std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(30));
+        dir.Write("HelpVacation.TXT", "How to mark sick days\r\n");
         dir.Write("SITE.INI", "[serial]\ncom1=" + tester.Device() + "\ncom2=" + reader.Device() +
                                   "\n[printer]\npdf=" + dir.File("pdf") + "\n");
 
@@ -99,7 +100,8 @@ protected:
         ASSERT_NE(mainWindow, nullptr);
         // The entry box takes the keys once the window system has made the main window active.
         ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() != nullptr; }))
-            << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+            << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
     }
 
     // Types a name into the entry box and presses Enter; returns the test window that opened.
@@ -188,7 +190,12 @@ TEST_F(StationAsPeopleUseIt, SickTimeAndPasswordButtonsReachTheirWindows) {
         })
         .Then([](QWidget* editor) {
             EXPECT_EQ(editor->objectName(), "SickForm");
+            Click(Control<QPushButton>(editor, "HelpBut"));  // the help over the editor, modal in its turn
             Click(Control<QPushButton>(editor, "CancelBut"));
+        })
+        .Then([](QWidget* help) {
+            EXPECT_EQ(help->objectName(), "DispForm");
+            Click(Control<QPushButton>(help, "CloseBut"));
         });
     Click(Control<QPushButton>(window, "SickTimeBut"));
     EXPECT_TRUE(sickTime.Done()) << sickTime.Seen().join(", ").toStdString();
