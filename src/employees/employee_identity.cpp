@@ -1,5 +1,7 @@
 #include "employees/employee_identity.h"
 
+#include "station/text_util.h"
+
 namespace tribolog {
 
 EmployeeIdentity EmployeeIdentity::Of(const EmployeeTable& table, int row) {
@@ -16,6 +18,11 @@ int EmployeeIdentity::Find(const EmployeeTable& table) const {
         if (table.rows[static_cast<size_t>(i)].FullName == FullName) return i;
     }
     return -1;
+}
+
+std::string StoredFullName(const EmployeeRecord& record) {
+    const std::string first = Trim(record.FirstName);
+    return Trim(record.LastName) + ", " + (first.empty() ? EmployeeRecord().FirstName : first);
 }
 
 std::string EmployeeGoneMessage(const EmployeeIdentity& who) {

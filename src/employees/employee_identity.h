@@ -20,6 +20,11 @@ struct EmployeeIdentity {
     int Find(const EmployeeTable& table) const;
 };
 
+// The full name a record gets back from the file: the reader trims the blanks around every field (a name written
+// with a leading blank, a badge number in sign-space form used as last name, comes back without it), and an empty
+// first name is read as the reader's default.
+std::string StoredFullName(const EmployeeRecord& record);
+
 // What the station says when the employee it was working for has left the employee file meanwhile.
 std::string EmployeeGoneMessage(const EmployeeIdentity& who);
 

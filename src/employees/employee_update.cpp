@@ -7,18 +7,6 @@
 
 namespace tribolog {
 
-namespace {
-
-// The full name a row gets back from the file: the reader trims the blanks around every field, so a name written
-// with a leading blank (a badge number in sign-space form used as last name) comes back without it, and an empty
-// first name is written as the reader's default.
-std::string FullNameAsStored(const EmployeeRecord& record) {
-    const std::string first = Trim(record.FirstName);
-    return Trim(record.LastName) + ", " + (first.empty() ? EmployeeRecord().FirstName : first);
-}
-
-} // namespace
-
 int UpdateEmployee(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock,
                    const EmployeeIdentity& who, const std::function<void(EmployeeRecord&)>& change) {
     const int selectedBefore = table.SelectedEmployee;
@@ -31,11 +19,11 @@ int UpdateEmployee(const StationConfig& config, EmployeeTable& table, UserInterf
         change(record);
         record.UpdateFlag = true;
         record.FullName = record.LastName + ", " + record.FirstName;
-        const EmployeeIdentity changed{FullNameAsStored(record), row};
+        const EmployeeIdentity changed{StoredFullName(record), row};
         SaveEmployeeFile(config, table, ui);
         LoadEmployeeFile(config, table, ui, clock);
         after = changed.Find(table);
-    } // else he is gone from the file: nothing to change
+    }  // else he is gone from the file: nothing to change
 
     // The loads reset the selection to 0: put it back on whom it was on.
     const int restore = selectedBefore < 0 ? selectedBefore : selectsHim ? after : selected.Find(table);
@@ -53,9 +41,8 @@ int AppendEmployee(const StationConfig& config, EmployeeTable& table, UserInterf
     const int row = table.EmployeeCount() - 1;
     SaveEmployeeFile(config, table, ui);
     LoadEmployeeFile(config, table, ui, clock);
-    return row < table.EmployeeCount() && table.rows[static_cast<size_t>(row)].FullName == FullNameAsStored(record)
-               ? row
-               : -1;
+    return row < table.EmployeeCount() && table.rows[static_cast<size_t>(row)].FullName == StoredFullName(record) ? row
+                                                                                                                  : -1;
 }
 
-} // namespace tribolog
+}  // namespace tribolog
