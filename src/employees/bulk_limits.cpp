@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "employees/employee_editor.h"
 #include "employees/employee_file.h"
 #include "station/number_format.h"
 #include "station/station_context.h"
@@ -11,7 +12,10 @@ namespace tribolog {
 
 namespace {
 
-std::string LimitText(float value) { return value > 0 ? Trim(FormatSingle(value)) : std::string(kDipSwText); }
+// As the employee editor shows a limit: "0.75", "10" or "DipSw".
+std::string LimitText(float value) {
+    return EditorLimitText(value);
+}
 
 void ApplyLimit(EmployeeTable& table, bool change, const std::string& text, float EmployeeRecord::*field) {
     if (!change) return;
@@ -35,7 +39,7 @@ void ApplyRequired(EmployeeTable& table, bool change, bool required, int Employe
     }
 }
 
-} // namespace
+}  // namespace
 
 BulkLimits InitialBulkLimits(const EmployeeTable& table) {
     const EmployeeRecord first = table.rows.empty() ? EmployeeRecord() : table.rows.front();
@@ -78,4 +82,4 @@ bool ApplyLimitsToAll(StationContext& station, const BulkLimits& limits) {
     return true;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

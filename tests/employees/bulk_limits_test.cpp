@@ -1,10 +1,11 @@
 // "Change all limits": opening values, the default-limits button and applying ticked values to every row.
+#include "employees/bulk_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "employees/bulk_limits.h"
 #include "employees/employee_file.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
@@ -16,15 +17,18 @@ namespace {
 using test::ScriptedUserInterface;
 using test::TempDir;
 
-std::string Comments() { return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n"; }
+std::string Comments() {
+    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+}
 
 class BulkLimitsTest : public ::testing::Test {
 protected:
     BulkLimitsTest() : formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
-        dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1, 7.5, 35, 0.75, 100, -1, 0\r\n"
-                                            "Roe, Rick, ESD-2, -1, 35, -1, 35, 0, -1\r\n"
-                                            "Poe, Ed, ESD-3\r\n");
+        dir.Write("NAMES.TXT", Comments() +
+                                   "Doe, Jane, ESD-1, 7.5, 35, 0.75, 100, -1, 0\r\n"
+                                   "Roe, Rick, ESD-2, -1, 35, -1, 35, 0, -1\r\n"
+                                   "Poe, Ed, ESD-3\r\n");
         EXPECT_TRUE(LoadEmployeeFile(station.config, station.employees, ui, clock));
     }
     EmployeeTable& table() { return station.employees; }
@@ -40,7 +44,7 @@ TEST_F(BulkLimitsTest, OpensWithTheFirstEmployeesValues) {
     BulkLimits limits = InitialBulkLimits(table());
     EXPECT_EQ(limits.WristLowText, "7.5");
     EXPECT_EQ(limits.WristHiText, "35");
-    EXPECT_EQ(limits.FootLowText, ".75");
+    EXPECT_EQ(limits.FootLowText, "0.75");  // a plain decimal number, as the employee editor shows it
     EXPECT_EQ(limits.FootHiText, "100");
     EXPECT_TRUE(limits.WristRequired);
     EXPECT_FALSE(limits.FootRequired);
@@ -54,7 +58,7 @@ TEST_F(BulkLimitsTest, OpensWithTheFirstEmployeesValues) {
 TEST_F(BulkLimitsTest, OnlyTickedValueChangesAndOnlyDifferingRowsAreMarked) {
     BulkLimits limits = InitialBulkLimits(table());
     limits.FootHiText = "35";
-    limits.WristHiText = "99"; // not ticked
+    limits.WristHiText = "99";  // not ticked
     limits.ChangeFootHi = true;
     ASSERT_TRUE(ApplyLimitsToAll(station, limits));
     ASSERT_EQ(table().EmployeeCount(), 3);
@@ -63,7 +67,7 @@ TEST_F(BulkLimitsTest, OnlyTickedValueChangesAndOnlyDifferingRowsAreMarked) {
         EXPECT_EQ(r.WristMax == 99.0f, false) << r.FullName;
     }
     EXPECT_TRUE(table().rows[0].UpdateFlag);
-    EXPECT_FALSE(table().rows[1].UpdateFlag); // already 35
+    EXPECT_FALSE(table().rows[1].UpdateFlag);  // already 35
     EXPECT_TRUE(table().rows[2].UpdateFlag);
 }
 
@@ -109,5 +113,5 @@ TEST_F(BulkLimitsTest, EmptyTableWritesOnlyTheComments) {
     EXPECT_EQ(dir.Read("NAMES.TXT"), Comments());
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

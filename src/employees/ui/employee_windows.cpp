@@ -12,8 +12,12 @@ void ShowLeaveEditor(StationContext& station, LeaveTextViewer viewer, QWidget* p
 }
 
 void ShowBulkLimitWindow(StationContext& station, QWidget* parent) {
-    LimitsForm form(station, parent);
-    form.exec();
+    // Without waiting, as the menu opens it; it deletes itself when closed.
+    auto* form = new LimitsForm(station, parent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    form->raise();
+    form->activateWindow();
 }
 
-} // namespace tribolog
+}  // namespace tribolog

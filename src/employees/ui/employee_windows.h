@@ -15,9 +15,9 @@ struct StationContext;
 // employee file has no employees. The caller has checked the vacation password and stopped its own timers.
 void ShowLeaveEditor(StationContext& station, LeaveTextViewer viewer, QWidget* parent);
 
-// "Change all limits", modal; returns when it has closed. The caller has passed the administrator gate.
+// "Change all limits", without waiting for it. The caller has passed the administrator gate.
 void ShowBulkLimitWindow(StationContext& station, QWidget* parent);
 
 // "Reset Vacation/Sick time" (the caller has passed the administrator gate): ResetLeaveYear(station).
 
-} // namespace tribolog
+}  // namespace tribolog

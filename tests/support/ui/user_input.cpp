@@ -50,8 +50,27 @@ void Type(const QString& text) {
     if (QWidget* focus = FocusedControl()) QTest::keyClicks(focus, text);
 }
 
-void Press(Qt::Key key) {
-    if (QWidget* focus = FocusedControl()) QTest::keyClick(focus, key);
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    // An open menu takes the keyboard, as it does for a person.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        QTest::keyClick(popup, key, modifiers);
+        return;
+    }
+    if (QWidget* focus = FocusedControl()) QTest::keyClick(focus, key, modifiers);
+}
+
+void Fill(QWidget* field, const QString& text) {
+    if (field == nullptr || !field->isVisible() || !field->isEnabled()) {
+        ADD_FAILURE() << "field " << (field ? field->objectName().toStdString() : "(none)") << " cannot be typed in";
+        return;
+    }
+    QTest::mouseClick(field, Qt::LeftButton);
+    if (QApplication::focusWidget() != field) {
+        ADD_FAILURE() << "a click did not put the keyboard into " << field->objectName().toStdString();
+        return;
+    }
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Type(text);
 }
 
 QWidget* ShownWindow(const char* objectName) {

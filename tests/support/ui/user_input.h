@@ -19,7 +19,9 @@ void Click(QAbstractButton* button);
 // Types `text` into the control that has the keyboard focus in the active window.
 void Type(const QString& text);
 // Presses one key on the control that has the keyboard focus in the active window.
-void Press(Qt::Key key);
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Clicks into an entry field, selects what it holds and types `text` over it.
+void Fill(QWidget* field, const QString& text);
 
 // The visible top-level window with this object name, or nullptr.
 QWidget* ShownWindow(const char* objectName);

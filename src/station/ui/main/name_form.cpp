@@ -15,6 +15,7 @@
 #include "employees/employee_file.h"
 #include "employees/leave_year_reset.h"
 #include "employees/ui/employee_windows.h"
+#include "employees/ui/mod_form.h"
 #include "identification/admission.h"
 #include "identification/ui/identification_controller.h"
 #include "logmerge/ui/combiner_menu.h"
@@ -30,8 +31,8 @@
 #include "station/ui/main/identification_area.h"
 #include "station/ui/printer_check_form.h"
 #include "station/ui/qt_printer.h"
-#include "station/ui/settings_windows.h"
 #include "station/ui/qt_user_interface.h"
+#include "station/ui/settings_windows.h"
 #include "station/ui/title_form.h"
 #include "testing/ui/rs232_form.h"
 #include "testing/ui/test_window_launcher.h"
@@ -584,7 +585,12 @@ void NameForm::mnuRunCombiner_Click() {
 // Setup menu.
 void NameForm::mnuName_Click() {
     if (!CheckPassWord()) return;
-    ShowNotAvailable();
+    ShowEmployeeEditor(
+        station_,
+        [this](const std::string& text, const std::string& caption, const std::string& printMacro) {
+            reports_->ShowText(text, caption, printMacro);
+        },
+        this);
 }
 
 void NameForm::mnuSortNamesFile_Click() {

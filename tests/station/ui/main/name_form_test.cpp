@@ -444,7 +444,6 @@ INSTANTIATE_TEST_SUITE_P(
         FirstStepCase{"mnuSortNamesFile", "yesno",
                       "Are you sure you want to put the users names in alphabetical order?  This will also delete "
                       "duplicate names and duplicate ID numbers."},
-        FirstStepCase{"mnuName", "box", "This item is not available yet."},
         FirstStepCase{"mnuResetSickTime", "yesno",
                       "Reset all employees sick and vacation time for the rest of the year?"}));
 
@@ -452,8 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
 // is not available.
 TEST_F(NameFormFixture, WindowItemsOpenTheirWindows) {
     form->Startup(ProgramDir());
-    for (const char* item : {"mnuChangeAllLimits", "mnuConfig", "mnuSelConfig", "mnuUnknownID", "mnuCertExp",
-                             "mnuDirectories"}) {
+    for (const char* item : {"mnuConfig", "mnuSelConfig", "mnuUnknownID", "mnuCertExp", "mnuDirectories"}) {
         ui.shown.clear();
         QStringList opened;
         QTimer closer;
@@ -473,6 +471,25 @@ TEST_F(NameFormFixture, WindowItemsOpenTheirWindows) {
         EXPECT_FALSE(opened.isEmpty()) << item;
         for (const auto& m : ui.shown) EXPECT_NE(m.text, kNotAvailableText) << item;
     }
+}
+
+// "&User Information" and "Change All Limits" open their windows without waiting, one editor at a time.
+TEST_F(NameFormFixture, ModelessItemsOpenTheirWindowsWithoutWaiting) {
+    form->Startup(ProgramDir());
+    const std::pair<const char*, const char*> items[] = {{"mnuName", "ModForm"}, {"mnuChangeAllLimits", "LimitsForm"}};
+    for (const auto& [item, window] : items) {
+        ui.shown.clear();
+        form->MenuItem(item)->trigger();
+        QWidget* opened = form->findChild<QWidget*>(window);
+        ASSERT_NE(opened, nullptr) << item;
+        EXPECT_TRUE(opened->isVisible()) << item;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << item;
+        for (const auto& m : ui.shown) EXPECT_NE(m.text, kNotAvailableText) << item;
+    }
+    form->MenuItem("mnuName")->trigger();
+    EXPECT_EQ(form->findChildren<QWidget*>("ModForm").size(), 1);
+    for (QWidget* w : form->findChildren<QWidget*>("ModForm")) w->close();
+    for (QWidget* w : form->findChildren<QWidget*>("LimitsForm")) w->close();
 }
 
 TEST_F(NameFormFixture, SortedEmployeeFileIsReloadedIntoTheNameList) {

@@ -275,6 +275,40 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsByMouse) {
     EXPECT_TRUE(MainWindowTakesInput());
 }
 
+// A supervisor adds an employee in "Modify Names" (Setup, User Information) and he tests at once.
+TEST_F(StationAsPeopleUseIt, NewEmployeeAddedInTheEditorTestsAtOnce) {
+    StartStation([](StationConfig& c) {
+        c.Simulation = -1;
+        c.AskPasswordEachTest = 0;
+    });
+    Press(Qt::Key_P, Qt::AltModifier);  // Setu&p
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    Press(Qt::Key_U);  // &User Information
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = ShownWindow("ModForm")) != nullptr && editor->isActiveWindow(); }));
+    test::Fill(Control<QLineEdit>(editor, "LastNameText"), "New");
+    test::Fill(Control<QLineEdit>(editor, "FirstNameText"), "Nina");
+    test::Fill(Control<QLineEdit>(editor, "GrpText"), "QA");
+    test::Fill(Control<QLineEdit>(editor, "IDText"), "77");
+    test::Fill(Control<QLineEdit>(editor, "BadgeText"), "");
+    ModalAnswers clearLeave;
+    clearLeave.Then([](QWidget*) { Press(Qt::Key_Return); });  // clear the yearly leave status: Yes
+    Click(Control<QPushButton>(editor, "AppendBut"));
+    EXPECT_TRUE(clearLeave.Done());
+    EXPECT_EQ(Control<QLineEdit>(editor, "LineText")->text(), "5");
+    Click(Control<QPushButton>(editor, "CancelBut"));
+    EXPECT_EQ(ShownWindow("ModForm"), nullptr);
+
+    ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == mainWindow; }));
+    QWidget* window = Identify("new, nina");
+    ASSERT_NE(window, nullptr);
+    QWidget* simulator = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
+    Click(Control<QPushButton>(simulator, "SimulateBut"));
+    ASSERT_TRUE(WaitForLogLines(1));
+    EXPECT_EQ(Log().rfind("New, Nina           , QA-77", 0), 0u) << Log();
+}
+
 // Another program sorts Names.txt while Ann's test window is open; the station reloads it within a second, and
 // Ann is no longer in row 0. Her reading is still judged, logged and tagged as hers.
 TEST_F(StationAsPeopleUseIt, NamesFileReorderedByAnotherProgramDuringATest) {

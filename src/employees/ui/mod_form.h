@@ -1,0 +1,61 @@
+#pragma once
+// ModForm, "Modify Names": the supervisor's editor of the employee file, one record at a time, modeless over the
+// main window. The window only shows and takes the fields; EmployeeEditor does the rest.
+
+#include <QWidget>
+
+#include "employees/employee_editor.h"
+#include "employees/leave_editor.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace tribolog {
+
+class LeaveStatusPanel;
+
+class ModForm : public QWidget {
+    Q_OBJECT
+public:
+    // Opens on SelectedEmployee; `viewer` shows the yearly summary.
+    ModForm(StationContext& station, LeaveTextViewer viewer, QWidget* parent = nullptr);
+
+    QPushButton* Button(const char* objectName) const;
+    QLineEdit* Text(const char* objectName) const;
+    QScrollBar* ScrollBar() const { return VScroll1_; }
+    EmployeeEditor& Editor() { return editor_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ShowFields();
+    void TakeFields();
+    void Scrolled(int value);
+    void Append();
+    void Insert();
+    void Modify();
+    void Delete();
+
+    StationContext& station_;
+    LeaveTextViewer viewer_;
+    EmployeeEditor editor_;
+    bool showing_ = false;       // the fields are being filled: the scroll bar's signal is not a user's
+    bool leaveChecked_ = false;  // Cancel has asked about unapplied changes already
+
+    QLineEdit* LineText_;
+    QScrollBar* VScroll1_;
+    QLineEdit *LastNameText_, *FirstNameText_, *GrpText_, *IDText_, *BadgeText_;
+    QLineEdit *WristLowText_, *WristHiText_, *FootLowText_, *FootHiText_;
+    QCheckBox *WristCheck_, *FootCheck_;
+    LeaveStatusPanel* leavePanel_;
+    QLineEdit *TypeText_, *ExpirationText_;
+};
+
+// "&User Information": the one "Modify Names" window, made or brought forward (the caller has passed the
+// administrator gate).
+ModForm* ShowEmployeeEditor(StationContext& station, LeaveTextViewer viewer, QWidget* parent);
+
+}  // namespace tribolog
