@@ -26,7 +26,7 @@ bool ModifyEmployeePassword(StationContext& station, const std::function<void(bo
         const std::string typed = ask("Enter the new Employee test password.");
         if (typed == kCancelMarker) break;
         const std::string confirmed = ask("Confirm the new Employee test password.");
-        if (confirmed != typed) continue; // a mistyped or cancelled confirmation asks again
+        if (confirmed != typed) continue;  // a mistyped or cancelled confirmation asks again
         const std::string stored = HashPassword(typed);
         UpdateEmployee(station.config, table, station.ui, station.clock, who,
                        [&](EmployeeRecord& record) { record.Password = stored; });
@@ -37,4 +37,4 @@ bool ModifyEmployeePassword(StationContext& station, const std::function<void(bo
     return true;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -28,4 +28,4 @@ inline constexpr int kAppendTableFull = -2;
 int AppendEmployee(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock,
                    EmployeeRecord record);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -26,15 +26,21 @@ LeaveEditor::LeaveEditor(StationContext& station) : station_(station) {
     block_ = LeaveStatusBlock::FromRecord(employee_, station.formats);
 }
 
-const EmployeeRecord& LeaveEditor::Employee() const { return employee_; }
+const EmployeeRecord& LeaveEditor::Employee() const {
+    return employee_;
+}
 
-void LeaveEditor::PressStatusButton(char code) { block_.PressStatusButton(code, station_.clock, station_.formats); }
+void LeaveEditor::PressStatusButton(char code) {
+    block_.PressStatusButton(code, station_.clock, station_.formats);
+}
 
-bool LeaveEditor::Update() { return block_.StampLeaveStatus(station_.ui, station_.clock, station_.formats); }
+bool LeaveEditor::Update() {
+    return block_.StampLeaveStatus(station_.ui, station_.clock, station_.formats);
+}
 
 void LeaveEditor::ShowYearlySummary(const LeaveTextViewer& viewer) const {
-    if (viewer) viewer(block_.YearlySummaryText(employee_, station_.clock), kLeaveSummaryCaption,
-                       kLeaveSummaryPrintMacro);
+    if (viewer)
+        viewer(block_.YearlySummaryText(employee_, station_.clock), kLeaveSummaryCaption, kLeaveSummaryPrintMacro);
 }
 
 int LeaveEditor::Ok() {
@@ -66,4 +72,4 @@ void LeaveEditor::Help(const LeaveTextViewer& viewer) const {
     if (viewer) viewer(text, "Help", "");
 }
 
-} // namespace tribolog
+}  // namespace tribolog

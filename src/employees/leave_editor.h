@@ -33,7 +33,7 @@ public:
     const LeaveStatusBlock& Block() const { return block_; }
 
     void PressStatusButton(char code);
-    bool Update(); // "&Update"
+    bool Update();  // "&Update"
     void ShowYearlySummary(const LeaveTextViewer& viewer) const;
     // "OK": writes the status, range and working copy into the employee's record in the file. Returns the
     // employee's row afterwards, -1 when he is no longer in the file (nothing written).
@@ -45,8 +45,8 @@ private:
     StationContext& station_;
     int row_ = -1;
     EmployeeIdentity who_;
-    EmployeeRecord employee_; // the record as opened (name and ID for the summary title)
+    EmployeeRecord employee_;  // the record as opened (name and ID for the summary title)
     LeaveStatusBlock block_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

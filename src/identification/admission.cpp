@@ -69,7 +69,7 @@ bool Reselect(StationContext& station, const EmployeeIdentity& who) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool CheckCertification(StationContext& station, int index) {
     EmployeeTable& table = station.employees;
@@ -89,7 +89,7 @@ bool CheckCertification(StationContext& station, int index) {
             record.CertWarning = warnDays;
             record.UpdateFlag = true;
         }
-        if (days >= threshold) return true; // warned recently
+        if (days >= threshold) return true;  // warned recently
         const int next = std::max(threshold - interval, 0);
         record.CertWarning = next;
         record.UpdateFlag = true;
@@ -118,9 +118,8 @@ int AddUnrecognisedBadge(StationContext& station, const std::string& number) {
     std::string lastName = number;
     std::string firstName = "Number";
     if (bits & 2) {
-        const std::string answer =
-            Trim(ui.InputBox("Please enter your name (Ida Brandt).\nThen press the enter key.", "New Name")
-                     .value_or(""));
+        const std::string answer = Trim(
+            ui.InputBox("Please enter your name (Ida Brandt).\nThen press the enter key.", "New Name").value_or(""));
         if (answer.empty()) {
             ui.ShowMessageBox("No name was entered.");
             return -1;
@@ -147,8 +146,10 @@ int AddUnrecognisedBadge(StationContext& station, const std::string& number) {
             ui.ShowMessageBox("The name " + name + " is already in use.");
             return -1;
         }
-        if (!ui.AskYesNo("The name " + name + " is already in use.\nDo you want to change the ID number to this new "
-                         "badge# of " + number)) {
+        if (!ui.AskYesNo("The name " + name +
+                         " is already in use.\nDo you want to change the ID number to this new "
+                         "badge# of " +
+                         number)) {
             return -1;
         }
         return UpdateEmployee(station.config, table, ui, station.clock, holder,
@@ -192,9 +193,9 @@ bool StartTest(StationContext& station, const OpenTestWindow& openTestWindow) {
         const std::string entered = station.EnteredPassword;
         bool verified = false;
         for (int attempt = 0; attempt < 3 && !verified; ++attempt) {
-            const std::string typed = station.ui.AskPassword(
-                attempt == 0 ? "Please enter your employee password."
-                             : "Sorry, that is not the correct password. Please try again.");
+            const std::string typed =
+                station.ui.AskPassword(attempt == 0 ? "Please enter your employee password."
+                                                    : "Sorry, that is not the correct password. Please try again.");
             station.EnteredPassword = entered;
             if (typed == kCancelMarker) return false;
             verified = VerifyPassword(typed, password);
@@ -248,4 +249,4 @@ bool HandOver(StationContext& station, int index, RefusalStyle style, const Open
     return StartTest(station, openTestWindow);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

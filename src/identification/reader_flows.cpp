@@ -16,7 +16,9 @@ constexpr const char* kBlockedMessage =
 // A badge line is a few dozen characters; a reader that never sends a line end must not fill the memory.
 constexpr size_t kMaxReaderLine = 256;
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Sets the hand-over flag for the rest of a reading's processing: its prompts and message windows let events run.
 class HandOverScope {
@@ -40,15 +42,20 @@ std::string LineText(std::string_view buffer) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 ReaderLineSettings ReaderLineSettingsFor(int kind) {
     switch (kind) {
-        case 2: return {"9600,n,8,1", true};
-        case 3: return {"19200,n,8,1", true};
-        case 4: return {"9600,n,8,1", true};
-        case 5: return {"57600,n,8,1", false};
-        default: return {"", true};
+        case 2:
+            return {"9600,n,8,1", true};
+        case 3:
+            return {"19200,n,8,1", true};
+        case 4:
+            return {"9600,n,8,1", true};
+        case 5:
+            return {"57600,n,8,1", false};
+        default:
+            return {"", true};
     }
 }
 
@@ -132,8 +139,7 @@ void BadgeReader::HandleProxReading() {
     // A reading that comes while an earlier one's prompts are open waits in the buffer; the hand-over empties it.
     if (handingOver_) return;
     const StationConfig& config = station_.config;
-    const BadgeDecodeResult reading =
-        DecodeBadgeReading(kind_, buffer_, config.SkipProxBits, config.UseProxMiddleBits);
+    const BadgeDecodeResult reading = DecodeBadgeReading(kind_, buffer_, config.SkipProxBits, config.UseProxMiddleBits);
     if (reading.status == BadgeDecodeStatus::NeedMore) {
         if (kind_ == 2 && !reading.display.empty()) ShowEntry(reading.display);
         return;
@@ -155,8 +161,8 @@ void BadgeReader::HandleProxReading() {
     if (found < 0) {
         MessageWindowRequest request;
         request.caption = "Error";
-        request.text = config.UseBadgeToIdentifyFlag != 0 ? "Sorry, your ID was not found"
-                                                          : "Sorry, your name was not found.";
+        request.text =
+            config.UseBadgeToIdentifyFlag != 0 ? "Sorry, your ID was not found" : "Sorry, your name was not found.";
         station_.ui.ShowMessageWindow(request);
     } else {
         HandOver(station_, found, RefusalStyle::MessageWindow, hooks_.openTestWindow);
@@ -206,4 +212,4 @@ void BadgeReader::HandleGeneralRS232Reading() {
     ShowEntry(std::string());
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -16,15 +16,15 @@ struct StationContext;
 
 // The reader port's line settings for a reader kind; empty `settings` for kinds without a reader port.
 struct ReaderLineSettings {
-    std::string settings;     // "baud,parity,data bits,stop bits"
-    bool discardNulls = true; // kind 5 keeps null bytes, they are part of the number
+    std::string settings;      // "baud,parity,data bits,stop bits"
+    bool discardNulls = true;  // kind 5 keeps null bytes, they are part of the number
 };
 ReaderLineSettings ReaderLineSettingsFor(int kind);
 
 // What the reader flows need from the main window and the test window.
 struct ReaderHooks {
-    std::function<void(const std::string&)> showEntry; // the entry box NameOrIDText shows this text
-    std::function<bool()> readingWanted;               // the test window waits for the tester
+    std::function<void(const std::string&)> showEntry;  // the entry box NameOrIDText shows this text
+    std::function<bool()> readingWanted;                // the test window waits for the tester
     std::function<void()> closeTestWindow;
     OpenTestWindow openTestWindow;
 };
@@ -72,4 +72,4 @@ private:
 // The employee whose Badge is a number equal to `badge` (blanks around the digits allowed), first in table order.
 int FindBadgeNumber(const EmployeeTable& table, unsigned long long badge);
 
-} // namespace tribolog
+}  // namespace tribolog

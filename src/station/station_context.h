@@ -15,15 +15,16 @@
 namespace tribolog {
 
 struct StationContext {
-    StationContext(UserInterface& ui_, Clock& clock_, DateFormats& formats_) : ui(ui_), clock(clock_), formats(formats_) {}
+    StationContext(UserInterface& ui_, Clock& clock_, DateFormats& formats_)
+        : ui(ui_), clock(clock_), formats(formats_) {}
     UserInterface& ui;
     Clock& clock;
     DateFormats& formats;
     StationConfig config;
     SiteSettings site;
     EmployeeTable employees;
-    std::string EnteredPassword;   // the administrator entry, memory only
+    std::string EnteredPassword;          // the administrator entry, memory only
     EmployeeIdentity LastTestedEmployee;  // who opened the last test window; none since start-up or a settings read
 };
 
-} // namespace tribolog
+}  // namespace tribolog

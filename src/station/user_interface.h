@@ -30,33 +30,29 @@ class UserInterface {
 public:
     virtual ~UserInterface() = default;
 
+private:
+    static MessageWindowRequest Neutral(const std::string& text, int seconds, bool information) {
+        MessageWindowRequest r;
+        r.caption = "";
+        r.text = text;
+        r.seconds = seconds;
+        r.beep = false;
+        r.neutral = true;
+        r.information = information;
+        return r;
+    }
+
+public:
     // A modal box with one OK button.
     virtual void ShowMessageBox(const std::string& text, const std::string& caption = "",
                                 BoxIcon icon = BoxIcon::None) = 0;
     // The message window (red form, or neutral), waits until it closes.
     virtual void ShowMessageWindow(const MessageWindowRequest& request) = 0;
     // The auto-closing neutral message window; with seconds 0 the standard rule applies.
-    void MsgBoxT(const std::string& text, int seconds = 2) {
-        MessageWindowRequest r;
-        r.caption = "";
-        r.text = text;
-        r.seconds = seconds;
-        r.beep = false;
-        r.neutral = true;
-        ShowMessageWindow(r);
-    }
+    void MsgBoxT(const std::string& text, int seconds = 2) { ShowMessageWindow(Neutral(text, seconds, false)); }
     // MsgBoxT with a notice of what was done (a duplicate removed), which is not a failure: programs without a
     // window do not count it towards their exit status.
-    void ShowInformation(const std::string& text, int seconds = 2) {
-        MessageWindowRequest r;
-        r.caption = "";
-        r.text = text;
-        r.seconds = seconds;
-        r.beep = false;
-        r.neutral = true;
-        r.information = true;
-        ShowMessageWindow(r);
-    }
+    void ShowInformation(const std::string& text, int seconds = 2) { ShowMessageWindow(Neutral(text, seconds, true)); }
     virtual bool AskYesNo(const std::string& text, const std::string& caption = "") = 0;
     virtual bool AskOkCancel(const std::string& text, const std::string& caption = "") = 0;
     // A box with Yes, No and Cancel; interfaces without a three-button box ask Yes/No.
