@@ -3,6 +3,7 @@
 #include <string>
 
 #include "employees/employee_file.h"
+#include "station/station_config.h"
 #include "station/text_util.h"
 
 namespace tribolog {
@@ -29,6 +30,19 @@ int UpdateEmployee(const StationConfig& config, EmployeeTable& table, UserInterf
     const int restore = selectedBefore < 0 ? selectedBefore : selectsHim ? after : selected.Find(table);
     if (restore >= 0 || selectedBefore < 0) table.SelectedEmployee = restore;
     return after;
+}
+
+void ApplyNewRecordDefaults(EmployeeRecord& record, const StationConfig& config, const Date& today) {
+    record.WristMin = config.WristRMinDefault;
+    record.WristMax = config.WristRMaxDefault;
+    record.FootMin = config.FootRMinDefault;
+    record.FootMax = config.FootRMaxDefault;
+    record.WristRequired = config.WristRequiredDefault;
+    record.FootRequired = config.FootRequiredDefault;
+    record.LeaveStatus = "A";
+    record.StatusStart = record.StatusStop = record.CertExpiration = today;
+    record.Attendance = std::string(kAttendanceLength, 'A');
+    record.CertType = "1";
 }
 
 int AppendEmployee(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock,

@@ -20,6 +20,11 @@ struct StationConfig;
 int UpdateEmployee(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock,
                    const EmployeeIdentity& who, const std::function<void(EmployeeRecord&)>& change);
 
+// What a record added at the station (an unknown badge, or a name changed at the test window) starts with: the
+// station's default limits and required straps, leave status "A" from today, a full year of "A", certificate type
+// "1" expiring today.
+void ApplyNewRecordDefaults(EmployeeRecord& record, const StationConfig& config, const Date& today);
+
 inline constexpr int kAppendTableFull = -2;
 
 // Appends `record` (UpdateFlag set) after a reload, saves and reloads. Returns its row; -1 when the save failed

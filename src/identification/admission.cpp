@@ -163,15 +163,7 @@ int AddUnrecognisedBadge(StationContext& station, const std::string& number) {
     record.FirstName = firstName;
     record.Id = config.DefaultWorkGroup + "-" + number;
     record.Badge = number;
-    record.WristMin = config.WristRMinDefault;
-    record.FootMin = config.FootRMinDefault;
-    record.WristMax = config.WristRMaxDefault;
-    record.FootMax = config.FootRMaxDefault;
-    record.WristRequired = config.WristRequiredDefault;
-    record.FootRequired = config.FootRequiredDefault;
-    record.LeaveStatus = "A";
-    record.StatusStart = record.StatusStop = record.CertExpiration = today;
-    record.CertType = "1";
+    ApplyNewRecordDefaults(record, config, today);
     const int row = AppendEmployee(config, table, ui, station.clock, record);
     if (row == kAppendTableFull) {
         ui.ShowMessageBox("The employee list is full (" + FormatWhole(kEmployeeCapacity) +

@@ -40,18 +40,7 @@ void ChangeTestedEmployeeName(StationContext& station, const EmployeeIdentity& w
     const int row = UpdateEmployee(config, table, ui, station.clock, who, [&](EmployeeRecord& record) {
         record.FirstName = first;
         record.LastName = last;
-        record.WristMin = config.WristRMinDefault;
-        record.WristMax = config.WristRMaxDefault;
-        record.FootMin = config.FootRMinDefault;
-        record.FootMax = config.FootRMaxDefault;
-        record.WristRequired = config.WristRequiredDefault;
-        record.FootRequired = config.FootRequiredDefault;
-        record.LeaveStatus = "A";
-        record.StatusStart = today;
-        record.StatusStop = today;
-        record.Attendance = std::string(kAttendanceLength, 'A');
-        record.CertType = "1";
-        record.CertExpiration = today;
+        ApplyNewRecordDefaults(record, config, today);
     });
     if (row < 0) ui.MsgBoxT(EmployeeGoneMessage(who), 2);
 }

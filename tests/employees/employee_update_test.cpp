@@ -1,4 +1,6 @@
 // Changing one employee through the file, and the test window's password change built on it.
+#include "employees/employee_update.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "employees/employee_file.h"
 #include "employees/employee_password.h"
-#include "employees/employee_update.h"
 #include "station/passwords.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
@@ -18,7 +19,9 @@ namespace {
 using test::ScriptedUserInterface;
 using test::TempDir;
 
-std::string Comments() { return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n"; }
+std::string Comments() {
+    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+}
 
 class EmployeeUpdateTest : public ::testing::Test {
 protected:
@@ -41,7 +44,8 @@ TEST_F(EmployeeUpdateTest, ReloadsFirstSoAnotherStationsChangeIsKept) {
     dir.Write("NAMES.TXT",
               Comments() + "Doe, Jane, ESD-1\r\nAdd, Ann, ESD-9\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
     table().SelectedEmployee = 1;
-    int row = UpdateEmployee(station.config, table(), ui, clock, EmployeeIdentity::Of(table(), 1), [](EmployeeRecord& r) { r.CertWarning = 7; });
+    int row = UpdateEmployee(station.config, table(), ui, clock, EmployeeIdentity::Of(table(), 1),
+                             [](EmployeeRecord& r) { r.CertWarning = 7; });
     EXPECT_EQ(row, 2);
     EXPECT_EQ(table().SelectedEmployee, 2);
     ASSERT_EQ(table().EmployeeCount(), 4);
@@ -53,7 +57,9 @@ TEST_F(EmployeeUpdateTest, ReloadsFirstSoAnotherStationsChangeIsKept) {
 
 TEST_F(EmployeeUpdateTest, EmployeeGoneFromFileChangesNothing) {
     dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1\r\n");
-    EXPECT_EQ(UpdateEmployee(station.config, table(), ui, clock, EmployeeIdentity::Of(table(), 2), [](EmployeeRecord& r) { r.CertWarning = 7; }), -1);
+    EXPECT_EQ(UpdateEmployee(station.config, table(), ui, clock, EmployeeIdentity::Of(table(), 2),
+                             [](EmployeeRecord& r) { r.CertWarning = 7; }),
+              -1);
     EXPECT_EQ(dir.Read("NAMES.TXT"), Comments() + "Doe, Jane, ESD-1\r\n");
 }
 
@@ -97,7 +103,7 @@ TEST_F(EmployeeUpdateTest, PasswordChangeAsksUntilConfirmedAndKeepsAdministrator
 TEST_F(EmployeeUpdateTest, PasswordChangeCancelledOrWithoutEmployee) {
     const std::string before = dir.Read("NAMES.TXT");
     table().SelectedEmployee = 0;
-    EXPECT_TRUE(ModifyEmployeePassword(station)); // the empty script cancels the first prompt
+    EXPECT_TRUE(ModifyEmployeePassword(station));  // the empty script cancels the first prompt
     EXPECT_EQ(dir.Read("NAMES.TXT"), before);
     table().SelectedEmployee = -1;
     ui.shown.clear();
@@ -130,5 +136,5 @@ TEST_F(EmployeeUpdateTest, PasswordGoesToTheSameEmployeeWhenTheFileIsReorderedDu
     EXPECT_TRUE(table().rows[1].Password.empty());
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -12,8 +12,8 @@ namespace {
 class ReaderFlowsTest : public test::StationFixture {
 protected:
     void SetUp() override {
-        WriteNames({"Roe, Rick, ESD-2:77", "Doe, Jane, ESD-1:001715004", "Hex, Hal, ESD-3:1193046",
-                    "Bit, Bea, ESD-4:AB12"});
+        WriteNames(
+            {"Roe, Rick, ESD-2:77", "Doe, Jane, ESD-1:001715004", "Hex, Hal, ESD-3:1193046", "Bit, Bea, ESD-4:AB12"});
         ui.shown.clear();
     }
     ReaderHooks Hooks() {
@@ -71,7 +71,7 @@ TEST_F(ReaderFlowsTest, ReceiveAsksTimer1OnlyForBurstKinds) {
 }
 
 TEST_F(ReaderFlowsTest, ProxReadingsSelectTheEmployeeByBadgeNumber) {
-    std::string frame26 = "\xff"; // 1, then 0x123456 as 24 bits, then 1
+    std::string frame26 = "\xff";  // 1, then 0x123456 as 24 bits, then 1
     for (int bit = 23; bit >= 0; --bit) frame26 += (0x123456 >> bit) & 1 ? '\xf8' : 'A';
     frame26 += '\xff';
     struct Case {
@@ -99,7 +99,7 @@ TEST_F(ReaderFlowsTest, ProxReadingsSelectTheEmployeeByBadgeNumber) {
         EXPECT_EQ(testsOpened, opened + 1);
         EXPECT_TRUE(reader.ReaderBuffer().empty());
         ASSERT_FALSE(entries.empty());
-        EXPECT_EQ(entries.back(), ""); // the entry box is emptied after the reading
+        EXPECT_EQ(entries.back(), "");  // the entry box is emptied after the reading
     }
     EXPECT_TRUE(ui.shown.empty());
 }
@@ -309,5 +309,5 @@ TEST_F(ReaderFlowsTest, GeneralReaderNotFoundMessages) {
     EXPECT_EQ(entries.back(), "");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

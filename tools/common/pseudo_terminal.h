@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,15 @@ inline bool ParseNumber(const char* text, int min, int& value) {
     if (end == text || *end != '\0' || v < min || v > 1000000) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+// Set by SIGINT or SIGTERM: the emulator finishes what it sends and ends.
+inline volatile std::sig_atomic_t stopRequested = 0;
+
+inline void StopOnSignals() {
+    std::signal(SIGINT, [](int) { stopRequested = 1; });
+    std::signal(SIGTERM, [](int) { stopRequested = 1; });
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace emulator

@@ -22,12 +22,6 @@
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-
-void OnSignal(int) {
-    stopRequested = 1;
-}
-
 int Usage() {
     std::fprintf(stderr, "usage: reader-emulator [--hex] [--delay-ms MS] [READING...]\n");
     return 2;
@@ -87,21 +81,19 @@ int main(int argc, char** argv) {
 
     emulator::PseudoTerminal pty;
     if (!emulator::OpenPseudoTerminal(pty, "reader-emulator")) return 1;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
+    emulator::StopOnSignals();
     std::printf("%s\n", pty.device.c_str());
     std::fflush(stdout);
 
     for (const auto& reading : options.readings) {
-        if (stopRequested) break;
+        if (emulator::stopRequested) break;
         Send(pty.master, options, reading);
     }
 
     // Whatever the station writes to the reader is read and dropped, so the line never fills up.
     std::string line;
     bool inputOpen = true;
-    while (!stopRequested) {
+    while (!emulator::stopRequested) {
         pollfd fds[2] = {{pty.master, POLLIN, 0}, {inputOpen ? 0 : -1, POLLIN, 0}};
         if (::poll(fds, 2, 200) < 0) continue;
         if (fds[0].revents & POLLIN) {

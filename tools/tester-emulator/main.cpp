@@ -29,12 +29,6 @@ struct Options {
     std::vector<std::string> readings;
 };
 
-volatile std::sig_atomic_t stopRequested = 0;
-
-void OnSignal(int) {
-    stopRequested = 1;
-}
-
 int Usage() {
     std::fprintf(stderr, "usage: tester-emulator [--pieces N] [--delay-ms MS] [--noise] [READING...]\n");
     return 2;
@@ -52,7 +46,7 @@ void ReportCodes(int master, int ms) {
 
 // Waits `ms` while still reporting code bytes.
 void Pause(int master, int ms) {
-    for (int left = ms; left > 0 && !stopRequested; left -= 10) ReportCodes(master, left < 10 ? left : 10);
+    for (int left = ms; left > 0 && !emulator::stopRequested; left -= 10) ReportCodes(master, left < 10 ? left : 10);
 }
 
 void SendReading(int master, const Options& options, const std::string& reading) {
@@ -93,20 +87,18 @@ int main(int argc, char** argv) {
     emulator::PseudoTerminal pty;
     if (!emulator::OpenPseudoTerminal(pty, "tester-emulator")) return 1;
     const int master = pty.master;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
+    emulator::StopOnSignals();
     std::printf("%s\n", pty.device.c_str());
     std::fflush(stdout);
 
     for (const auto& reading : options.readings) {
-        if (stopRequested) break;
+        if (emulator::stopRequested) break;
         SendReading(master, options, reading);
     }
 
     std::string line;
     bool inputOpen = true;
-    while (!stopRequested) {
+    while (!emulator::stopRequested) {
         pollfd fds[2] = {{master, POLLIN, 0}, {inputOpen ? 0 : -1, POLLIN, 0}};
         int n = ::poll(fds, 2, 200);
         if (n < 0) {

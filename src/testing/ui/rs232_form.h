@@ -33,9 +33,9 @@ class RS232Form : public QDialog {
     Q_OBJECT
 public:
     struct Services {
-        SerialPort* tester = nullptr;  // the combo tester port (owned by the main window)
-        Printer* printer = nullptr;    // for the pass tag
-        Launcher* launcher = nullptr;  // for the clock synchronisation
+        SerialPort* tester = nullptr;    // the combo tester port (owned by the main window)
+        Printer* printer = nullptr;      // for the pass tag
+        Launcher* launcher = nullptr;    // for the clock synchronisation
         RockerSwitch* rocker = nullptr;  // the simulation window's last switch position
         // The leave editor for this employee, behind the employee password; `parent` is the test window.
         std::function<void(const EmployeeIdentity& employee, QWidget* parent)> modifySickTime;
