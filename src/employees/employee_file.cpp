@@ -324,6 +324,7 @@ bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
 
     const Date today = clock.Today();
     std::vector<EmployeeRecord> rows;
+    rows.reserve(static_cast<size_t>(kEmployeeCapacity));  // records are large: never moved while the file is read
     while (reader->Next(line)) {
         auto record = ParseEmployeeLine(line, static_cast<int>(rows.size()), today);
         if (!record) continue;

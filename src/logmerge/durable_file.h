@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <string>
-
-#include "station/file_util.h"
 #include <string_view>
 #include <vector>
+
+#include "station/file_util.h"
 
 namespace tribolog {
 

@@ -18,7 +18,7 @@ struct MergeInput {
     bool atEnd = false;
     bool pending = false;
     std::string_view line;
-    std::string_view key;
+    LogKey key;
     long long read = 0;
 
     void Refill() {
@@ -29,7 +29,7 @@ struct MergeInput {
             }
             ++read;
             if (line.empty()) continue;
-            key = LogSortKey(line);
+            key = LogKeyOf(LogSortKey(line));
             pending = true;
         }
     }
@@ -63,8 +63,7 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
     bool anyWritten = false;
     auto isRepeat = [&](std::string_view line) { return anyWritten && line == lastWritten; };
     auto write = [&](MergeInput& from) {
-        out.Write(from.line);
-        out.Write("\r\n");
+        out.WriteLine(from.line);
         lastWritten.assign(from.line);
         anyWritten = true;
         from.pending = false;

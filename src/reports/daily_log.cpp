@@ -1,6 +1,8 @@
 #include "reports/daily_log.h"
 
 #include <functional>
+#include <mutex>
+#include <vector>
 
 #include "reports/date_text_cache.h"
 #include "reports/name_column.h"
@@ -8,7 +10,10 @@
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
+#include "station/date_formats.h"
 #include "station/file_util.h"
+#include "station/line_parts.h"
+#include "station/part_output.h"
 #include "station/station_context.h"
 
 namespace tribolog {
@@ -43,10 +48,74 @@ namespace {
 
 struct LogReportKind {
     const char* fileName;
-    // Whether reading stops at this date, and whether a record of this date (and line) is reported.
-    std::function<bool(const Date&)> after;
-    std::function<bool(const Date&, const LogLineParts&)> wanted;
+    Date first, last;  // the dates reported; reading stops at a record after `last`
+    // Whether a record of those dates is reported.
+    std::function<bool(const LogLineParts&)> wanted;
 };
+
+// The short date of each record's date; the date formats are used one thread at a time.
+class ShortDates {
+public:
+    ShortDates(const DateFormats& formats, std::mutex& lock) : formats_(formats), lock_(lock) {}
+    const std::string& Of(const Date& date) {
+        if (!valid_ || date != last_) {
+            std::lock_guard<std::mutex> hold(lock_);
+            text_ = formats_.ShortDate(date);
+            last_ = date;
+            valid_ = true;
+        }
+        return text_;
+    }
+
+private:
+    const DateFormats& formats_;
+    std::mutex& lock_;
+    bool valid_ = false;
+    Date last_;
+    std::string text_;
+};
+
+struct LogReportPart {
+    PartOutput txt, csv;
+    bool stopped = false;  // reading ended here: later parts do not count
+    bool failed = false;
+};
+
+void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYear, ShortDates shortDates,
+                       LogReportPart& part) {
+    DateTextCache dates(currentYear);
+    std::string line;
+    std::string_view raw;
+    LogLineParts p;
+    while (log.Next(raw)) {
+        const auto date = dates.Parse(TestRecordDateField(raw));
+        if (!date) continue;
+        const bool after = *date > kind.last;
+        if (!after && *date < kind.first) continue;
+        if (!SplitLogLine(raw, p)) continue;
+        if (after) {
+            part.stopped = true;
+            break;
+        }
+        if (!kind.wanted(p)) continue;
+        const std::string& shortDate = shortDates.Of(*date);
+
+        line.assign(p.Head);
+        line += ' ';
+        line += shortDate;
+        line += ", ";
+        line.append(p.Rest);
+        part.csv.WriteLine(line);
+
+        line = FormatNameColumn(p.LastName, p.FirstName, p.Id);
+        line += ", ";
+        line += shortDate;
+        line += ", ";
+        line += AlignLogLineRest(p.Rest);
+        part.txt.WriteLine(line);
+    }
+    part.failed = !log.IsOpen() || log.Failed();
+}
 
 bool GenerateLogReport(StationContext& station, const LogReportKind& kind) {
     UserInterface& ui = station.ui;
@@ -59,43 +128,36 @@ bool GenerateLogReport(StationContext& station, const LogReportKind& kind) {
         return false;
     };
 
-    LineReader log(station.config.LogPath);
-    if (!log.IsOpen()) {
+    const auto cut = CutIntoLineParts(station.config.LogPath);
+    if (!cut) {
         // Both report files are left empty, so the window never shows an earlier report under this one's title.
         if (!ReplaceFile(txtPath, "")) return fail(" Error opening daily log file to write");
         if (!ReplaceFile(csvPath, "")) return fail(" Error opening daily log .CSV file to write");
         return fail(" Error opening Log file to read for daily report");
     }
 
-    DateTextCache dates(station.clock.Today().year);
-    std::string txt, csv, line;
-    std::string_view raw;
-    LogLineParts p;
-    while (log.Next(raw)) {
-        if (!SplitLogLine(raw, p)) continue;
-        const auto date = dates.Parse(p.DateText);
-        if (!date) continue;
-        if (kind.after(*date)) break;
-        if (!kind.wanted(*date, p)) continue;
-        const std::string shortDate = station.formats.ShortDate(*date);
-
-        line.assign(p.Head);
-        line += ' ';
-        line += shortDate;
-        line += ", ";
-        line.append(p.Rest);
-        AddLine(csv, line);
-
-        line = FormatNameColumn(p.LastName, p.FirstName, p.Id);
-        line += ", ";
-        line += shortDate;
-        line += ", ";
-        line += AlignLogLineRest(p.Rest);
-        AddLine(txt, line);
+    // The log is read in parts at once. The first part writes into the report files as it reads, the others keep
+    // their lines until the parts before them are in.
+    DurableFileWriter txt(txtPath), csv(csvPath);
+    std::vector<LogReportPart> parts;
+    parts.reserve(cut->size());
+    parts.push_back({PartOutput(txt), PartOutput(csv)});
+    for (size_t i = 1; i < cut->size(); ++i)
+        parts.push_back({PartOutput(station.config.ReportTxtDir), PartOutput(station.config.ReportCsvDir)});
+    std::mutex dateFormatsLock;
+    ReadLineParts(station.config.LogPath, *cut, [&](size_t i, LineReader& log) {
+        ReadLogReportPart(log, kind, station.clock.Today().year, ShortDates(station.formats, dateFormatsLock),
+                          parts[i]);
+    });
+    bool readFailed = false, txtWritten = true, csvWritten = true;
+    for (LogReportPart& part : parts) {
+        txtWritten = part.txt.AppendTo(txt) && txtWritten;
+        csvWritten = part.csv.AppendTo(csv) && csvWritten;
+        readFailed = readFailed || part.failed;
+        if (part.stopped) break;
     }
-    const bool readFailed = log.Failed();
-    if (!ReplaceFile(txtPath, txt)) return fail(" Error opening daily log file to write");
-    if (!ReplaceFile(csvPath, csv)) {
+    if (!txtWritten || !txt.Commit()) return fail(" Error opening daily log file to write");
+    if (!csvWritten || !csv.Commit()) {
         ReplaceFile(txtPath, "");  // the text file is opened (emptied) before the .CSV file, and nothing follows
         return fail(" Error opening daily log .CSV file to write");
     }
@@ -108,25 +170,22 @@ bool GenerateLogReport(StationContext& station, const LogReportKind& kind) {
 bool GenerateDailyLog(StationContext& station, ReportRequest& request) {
     const Date day = request.ReportDate.value_or(kNoReportDate);
     const std::string group = request.ReportWorkGroup;
-    return GenerateLogReport(station, {"DAILY", [&](const Date& d) { return d > day; },
-                                       [&](const Date& d, const LogLineParts& p) {
-                                           return d == day && PassesWorkGroupFilter(p.Id, group);
-                                       }});
+    return GenerateLogReport(
+        station, {"DAILY", day, day, [&](const LogLineParts& p) { return PassesWorkGroupFilter(p.Id, group); }});
 }
 
 bool GenerateIndividualLog(StationContext& station, ReportRequest& request) {
     const Date start = request.ReportStartDate.value_or(kNoReportDate);
     const Date stop = request.ReportStopDate.value_or(kNoReportDate);
     const std::string& name = request.ReportEmployeeName;
-    std::string recordName;
-    return GenerateLogReport(station, {"INDIV", [&](const Date& d) { return d > stop; },
-                                       [&](const Date& d, const LogLineParts& p) {
-                                           if (d < start || d > stop) return false;
+    // Each thread compares the record's name in place.
+    return GenerateLogReport(station, {"INDIV", start, stop, [&](const LogLineParts& p) {
                                            if (name.empty()) return true;
-                                           recordName.assign(p.LastName);
-                                           recordName += ", ";
-                                           recordName.append(p.FirstName);
-                                           return recordName == name;
+                                           return name.size() == p.LastName.size() + 2 + p.FirstName.size() &&
+                                                  name.compare(0, p.LastName.size(), p.LastName) == 0 &&
+                                                  name.compare(p.LastName.size(), 2, ", ") == 0 &&
+                                                  name.compare(p.LastName.size() + 2, std::string::npos, p.FirstName) ==
+                                                      0;
                                        }});
 }
 

@@ -7,10 +7,23 @@ EmployeeNameIndex::EmployeeNameIndex(const EmployeeTable& table) : table_(table)
 }
 
 int EmployeeNameIndex::Find(std::string_view lastName, std::string_view firstName) const {
+    std::string key;
+    key.reserve(lastName.size() + 2 + firstName.size());
+    key.append(lastName);
+    key += ", ";
+    key.append(firstName);
+    return index_.FindFullName(table_.rows, key);
+}
+
+RecordNameCache::Found RecordNameCache::Find(std::string_view lastName, std::string_view firstName) {
+    // Names never hold a comma (it would split the field), so "Last, First" keys each pair apart.
     key_.assign(lastName);
     key_ += ", ";
     key_.append(firstName);
-    return index_.FindFullName(table_.rows, key_);
+    if (auto it = rows_.find(std::string_view(key_)); it != rows_.end()) return {it->second, false};
+    const int row = index_.Find(lastName, firstName);
+    rows_.emplace(key_, row);
+    return {row, true};
 }
 
 }  // namespace tribolog

@@ -1,5 +1,6 @@
 #include "reports/exception_report.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "reports/work_group_filter.h"
 #include "station/date_formats.h"
 #include "station/file_util.h"
+#include "station/line_parts.h"
 #include "station/number_format.h"
 #include "station/station_context.h"
 #include "station/text_util.h"
@@ -64,6 +66,62 @@ bool IsLowOrHighOrMissing(char c) {
     return c == 'L' || c == 'H' || c == 'x';
 }
 
+// The day's tests as one part of the log shows them; strap codes of 0 are ones this part did not set.
+struct ExceptionPart {
+    std::vector<EmployeeDay> days;
+    bool stopped = false;  // reading ended here: later parts do not count
+    bool failed = false;
+};
+
+struct ExceptionScan {
+    const EmployeeNameIndex& index;
+    Date day;
+    bool twice;
+    int currentYear;
+    long long windowStart, windowEnd;
+    bool InWindow(long long t) const { return t > windowStart && t < windowEnd; }
+
+    void Read(LineReader& log, ExceptionPart& part) const {
+        RecordNameCache names(index);
+        DateTextCache dates(currentYear);
+        // A record two days or more before the report day is outside the twelve hours before any time of it.
+        const Date firstWindowDay = day.AddDays(-1);
+        std::string_view line, rest;
+        TestRecordFields f;
+        while (log.Next(line)) {
+            const auto date = dates.Parse(TestRecordDateField(line));
+            if (!date) continue;
+            if (*date > day) {
+                if (!ReadTestRecordHead(line, f, rest)) continue;
+                part.stopped = true;
+                break;
+            }
+            if (twice ? *date < firstWindowDay : *date != day) continue;
+            if (!ReadTestRecordHead(line, f, rest)) continue;
+            if (!twice) {
+                const int row = names.Find(f.LastName, f.FirstName).row;
+                if (row >= 0) {
+                    ReadTestRecordResults(rest, f);
+                    ApplyStatusFields(part.days[static_cast<size_t>(row)].status, f.Wrist, f.Left, f.Right);
+                }
+                continue;
+            }
+            ReadTestRecordResults(rest, f);
+            int hour, minute;
+            ReadHourMinute(f.Time, hour, minute);
+            const long long moment = MomentOf(*date, hour, minute);
+            if (!InWindow(moment)) continue;
+            const int row = names.Find(f.LastName, f.FirstName).row;
+            if (row < 0) continue;
+            EmployeeDay& d = part.days[static_cast<size_t>(row)];
+            if (moment < d.firstTest) d.firstTest = moment;
+            if (moment > d.lastTest) d.lastTest = moment;
+            ApplyStatusFields(d.status, f.Wrist, f.Left, f.Right);
+        }
+        part.failed = !log.IsOpen() || log.Failed();
+    }
+};
+
 bool GenerateExceptions(StationContext& station, ReportRequest& request, bool twice) {
     UserInterface& ui = station.ui;
     BusyPointer busy(ui);
@@ -85,49 +143,39 @@ bool GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     auto inWindow = [&](long long t) { return t > windowStart && t < windowEnd; };
 
     {
-        EmployeeNameIndex index(table);
-        LineReader log(station.config.LogPath);
-        if (!log.IsOpen()) {
+        // The log is read in parts at once; the parts' findings are laid over each other in file order.
+        const EmployeeNameIndex index(table);
+        const ExceptionScan scan{index, day, twice, now.date.year, windowStart, windowEnd};
+        const auto cut = CutIntoLineParts(station.config.LogPath);
+        std::vector<ExceptionPart> parts(cut ? cut->size() : 0);
+        EmployeeDay untouched;
+        untouched.status = DayStatus{0, 0, 0};
+        for (auto& part : parts) part.days.assign(days.size(), untouched);
+        if (cut) {
+            ReadLineParts(station.config.LogPath, *cut, [&](size_t i, LineReader& log) { scan.Read(log, parts[i]); });
+        }
+        const bool failed = !cut || std::any_of(parts.begin(), parts.end(), [](auto& p) { return p.failed; });
+        if (failed) {
             busy.Restore();
             ui.ShowMessageBox(" Error opening " + station.config.LogPath + " to read");
             return false;
         }
-        DateTextCache dates(now.date.year);
-        std::string_view line;
-        TestRecordFields f;
-        std::string_view rest;
-        while (log.Next(line)) {
-            if (!ReadTestRecordHead(line, f, rest)) continue;
-            const auto date = dates.Parse(f.Date);
-            if (!date) continue;
-            if (*date > day) break;
-            if (!twice) {
-                if (*date != day) continue;
-                const int row = index.Find(f.LastName, f.FirstName);
-                if (row >= 0) {
-                    ReadTestRecordResults(rest, f);
-                    ApplyStatusFields(days[row].status, f.Wrist, f.Left, f.Right);
-                }
-                continue;
+        for (const ExceptionPart& part : parts) {
+            for (size_t row = 0; row < days.size(); ++row) {
+                const EmployeeDay& later = part.days[row];
+                EmployeeDay& d = days[row];
+                if (later.status.W) d.status.W = later.status.W;
+                if (later.status.L) d.status.L = later.status.L;
+                if (later.status.R) d.status.R = later.status.R;
+                d.firstTest = std::min(d.firstTest, later.firstTest);
+                d.lastTest = std::max(d.lastTest, later.lastTest);
             }
-            ReadTestRecordResults(rest, f);
-            int hour, minute;
-            ReadHourMinute(f.Time, hour, minute);
-            const long long moment = MomentOf(*date, hour, minute);
-            if (!inWindow(moment)) continue;
-            const int row = index.Find(f.LastName, f.FirstName);
-            if (row < 0) continue;
-            EmployeeDay& d = days[row];
-            if (moment < d.firstTest) d.firstTest = moment;
-            if (moment > d.lastTest) d.lastTest = moment;
-            if (d.lastTest - d.firstTest > 3 * 3600) d.testedTwice = true;
-            ApplyStatusFields(d.status, f.Wrist, f.Left, f.Right);
+            if (part.stopped) break;
         }
-        if (log.Failed()) {
-            busy.Restore();
-            ui.ShowMessageBox(" Error opening " + station.config.LogPath + " to read");
-            return false;
-        }
+        // The spread of an employee's tests only grows as they are read, so whether it ever passed three hours is
+        // whether it does at the end.
+        for (EmployeeDay& d : days)
+            d.testedTwice = d.lastTest != kBeforeAnyMoment && d.lastTest - d.firstTest > 3 * 3600;
     }
     for (size_t row = 0; row < days.size(); ++row) ApplyNotRequiredCorrection(days[row].status, table.rows[row]);
 
@@ -145,23 +193,23 @@ bool GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     };
 
     const std::string stamp = TitleStamp(now, station.formats);
-    std::string txt;
-    AddLine(txt, " " + station.config.CompanyName +
-                     (twice ? " ESD Protection Twice Tested Exception Report for "
-                            : " ESD Protection Test Exception Report for ") +
-                     station.formats.LongDate(day) + "    as of " + stamp);
+    DurableFileWriter txt(station.config.ReportTxtPath("EXCEPT"));  // the report is written as it is made
+    txt.WriteLine(
+        " " + station.config.CompanyName +
+        (twice ? " ESD Protection Twice Tested Exception Report for " : " ESD Protection Test Exception Report for ") +
+        station.formats.LongDate(day) + "    as of " + stamp);
     std::string second = "    For Wrist strap, Left Heel, and Right Heel";
     if (request.ExceptionWindowStart > TimeOfDay{0, 0, 0} || request.ExceptionWindowEnd < TimeOfDay{23, 59, 59}) {
         second += "  from " + FormatHourMinuteBare(request.ExceptionWindowStart) + " - " +
                   FormatHourMinuteBare(request.ExceptionWindowEnd);
     }
-    AddLine(txt, second);
-    AddLine(txt, " g=good, H=high, L=Low, x=not measured today, -=not assigned, S=Sick, T=Training, V=Vacation");
-    AddLine(txt,
-            " D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal, U=Unplanned, X=eXpired, "
-            "4=4hours");
-    AddLine(txt, "");
-    AddLine(txt, "  #         USER             ID#           WLR");
+    txt.WriteLine(second);
+    txt.WriteLine(" g=good, H=high, L=Low, x=not measured today, -=not assigned, S=Sick, T=Training, V=Vacation");
+    txt.WriteLine(
+        " D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal, U=Unplanned, X=eXpired, "
+        "4=4hours");
+    txt.WriteLine("");
+    txt.WriteLine("  #         USER             ID#           WLR");
     const std::string& group = request.ReportWorkGroup;
     const std::string& ignored = station.config.IgnoreWorkGroup;
     int written = 0;
@@ -177,16 +225,16 @@ bool GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
             out += firstQualifies(row) ? "  " + HhMmOf(days[row].firstTest) : std::string(7, ' ');
             out += lastQualifies(row) ? "  " + HhMmOf(days[row].lastTest) : std::string(7, ' ');
         }
-        AddLine(txt, out);
+        txt.WriteLine(out);
     }
-    if (!ReplaceFile(station.config.ReportTxtPath("EXCEPT"), txt)) {
+    if (!txt.Commit()) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening exception report file to write");
         return false;
     }
 
-    std::string csv;
-    AddLine(csv, station.formats.ShortDate(day) + " ,   as of " + stamp);
+    DurableFileWriter csv(station.config.ReportCsvPath("EXCEPT"));
+    csv.WriteLine(station.formats.ShortDate(day) + " ,   as of " + stamp);
     written = 0;
     for (int row = 0; row < table.EmployeeCount(); ++row) {
         const EmployeeRecord& e = table.rows[row];
@@ -200,9 +248,9 @@ bool GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
             if (firstQualifies(row)) out += ",  " + HhMmOf(days[row].firstTest);
             if (lastQualifies(row)) out += ",  " + HhMmOf(days[row].lastTest);
         }
-        AddLine(csv, out);
+        csv.WriteLine(out);
     }
-    if (!ReplaceFile(station.config.ReportCsvPath("EXCEPT"), csv)) {
+    if (!csv.Commit()) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening exception report .CSV file to write");
         return false;

@@ -14,6 +14,7 @@
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
 #include "station/file_util.h"
+#include "station/line_parts.h"
 #include "station/number_format.h"
 #include "station/station_context.h"
 #include "station/text_util.h"
@@ -23,6 +24,8 @@ namespace tribolog {
 namespace {
 
 constexpr size_t kMaxStrayNames = 1000;
+// A part may repeat up to kMaxStrayNames - 1 names of the parts before it and still have to supply the rest.
+constexpr size_t kMaxStrayNamesOfPart = 2 * kMaxStrayNames;
 
 // The log's date field is mm-dd-yyyy; the monthly report reads it by position.
 int NumberAt(std::string_view text, size_t pos, size_t len) {
@@ -38,6 +41,57 @@ int NumberAt(std::string_view text, size_t pos, size_t len) {
 
 using MonthGrid = std::array<DayStatus, 32>;  // days 1..31; index 0 unused
 
+// Day, month and year of a record's date field, read by position; the same text is decoded once.
+struct RecordDay {
+    std::string text;
+    int day = 0, month = 0, year = 0;
+    void Read(std::string_view date) {
+        if (date == text) return;
+        text.assign(date);
+        month = NumberAt(date, 0, 2);
+        day = NumberAt(date, 3, 2);
+        year = NumberAt(date, 6, 4);
+    }
+};
+
+// What one part of the log says about the month. A strap code of 0 is one this part did not set.
+struct MonthPart {
+    std::vector<MonthGrid> grids;
+    std::vector<std::string> strayNames;  // in the order first met
+    bool stopped = false;                 // reading ended here: later parts do not count
+    bool failed = false;
+};
+
+void ReadMonthPart(LineReader& log, const EmployeeNameIndex& index, int month, int year, MonthPart& part) {
+    RecordNameCache names(index);
+    RecordDay date;
+    std::string_view line, rest;
+    TestRecordFields f;
+    while (log.Next(line)) {
+        date.Read(TestRecordDateField(line));
+        const bool pastTheMonth = date.month > month && date.year > year;
+        const bool inTheMonth = date.month == month && date.year == year && date.day >= 1 && date.day <= 31;
+        if (!pastTheMonth && !inTheMonth) continue;
+        if (!ReadTestRecordHead(line, f, rest)) continue;
+        if (pastTheMonth) {
+            part.stopped = true;
+            break;
+        }
+        const auto found = names.Find(f.LastName, f.FirstName);
+        if (found.row >= 0) {
+            ReadTestRecordResults(rest, f);
+            ApplyStatusFields(part.grids[static_cast<size_t>(found.row)][static_cast<size_t>(date.day)], f.Wrist,
+                              f.Left, f.Right);
+        } else if (found.firstTime && part.strayNames.size() < kMaxStrayNamesOfPart) {
+            std::string name(f.LastName);
+            name += ", ";
+            name.append(f.FirstName);
+            part.strayNames.push_back(std::move(name));
+        }
+    }
+    part.failed = !log.IsOpen() || log.Failed();
+}
+
 }  // namespace
 
 bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
@@ -49,44 +103,44 @@ bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
     const int year = ReportYearForMonth(month, now.date, ui);
     const EmployeeTable& table = station.employees;
 
+    // The log is read in parts at once; the parts' findings are laid over each other in file order.
     std::vector<MonthGrid> grids(table.rows.size());
     std::vector<std::string> strayNames;
-    std::unordered_set<std::string> strayKnown;
     {
-        EmployeeNameIndex index(table);
-        LineReader log(station.config.LogPath);
-        if (!log.IsOpen()) {
+        const EmployeeNameIndex index(table);
+        std::vector<MonthPart> parts;
+        const auto cut = CutIntoLineParts(station.config.LogPath);
+        if (!cut) {
             busy.Restore();
             ui.ShowMessageBox(" Error opening Log file to read");
             return false;
         }
-        std::string_view line;
-        TestRecordFields f;
-        std::string name;
-        std::string_view rest;
-        while (log.Next(line)) {
-            if (!ReadTestRecordHead(line, f, rest)) continue;
-            const int recMonth = NumberAt(f.Date, 0, 2);
-            const int recDay = NumberAt(f.Date, 3, 2);
-            const int recYear = NumberAt(f.Date, 6, 4);
-            if (recMonth > month && recYear > year) break;
-            if (recMonth != month || recYear != year) continue;
-            if (recDay < 1 || recDay > 31) continue;
-            const int row = index.Find(f.LastName, f.FirstName);
-            if (row >= 0) {
-                ReadTestRecordResults(rest, f);
-                ApplyStatusFields(grids[row][recDay], f.Wrist, f.Left, f.Right);
-            } else if (strayNames.size() < kMaxStrayNames) {
-                name.assign(f.LastName);
-                name += ", ";
-                name.append(f.FirstName);
-                if (strayKnown.insert(name).second) strayNames.push_back(name);
+        parts.resize(cut->size());
+        MonthGrid untouched;
+        untouched.fill(DayStatus{0, 0, 0});
+        for (auto& part : parts) part.grids.assign(table.rows.size(), untouched);
+        ReadLineParts(station.config.LogPath, *cut,
+                      [&](size_t i, LineReader& log) { ReadMonthPart(log, index, month, year, parts[i]); });
+        std::unordered_set<std::string> strayKnown;
+        for (const MonthPart& part : parts) {
+            if (part.failed) {
+                busy.Restore();
+                ui.ShowMessageBox(" Error opening Log file to read");
+                return false;
             }
-        }
-        if (log.Failed()) {
-            busy.Restore();
-            ui.ShowMessageBox(" Error opening Log file to read");
-            return false;
+            for (size_t row = 0; row < grids.size(); ++row) {
+                for (size_t d = 1; d <= 31; ++d) {
+                    const DayStatus& later = part.grids[row][d];
+                    DayStatus& cell = grids[row][d];
+                    if (later.W) cell.W = later.W;
+                    if (later.L) cell.L = later.L;
+                    if (later.R) cell.R = later.R;
+                }
+            }
+            for (const std::string& name : part.strayNames) {
+                if (strayNames.size() < kMaxStrayNames && strayKnown.insert(name).second) strayNames.push_back(name);
+            }
+            if (part.stopped) break;
         }
     }
 
@@ -119,14 +173,14 @@ bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
     };
     const std::string stamp = TitleStamp(now, station.formats);
 
-    std::string txt;
-    AddLine(txt, std::string(45, ' ') + station.config.CompanyName + " Monthly ESD Protection Test Report for " +
-                     monthName + " " + FormatWhole(year) + "    as of " + stamp);
-    AddLine(txt, std::string(48, ' ') + "For Wrist strap, Left Heel, and Right Heel");
-    AddLine(txt, std::string(51, ' ') + "g=good, H=high, L=Low, -=not measured");
-    AddLine(txt, std::string(51, ' ') + "D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal");
-    AddLine(txt, std::string(51, ' ') + "S=Sick, T=TrainingU=Unplanned, V=Vacation, X=eXpired, 4=4hours");
-    AddLine(txt, "");
+    DurableFileWriter txt(txtPath);  // the report is written as it is made
+    txt.WriteLine(std::string(45, ' ') + station.config.CompanyName + " Monthly ESD Protection Test Report for " +
+                  monthName + " " + FormatWhole(year) + "    as of " + stamp);
+    txt.WriteLine(std::string(48, ' ') + "For Wrist strap, Left Heel, and Right Heel");
+    txt.WriteLine(std::string(51, ' ') + "g=good, H=high, L=Low, -=not measured");
+    txt.WriteLine(std::string(51, ' ') + "D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal");
+    txt.WriteLine(std::string(51, ' ') + "S=Sick, T=TrainingU=Unplanned, V=Vacation, X=eXpired, 4=4hours");
+    txt.WriteLine("");
     std::string dayHeader(43, ' ');
     std::string columnHeader = "  #         USER             ID#           ";
     for (int d = 1; d <= days; ++d) {
@@ -135,8 +189,8 @@ bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
         dayHeader += cell;
         columnHeader += "WLR ";
     }
-    AddLine(txt, dayHeader);
-    AddLine(txt, columnHeader);
+    txt.WriteLine(dayHeader);
+    txt.WriteLine(columnHeader);
     int written = 0;
     std::string rowText;
     for (int row = 0; row < table.EmployeeCount(); ++row) {
@@ -150,23 +204,23 @@ bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
             rowText += c.R;
             rowText += ' ';
         }
-        AddLine(txt, rowText);
+        txt.WriteLine(rowText);
     }
     if (!strayNames.empty()) {
-        AddLine(txt, "");
-        AddLine(txt, "");
-        AddLine(txt,
-                "The following names were found in the log file but have been changed or deleted in the names file");
-        for (const auto& n : strayNames) AddLine(txt, n);
+        txt.WriteLine("");
+        txt.WriteLine("");
+        txt.WriteLine(
+            "The following names were found in the log file but have been changed or deleted in the names file");
+        for (const auto& n : strayNames) txt.WriteLine(n);
     }
-    if (!ReplaceFile(txtPath, txt)) {
+    if (!txt.Commit()) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening report file to write");
         return false;
     }
 
-    std::string csv;
-    AddLine(csv, SignSpace(month) + ", =Month, " + SignSpace(year) + ", =Year, " + "as of " + stamp);
+    DurableFileWriter csv(station.config.ReportCsvPath("REPORT"));
+    csv.WriteLine(SignSpace(month) + ", =Month, " + SignSpace(year) + ", =Year, " + "as of " + stamp);
     for (int row = 0; row < table.EmployeeCount(); ++row) {
         if (!passes(row)) continue;
         const EmployeeRecord& e = table.rows[row];
@@ -178,9 +232,9 @@ bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
             rowText += c.R;
             rowText += ", ";
         }
-        AddLine(csv, rowText);
+        csv.WriteLine(rowText);
     }
-    if (!ReplaceFile(station.config.ReportCsvPath("REPORT"), csv)) {
+    if (!csv.Commit()) {
         busy.Restore();
         ui.ShowMessageBox(" Error opening report .CSV file to write");
         return false;

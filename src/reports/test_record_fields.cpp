@@ -1,5 +1,6 @@
 #include "reports/test_record_fields.h"
 
+#include "station/byte_search.h"
 #include "station/text_util.h"
 
 namespace tribolog {
@@ -53,6 +54,14 @@ void ReadTestRecordResults(std::string_view rest, TestRecordFields& f) {
     }
     f.Left = NextField(rest, more);
     f.Right = NextField(rest, more);
+}
+
+std::string_view TestRecordDateField(std::string_view line) {
+    const char* end = line.data() + line.size();
+    const char* third = FindNthByte(line.data(), end, ',', 3);
+    if (third == end) return {};
+    const char* fourth = FindNthByte(third + 1, end, ',', 1);
+    return TrimBlanks(std::string_view(third + 1, static_cast<size_t>(fourth - third - 1)));
 }
 
 bool ReadTestRecordFields(std::string_view line, TestRecordFields& f) {

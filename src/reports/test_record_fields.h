@@ -24,6 +24,9 @@ bool ReadTestRecordFields(std::string_view line, TestRecordFields& fields);
 // (name, Id, date) first, leaving the remainder of the line in `rest`, then the results from `rest`.
 bool ReadTestRecordHead(std::string_view line, TestRecordFields& fields, std::string_view& rest);
 void ReadTestRecordResults(std::string_view rest, TestRecordFields& fields);
+// The record's date field alone, as ReadTestRecordHead gives it (empty when the line has fewer than three commas),
+// found without trimming the fields before it: reports look at the date of every line and at the rest of few.
+std::string_view TestRecordDateField(std::string_view line);
 
 // The pieces the daily and individual logs cut a line into.
 struct LogLineParts {

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "station/byte_search.h"
 #include "station/text_util.h"
 
 namespace tribolog {
@@ -312,7 +313,38 @@ void DurableFileWriter::Write(std::string_view bytes) {
 bool DurableFileWriter::Flush() {
     if (failed_) return false;
     if (used_ > 0 && !WriteAll(fd_, std::string_view(buffer_.data(), used_))) failed_ = true;
+    written_ += used_;
     used_ = 0;
+    // Long files go to disk while they are written, so the fsync of the commit has little left to wait for.
+    constexpr unsigned long long kWritebackStep = 8 << 20;
+    if (!failed_ && written_ - writebackFrom_ >= kWritebackStep) {
+        ::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), static_cast<off_t>(written_ - writebackFrom_),
+                          SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = written_;
+    }
+    return !failed_;
+}
+
+bool DurableFileWriter::WriteFrom(int fd) {
+    if (fd_ < 0 || !Flush()) return false;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(fd, nullptr, fd_, nullptr, 1 << 30, 0);
+        if (n > 0) continue;
+        if (n == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+        failed_ = true;
+        return false;
+    }
+    // Between file systems that cannot copy to each other: through the buffer.
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed_ = true;
+        if (n <= 0) break;
+        used_ = static_cast<size_t>(n);
+        if (!Flush()) break;
+    }
     return !failed_;
 }
 
@@ -349,9 +381,14 @@ void SleepMilliseconds(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-LineReader::LineReader(const std::string& path, unsigned long long limit) : left_(limit), buffer_(kMaxLineLength) {
+LineReader::LineReader(const std::string& path, unsigned long long limit) : LineReader(path, 0, limit) {}
+
+LineReader::LineReader(const std::string& path, unsigned long long offset, unsigned long long limit)
+    : left_(limit), buffer_(kMaxLineLength) {
     fd_ = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (fd_ < 0) return;
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (offset > 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) failed_ = eof_ = true;
 }
 
 LineReader::~LineReader() {
@@ -399,10 +436,17 @@ bool LineReader::Next(std::string_view& line) {
         }
         // The first line end: an LF, or a CR before it that is not part of a CR LF.
         const char* data = buffer_.data();
-        const char* lf = static_cast<const char*>(std::memchr(data + scanFrom, '\n', end_ - scanFrom));
-        const char* stop = lf ? lf : data + end_;
-        const char* cr = static_cast<const char*>(std::memchr(data + scanFrom, '\r', stop - (data + scanFrom)));
-        if (cr && cr + 1 == lf) cr = nullptr;  // CR LF: the LF ends the line
+        const char* lf = nullptr;
+        const char* cr = nullptr;
+        if (const char* brk = FindLineBreak(data + scanFrom, data + end_); brk != data + end_) {
+            if (*brk == '\n') {
+                lf = brk;
+            } else if (brk + 1 < data + end_ && brk[1] == '\n') {
+                lf = brk + 1;  // CR LF: the LF ends the line
+            } else {
+                cr = brk;  // a CR alone ends the line
+            }
+        }
         size_t pos = 0, next = 0;
         bool found = false;
         if (cr && (cr + 1 < data + end_ || eof_)) {

@@ -63,6 +63,8 @@ public:
         Write(line);
         Write("\r\n");
     }
+    // Writes the rest of the open file `fd` (from its current offset), copied inside the kernel where it can be.
+    bool WriteFrom(int fd);
     // Flushes and fsyncs what was written so far (a Commit then has little left to sync).
     bool Sync();
     // Flushes, fsyncs and renames the temporary file over the target; false (target untouched) on any error.
@@ -79,6 +81,8 @@ private:
     bool failed_ = false;
     std::vector<char> buffer_;
     size_t used_ = 0;
+    unsigned long long written_ = 0;        // bytes handed to the file
+    unsigned long long writebackFrom_ = 0;  // the first byte not yet sent on its way to disk
 };
 
 // Streams the lines of a file in large blocks, without their ends: CR LF, LF, or a CR alone. A last line without an
@@ -89,6 +93,8 @@ public:
     static constexpr size_t kMaxLineLength = 1 << 20;
     static constexpr unsigned long long kWholeFile = ~0ULL;
     explicit LineReader(const std::string& path, unsigned long long limit = kWholeFile);
+    // Reads from byte `offset` on: the reader of one part of a file (see line_parts.h).
+    LineReader(const std::string& path, unsigned long long offset, unsigned long long limit);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;

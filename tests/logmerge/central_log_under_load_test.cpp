@@ -3,10 +3,12 @@
 // exactly once, and a reset log stays reset.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <random>
 #include <string>
@@ -29,17 +31,27 @@ std::string Record(const char* who, int number) {
     return buf;
 }
 
-// Appends `count` records in a child process, a little apart, as a testing station does.
-pid_t AppendInChild(const std::string& log, const char* who, int first, int count, int pauseMicroseconds) {
+// Appends `count` records in a child process, a little apart, as a testing station does. With `pace`, record i
+// waits until *pace (a counter the parent shares) has passed i / perStep, so appends and merges interleave on a
+// slow machine as on a fast one.
+pid_t AppendInChild(const std::string& log, const char* who, int first, int count, int pauseMicroseconds,
+                    const std::atomic<int>* pace = nullptr, int perStep = 1) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         for (int i = first; i < first + count; ++i) {
+            while (pace && pace->load() <= (i - first) / perStep) ::usleep(100);
             if (!AppendToLog(log, Record(who, i) + "\r\n")) ::_exit(2);
             if (pauseMicroseconds > 0) ::usleep(static_cast<useconds_t>(pauseMicroseconds));
         }
         ::_exit(0);
     }
     return pid;
+}
+
+// A counter shared with child processes.
+std::atomic<int>* SharedCounter() {
+    void* memory = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : new (memory) std::atomic<int>(0);
 }
 
 bool Running(pid_t pid) {
@@ -93,13 +105,17 @@ protected:
 };
 
 TEST_F(CentralLogUnderLoad, AppendsDuringBackToBackMergesAreNeitherLostNorDoubled) {
-    constexpr int kCentral = 3000, kStation = 3000;
-    const pid_t central = AppendInChild(dir.File("Log.txt"), "Central, C", 0, kCentral, 1000);
-    const pid_t station = AppendInChild(dir.File("st1/Log.txt"), "Station, S", 0, kStation, 1000);
+    constexpr int kCentral = 3000, kStation = 3000, kMergesAtLeast = 200;
+    std::atomic<int>* merged = SharedCounter();
+    ASSERT_NE(merged, nullptr);
+    const pid_t central =
+        AppendInChild(dir.File("Log.txt"), "Central, C", 0, kCentral, 1000, merged, kCentral / kMergesAtLeast);
+    const pid_t station =
+        AppendInChild(dir.File("st1/Log.txt"), "Station, S", 0, kStation, 1000, merged, kStation / kMergesAtLeast);
     int merges = 0;
     while (Running(central) || Running(station)) {
         Merge();
-        ++merges;
+        merged->store(++merges);
     }
     Merge();
     Merge();
@@ -107,7 +123,8 @@ TEST_F(CentralLogUnderLoad, AppendsDuringBackToBackMergesAreNeitherLostNorDouble
     ExpectEachOnce(counts, "Central, C", 0, kCentral);
     ExpectEachOnce(counts, "Station, S", 0, kStation);
     ExpectEachOnce(Count("st1/LogHist.txt"), "Station, S", 0, kStation);
-    EXPECT_GE(merges, 200);
+    EXPECT_GE(merges, kMergesAtLeast);
+    ::munmap(merged, sizeof(std::atomic<int>));
     std::printf("[ figures  ] %d merges while %d central and %d station tests were appended\n", merges, kCentral,
                 kStation);
 }

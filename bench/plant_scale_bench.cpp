@@ -1,0 +1,197 @@
+// The supervisor's heavy work at plant scale, run through the built tribolog-cli as a plant runs it: a one-year
+// log of 5,000 employees testing twice on every weekday (about 2.6 million lines, 264 MB). Each command is timed
+// beside a plain tool on the same file in the same run, and the peak memory of every child is read back from the
+// kernel. The data is made once under /tmp/tribolog-bench-plant/.
+//
+//   plant_scale_bench [--rounds N]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "employees/employee_file.h"
+#include "station/calendar.h"
+#include "station/file_util.h"
+
+namespace {
+
+using namespace tribolog;
+
+constexpr int kEmployees = 5000;
+constexpr int kYear = 2004;
+constexpr long kStationLines = 10'000;
+const std::string kDir = "/tmp/tribolog-bench-plant/";
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+std::string Number(int n, int width) {
+    std::string s = std::to_string(n);
+    return std::string(s.size() < static_cast<size_t>(width) ? width - s.size() : 0, '0') + s;
+}
+
+std::string LogLine(int employee, const Date& d, int minutes, int result) {
+    static const char* const kResults[] = {"Wok, Lok, Rok, 01.25, 12.50, 10.00", "Wok, Lok, Rhi, 01.25, 12.50, 100.00",
+                                           "Whi, Lok, Rok, 100.00, 12.50, 10.00", "Wlo, Llo, Rok, 00.40, 00.30, 10.00"};
+    const std::string date = Number(d.month, 2) + "-" + Number(d.day, 2) + "-" + std::to_string(d.year);
+    const std::string time = Number(minutes / 60, 2) + ":" + Number(minutes % 60, 2) + ":" + Number(employee % 60, 2);
+    return Padded("Worker" + Number(employee, 4) + ", Pat", 20) + ", " +
+           Padded(std::to_string(employee % 20) + "-" + Number(employee, 5), 19) + ", " + date + ", " + time + ", " +
+           kResults[result % 4] + "\r\n";
+}
+
+// Names.txt, LOG.TXT (the central log, in time order) and a station log of 10,000 lines from late December.
+void MakeData() {
+    struct stat st;
+    if (::stat((kDir + "station.txt").c_str(), &st) == 0) return;
+    ::mkdir(kDir.c_str(), 0755);
+    std::string names = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+    for (int e = 0; e < kEmployees; ++e) {
+        EmployeeRecord r;
+        r.LastName = "Worker" + Number(e, 4);
+        r.FirstName = "Pat";
+        r.Id = std::to_string(e % 20) + "-" + Number(e, 5);
+        r.Badge = Number(e, 5);
+        r.FullName = r.LastName + ", " + r.FirstName;
+        r.FootRequired = e % 3 == 0 ? 0 : -1;
+        r.StatusStart = r.StatusStop = r.CertExpiration = Date{kYear, 1, 1};
+        names += FormatEmployeeLine(r) + "\r\n";
+    }
+    ReplaceFile(kDir + "NAMES.TXT", names);
+
+    std::FILE* out = std::fopen((kDir + "LOG.TXT").c_str(), "wb");
+    std::string block;
+    long lines = 0;
+    for (Date d{kYear, 1, 1}; d.year == kYear; d = d.AddDays(1)) {
+        if (d.Weekday() == 1 || d.Weekday() == 7) continue;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int e = 0; e < kEmployees; ++e) {
+                block += LogLine(e, d, (pass == 0 ? 6 * 60 : 13 * 60) + e * 300 / kEmployees, e + d.day + pass);
+                ++lines;
+            }
+            std::fwrite(block.data(), 1, block.size(), out);
+            block.clear();
+        }
+    }
+    std::fclose(out);
+
+    std::string station;
+    for (long i = 0; i < kStationLines; ++i) {
+        const Date d{kYear, 12, 20 + static_cast<int>(i / 1000)};
+        station += LogLine(static_cast<int>(i % kEmployees), d, 7 * 60 + static_cast<int>(i % 1000) * 600 / 1000,
+                           static_cast<int>(i));
+    }
+    ReplaceFile(kDir + "station.txt", station);
+    std::printf("made %sLOG.TXT: %ld lines, and station.txt: %ld lines\n", kDir.c_str(), lines, kStationLines);
+}
+
+struct Run {
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs each command in turn in the data folder, output to /dev/null; the time covers them all and the memory is
+// the largest of their peaks.
+Run RunCommands(const std::vector<std::vector<std::string>>& commands) {
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& command : commands) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(kDir.c_str()) != 0) ::_exit(126);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::setenv("LC_ALL", "C", 1);
+            std::vector<char*> argv;
+            for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::fprintf(stderr, "%s failed (status %d)\n", command[0].c_str(), status);
+        run.peakKiB = std::max(run.peakKiB, usage.ru_maxrss);
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return run;
+}
+
+Run BestOf(int rounds, const std::vector<std::vector<std::string>>& commands) {
+    Run best{1e30, 0};
+    for (int i = 0; i < rounds; ++i) {
+        const Run r = RunCommands(commands);
+        best.seconds = std::min(best.seconds, r.seconds);
+        best.peakKiB = std::max(best.peakKiB, r.peakKiB);
+    }
+    return best;
+}
+
+std::string ProgramDirectory() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string self(path, n > 0 ? static_cast<size_t>(n) : 0);
+    return self.substr(0, self.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 3;
+    if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::max(1, std::atoi(argv[2]));
+    MakeData();
+    const std::string cli = ProgramDirectory() + "tribolog-cli";
+    const std::string log = kDir + "LOG.TXT";
+    auto report = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {cli, "--as-of", "12/31/2004 23:00:00", "report"});
+        return std::vector<std::vector<std::string>>{args};
+    };
+    const std::vector<std::vector<std::string>> wc = {{"wc", "-l", log}};
+    const std::vector<std::vector<std::string>> twoCopies = {{"cp", log, kDir + "copy1.txt"},
+                                                             {"cp", log, kDir + "copy2.txt"}};
+    const std::vector<std::vector<std::string>> sortMerge = {
+        {"sort", "-m", "--output=" + kDir + "sorted.txt", log, kDir + "station.txt"}};
+    const std::vector<std::vector<std::string>> merge = {
+        {cli, "merge-logs", "LOG.TXT", "station.txt", "merged.txt", "/i"}};
+
+    struct Pair {
+        const char* work;
+        std::vector<std::vector<std::string>> ours;
+        const char* referenceName;
+        std::vector<std::vector<std::string>> reference;
+    };
+    const std::vector<Pair> pairs = {
+        {"monthly report, December", report({"monthly", "--month", "12"}), "wc -l", wc},
+        {"exception report, 31 December", report({"exceptions", "--date", "12/31/2004"}), "wc -l", wc},
+        {"daily log, 31 December", report({"daily", "--date", "12/31/2004"}), "wc -l", wc},
+        {"individual log, whole year", report({"individual", "--from", "1/1/2004", "--to", "12/31/2004"}), "two cp",
+         twoCopies},
+        {"log merge, 2.61 M + 10 k lines", merge, "sort -m", sortMerge},
+    };
+
+    RunCommands(wc);  // the log in the page cache before the first pair
+    std::printf("%-32s %9s %9s %-8s %6s %10s\n", "work", "ours s", "ref s", "ref", "ratio", "peak MiB");
+    for (const Pair& p : pairs) {
+        const Run ours = BestOf(rounds, p.ours);
+        const Run reference = BestOf(rounds, p.reference);
+        std::printf("%-32s %9.3f %9.3f %-8s %6.2f %10.1f\n", p.work, ours.seconds, reference.seconds, p.referenceName,
+                    ours.seconds / reference.seconds, ours.peakKiB / 1024.0);
+        std::fflush(stdout);
+    }
+    for (const char* name : {"copy1.txt", "copy2.txt", "sorted.txt", "merged.txt", "DONE.TXT"})
+        ::unlink((kDir + name).c_str());
+    return 0;
+}
