@@ -164,6 +164,13 @@ int main(int argc, char** argv) {
                                                              {"cp", log, kDir + "copy2.txt"}};
     const std::vector<std::vector<std::string>> sortMerge = {
         {"sort", "-m", "--output=" + kDir + "sorted.txt", log, kDir + "station.txt"}};
+    // The program makes its files durable before they replace the old ones; the plain tools do not. These
+    // references add the same fsync, to show how much of the difference is the disk.
+    auto synced = [&](std::vector<std::vector<std::string>> commands, std::vector<std::string> files) {
+        files.insert(files.begin(), "sync");
+        commands.push_back(files);
+        return commands;
+    };
     const std::vector<std::vector<std::string>> merge = {
         {cli, "merge-logs", "LOG.TXT", "station.txt", "merged.txt", "/i"}};
 
@@ -180,6 +187,9 @@ int main(int argc, char** argv) {
         {"individual log, whole year", report({"individual", "--from", "1/1/2004", "--to", "12/31/2004"}), "two cp",
          twoCopies},
         {"log merge, 2.61 M + 10 k lines", merge, "sort -m", sortMerge},
+        {"individual log, whole year", report({"individual", "--from", "1/1/2004", "--to", "12/31/2004"}), "+ fsync",
+         synced(twoCopies, {kDir + "copy1.txt", kDir + "copy2.txt"})},
+        {"log merge, 2.61 M + 10 k lines", merge, "+ fsync", synced(sortMerge, {kDir + "sorted.txt"})},
     };
 
     RunCommands(wc);  // the log in the page cache before the first pair

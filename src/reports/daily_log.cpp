@@ -19,7 +19,13 @@
 namespace tribolog {
 
 std::string AlignLogLineRest(std::string_view rest) {
-    std::string s(rest);
+    std::string out, scratch;
+    AppendAlignedLogLineRest(out, rest, scratch);
+    return out;
+}
+
+void AppendAlignedLogLineRest(std::string& out, std::string_view rest, std::string& s) {
+    s.assign(rest);
     if (auto fail = s.find("Fail"); fail != std::string::npos) s.erase(fail, 4);
     // Positions are 0-based here; `a` starts at the first character.
     size_t a = 0;
@@ -41,7 +47,7 @@ std::string AlignLogLineRest(std::string_view rest) {
         }
         a = comma;
     }
-    return s;
+    out += s;
 }
 
 namespace {
@@ -84,7 +90,7 @@ struct LogReportPart {
 void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYear, ShortDates shortDates,
                        LogReportPart& part) {
     DateTextCache dates(currentYear);
-    std::string line;
+    std::string line, scratch;
     std::string_view raw;
     LogLineParts p;
     while (log.Next(raw)) {
@@ -107,11 +113,12 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         line.append(p.Rest);
         part.csv.WriteLine(line);
 
-        line = FormatNameColumn(p.LastName, p.FirstName, p.Id);
+        line.clear();
+        AppendNameColumn(line, p.LastName, p.FirstName, p.Id);
         line += ", ";
         line += shortDate;
         line += ", ";
-        line += AlignLogLineRest(p.Rest);
+        AppendAlignedLogLineRest(line, p.Rest, scratch);
         part.txt.WriteLine(line);
     }
     part.failed = !log.IsOpen() || log.Failed();

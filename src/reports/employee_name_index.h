@@ -29,8 +29,8 @@ class RecordNameCache {
 public:
     explicit RecordNameCache(const EmployeeNameIndex& index) : index_(index) {}
     struct Found {
-        int row;          // -1 for nobody
-        bool firstTime;   // the first record of this exact name this cache has seen
+        int row;         // -1 for nobody
+        bool firstTime;  // the first record of this exact name this cache has seen
     };
     Found Find(std::string_view lastName, std::string_view firstName);
 

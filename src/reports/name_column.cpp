@@ -5,6 +5,13 @@
 namespace tribolog {
 
 std::string FormatNameColumn(std::string_view lastName, std::string_view firstName, std::string_view id) {
+    std::string out;
+    out.reserve(39);
+    AppendNameColumn(out, lastName, firstName, id);
+    return out;
+}
+
+void AppendNameColumn(std::string& out, std::string_view lastName, std::string_view firstName, std::string_view id) {
     size_t l = lastName.size(), f = firstName.size(), i = id.size();
     if (l + f + i > 34) {
         if (i > 17) i = 17;
@@ -17,8 +24,6 @@ std::string FormatNameColumn(std::string_view lastName, std::string_view firstNa
             }
         }
     }
-    std::string out;
-    out.reserve(39);
     out += ' ';
     out.append(lastName.substr(0, l));
     out += ", ";
@@ -26,7 +31,6 @@ std::string FormatNameColumn(std::string_view lastName, std::string_view firstNa
     out.append(35 - l - f - i, ' ');
     out.append(id.substr(0, i));
     out += ' ';
-    return out;
 }
 
 std::string FormatRowNumber(int number) {
