@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "station/console_user_interface.h"
+#include "base/console_user_interface.h"
 #include "employees/employee_file.h"
 #include "identification/entry_matching.h"
-#include "station/clock.h"
-#include "station/file_util.h"
+#include "base/clock.h"
+#include "base/file_util.h"
 #include "station/station_config.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace {
 

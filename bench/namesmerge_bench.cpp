@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "station/console_user_interface.h"
+#include "base/console_user_interface.h"
 #include "employees/employee_file.h"
 #include "namesmerge/names_merge.h"
 #include "namesmerge/names_merge_status.h"
-#include "station/file_util.h"
-#include "station/user_interface.h"
+#include "base/file_util.h"
+#include "base/user_interface.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "employees/employee_file.h"
-#include "station/calendar.h"
-#include "station/file_util.h"
+#include "base/calendar.h"
+#include "base/file_util.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "station/console_user_interface.h"
-#include "employees/employee_record.h"
+#include "base/console_user_interface.h"
+#include "station/employee_record.h"
 #include "station/station_config.h"
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 #include "testing/reading_evaluation.h"
 #include "testing/test_record.h"
 #include "testing/tester_input.h"

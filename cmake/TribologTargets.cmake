@@ -1,17 +1,33 @@
 # Helpers that turn the source layout into targets: every .cpp of a folder belongs to that folder's library,
 # so adding a file needs no edit here.
 
+# The include directory of one library: build/include/NAME holds links to the library's own headers under the
+# path they are included by (build/include/employees_ui/employees/ui/mod_form.h -> src/employees/ui/mod_form.h), so
+# "employees/ui/mod_form.h" is found by the library and by what links it, and by nothing else.
+function(tribolog_library_include_dir out name dir)
+    set(root ${CMAKE_BINARY_DIR}/include/${name})
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root}/${dir})
+    foreach(header ${headers})
+        get_filename_component(file ${header} NAME)
+        file(CREATE_LINK ${header} ${root}/${dir}/${file} SYMBOLIC)
+    endforeach()
+    set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
 # tribolog_core_library(NAME DEPENDS ...): src/NAME/*.cpp (not ui/) as tribolog_NAME, free of Qt.
 function(tribolog_core_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+    tribolog_library_include_dir(include ${name} ${name})
     if(sources)
         add_library(tribolog_${name} STATIC ${sources})
-        target_include_directories(tribolog_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(tribolog_${name} PUBLIC ${include})
         target_link_libraries(tribolog_${name} PUBLIC ${ARG_DEPENDS})
     else()
         add_library(tribolog_${name} INTERFACE)
-        target_include_directories(tribolog_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(tribolog_${name} INTERFACE ${include})
         target_link_libraries(tribolog_${name} INTERFACE ${ARG_DEPENDS})
     endif()
 endfunction()
@@ -28,14 +44,16 @@ function(tribolog_ui_library name dir)
             set(has_cpp TRUE)
         endif()
     endforeach()
+    string(REGEX REPLACE "^src/" "" relative ${dir})
+    tribolog_library_include_dir(include ${name} ${relative})
     if(has_cpp)
         add_library(tribolog_${name} STATIC ${sources})
-        target_include_directories(tribolog_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(tribolog_${name} PUBLIC ${include})
         target_link_libraries(tribolog_${name} PUBLIC ${ARG_DEPENDS}
             Qt6::Widgets Qt6::SerialPort Qt6::PrintSupport)
     else()
         add_library(tribolog_${name} INTERFACE)
-        target_include_directories(tribolog_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(tribolog_${name} INTERFACE ${include})
         target_link_libraries(tribolog_${name} INTERFACE ${ARG_DEPENDS}
             Qt6::Widgets Qt6::SerialPort Qt6::PrintSupport)
     endif()

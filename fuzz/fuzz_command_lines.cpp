@@ -4,8 +4,8 @@
 #include "logmerge/combiner_command_line.h"
 #include "namesmerge/names_merge.h"
 #include "reports/report_prompts.h"
-#include "station/date_formats.h"
-#include "station/text_codec.h"
+#include "base/date_formats.h"
+#include "base/text_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tribolog;

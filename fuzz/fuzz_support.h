@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "station/console_user_interface.h"
-#include "station/file_util.h"
+#include "base/console_user_interface.h"
+#include "base/file_util.h"
 
 namespace tribolog::fuzz {
 

@@ -1,5 +1,5 @@
 // Bytes from the combo tester's serial line: framing, parsing and judging.
-#include "employees/employee_record.h"
+#include "station/employee_record.h"
 #include "fuzz_support.h"
 #include "station/station_config.h"
 #include "testing/reading_evaluation.h"

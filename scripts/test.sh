@@ -15,10 +15,10 @@ if [ ! -f "$ASAN_DIR/build.ninja" ]; then
     cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
         -DTRIBOLOG_BUILD_BENCH=OFF -DTRIBOLOG_SANITIZE=address,undefined
 fi
-cmake --build "$ASAN_DIR" -j "$(nproc)" --target test_main_ui tester-emulator reader-emulator tribolog-cli
+cmake --build "$ASAN_DIR" -j "$(nproc)" --target test_app tester-emulator reader-emulator tribolog-cli
 # Qt and fontconfig keep caches for the life of the process; leaks are not what this run looks for.
 (cd "$ASAN_DIR" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1 ./bin/test_main_ui)
+    UBSAN_OPTIONS=print_stacktrace=1 ./bin/test_app)
 
 # The parsers of everything that comes from outside, fuzzed for a short while (clang, ASan, UBSan).
 bash scripts/fuzz.sh "${TRIBOLOG_FUZZ_SECONDS:-15}"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 
 namespace tribolog::cli {
 

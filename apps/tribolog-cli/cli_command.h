@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "station/console_user_interface.h"
+#include "base/console_user_interface.h"
 #include "station/station_context.h"
 
 namespace tribolog::cli {

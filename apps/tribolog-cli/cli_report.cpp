@@ -12,7 +12,7 @@
 #include "reports/monthly_report.h"
 #include "reports/report_request.h"
 #include "reports/vacation_report.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog::cli {
 

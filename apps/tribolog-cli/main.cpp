@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "cli_command.h"
-#include "station/clock.h"
-#include "station/console_user_interface.h"
-#include "station/date_formats.h"
+#include "base/clock.h"
+#include "base/console_user_interface.h"
+#include "base/date_formats.h"
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 
 namespace {
 

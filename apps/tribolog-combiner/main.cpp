@@ -12,8 +12,8 @@
 #include "logmerge/log_merge.h"
 #include "logmerge/ui/combiner_form.h"
 #include "station/companion_command_line.h"
-#include "station/console_user_interface.h"
-#include "station/text_codec.h"
+#include "base/console_user_interface.h"
+#include "base/text_codec.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "namesmerge/ui/modeless_message_interface.h"
 #include "namesmerge/ui/names_form.h"
 #include "station/companion_command_line.h"
-#include "station/console_user_interface.h"
-#include "station/text_codec.h"
+#include "base/console_user_interface.h"
+#include "base/text_codec.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace {

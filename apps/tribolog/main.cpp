@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "station/clock.h"
-#include "station/date_formats.h"
-#include "station/ui/main/station_program.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
+#include "app/station_program.h"
 
 int main(int argc, char** argv) {
     using namespace tribolog;

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "employees/employee_record.h"
-#include "station/calendar.h"
+#include "station/employee_record.h"
+#include "base/calendar.h"
 
 namespace tribolog {
 

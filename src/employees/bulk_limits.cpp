@@ -4,9 +4,9 @@
 
 #include "employees/employee_editor.h"
 #include "employees/employee_file.h"
-#include "station/number_format.h"
+#include "base/number_format.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

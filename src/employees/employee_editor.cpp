@@ -4,10 +4,10 @@
 #include <charconv>
 
 #include "employees/employee_file.h"
-#include "station/date_formats.h"
-#include "station/number_format.h"
+#include "base/date_formats.h"
+#include "base/number_format.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "employees/employee_identity.h"
+#include "station/employee_identity.h"
 #include "employees/leave_status.h"
 
 namespace tribolog {

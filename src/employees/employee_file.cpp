@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "station/clock.h"
-#include "station/file_util.h"
-#include "station/number_format.h"
+#include "base/clock.h"
+#include "base/file_util.h"
+#include "base/number_format.h"
 #include "station/passwords.h"
 #include "station/station_config.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 
@@ -62,56 +62,6 @@ int WholeNumber(std::string_view text) {
     return static_cast<int>(v);
 }
 
-bool StartsWithNumber(std::string_view t) {
-    t = TrimView(t);
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    if (i < t.size() && t[i] == '.') ++i;
-    return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]));
-}
-
-// The first separator of a date part: "/", else "-", else ".", else "\"; it must stand after the first character.
-size_t FindDateSeparator(std::string_view text, bool dashOnly) {
-    static constexpr char kAll[] = {'/', '-', '.', '\\'};
-    for (char sep : kAll) {
-        if (dashOnly && sep != '-') continue;
-        size_t pos = text.find(sep);
-        if (pos != std::string_view::npos) return pos >= 1 ? pos : std::string_view::npos;
-    }
-    return std::string_view::npos;
-}
-
-// Digits of the whole-number part a field starts with ("2004" 4, "04" 2, "+7.5" 1).
-size_t LeadingDigitCount(std::string_view text) {
-    size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    const size_t start = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    return i - start;
-}
-
-std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool dashOnly) {
-    size_t first = FindDateSeparator(text, dashOnly);
-    if (first == std::string_view::npos) return std::nullopt;
-    std::string_view monthText = TrimView(text.substr(0, first));
-    std::string_view rest = text.substr(first + 1);
-    size_t second = FindDateSeparator(rest, dashOnly);
-    if (second == std::string_view::npos) return std::nullopt;
-    std::string_view dayText = TrimView(rest.substr(0, second));
-    std::string_view yearText = TrimView(rest.substr(second + 1));
-    if (!StartsWithNumber(monthText) || !StartsWithNumber(dayText) || !StartsWithNumber(yearText)) {
-        return std::nullopt;
-    }
-    double month = std::nearbyint(LeadingNumber(monthText));
-    double day = std::nearbyint(LeadingNumber(dayText));
-    double year = std::nearbyint(LeadingNumber(yearText));
-    // Values far outside any calendar cannot make a date (and must not overflow the arithmetic below).
-    if (std::fabs(month) > 100000 || std::fabs(day) > 1000000 || std::fabs(year) > 100000) return std::nullopt;
-    const int y = YearFromText(static_cast<int>(year), LeadingDigitCount(yearText), currentYear);
-    Date date = Date::WithCarry(y, static_cast<int>(month), static_cast<int>(day));
-    if (date.year < 100 || date.year > 9999) return std::nullopt;
-    return date;
-}
-
 // The text after the comma that ends field `index` is not empty (blanks count).
 bool TextFollowsField(const std::vector<std::string_view>& fields, size_t index) {
     return index + 2 < fields.size() || (index + 1 < fields.size() && !fields[index + 1].empty());
@@ -152,10 +102,6 @@ std::string FormatMdyDate(const Date& date) {
     return FormatMmDdYyyy(date);
 }
 
-std::optional<Date> ParseDateText(std::string_view text, int currentYear) {
-    if (auto date = ParseDateOnce(text, currentYear, false)) return date;
-    return ParseDateOnce(text, currentYear, true);
-}
 
 std::string DerivedBadge(std::string_view id) {
     size_t dash = id.find('-');

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "employees/employee_table.h"
-#include "station/calendar.h"
+#include "station/employee_table.h"
+#include "base/calendar.h"
 
 namespace tribolog {
 
@@ -30,9 +30,6 @@ bool ReloadEmployeeFileIfChanged(const StationConfig& config, EmployeeTable& tab
 std::string FormatEmployeeLine(const EmployeeRecord& record);
 std::string FormatLimitValue(float value);
 std::string FormatMdyDate(const Date& date);
-// Month/day/year text to a date with the century rule relative to `currentYear`; nullopt when no date.
-std::optional<Date> ParseDateText(std::string_view text, int currentYear);
-inline bool IsDateText(std::string_view text, int currentYear) { return ParseDateText(text, currentYear).has_value(); }
 
 // One record line (without its line end) as the loader reads it, for row `rowIndex`; nullopt for a line that
 // starts no row. Id and Badge are not split yet (SplitIdAndBadge does that once the file is read).

@@ -8,10 +8,10 @@
 #include <unordered_set>
 
 #include "employees/employee_file.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/station_config.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

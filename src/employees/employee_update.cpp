@@ -4,7 +4,7 @@
 
 #include "employees/employee_file.h"
 #include "station/station_config.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

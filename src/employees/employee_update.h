@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "employees/employee_identity.h"
-#include "employees/employee_table.h"
+#include "station/employee_identity.h"
+#include "station/employee_table.h"
 
 namespace tribolog {
 

@@ -2,7 +2,7 @@
 
 #include "employees/employee_file.h"
 #include "employees/employee_update.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/station_context.h"
 
 namespace tribolog {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "employees/employee_identity.h"
+#include "station/employee_identity.h"
 #include "employees/leave_status.h"
 
 namespace tribolog {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "employees/leave_summary.h"
-#include "station/clock.h"
-#include "station/date_formats.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

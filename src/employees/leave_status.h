@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "employees/employee_record.h"
-#include "station/calendar.h"
+#include "station/employee_record.h"
+#include "base/calendar.h"
 
 namespace tribolog {
 

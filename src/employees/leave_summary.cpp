@@ -1,7 +1,7 @@
 #include "employees/leave_summary.h"
 
-#include "station/calendar.h"
-#include "station/number_format.h"
+#include "base/calendar.h"
+#include "base/number_format.h"
 
 namespace tribolog {
 

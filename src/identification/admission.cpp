@@ -4,10 +4,10 @@
 
 #include "employees/attendance.h"
 #include "employees/employee_update.h"
-#include "station/number_format.h"
+#include "base/number_format.h"
 #include "station/passwords.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "employees/employee_table.h"
+#include "station/employee_table.h"
 #include "station/station_config.h"
 
 namespace tribolog {

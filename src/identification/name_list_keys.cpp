@@ -1,6 +1,6 @@
 #include "identification/name_list_keys.h"
 
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "employees/employee_table.h"
+#include "station/employee_table.h"
 
 namespace tribolog {
 

@@ -5,7 +5,7 @@
 #include "identification/badge_decoder.h"
 #include "identification/entry_matching.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "employees/employee_table.h"
+#include "station/employee_table.h"
 #include "identification/admission.h"
 
 namespace tribolog {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog {
 

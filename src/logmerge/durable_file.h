@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog {
 

@@ -11,10 +11,10 @@
 #include "logmerge/combiner_status.h"
 #include "logmerge/durable_file.h"
 #include "logmerge/merge_two_logs.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/log_lock.h"
 #include "station/station_list.h"
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

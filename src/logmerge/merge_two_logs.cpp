@@ -4,8 +4,8 @@
 
 #include "logmerge/combiner_status.h"
 #include "logmerge/durable_file.h"
-#include "station/file_util.h"
-#include "station/user_interface.h"
+#include "base/file_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "logmerge/log_sort_key.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog {
 

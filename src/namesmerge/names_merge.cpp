@@ -8,10 +8,10 @@
 #include "employees/employee_file.h"
 #include "namesmerge/names_merge_status.h"
 #include "station/companion_command_line.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/station_list.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

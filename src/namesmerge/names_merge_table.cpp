@@ -1,6 +1,6 @@
 #include "namesmerge/names_merge_table.h"
 
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

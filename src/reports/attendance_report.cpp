@@ -7,10 +7,10 @@
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
-#include "station/file_util.h"
-#include "station/number_format.h"
+#include "base/file_util.h"
+#include "base/number_format.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

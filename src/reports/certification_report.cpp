@@ -6,9 +6,9 @@
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/work_group_filter.h"
-#include "station/date_formats.h"
-#include "station/file_util.h"
-#include "station/number_format.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/number_format.h"
 #include "station/station_context.h"
 
 namespace tribolog {

@@ -10,10 +10,10 @@
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
-#include "station/date_formats.h"
-#include "station/file_util.h"
-#include "station/line_parts.h"
-#include "station/part_output.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/line_parts.h"
+#include "base/part_output.h"
 #include "station/station_context.h"
 
 namespace tribolog {

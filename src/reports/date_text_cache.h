@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "employees/employee_file.h"
+#include "base/calendar.h"
 
 namespace tribolog {
 

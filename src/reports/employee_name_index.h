@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "employees/employee_index.h"
-#include "employees/employee_table.h"
+#include "station/employee_index.h"
+#include "station/employee_table.h"
 
 namespace tribolog {
 

@@ -13,11 +13,11 @@
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
-#include "station/file_util.h"
-#include "station/line_parts.h"
-#include "station/number_format.h"
+#include "base/file_util.h"
+#include "base/line_parts.h"
+#include "base/number_format.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -1,6 +1,6 @@
 #include "reports/name_column.h"
 
-#include "station/number_format.h"
+#include "base/number_format.h"
 
 namespace tribolog {
 

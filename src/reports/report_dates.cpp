@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "station/date_formats.h"
-#include "station/number_format.h"
-#include "station/user_interface.h"
+#include "base/date_formats.h"
+#include "base/number_format.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "station/calendar.h"
+#include "base/calendar.h"
 
 namespace tribolog {
 

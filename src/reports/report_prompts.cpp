@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "reports/report_request.h"
-#include "station/date_formats.h"
-#include "station/number_format.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/date_formats.h"
+#include "base/number_format.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "station/calendar.h"
+#include "base/calendar.h"
 
 namespace tribolog {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

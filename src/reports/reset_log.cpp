@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/log_lock.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

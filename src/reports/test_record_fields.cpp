@@ -1,7 +1,7 @@
 #include "reports/test_record_fields.h"
 
-#include "station/byte_search.h"
-#include "station/text_util.h"
+#include "base/byte_search.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "station/clock.h"
-#include "station/date_formats.h"
-#include "station/file_util.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

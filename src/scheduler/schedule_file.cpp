@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "reports/report_prompts.h"
-#include "station/date_formats.h"
-#include "station/file_util.h"
-#include "station/number_format.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/number_format.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

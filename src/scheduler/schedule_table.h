@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "station/calendar.h"
+#include "base/calendar.h"
 
 namespace tribolog {
 

@@ -8,10 +8,10 @@
 #include "reports/vacation_report.h"
 #include "scheduler/schedule_file.h"
 #include "scheduler/scheduler_jobs.h"
-#include "station/file_util.h"
-#include "station/launcher.h"
+#include "base/file_util.h"
+#include "base/launcher.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/site_settings.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

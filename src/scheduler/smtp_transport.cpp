@@ -8,7 +8,7 @@
 #include <ctime>
 #include <memory>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog {
 

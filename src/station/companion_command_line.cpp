@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

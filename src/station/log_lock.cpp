@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog {
 

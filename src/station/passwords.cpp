@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "station/text_codec.h"
-#include "station/text_util.h"
+#include "base/text_codec.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "station/number_format.h"
+#include "base/number_format.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 namespace {

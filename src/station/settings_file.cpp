@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "station/file_util.h"
-#include "station/number_format.h"
+#include "base/file_util.h"
+#include "base/number_format.h"
 #include "station/passwords.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

@@ -1,7 +1,7 @@
 #include "station/site_settings.h"
 
-#include "station/file_util.h"
-#include "station/text_util.h"
+#include "base/file_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

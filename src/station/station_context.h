@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "employees/employee_identity.h"
-#include "employees/employee_table.h"
-#include "station/clock.h"
-#include "station/date_formats.h"
+#include "station/employee_identity.h"
+#include "station/employee_table.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
 #include "station/site_settings.h"
 #include "station/station_config.h"
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog {
 

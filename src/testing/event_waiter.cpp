@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "station/file_util.h"
-#include "station/user_interface.h"
+#include "base/file_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

@@ -2,7 +2,7 @@
 
 #include "employees/employee_update.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

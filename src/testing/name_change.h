@@ -2,7 +2,7 @@
 // The test window's own-name correction for employees who were added under their badge number: the employee
 // types his name, the record gets it with the station's default limits and a fresh leave and certification.
 
-#include "employees/employee_identity.h"
+#include "station/employee_identity.h"
 
 namespace tribolog {
 

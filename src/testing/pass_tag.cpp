@@ -1,11 +1,11 @@
 #include "testing/pass_tag.h"
 
-#include "station/date_formats.h"
-#include "station/file_util.h"
-#include "station/printer.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/printer.h"
 #include "station/station_config.h"
-#include "station/text_util.h"
-#include "station/user_interface.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

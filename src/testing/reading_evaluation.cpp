@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "station/number_format.h"
+#include "base/number_format.h"
 #include "station/resource_texts.h"
 #include "station/station_config.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "employees/employee_record.h"
+#include "station/employee_record.h"
 #include "testing/tester_reading.h"
 
 namespace tribolog {

@@ -1,6 +1,6 @@
 #include "testing/simulated_reading.h"
 
-#include "station/text_util.h"
+#include "base/text_util.h"
 #include "testing/test_record.h"
 
 namespace tribolog {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "employees/employee_record.h"
+#include "station/employee_record.h"
 
 namespace tribolog {
 

@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "employees/employee_record.h"
-#include "station/calendar.h"
+#include "station/employee_record.h"
+#include "base/calendar.h"
 
 namespace tribolog {
 

@@ -4,7 +4,7 @@
 // The employee is passed as a copy: the result signal waits while events run, and a reload meanwhile replaces
 // the employee table.
 
-#include "employees/employee_record.h"
+#include "station/employee_record.h"
 #include "testing/reading_evaluation.h"
 
 namespace tribolog {

@@ -1,6 +1,6 @@
 #include "testing/tester_reading.h"
 
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 namespace {

@@ -1,6 +1,6 @@
 #include "testing/tester_signal.h"
 
-#include "station/serial_port.h"
+#include "base/serial_port.h"
 #include "testing/event_waiter.h"
 
 namespace tribolog {

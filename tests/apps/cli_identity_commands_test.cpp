@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "employees/employee_file.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/passwords.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

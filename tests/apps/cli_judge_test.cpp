@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/settings_file.h"
 #include "station/station_config.h"
 #include "support/run_program.h"

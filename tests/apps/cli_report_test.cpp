@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

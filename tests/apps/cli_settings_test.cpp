@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "support/run_program.h"

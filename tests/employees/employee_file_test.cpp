@@ -6,8 +6,8 @@
 #include <string>
 
 #include "employees/employee_file.h"
-#include "station/clock.h"
-#include "station/file_util.h"
+#include "base/clock.h"
+#include "base/file_util.h"
 #include "station/passwords.h"
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"

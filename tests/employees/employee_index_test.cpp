@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "employees/attendance.h"
-#include "employees/employee_index.h"
-#include "station/text_util.h"
+#include "station/employee_index.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 namespace {

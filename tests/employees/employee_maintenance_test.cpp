@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "employees/employee_file.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

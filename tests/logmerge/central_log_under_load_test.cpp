@@ -15,7 +15,7 @@
 
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/log_lock.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/report_fixture.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog {
 namespace {

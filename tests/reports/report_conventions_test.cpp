@@ -2,7 +2,7 @@
 // two ways log lines are read.
 #include <gtest/gtest.h>
 
-#include "employees/employee_record.h"
+#include "station/employee_record.h"
 #include "reports/daily_log.h"
 #include "reports/day_status.h"
 #include "reports/name_column.h"

@@ -5,7 +5,7 @@
 
 #include "reports/report_fixture.h"
 #include "reports/reset_log.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "station/date_formats.h"
-#include "station/file_util.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 

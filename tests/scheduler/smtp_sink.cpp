@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog::test {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "station/clock.h"
-#include "station/date_formats.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
 #include "station/passwords.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"

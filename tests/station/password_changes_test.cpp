@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "station/admin_gate.h"
-#include "station/clock.h"
-#include "station/date_formats.h"
-#include "station/file_util.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
 #include "station/passwords.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"

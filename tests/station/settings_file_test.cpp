@@ -6,7 +6,7 @@
 #include <clocale>
 #include <map>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/passwords.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"

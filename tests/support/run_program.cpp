@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 
 namespace tribolog::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 namespace tribolog::test {
 

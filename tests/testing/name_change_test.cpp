@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "employees/employee_file.h"
-#include "station/clock.h"
-#include "station/date_formats.h"
-#include "station/file_util.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

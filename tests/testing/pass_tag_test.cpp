@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "station/date_formats.h"
-#include "station/printer.h"
+#include "base/date_formats.h"
+#include "base/printer.h"
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "station/serial_port.h"
+#include "base/serial_port.h"
 #include "testing/event_waiter.h"
 
 namespace tribolog::test {

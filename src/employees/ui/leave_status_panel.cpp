@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 
 namespace tribolog {
 

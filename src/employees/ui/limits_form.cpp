@@ -10,7 +10,7 @@
 
 #include "employees/employee_file.h"
 #include "station/station_context.h"
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 
 namespace tribolog {
 

@@ -14,7 +14,7 @@
 
 #include "employees/ui/leave_status_panel.h"
 #include "station/station_context.h"
-#include "station/text_util.h"
+#include "base/text_util.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace tribolog {

@@ -1,6 +1,6 @@
 #include "identification/ui/reader_port_controller.h"
 
-#include "station/serial_port.h"
+#include "base/serial_port.h"
 #include "station/station_context.h"
 
 namespace tribolog {

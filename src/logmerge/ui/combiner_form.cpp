@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "station/ui/qt_user_interface.h"
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

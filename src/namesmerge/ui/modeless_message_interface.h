@@ -2,7 +2,7 @@
 // The standalone Names program's messages: the message window shows modeless, with its OK button, and the merge
 // goes on at once; the window closes itself after its time. Everything else goes to the wrapped interface.
 
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 class QWidget;
 

@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 
 #include "reports/report_request.h"
-#include "station/file_util.h"
-#include "station/launcher.h"
-#include "station/number_format.h"
-#include "station/printer.h"
+#include "base/file_util.h"
+#include "base/launcher.h"
+#include "base/number_format.h"
+#include "base/printer.h"
 #include "station/station_context.h"
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 #include "station/ui/fixed_pitch_font.h"
 
 namespace tribolog {

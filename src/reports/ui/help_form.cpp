@@ -5,9 +5,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/station_context.h"
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 
 namespace tribolog {
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "employees/employee_table.h"
+#include "station/employee_table.h"
 #include "reports/report_request.h"
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 
 namespace tribolog {
 

@@ -4,13 +4,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "station/serial_port.h"
+#include "base/serial_port.h"
 #include "station/settings_edits.h"
 #include "station/station_config.h"
 #include "station/ui/form_helpers.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/sel_config_form.h"
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

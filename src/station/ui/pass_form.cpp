@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

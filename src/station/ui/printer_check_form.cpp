@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "station/printer.h"
-#include "station/user_interface.h"
+#include "base/printer.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/site_settings.h"
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 
 namespace tribolog {
 

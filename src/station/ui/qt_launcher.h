@@ -3,7 +3,7 @@
 // batch files with /bin/sh, documents and web addresses with the desktop's handler (xdg-open). None of them
 // inherits the mail password.
 
-#include "station/launcher.h"
+#include "base/launcher.h"
 
 namespace tribolog {
 

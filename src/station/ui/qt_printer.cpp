@@ -10,7 +10,7 @@
 #include <QPrinterInfo>
 #include <cmath>
 
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 #include "station/ui/fixed_pitch_font.h"
 
 namespace tribolog {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "station/printer.h"
+#include "base/printer.h"
 #include "station/site_settings.h"
 
 class QWidget;

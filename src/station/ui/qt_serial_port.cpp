@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "station/text_util.h"
+#include "base/text_util.h"
 
 namespace tribolog {
 

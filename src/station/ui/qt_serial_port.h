@@ -6,7 +6,7 @@
 #include <QSerialPort>
 #include <optional>
 
-#include "station/serial_port.h"
+#include "base/serial_port.h"
 #include "station/site_settings.h"
 
 namespace tribolog {

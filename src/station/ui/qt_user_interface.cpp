@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "station/station_config.h"
-#include "station/text_codec.h"
+#include "base/text_codec.h"
 #include "station/ui/err_msg_frm.h"
 #include "station/ui/pass_form.h"
 

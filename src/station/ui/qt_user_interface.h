@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 class QDialog;
 class QString;

@@ -10,7 +10,7 @@
 #include "station/station_config.h"
 #include "station/ui/form_helpers.h"
 #include "station/ui/qt_user_interface.h"
-#include "station/user_interface.h"
+#include "base/user_interface.h"
 
 namespace tribolog {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "employees/employee_identity.h"
+#include "station/employee_identity.h"
 #include "testing/reading_evaluation.h"
 #include "testing/simulated_reading.h"
 #include "testing/tester_input.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "employees/employee_record.h"
+#include "station/employee_record.h"
 #include "testing/simulated_reading.h"
 
 namespace tribolog {

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "station/serial_port.h"
+#include "base/serial_port.h"
 #include "station/station_context.h"
 #include "testing/ui/rs232_form.h"
 

@@ -15,7 +15,7 @@
 #include "employees/ui/limits_form.h"
 #include "employees/ui/sick_form.h"
 #include "station/station_context.h"
-#include "station/ui/modal_helpers.h"
+#include "support/ui/modal_helpers.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 

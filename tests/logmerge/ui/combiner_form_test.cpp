@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 

@@ -14,7 +14,7 @@
 
 #include "employees/employee_file.h"
 #include "namesmerge/ui/modeless_message_interface.h"
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/ui/err_msg_frm.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "employees/employee_file.h"
-#include "modal_helpers.h"
-#include "station/clock.h"
-#include "station/date_formats.h"
+#include "support/ui/modal_helpers.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
 #include "station/ui/settings_windows.h"

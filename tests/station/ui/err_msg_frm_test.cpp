@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "modal_helpers.h"
+#include "support/ui/modal_helpers.h"
 #include "station/station_config.h"
 #include "station/ui/qt_user_interface.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "modal_helpers.h"
+#include "support/ui/modal_helpers.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace tribolog {

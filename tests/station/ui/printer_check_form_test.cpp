@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "station/printer.h"
+#include "base/printer.h"
 #include "support/scripted_user_interface.h"
 
 namespace tribolog {

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "station/file_util.h"
+#include "base/file_util.h"
 #include "station/site_settings.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "modal_helpers.h"
+#include "support/ui/modal_helpers.h"
 
 namespace tribolog {
 namespace {

@@ -10,10 +10,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "main/station_fakes.h"
-#include "modal_helpers.h"
-#include "station/clock.h"
-#include "station/date_formats.h"
+#include "support/ui/station_fakes.h"
+#include "support/ui/modal_helpers.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <functional>
 
-#include "station/clock.h"
-#include "station/date_formats.h"
-#include "station/file_util.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
 #include "station/station_context.h"
 #include "station/ui/err_msg_frm.h"
 #include "station/ui/qt_printer.h"

@@ -1,0 +1,48 @@
+#include "app/station_program.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+#include "base/text_util.h"
+#include "testing/ui/test_window_launcher.h"
+
+namespace tribolog {
+
+StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string currentDirectory)
+    : currentDirectory_(std::move(currentDirectory)), station_(ui_, clock, formats) {
+    station_.site = SiteSettings::Load(Trim(currentDirectory_) + "/");
+
+    // A PDF folder named in SITE.INI is made on first use rather than failing every print job.
+    if (auto pdf = station_.site.Get("printer", "pdf"); pdf && !pdf->empty()) {
+        QDir().mkpath(QString::fromStdString(*pdf));
+    }
+
+    testerPort_ = std::make_unique<QtSerialPort>(station_.site);
+    readerPort_ = std::make_unique<QtSerialPort>(station_.site);
+    printer_ = std::make_unique<QtPrinter>(station_.site);
+    form_ = std::make_unique<NameForm>(
+        station_, StationDevices{testerPort_.get(), readerPort_.get(), printer_.get(), &launcher_});
+    // The serial badge readers: ProxComm and Timer1 of the main window, opened by start-up for kinds 2 to 5.
+    NameForm* form = form_.get();
+    ReaderHooks hooks;
+    hooks.showEntry = [form](const std::string& text) { form->NameOrIDText()->setText(ToQt(text)); };
+    hooks.readingWanted = [form] {
+        RS232Form* window = form->TestWindows()->CurrentTestWindow();
+        return window && !window->IsClosed() && window->Input().ReadingWanted;
+    };
+    hooks.closeTestWindow = [form] {
+        if (RS232Form* window = form->TestWindows()->CurrentTestWindow()) window->CloseTestWindow();
+    };
+    hooks.openTestWindow = [form] { form->TestWindows()->OpenTestWindow(); };
+    readerController_ =
+        std::make_unique<ReaderPortController>(station_, readerPort_.get(), form->Timer1(), std::move(hooks));
+    form_->openReaderPort = [this] { readerController_->OpenReaderPort(); };
+    ui_.SetParentWindow(form_.get());
+    ui_.SetStationConfig(&station_.config);
+}
+
+void StationProgram::Start() {
+    form_->Startup(currentDirectory_);
+}
+
+}  // namespace tribolog

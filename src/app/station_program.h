@@ -1,0 +1,48 @@
+#pragma once
+// The station program put together: the station's state over the user's clock and date formats, the real tester
+// and reader ports, the printer, the program launcher and the main window. main() runs one; tests run one over a
+// fixed clock.
+
+#include <memory>
+#include <string>
+
+#include "identification/ui/reader_port_controller.h"
+#include "station/station_context.h"
+#include "app/name_form.h"
+#include "station/ui/qt_launcher.h"
+#include "station/ui/qt_printer.h"
+#include "station/ui/qt_serial_port.h"
+#include "station/ui/qt_user_interface.h"
+
+namespace tribolog {
+
+class StationProgram {
+public:
+    // `currentDirectory` is the program directory; SITE.INI is read from it at once.
+    StationProgram(Clock& clock, DateFormats& formats, std::string currentDirectory);
+    StationProgram(const StationProgram&) = delete;
+    StationProgram& operator=(const StationProgram&) = delete;
+
+    // The main window's start-up; the program then runs in the application's event loop.
+    void Start();
+
+    QtUserInterface& Ui() { return ui_; }
+    StationContext& Station() { return station_; }
+    QtSerialPort& TesterPort() { return *testerPort_; }
+    QtPrinter& StationPrinter() { return *printer_; }
+    NameForm& Form() { return *form_; }
+    ReaderPortController& ReaderController() { return *readerController_; }
+
+private:
+    std::string currentDirectory_;
+    QtUserInterface ui_;
+    StationContext station_;
+    std::unique_ptr<QtSerialPort> testerPort_;
+    std::unique_ptr<QtSerialPort> readerPort_;
+    std::unique_ptr<QtPrinter> printer_;
+    QtLauncher launcher_;
+    std::unique_ptr<NameForm> form_;
+    std::unique_ptr<ReaderPortController> readerController_; // ProxComm and Timer1 of the main window
+};
+
+}  // namespace tribolog

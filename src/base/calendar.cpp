@@ -1,0 +1,146 @@
+#include "base/calendar.h"
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "base/text_util.h"
+
+namespace tribolog {
+
+namespace {
+std::chrono::year_month_day ToYmd(const Date& d) {
+    return std::chrono::year_month_day{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
+                                       std::chrono::day{static_cast<unsigned>(d.day)}};
+}
+}  // namespace
+
+bool Date::IsLeapYear(int year) {
+    return std::chrono::year{year}.is_leap();
+}
+
+int Date::DaysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+bool Date::IsValid() const {
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+long Date::Serial() const {
+    // sys_days handles out-of-range days (day 0, day 40) by plain arithmetic from the first of the month.
+    const auto first = std::chrono::sys_days{std::chrono::year_month_day{
+        std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)}, std::chrono::day{1}}};
+    return static_cast<long>(first.time_since_epoch().count()) + (day - 1);
+}
+
+Date Date::FromSerial(long serial) {
+    const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{serial}}};
+    return Date{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+Date Date::WithCarry(int year, int month, int day) {
+    // Months first (13 -> January next year, 0 -> December before), then days relative to the 1st.
+    int m0 = month - 1;
+    int y = year + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
+    int m = ((m0 % 12) + 12) % 12 + 1;
+    Date first{y, m, 1};
+    return FromSerial(first.Serial() + (day - 1));
+}
+
+int Date::DayOfYear() const {
+    return static_cast<int>(Serial() - Date{year, 1, 1}.Serial()) + 1;
+}
+
+int Date::Weekday() const {
+    const std::chrono::weekday wd{std::chrono::sys_days{ToYmd(*this)}};
+    return static_cast<int>(wd.c_encoding()) + 1;
+}
+
+TimeOfDay TimeOfDay::FromSeconds(int seconds) {
+    seconds = ((seconds % 86400) + 86400) % 86400;
+    return TimeOfDay{seconds / 3600, seconds / 60 % 60, seconds % 60};
+}
+
+std::string FormatMmDdYyyy(const Date& date) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", date.month, date.day, date.year);
+    return buf;
+}
+
+int YearFromText(int value, size_t digits, int currentYear) {
+    if (digits > 2) return value;
+    const int year = 1900 + value;
+    return currentYear - year > 30 ? year + 100 : year;
+}
+
+std::string FormatHhMmSs(const TimeOfDay& time) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    return buf;
+}
+
+namespace {
+
+bool StartsWithNumber(std::string_view t) {
+    t = TrimView(t);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i < t.size() && t[i] == '.') ++i;
+    return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]));
+}
+
+// The first separator of a date part: "/", else "-", else ".", else "\"; it must stand after the first character.
+size_t FindDateSeparator(std::string_view text, bool dashOnly) {
+    static constexpr char kAll[] = {'/', '-', '.', '\\'};
+    for (char sep : kAll) {
+        if (dashOnly && sep != '-') continue;
+        size_t pos = text.find(sep);
+        if (pos != std::string_view::npos) return pos >= 1 ? pos : std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
+// Digits of the whole-number part a field starts with ("2004" 4, "04" 2, "+7.5" 1).
+size_t LeadingDigitCount(std::string_view text) {
+    size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const size_t start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - start;
+}
+
+std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool dashOnly) {
+    size_t first = FindDateSeparator(text, dashOnly);
+    if (first == std::string_view::npos) return std::nullopt;
+    std::string_view monthText = TrimView(text.substr(0, first));
+    std::string_view rest = text.substr(first + 1);
+    size_t second = FindDateSeparator(rest, dashOnly);
+    if (second == std::string_view::npos) return std::nullopt;
+    std::string_view dayText = TrimView(rest.substr(0, second));
+    std::string_view yearText = TrimView(rest.substr(second + 1));
+    if (!StartsWithNumber(monthText) || !StartsWithNumber(dayText) || !StartsWithNumber(yearText)) {
+        return std::nullopt;
+    }
+    double month = std::nearbyint(LeadingNumber(monthText));
+    double day = std::nearbyint(LeadingNumber(dayText));
+    double year = std::nearbyint(LeadingNumber(yearText));
+    // Values far outside any calendar cannot make a date (and must not overflow the arithmetic below).
+    if (std::fabs(month) > 100000 || std::fabs(day) > 1000000 || std::fabs(year) > 100000) return std::nullopt;
+    const int y = YearFromText(static_cast<int>(year), LeadingDigitCount(yearText), currentYear);
+    Date date = Date::WithCarry(y, static_cast<int>(month), static_cast<int>(day));
+    if (date.year < 100 || date.year > 9999) return std::nullopt;
+    return date;
+}
+
+}  // namespace
+
+std::optional<Date> ParseDateText(std::string_view text, int currentYear) {
+    if (auto date = ParseDateOnce(text, currentYear, false)) return date;
+    return ParseDateOnce(text, currentYear, true);
+}
+
+}  // namespace tribolog

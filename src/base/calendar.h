@@ -1,0 +1,61 @@
+#pragma once
+// Calendar dates and times of day as the station uses them: proleptic Gregorian, local time, no time zones.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tribolog {
+
+struct Date {
+    int year = 1900;
+    int month = 1;
+    int day = 1;
+
+    // Days since 1970-01-01; day arithmetic goes through this.
+    long Serial() const;
+    static Date FromSerial(long serial);
+    // Builds a date with calendar carry: month 13 is January of the next year, day 0 the last day of the month
+    // before. Any int month/day is accepted.
+    static Date WithCarry(int year, int month, int day);
+    Date AddDays(long days) const { return FromSerial(Serial() + days); }
+    int DayOfYear() const;  // 1 January = 1
+    int Weekday() const;    // 1 Sunday .. 7 Saturday
+    bool IsValid() const;   // month 1..12, day within the month
+    static int DaysInMonth(int year, int month);
+    static bool IsLeapYear(int year);
+
+    auto operator<=>(const Date&) const = default;
+};
+
+struct TimeOfDay {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int Seconds() const { return hour * 3600 + minute * 60 + second; }
+    static TimeOfDay FromSeconds(int seconds);
+    auto operator<=>(const TimeOfDay&) const = default;
+};
+
+struct DateTime {
+    Date date;
+    TimeOfDay time;
+    auto operator<=>(const DateTime&) const = default;
+};
+
+// "MM/DD/YYYY", the month/day/year form the files use.
+std::string FormatMmDdYyyy(const Date& date);
+// "HH:MM:SS".
+std::string FormatHhMmSs(const TimeOfDay& time);
+
+// The year a date typed or stored as text means. A year written with one or two digits is 1900 + the number,
+// moved on a century when that lies more than 30 years before `currentYear` ("05" in 2026 is 2005, "97" is 1997);
+// a year written with three or four digits stands as written ("1990" is 1990).
+int YearFromText(int value, size_t digits, int currentYear);
+
+// Month/day/year text to a date with the century rule relative to `currentYear`; nullopt when no date. The one
+// reader of typed and stored dates ("3/15/2004", "03-15-04", "3.15.2004").
+std::optional<Date> ParseDateText(std::string_view text, int currentYear);
+inline bool IsDateText(std::string_view text, int currentYear) { return ParseDateText(text, currentYear).has_value(); }
+
+}  // namespace tribolog

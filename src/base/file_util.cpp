@@ -1,0 +1,503 @@
+#include "base/file_util.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <thread>
+
+#include "base/byte_search.h"
+#include "base/text_util.h"
+
+namespace tribolog {
+
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncDirectoryOf(const std::string& path);
+
+std::string DirectoryOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    int dfd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// The entry of `dir` equal to `name` without regard to letter case; `name` itself when none matches.
+std::string MatchInDirectory(const std::string& dir, const std::string& name) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return name;
+    std::string found = name;
+    while (dirent* e = ::readdir(d)) {
+        if (EqualsIgnoreCase(e->d_name, name)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) == 0) return path;
+    // Walk the components; only those that do not exist as spelled are looked up.
+    std::string result;
+    size_t pos = 0;
+    if (path[0] == '/') {
+        result = "/";
+        pos = 1;
+    }
+    bool missing = false;
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        std::string part = path.substr(pos, next - pos);
+        if (!part.empty() && part != "." && part != "..") {
+            std::string candidate = result + part;
+            if (!missing && ::stat(candidate.c_str(), &st) != 0) {
+                std::string dir = result.empty() ? "." : result;
+                part = MatchInDirectory(dir, part);
+                candidate = result + part;
+                if (::stat(candidate.c_str(), &st) != 0) missing = true;
+            }
+            result = candidate;
+        } else {
+            result += part;
+        }
+        if (next < path.size()) result += '/';
+        pos = next + 1;
+    }
+    return result;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st;
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+    int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    contents.clear();
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) contents.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        contents.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view contents) {
+    DurableFileWriter out(path, 0);  // no buffer: the contents are already whole in memory
+    out.Write(contents);
+    return out.Commit();
+}
+
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+    int fd = ::open(ResolvePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes);
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    int in = ::open(ResolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat source;
+    const int mode = ::fstat(in, &source) == 0 ? static_cast<int>(source.st_mode & 07777) : -1;
+    DurableFileWriter out(to, 1 << 20, mode);  // a backup of a private file stays private
+    std::vector<char> block(1 << 20);
+    bool ok = out.IsOpen();
+    while (ok) {
+        ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        out.Write(std::string_view(block.data(), static_cast<size_t>(n)));
+        ok = !out.Failed();
+    }
+    ::close(in);
+    return ok && out.Commit();
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return ::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+}
+
+bool DeleteFile(const std::string& path) {
+    return ::unlink(ResolvePath(path).c_str()) == 0;
+}
+
+bool SyncFile(const std::string& path) {
+    int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::optional<std::string> FileStamp(const std::string& path) {
+    struct stat st;
+    if (::stat(ResolvePath(path).c_str(), &st) != 0) return std::nullopt;
+    std::tm tm{};
+    localtime_r(&st.st_mtim.tv_sec, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%09ld", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<long>(st.st_mtim.tv_nsec));
+    return std::string(buf);
+}
+
+std::vector<std::string> ListDirectory(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(ResolvePath(path.empty() ? "." : path).c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+namespace {
+
+constexpr const char* kTempMarker = ".tmp";
+constexpr int kTempDigits = 8;
+// A temporary file of a rewrite that has not been written to for this long was left by a killed program.
+constexpr std::time_t kStaleTempSeconds = 15 * 60;
+
+// The file a rewrite must replace: a symbolic link is followed (to its final target), so a Names.txt linked to a
+// shared file keeps changing the shared file.
+std::string RewriteTarget(const std::string& path) {
+    std::string target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::vector<char> buffer(4096);
+        const ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size() - 1);
+        if (n <= 0) break;
+        std::string link(buffer.data(), static_cast<size_t>(n));
+        if (link.front() != '/') {
+            const size_t slash = target.find_last_of('/');
+            link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+        target = link;
+    }
+    return target;
+}
+
+// "<name>.tmp" and eight hexadecimal digits: the temporary files this program makes.
+bool IsOwnTempName(std::string_view name) {
+    const size_t marker = name.rfind(kTempMarker);
+    if (marker == std::string_view::npos || marker == 0) return false;
+    const std::string_view digits = name.substr(marker + std::strlen(kTempMarker));
+    return digits.size() == kTempDigits && std::all_of(digits.begin(), digits.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
+}
+
+// Removes temporary files of rewrites that a killed program left in `directory`; one still being written is
+// younger than the limit.
+void RemoveStaleTemps(const std::string& directory) {
+    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!d) return;
+    const std::time_t now = std::time(nullptr);
+    while (dirent* e = ::readdir(d)) {
+        if (!IsOwnTempName(e->d_name)) continue;
+        const std::string path = directory + e->d_name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTempSeconds) {
+            ::unlink(path.c_str());
+        }
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSize, int mode)
+    : target_(RewriteTarget(ResolvePath(target))), buffer_(bufferSize) {
+    const size_t slash = target_.find_last_of('/');
+    RemoveStaleTemps(slash == std::string::npos ? std::string() : target_.substr(0, slash + 1));
+    // The new file gets the old one's permissions (a Names.txt kept 0600 holds passwords) and, where allowed, its
+    // owner and group; a new file the default ones.
+    struct stat old;
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
+    const mode_t permissions = mode >= 0 ? static_cast<mode_t>(mode) & 07777 : replacing ? old.st_mode & 07777 : 0644;
+    // A fresh name each try: a name left by a killed rewrite (or drawn by a forked copy of this process) is taken.
+    static std::mt19937_64 rng{std::random_device{}()};
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        char suffix[32];
+        const unsigned long long draw = (rng() ^ (static_cast<unsigned long long>(::getpid()) << 16)) & 0xffffffffULL;
+        std::snprintf(suffix, sizeof suffix, "%s%0*llx", kTempMarker, kTempDigits, draw);
+        temp_ = target_ + suffix;
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        failed_ = true;
+        return;
+    }
+    if (replacing) {
+        [[maybe_unused]] const int owned = ::fchown(fd_, old.st_uid, old.st_gid);  // not allowed: stays ours
+    }
+    if (replacing || mode >= 0) ::fchmod(fd_, permissions);  // the umask may have narrowed it
+}
+
+DurableFileWriter::~DurableFileWriter() {
+    Abandon();
+}
+
+void DurableFileWriter::Write(std::string_view bytes) {
+    if (failed_ || bytes.empty()) return;
+    if (used_ + bytes.size() > buffer_.size()) {
+        if (!Flush()) return;
+        if (bytes.size() > buffer_.size()) {
+            if (!WriteAll(fd_, bytes)) failed_ = true;
+            return;
+        }
+    }
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+bool DurableFileWriter::Flush() {
+    if (failed_) return false;
+    if (used_ > 0 && !WriteAll(fd_, std::string_view(buffer_.data(), used_))) failed_ = true;
+    written_ += used_;
+    used_ = 0;
+    // Long files go to disk while they are written, so the fsync of the commit has little left to wait for.
+    constexpr unsigned long long kWritebackStep = 8 << 20;
+    if (!failed_ && written_ - writebackFrom_ >= kWritebackStep) {
+        ::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), static_cast<off_t>(written_ - writebackFrom_),
+                          SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = written_;
+    }
+    return !failed_;
+}
+
+bool DurableFileWriter::WriteFrom(int fd) {
+    if (fd_ < 0 || !Flush()) return false;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(fd, nullptr, fd_, nullptr, 1 << 30, 0);
+        if (n > 0) continue;
+        if (n == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+        failed_ = true;
+        return false;
+    }
+    // Between file systems that cannot copy to each other: through the buffer.
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed_ = true;
+        if (n <= 0) break;
+        used_ = static_cast<size_t>(n);
+        if (!Flush()) break;
+    }
+    return !failed_;
+}
+
+bool DurableFileWriter::Sync() {
+    if (fd_ < 0 || !Flush()) return false;
+    if (::fsync(fd_) != 0) failed_ = true;
+    return !failed_;
+}
+
+bool DurableFileWriter::Commit() {
+    if (fd_ < 0) return false;
+    bool ok = Flush() && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        failed_ = true;
+        ::unlink(temp_.c_str());
+        return false;
+    }
+    SyncDirectoryOf(target_);
+    return true;
+}
+
+void DurableFileWriter::Abandon() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    failed_ = true;
+}
+
+void SleepMilliseconds(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+LineReader::LineReader(const std::string& path, unsigned long long limit) : LineReader(path, 0, limit) {}
+
+LineReader::LineReader(const std::string& path, unsigned long long offset, unsigned long long limit)
+    : left_(limit), buffer_(kMaxLineLength) {
+    fd_ = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (offset > 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) failed_ = eof_ = true;
+}
+
+LineReader::~LineReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::Fill() {
+    if (eof_ || fd_ < 0) return false;
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    for (;;) {
+        const size_t room = std::min<unsigned long long>(buffer_.size() - end_, left_);
+        if (room == 0) {
+            if (left_ == 0) eof_ = true;  // the limit is reached
+            return false;
+        }
+        ssize_t n = ::read(fd_, buffer_.data() + end_, room);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failed_ = true;
+            eof_ = true;
+            return false;
+        }
+        if (n == 0) {
+            eof_ = true;
+            return false;
+        }
+        end_ += static_cast<size_t>(n);
+        left_ -= static_cast<unsigned long long>(n);
+        return true;
+    }
+}
+
+bool LineReader::Next(std::string_view& line) {
+    if (fd_ < 0) return false;
+    size_t scanFrom = begin_;
+    for (;;) {
+        if (skipLf_ && begin_ < end_) {
+            if (buffer_[begin_] == '\n') ++begin_;
+            skipLf_ = false;
+            scanFrom = std::max(scanFrom, begin_);
+        }
+        // The first line end: an LF, or a CR before it that is not part of a CR LF.
+        const char* data = buffer_.data();
+        const char* lf = nullptr;
+        const char* cr = nullptr;
+        if (const char* brk = FindLineBreak(data + scanFrom, data + end_); brk != data + end_) {
+            if (*brk == '\n') {
+                lf = brk;
+            } else if (brk + 1 < data + end_ && brk[1] == '\n') {
+                lf = brk + 1;  // CR LF: the LF ends the line
+            } else {
+                cr = brk;  // a CR alone ends the line
+            }
+        }
+        size_t pos = 0, next = 0;
+        bool found = false;
+        if (cr && (cr + 1 < data + end_ || eof_)) {
+            pos = static_cast<size_t>(cr - data);
+            next = pos + 1;
+            found = true;
+        } else if (cr) {
+            // A CR at the very end of what was read: the line ends there; an LF that follows belongs to it.
+            pos = static_cast<size_t>(cr - data);
+            next = pos + 1;
+            skipLf_ = true;
+            found = true;
+        } else if (lf) {
+            pos = static_cast<size_t>(lf - data);
+            next = pos + 1;
+            found = true;
+        }
+        if (found) {
+            size_t len = pos - begin_;
+            if (lf && !cr && len > 0 && buffer_[pos - 1] == '\r') --len;
+            const size_t start = begin_;
+            begin_ = next;
+            if (skipping_) {  // the end of an overlong line: nothing more of it is given
+                skipping_ = false;
+                scanFrom = begin_;
+                continue;
+            }
+            line = std::string_view(data + start, len);
+            return true;
+        }
+        if (end_ - begin_ >= buffer_.size()) {
+            // Overlong: its first part is the line, the rest is skipped up to its end.
+            const size_t start = begin_;
+            begin_ = end_;
+            if (!skipping_) {
+                skipping_ = true;
+                line = std::string_view(data + start, buffer_.size());
+                return true;
+            }
+        }
+        const size_t scanned = end_ - begin_;
+        if (!Fill()) {
+            if (begin_ < end_ && !skipping_) {
+                line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+                begin_ = end_;
+                return true;
+            }
+            return false;
+        }
+        scanFrom = begin_ + scanned;
+    }
+}
+
+}  // namespace tribolog

@@ -1,0 +1,137 @@
+#include "base/text_util.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tribolog {
+
+std::string_view TrimView(std::string_view text) {
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    return text.substr(b, e - b);
+}
+
+std::string Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
+
+char ToUpperChar(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
+    // Windows-1252: à..þ (except ÷) map down by 32; š œ ž ÿ have their own capitals.
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
+    if (u == 0x9A) return static_cast<char>(0x8A);
+    if (u == 0x9C) return static_cast<char>(0x8C);
+    if (u == 0x9E) return static_cast<char>(0x8E);
+    if (u == 0xFF) return static_cast<char>(0x9F);
+    return c;
+}
+
+std::string ToUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = ToUpperChar(c);
+    return out;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (ToUpperChar(a[i]) != ToUpperChar(b[i])) return false;
+    }
+    return true;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::vector<std::string_view> SplitCommas(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+namespace {
+// Length of the number at the start of `t` (sign, digits, point, digits, exponent); 0 when there is none.
+size_t NumberPrefixLength(std::string_view t) {
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        size_t expDigits = 0;
+        while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j, ++expDigits;
+        if (expDigits > 0) i = j;
+    }
+    return i;
+}
+
+double ParsePrefix(std::string_view t, size_t len) {
+    std::string s(t.substr(0, len));
+    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    // from_chars does not take ".5" with a sign in front of the point in every library; normalise.
+    if (!s.empty() && s[0] == '.') s.insert(0, "0");
+    if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+}  // namespace
+
+double LeadingNumber(std::string_view text) {
+    std::string_view t = TrimView(text);
+    size_t len = NumberPrefixLength(t);
+    return len ? ParsePrefix(t, len) : 0.0;
+}
+
+bool IsNumberText(std::string_view text) {
+    std::string_view t = TrimView(text);
+    size_t len = NumberPrefixLength(t);
+    return len > 0 && len == t.size();
+}
+
+bool ParseWholeNumber(std::string_view text, long min, long max, long& value) {
+    if (!IsNumberText(text)) return false;
+    double v = std::nearbyint(LeadingNumber(text));  // the default rounding mode rounds halves to even
+    if (v < static_cast<double>(min) || v > static_cast<double>(max)) return false;
+    value = static_cast<long>(v);
+    return true;
+}
+
+int ClampToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+float ClampToFloat(double value) {
+    if (std::isnan(value)) return 0.0f;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kMax, kMax));
+}
+
+}  // namespace tribolog

@@ -1,0 +1,577 @@
+// The main window offscreen: start-up, the identification area of every mode, the clock timer, the tester port
+// message and the administrator gate on the menus.
+#include "app/name_form.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "identification/ui/identification_controller.h"
+#include "scheduler/ui/auto_frm.h"
+#include "base/clock.h"
+#include "base/date_formats.h"
+#include "station/passwords.h"
+#include "station/settings_file.h"
+#include "station/station_context.h"
+#include "station/ui/qt_serial_port.h"
+#include "support/ui/station_fakes.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_dir.h"
+#include "testing/ui/rs232_form.h"
+#include "testing/ui/test_window_launcher.h"
+
+namespace tribolog {
+namespace {
+
+const char* const kPromptLabels[] = {"ScanYourBadgeLabel", "TypeYourNameLabel", "TypeYourBadgeLabel",
+                                     "TypeYourIDLabel"};
+
+std::string NamesFile(const std::vector<std::string>& records) {
+    std::string text = "# comment\r\n# example\r\n";
+    for (const auto& r : records) text += r + "\r\n";
+    return text;
+}
+
+struct NameFormFixture : ::testing::Test {
+    test::TempDir dir;
+    test::ScriptedUserInterface ui;
+    FixedClock clock{DateTime{Date{2004, 3, 15}, TimeOfDay{14, 5, 9}}};
+    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
+    StationContext station{ui, clock, *formats};
+    test::RecordingSerialPort tester;
+    test::UsablePrinter printer;
+    std::unique_ptr<NameForm> form;
+    std::vector<QString> modalWindows;
+    int exits = 0;
+
+    NameFormFixture() {
+        form = std::make_unique<NameForm>(station, StationDevices{&tester, nullptr, &printer, nullptr});
+        form->SetModalRunner([this](QDialog& d) {
+            modalWindows.push_back(d.objectName());
+            return int(QDialog::Accepted);
+        });
+        form->SetExitHandler([this] { ++exits; });
+        dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234", "Smith, John, ESD-77"}));
+    }
+
+    std::string ProgramDir() const { return dir.Path().substr(0, dir.Path().size() - 1); }
+
+    // Writes TRIBOLOG.INI from settings changed by `edit`.
+    void WriteIni(const std::function<void(StationConfig&)>& edit) {
+        StationConfig c;
+        c.AppDir = dir.Path();
+        ComputeDerivedPaths(c);
+        c.IniPath = dir.File("TRIBOLOG.INI");
+        edit(c);
+        ASSERT_TRUE(WriteSettings(c, ui));
+    }
+
+    void SetMode(int mode, int reader) {
+        station.config.EmployeeSelectionType = mode;
+        station.config.BarCodeFlag = reader;
+        ApplyIdentificationMode(station.config);
+        form->ArrangeIdentificationArea();
+    }
+
+    QLabel* L(const char* name) const { return form->Label(name); }
+    bool Shown(QWidget* w) const { return !w->isHidden(); }
+    std::string VisiblePrompt() const {
+        std::string shown;
+        for (const char* name : kPromptLabels) {
+            if (Shown(L(name))) shown += std::string(shown.empty() ? "" : "+") + name;
+        }
+        return shown;
+    }
+};
+
+struct ModeCase {
+    int mode;
+    int reader;
+    const char* prompt;  // the one prompt label shown
+    const char* promptText;
+    const char* moreText;
+};
+
+class IdentificationAreaModes : public NameFormFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(IdentificationAreaModes, ShowsThePromptsOfTheMode) {
+    const ModeCase& c = GetParam();
+    station.config.ScanBadgeMessage = "Present your badge";
+    SetMode(c.mode, c.reader);
+    if (c.mode == 0) {
+        EXPECT_TRUE(Shown(form->List1()));
+        EXPECT_TRUE(Shown(L("SelectYourNameLabel")));
+        EXPECT_FALSE(Shown(form->NameOrIDText()));
+        EXPECT_FALSE(Shown(L("TimeLabel")));
+        EXPECT_FALSE(Shown(L("MoreNameLabel")));
+        EXPECT_EQ(VisiblePrompt(), "");
+        return;
+    }
+    EXPECT_FALSE(Shown(form->List1()));
+    EXPECT_FALSE(Shown(L("SelectYourNameLabel")));
+    EXPECT_TRUE(Shown(form->NameOrIDText()));
+    EXPECT_TRUE(Shown(L("TimeLabel")));
+    EXPECT_TRUE(Shown(L("WelcomeLabel")));
+    EXPECT_FALSE(L("WelcomeLabel")->isEnabled());
+    EXPECT_EQ(VisiblePrompt(), c.prompt);
+    EXPECT_EQ(L(c.prompt)->text().toStdString(), c.promptText);
+    EXPECT_TRUE(Shown(L("MoreNameLabel")));
+    EXPECT_EQ(L("MoreNameLabel")->text().toStdString(), c.moreText);
+    EXPECT_FALSE(Shown(L("LastPersonLabel")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, IdentificationAreaModes,
+    ::testing::Values(ModeCase{0, 0, "", "", ""}, ModeCase{0, 2, "", "", ""},
+                      ModeCase{1, 0, "TypeYourNameLabel", "Please type your name", "or type name (Doe, Jane)"},
+                      ModeCase{2, 0, "TypeYourBadgeLabel", "Please type your badge#", "or type badge#"},
+                      ModeCase{3, 0, "TypeYourIDLabel", "Please type your ID#", "or type ID#"},
+                      ModeCase{4, 0, "TypeYourNameLabel", "Please type your name", "or type name (Doe, Jane) or ID#"},
+                      ModeCase{1, 1, "ScanYourBadgeLabel", "Present your badge", "or type name (Doe, Jane)"},
+                      ModeCase{2, 2, "ScanYourBadgeLabel", "Present your badge", "or type badge#"},
+                      ModeCase{3, 5, "ScanYourBadgeLabel", "Present your badge", "or type ID#"},
+                      ModeCase{4, 3, "ScanYourBadgeLabel", "Present your badge", "or type name (Doe, Jane) or ID#"}),
+    [](const auto& info) {
+        return "Mode" + std::to_string(info.param.mode) + "Reader" + std::to_string(info.param.reader);
+    });
+
+TEST_F(NameFormFixture, EmptyWelcomeAndScanMessagesFallBackToTheirDefaults) {
+    station.config.WelcomeMessage = "";
+    station.config.ScanBadgeMessage = "";
+    SetMode(2, 4);
+    EXPECT_EQ(L("WelcomeLabel")->text(), "Welcome");
+    EXPECT_EQ(L("ScanYourBadgeLabel")->text(), "Please scan your badge");
+    station.config.WelcomeMessage = "Good morning at Acme";
+    SetMode(2, 4);
+    EXPECT_EQ(L("WelcomeLabel")->text(), "Good morning at Acme");
+}
+
+TEST_F(NameFormFixture, HiddenCardNumbersAreStillEntered) {
+    station.config.DontShowCardNumbers = -1;
+    SetMode(2, 0);
+    QLineEdit* entry = form->NameOrIDText();
+    EXPECT_EQ(entry->palette().color(QPalette::Text), entry->palette().color(QPalette::Base));
+    QTest::keyClicks(entry, "12345");
+    EXPECT_EQ(entry->text(), "12345");
+    station.config.DontShowCardNumbers = 0;
+    form->ArrangeIdentificationArea();
+    EXPECT_EQ(entry->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+TEST_F(NameFormFixture, StartupReadsSettingsLoadsNamesAndReportsAMissingTesterPort) {
+    WriteIni([](StationConfig& c) {
+        c.CompanyName = "Acme";
+        c.ComboComport = 3;
+        c.EmployeeSelectionType = 4;
+        c.DontShowNamesFlag = -1;
+    });
+    tester.opens = false;
+    form->Startup(ProgramDir());
+
+    EXPECT_EQ(printer.infoAsked, 1);
+    EXPECT_EQ(form->windowTitle(), "Acme ESD PROTECTION TEST LOG");
+    EXPECT_EQ(station.config.TitleSuffix, " ESD PROTECTION TEST LOG");
+    EXPECT_EQ(modalWindows, std::vector<QString>{"TitleForm"});
+    ASSERT_EQ(form->List1()->count(), 2);
+    EXPECT_EQ(form->List1()->item(1)->text(), "   2. Smith, John");
+    EXPECT_EQ(VisiblePrompt(), "TypeYourNameLabel");
+    EXPECT_TRUE(form->Timer2()->isActive());
+    EXPECT_EQ(form->Timer2()->interval(), 1000);
+    EXPECT_FALSE(form->PasswordExpirationTimer()->isActive());
+    EXPECT_TRUE(form->Identification()->Keys().IgnoreListEnter());
+
+    EXPECT_EQ(tester.calls, (std::vector<std::string>{"number 3", "settings 9600,N,7,1", "open"}));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    const auto& m = ui.shown[0];
+    EXPECT_EQ(m.kind, "window");
+    EXPECT_EQ(m.caption, "Serial port problem");
+    EXPECT_EQ(m.text, " Could not open port  3");
+    EXPECT_EQ(m.seconds, 4);
+    EXPECT_TRUE(m.beep);
+    EXPECT_FALSE(m.neutral);
+}
+
+TEST_F(NameFormFixture, TesterPortDtrFollowsOfflineTesting) {
+    for (int offline : {0, -1}) {
+        SCOPED_TRACE(offline);
+        tester.calls.clear();
+        tester.open = true;  // left open by an earlier opening: closed first
+        station.config.ComboComport = 1;
+        station.config.AllowOfflineTesting = offline;
+        EXPECT_TRUE(form->OpenTesterPort());
+        EXPECT_EQ(tester.calls, (std::vector<std::string>{"close", "number 1", "settings 9600,N,7,1", "open",
+                                                          offline ? "dtr off" : "dtr on", "discard", "read"}));
+    }
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// The real serial port code: a port number whose device does not exist, then one on a pseudo-terminal.
+TEST_F(NameFormFixture, RealTesterPortOnAMissingDeviceAndOnAPseudoTerminal) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    QtSerialPort port(SiteSettings::FromText("[serial]\ncom1=" + slave + "\ncom3=" + dir.File("no-such-tty") + "\n"));
+    NameForm realForm(station, StationDevices{&port, nullptr, nullptr, nullptr});
+
+    station.config.ComboComport = 3;
+    EXPECT_FALSE(realForm.OpenTesterPort());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Serial port problem");
+    EXPECT_EQ(ui.shown[0].text, " Could not open port  3");
+    EXPECT_FALSE(port.IsOpen());
+
+    ui.shown.clear();
+    station.config.ComboComport = 1;
+    EXPECT_TRUE(realForm.OpenTesterPort());
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(ui.shown.empty());
+    port.Close();
+    ::close(master);
+}
+
+TEST_F(NameFormFixture, MissingSettingsFileWarnsAndStartsWithDefaults) {
+    form->Startup(ProgramDir());
+    ASSERT_GE(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "Error opening " + dir.File("TRIBOLOG.INI") + ".  Will use default values");
+    EXPECT_EQ(form->windowTitle(), " ESD PROTECTION TEST LOG");
+    EXPECT_TRUE(Shown(form->List1()));
+    EXPECT_EQ(form->List1()->count(), 2);
+}
+
+TEST_F(NameFormFixture, ClockBlinkAndLastPerson) {
+    WriteIni([](StationConfig& c) {
+        c.EmployeeSelectionType = 4;
+        c.ShowLastPerson = -1;
+    });
+    form->Startup(ProgramDir());
+    QLabel* select = L("SelectYourNameLabel");
+    QLabel* prompt = L("TypeYourNameLabel");
+    const QColor selectDesign = select->palette().color(QPalette::WindowText);
+    const QColor promptDesign = prompt->palette().color(QPalette::WindowText);
+
+    form->Timer2_Timer();
+    EXPECT_EQ(L("TimeLabel")->text(), "2:05:09 PM   Monday, March 15, 2004");
+    EXPECT_EQ(L("LastPersonLabel")->text(), "");  // nobody tested since start-up
+    EXPECT_EQ(select->palette().color(QPalette::WindowText), selectDesign);
+    form->Timer2_Timer();
+    EXPECT_EQ(select->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(prompt->palette().color(QPalette::WindowText), QColor(Qt::black));
+    form->Timer2_Timer();
+    EXPECT_EQ(prompt->palette().color(QPalette::WindowText), promptDesign);
+
+    station.LastTestedEmployee = {"Smith, John", 1};
+    station.employees.SelectedEmployee = 1;
+    form->Timer2_Timer();
+    EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
+    // A reload resets the selection to row 0; the label still names who tested.
+    station.employees.SelectedEmployee = 0;
+    form->Timer2_Timer();
+    EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
+    station.LastTestedEmployee = {"Gone, Guy", 1};  // no longer in the file: nobody is named
+    form->Timer2_Timer();
+    EXPECT_EQ(L("LastPersonLabel")->text(), "");
+}
+
+TEST_F(NameFormFixture, ClockReloadsTheEmployeeFileWhenItChanges) {
+    form->Startup(ProgramDir());
+    ASSERT_EQ(form->List1()->count(), 2);
+    form->Timer2_Timer();
+    EXPECT_EQ(form->List1()->count(), 2);
+    const std::string path = dir.File("Names.txt");
+    const auto before = std::filesystem::last_write_time(path);
+    dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234", "Smith, John, ESD-77", "Young, Ann, QA-5"}));
+    std::filesystem::last_write_time(path, before + std::chrono::seconds(2));
+    form->Timer2_Timer();
+    ASSERT_EQ(form->List1()->count(), 3);
+    EXPECT_EQ(form->List1()->item(2)->text(), "   3. Young, Ann");
+}
+
+// The clock keeps ticking while a reload's message window is up; those ticks must not stack further messages.
+TEST(NameFormClock, TicksDuringAReloadMessageDoNotStackMessages) {
+    struct TickingUi : test::ScriptedUserInterface {
+        std::function<void()> whileShown;
+        void ShowMessageWindow(const MessageWindowRequest& r) override {
+            ScriptedUserInterface::ShowMessageWindow(r);
+            if (whileShown) whileShown();
+        }
+    } ui;
+    test::TempDir dir;
+    FixedClock clock{DateTime{Date{2004, 3, 15}, TimeOfDay{8, 0, 0}}};
+    auto formats = MakeDateFormatsFor("C");
+    StationContext station{ui, clock, *formats};
+    test::RecordingSerialPort tester;
+    NameForm form(station, StationDevices{&tester, nullptr, nullptr, nullptr});
+    form.SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
+    dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234"}));
+    form.Startup(dir.Path().substr(0, dir.Path().size() - 1));
+    ui.shown.clear();
+
+    dir.Write("Names.txt", "# only one line\r\n");  // unreadable: every reload attempt reports it
+    std::filesystem::last_write_time(dir.File("Names.txt"),
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    int nestedTicks = 0;
+    ui.whileShown = [&] {
+        for (int i = 0; i < 3 && nestedTicks < 10; ++i) {
+            ++nestedTicks;
+            form.Timer2_Timer();
+        }
+    };
+    form.Timer2_Timer();
+    int messages = 0;
+    for (const auto& m : ui.shown) messages += m.text == "Error reading 1 Names.txt";
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(nestedTicks, 3);
+    EXPECT_EQ(form.List1()->count(), 1);  // the table from before stays
+}
+
+TEST_F(NameFormFixture, TypedNameOpensTheTestWindowOverTheMainWindow) {
+    WriteIni([](StationConfig& c) {
+        c.EmployeeSelectionType = 4;
+        c.DontShowNamesFlag = -1;
+    });
+    form->Startup(ProgramDir());
+    ui.shown.clear();
+    QTest::keyClicks(form->NameOrIDText(), "smith, john");
+    QTest::keyClick(form->NameOrIDText(), Qt::Key_Return);
+    RS232Form* test = form->TestWindows()->CurrentTestWindow();
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(station.employees.SelectedEmployee, 1);
+    EXPECT_EQ(station.LastTestedEmployee.FullName, "Smith, John");
+    EXPECT_TRUE(form->NameOrIDText()->text().isEmpty());
+    test->CloseTestWindow();
+    EXPECT_TRUE(form->Identification()->Keys().IgnoreListEnter());
+}
+
+TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
+    station.config.AdminPassword = HashPassword("boss");
+    QAction* monthly = form->MenuItem("mnuDisplayReport");
+    ASSERT_NE(monthly, nullptr);
+    EXPECT_EQ(monthly->text(), "View or Print &Monthly");
+
+    ui.passwordAnswers = {kCancelMarker};
+    monthly->trigger();
+    ASSERT_EQ(ui.shown.size(), 1u);  // the prompt only: a cancelled prompt refuses silently
+    EXPECT_EQ(ui.shown[0].text, "Please enter the Administrator password.");
+
+    ui.shown.clear();
+    ui.passwordAnswers = {"boss"};
+    monthly->trigger();  // the month prompt is cancelled: nothing is generated
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].kind, "input");
+    EXPECT_EQ(ui.shown[1].text, "Please enter the month number (1-12) for the report.");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("REPORT.TXT")));
+
+    // Unlocked now: File, Exit ends the program without another prompt.
+    ui.shown.clear();
+    form->MenuItem("mnuExit")->trigger();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// Every item of the menu table that needs the administrator: a cancelled prompt, and nothing else happens.
+TEST_F(NameFormFixture, EverySupervisorItemStopsAtACancelledPrompt) {
+    station.config.AdminPassword = HashPassword("boss");
+    for (const char* item :
+         {"mnuMinimizw",      "mnuExit",          "mnuPrintReport", "mnuDisplayReport",   "mnuViewLog",
+          "mnuDaily",         "mnuIndividualLog", "mnuExceptions",  "mnuExceptions2",     "mnuCertification",
+          "mnuAttendance",    "mnuVacation",      "mnuAutoGen",     "mnuRunCombiner",     "mnuName",
+          "mnuSortNamesFile", "mnuGetNames",      "mnuSendNames",   "mnuChangeAllLimits", "mnuResetLog",
+          "mnuResetSickTime", "mnuConfig",        "mnuSelConfig",   "mnuUnknownID",       "mnuCertExp",
+          "mnuDirectories",   "mnuUserManual",    "mnuNetworkHelp", "mnuCheckUpdates",    "mnuNewProducts"}) {
+        SCOPED_TRACE(item);
+        ui.shown.clear();
+        QAction* action = form->MenuItem(item);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Please enter the Administrator password."});
+    }
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(modalWindows.empty());
+}
+
+struct FirstStepCase {
+    const char* item;
+    const char* kind;  // what the item shows first once the administrator is let in
+    const char* text;
+};
+
+class MenuItemFirstStep : public NameFormFixture, public ::testing::WithParamInterface<FirstStepCase> {};
+
+// With no administrator password every item goes straight to its own first question, which is declined here.
+TEST_P(MenuItemFirstStep, ReachesTheItemsOwnCode) {
+    const FirstStepCase& c = GetParam();
+    form->Startup(ProgramDir());
+    ui.shown.clear();
+    ui.yesNoAnswers = {false};
+    form->MenuItem(c.item)->trigger();
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown[0].kind, c.kind);
+    EXPECT_EQ(ui.shown[0].text, c.text);
+    if (std::string(c.kind) != "box") {
+        for (const auto& m : ui.shown) EXPECT_NE(m.text, kNotAvailableText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MenuItemFirstStep,
+    ::testing::Values(
+        FirstStepCase{"mnuPrintReport", "input", "Please enter the month number (1-12) for the report."},
+        FirstStepCase{"mnuVacation", "input", "Please enter the month number (1-12) for the report."},
+        FirstStepCase{"mnuDaily", "input", "Please enter the date of the day to generate a report for "},
+        FirstStepCase{"mnuCertification", "input", "Please enter the date of the day to generate a report for "},
+        FirstStepCase{"mnuIndividualLog", "input", "Please enter the starting date to generate a report for "},
+        FirstStepCase{"mnuExceptions2", "input",
+                      "Please enter a work group designator of the employees to include in the report, or leave "
+                      "blank to include all employees."},
+        FirstStepCase{"mnuResetLog", "input", "Name of file to copy Log.txt to: "},
+        FirstStepCase{"mnuRunCombiner", "yesno", "Run Combiner to combine and sort all the log.txt files?"},
+        FirstStepCase{"mnuSendNames", "yesno",
+                      "Are you sure you want to send the user information in the server Names.txt file to all all "
+                      "the test stations?"},
+        FirstStepCase{"mnuSortNamesFile", "yesno",
+                      "Are you sure you want to put the users names in alphabetical order?  This will also delete "
+                      "duplicate names and duplicate ID numbers."},
+        FirstStepCase{"mnuResetSickTime", "yesno",
+                      "Reset all employees sick and vacation time for the rest of the year?"}));
+
+// Items that open a window of their own: the window comes up modally (closed here at once) and nothing says the item
+// is not available.
+TEST_F(NameFormFixture, WindowItemsOpenTheirWindows) {
+    form->Startup(ProgramDir());
+    for (const char* item : {"mnuConfig", "mnuSelConfig", "mnuUnknownID", "mnuCertExp", "mnuDirectories"}) {
+        ui.shown.clear();
+        QStringList opened;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened << modal->objectName();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        closer.start();
+        form->MenuItem(item)->trigger();
+        closer.stop();
+        EXPECT_FALSE(opened.isEmpty()) << item;
+        for (const auto& m : ui.shown) EXPECT_NE(m.text, kNotAvailableText) << item;
+    }
+}
+
+// "&User Information" and "Change All Limits" open their windows without waiting, one editor at a time.
+TEST_F(NameFormFixture, ModelessItemsOpenTheirWindowsWithoutWaiting) {
+    form->Startup(ProgramDir());
+    const std::pair<const char*, const char*> items[] = {{"mnuName", "ModForm"}, {"mnuChangeAllLimits", "LimitsForm"}};
+    for (const auto& [item, window] : items) {
+        ui.shown.clear();
+        form->MenuItem(item)->trigger();
+        QWidget* opened = form->findChild<QWidget*>(window);
+        ASSERT_NE(opened, nullptr) << item;
+        EXPECT_TRUE(opened->isVisible()) << item;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << item;
+        for (const auto& m : ui.shown) EXPECT_NE(m.text, kNotAvailableText) << item;
+    }
+    form->MenuItem("mnuName")->trigger();
+    EXPECT_EQ(form->findChildren<QWidget*>("ModForm").size(), 1);
+    for (QWidget* w : form->findChildren<QWidget*>("ModForm")) w->close();
+    for (QWidget* w : form->findChildren<QWidget*>("LimitsForm")) w->close();
+}
+
+TEST_F(NameFormFixture, SortedEmployeeFileIsReloadedIntoTheNameList) {
+    dir.Write("Names.txt", NamesFile({"Smith, John, ESD-77", "Doe, Jane, ESD-1234"}));
+    form->Startup(ProgramDir());
+    ASSERT_EQ(form->List1()->count(), 2);
+    ASSERT_EQ(station.employees.rows[0].LastName, "Smith");
+    ui.shown.clear();
+    ui.yesNoAnswers = {true};
+    form->MenuItem("mnuSortNamesFile")->trigger();
+    EXPECT_EQ(station.employees.rows[0].LastName, "Doe");
+    EXPECT_TRUE(form->List1()->item(0)->text().contains("Doe"));
+    EXPECT_LT(dir.Read("Names.txt").find("Doe"), dir.Read("Names.txt").find("Smith"));
+}
+
+TEST_F(NameFormFixture, SchedulerWindowFromTheMenu) {
+    form->MenuItem("mnuAutoGen")->trigger();
+    form->MenuItem("mnuAutoGen")->trigger();  // brings the open one forward
+    EXPECT_EQ(form->findChildren<AutoFrm*>().size(), 1);
+    EXPECT_TRUE(form->findChild<AutoFrm*>()->isVisible());
+}
+
+TEST_F(NameFormFixture, AutoStartEmailOpensTheSchedulerAtStartUp) {
+    WriteIni([](StationConfig& c) { c.AutoStartEmail = -1; });
+    form->Startup(ProgramDir());
+    AutoFrm* scheduler = form->findChild<AutoFrm*>();
+    ASSERT_NE(scheduler, nullptr);
+    EXPECT_TRUE(scheduler->Timer1()->isActive());  // and the scheduler runs
+}
+
+TEST_F(NameFormFixture, HelpAndAboutNeedNoPassword) {
+    station.config.AdminPassword = HashPassword("boss");
+    dir.Write("HELP.TXT", "Pick your name and press Enter.\r\n");
+    station.config.AppDir = dir.Path();
+    form->MenuItem("mnuSimpleHelp")->trigger();
+    form->MenuItem("mnuAbout")->trigger();
+    EXPECT_EQ(modalWindows, std::vector<QString>{"TitleForm"});
+    for (const auto& m : ui.shown) EXPECT_NE(m.kind, "password") << m.text;
+    EXPECT_NE(form->findChild<QWidget*>("HelpForm"), nullptr);
+}
+
+TEST_F(NameFormFixture, RefusedExitKeepsTheStationRunning) {
+    station.config.AdminPassword = HashPassword("boss");
+    ui.passwordAnswers = {"guess"};
+    ui.okCancelAnswers = {false};
+    form->MenuItem("mnuExit")->trigger();
+    EXPECT_EQ(exits, 0);
+    form->show();
+    EXPECT_FALSE(form->close());  // no close box, and the window manager's close is refused
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(NameFormFixture, PasswordExpiresAfterPasswordMinutes) {
+    station.config.AdminPassword = HashPassword("boss");
+    station.config.PasswordMinutes = 2;
+    ui.passwordAnswers = {"boss"};
+    ASSERT_TRUE(form->CheckPassWord());
+    EXPECT_TRUE(form->PasswordExpirationTimer()->isActive());
+    EXPECT_EQ(form->PasswordExpirationTimer()->interval(), 60000);
+    form->PasswordExpirationTimer_Timer();
+    EXPECT_TRUE(form->PasswordExpirationTimer()->isActive());
+    form->PasswordExpirationTimer_Timer();
+    EXPECT_FALSE(form->PasswordExpirationTimer()->isActive());
+    EXPECT_TRUE(station.EnteredPassword.empty());
+}
+
+TEST_F(NameFormFixture, PasswordItemsHaveTheirOwnPrompts) {
+    station.config.AdminPassword = HashPassword("boss");
+    ui.passwordAnswers = {kCancelMarker};
+    form->MenuItem("mnuChangePassWord")->trigger();
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].text, "Enter the old administrator password.");
+    EXPECT_EQ(ui.shown[1].text, "Old password is incorrect");
+}
+
+TEST_F(NameFormFixture, SendResultsTimerRaisesDtrAndEmptiesTheInput) {
+    tester.open = true;
+    form->SendResultsTimer()->start();
+    form->SendResultsTimer_Timer();
+    EXPECT_EQ(tester.calls, (std::vector<std::string>{"dtr on", "discard", "read"}));
+    EXPECT_FALSE(form->SendResultsTimer()->isActive());
+}
+
+}  // namespace
+}  // namespace tribolog

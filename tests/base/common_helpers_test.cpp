@@ -1,0 +1,94 @@
+// The shared helpers every subsystem leans on: dates, numbers, text codec, file replace and lookup.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "base/calendar.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/number_format.h"
+#include "base/text_codec.h"
+#include "base/text_util.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+TEST(Calendar, CarryAndDayArithmetic) {
+    EXPECT_EQ(Date::WithCarry(2004, 13, 1), (Date{2005, 1, 1}));
+    EXPECT_EQ(Date::WithCarry(2004, 3, 0), (Date{2004, 2, 29}));
+    EXPECT_EQ(Date::WithCarry(2004, 0, 15), (Date{2003, 12, 15}));
+    EXPECT_EQ(Date::WithCarry(2003, 2, 30), (Date{2003, 3, 2}));
+    EXPECT_EQ((Date{2004, 12, 31}).DayOfYear(), 366);
+    EXPECT_EQ((Date{2004, 3, 15}).Weekday(), 2); // a Monday
+    EXPECT_EQ((Date{2004, 2, 28}).AddDays(2), (Date{2004, 3, 1}));
+    EXPECT_FALSE((Date{2003, 2, 29}).IsValid());
+}
+
+TEST(NumberFormat, SingleAndSignSpaceForms) {
+    struct Case { float v; const char* text; } cases[] = {
+        {7.5f, "7.5"}, {0.5f, ".5"}, {-0.5f, "-.5"}, {10.f, "10"}, {-1.f, "-1"}, {0.f, "0"},
+        {99.98f, "99.98"}, {0.75f, ".75"}, {1234567.f, "1234567"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatSingle(c.v), c.text) << c.v;
+    EXPECT_EQ(SignSpace(3), " 3");
+    EXPECT_EQ(SignSpace(-1), "-1");
+    EXPECT_EQ(SignSpaceSingle(7.5f), " 7.5");
+    EXPECT_EQ(FormatFixed(0.754, 2), "0.75");
+}
+
+TEST(NumberFormat, IgnoresGermanLocale) {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE locale not installed";
+    EXPECT_EQ(FormatSingle(7.5f), "7.5");
+    EXPECT_EQ(FormatFixed(1.25, 2), "1.25");
+    EXPECT_DOUBLE_EQ(LeadingNumber("7.5"), 7.5);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(TextUtil, LeadingNumberAndSplit) {
+    EXPECT_DOUBLE_EQ(LeadingNumber(" 12abc"), 12);
+    EXPECT_DOUBLE_EQ(LeadingNumber("-.5"), -0.5);
+    EXPECT_DOUBLE_EQ(LeadingNumber("abc"), 0);
+    EXPECT_TRUE(IsNumberText(" 7.5 "));
+    EXPECT_FALSE(IsNumberText("7.5x"));
+    EXPECT_EQ(SplitCommas("a,,b").size(), 3u);
+    EXPECT_TRUE(EqualsIgnoreCase("names.txt", "NAMES.TXT"));
+    EXPECT_EQ(ToUpper("doe, j\xE9r\xF4me"), "DOE, J\xC9R\xD4ME");
+}
+
+TEST(TextCodec, RoundTripsEveryAssignedByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");
+}
+
+TEST(DateFormats, UsEnglishUnderCLocale) {
+    auto f = MakeDateFormatsFor("C");
+    EXPECT_EQ(f->ShortDate(Date{2004, 3, 15}), "3/15/2004");
+    EXPECT_EQ(f->LongDate(Date{2004, 3, 15}), "Monday, March 15, 2004");
+    EXPECT_EQ(f->LongTime(TimeOfDay{15, 4, 5}), "3:04:05 PM");
+    auto de = MakeDateFormatsFor("de_DE.UTF-8");
+    EXPECT_EQ(de->ShortDate(Date{2004, 3, 5}), "05.03.2004");
+}
+
+TEST(FileUtil, ReplaceLookupAppendAndStream) {
+    test::TempDir dir;
+    dir.Write("Names.txt", "old");
+    EXPECT_EQ(ResolvePath(dir.File("NAMES.TXT")), dir.File("Names.txt"));
+    EXPECT_EQ(ResolvePath(dir.File("new.txt")), dir.File("new.txt"));
+    ASSERT_TRUE(ReplaceFile(dir.File("NAMES.TXT"), "a\r\nb\r\n"));
+    EXPECT_EQ(dir.Read("Names.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(ListDirectory(dir.Path()).size(), 1u); // no temporary left behind
+    ASSERT_TRUE(AppendToFile(dir.File("names.TXT"), "c"));
+    LineReader reader(dir.File("Names.txt"));
+    std::string_view line;
+    std::vector<std::string> lines;
+    while (reader.Next(line)) lines.emplace_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(ReplaceFile(dir.File("missing-dir/x.txt"), "x"));
+}
+
+} // namespace
+} // namespace tribolog
