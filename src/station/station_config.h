@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "program/version.h"
+
 namespace tribolog {
 
-inline constexpr const char* kVersionText = "7.12";
 inline constexpr int kBrandNumber = 1;
 inline constexpr const char* kDefaultUnknownIdMessage = "Sorry your ID was not found.  Please contact your supervisor.";
 
