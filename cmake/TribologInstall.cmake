@@ -35,13 +35,13 @@ install(DIRECTORY data/examples/ DESTINATION ${TRIBOLOG_INSTALL_DOCDIR}/examples
 set(CPACK_PACKAGE_NAME tribolog)
 set(CPACK_PACKAGE_VENDOR "Tribolog")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ESD protection test station with supervisor tools")
+# The summary above is the first line of the package's description, these lines follow it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "ESD protection test station with supervisor tools
- Tribolog runs an electrostatic-discharge test station: an employee identifies
- himself, tests his wrist and heel straps on a combo tester on a serial port,
- and the station judges, logs and prints a pass tag. On a supervisor's computer
- it keeps the employee file, produces ISO-9000 reports and merges the logs and
- employee files of many stations; tribolog-cli does the same without a screen.")
+    "Tribolog runs an electrostatic-discharge test station: an employee identifies
+himself, tests his wrist and heel straps on a combo tester on a serial port,
+and the station judges, logs and prints a pass tag. On a supervisor's computer
+it keeps the employee file, produces ISO-9000 reports and merges the logs and
+employee files of many stations; tribolog-cli does the same without a screen.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
