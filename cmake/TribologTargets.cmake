@@ -71,7 +71,8 @@ function(tribolog_test_suite name dir)
     target_compile_definitions(test_${name} PRIVATE
         TRIBOLOG_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         TRIBOLOG_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-        TRIBOLOG_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+        TRIBOLOG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        TRIBOLOG_PROJECT_VERSION="${PROJECT_VERSION}")
     if(ARG_GUI)
         target_link_libraries(test_${name} PRIVATE tribolog_test_support_ui Qt6::Test)
         set(env "QT_QPA_PLATFORM=offscreen")

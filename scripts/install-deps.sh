@@ -6,7 +6,8 @@ pkgs=(cmake ninja-build g++ pkg-config
       libssl-dev libcurl4-openssl-dev libicu-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       python3 python3-aiosmtpd poppler-utils locales
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev
+      dpkg-dev desktop-file-utils man-db)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

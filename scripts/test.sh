@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the station's black-box suite first under
 # AddressSanitizer and UBSan (build-asan/), then the fuzz harnesses briefly (build-fuzz/), then the whole suite
-# (build/).
+# (build/), and finally builds the Debian package from that build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,5 +24,7 @@ cmake --build "$ASAN_DIR" -j "$(nproc)" --target test_app tester-emulator reader
 bash scripts/fuzz.sh "${TRIBOLOG_FUZZ_SECONDS:-15}"
 
 BUILD_DIR=${BUILD_DIR:-build}
-cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+
+# The package holds the programs just built and tested.
+BUILD_DIR=$BUILD_DIR bash scripts/package.sh

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/standard_options.h"
 #include "base/text_codec.h"
 
 namespace tribolog::cli {
@@ -117,7 +118,12 @@ const CliCommand* FindCommand(const std::vector<std::string>& words, size_t& con
 }
 
 std::string UsageText() {
-    std::string text = "usage: tribolog-cli [--as-of \"MM/DD/YYYY HH:MM:SS\"] COMMAND [ARGS]\n";
+    std::string text =
+        "usage: tribolog-cli [--dir DIR] [--as-of \"MM/DD/YYYY HH:MM:SS\"] COMMAND [ARGS]\n"
+        "options:\n"
+        "  --as-of \"MM/DD/YYYY HH:MM:SS\"\n"
+        "                  run as if the clock showed that date and time\n" +
+        StandardOptionsHelp(FolderOptions::Dir);
     std::vector<const CliCommand*> sorted;
     for (const auto& c : CliCommands()) sorted.push_back(&c);
     std::stable_sort(sorted.begin(), sorted.end(),

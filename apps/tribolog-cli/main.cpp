@@ -1,5 +1,6 @@
-// tribolog-cli: the station's logic without windows. The current directory is the program directory; the
-// settings are read from it before the command runs, exactly as the station reads them at start-up.
+// tribolog-cli: the station's logic without windows. The current directory (or the folder of --dir) is the
+// program directory; the settings are read from it before the command runs, exactly as the station reads them
+// at start-up.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include "cli_command.h"
+#include "base/standard_options.h"
 #include "base/clock.h"
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
+#include "station/station_folder.h"
 #include "base/text_codec.h"
 
 namespace {
@@ -79,16 +82,28 @@ int main(int argc, char** argv) {
     // Files are Windows-1252; a terminal types UTF-8 ("Gómez, José" must find the employee in Names.txt).
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.push_back(TerminalTextToCp1252(argv[i]));
+    // A folder name is bytes for the file system, as typed: it is not converted.
+    const std::vector<std::string> rawWords = ProgramArguments(argc, argv);
     const bool utf8Terminal = LocaleUsesUtf8();
 
     std::optional<DateTime> asOf;
+    StandardOptions standard;
     size_t first = 0;
     while (first < words.size()) {
         const std::string& w = words[first];
-        if (w == "--help" || w == "-h" || w == "help") {
-            std::string usage = UsageText();
-            std::fwrite(usage.data(), 1, usage.size(), stdout);
-            return kDone;
+        if (size_t used = TakeStandardOption(rawWords, first, FolderOptions::Dir, standard)) {
+            if (!standard.error.empty()) return UsageError(standard.error);
+            if (standard.help) break;
+            if (standard.version) {
+                std::fputs(VersionLine("tribolog-cli").c_str(), stdout);
+                return kDone;
+            }
+            first += used;
+            continue;
+        }
+        if (w == "help") {
+            standard.help = true;
+            break;
         }
         std::string value;
         if (w == "--as-of") {
@@ -104,12 +119,20 @@ int main(int argc, char** argv) {
         asOf = ParseAsOf(value);
         if (!asOf) return UsageError("--as-of needs \"MM/DD/YYYY HH:MM:SS\", not \"" + value + "\"");
     }
+    if (standard.help) {
+        std::string usage = UsageText();
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return kDone;
+    }
     if (first >= words.size()) return UsageError("no command given");
 
     std::vector<std::string> rest(words.begin() + static_cast<long>(first), words.end());
     size_t consumed = 0;
     const CliCommand* command = FindCommand(rest, consumed);
     if (!command) return UsageError("unknown command \"" + rest[0] + "\"");
+
+    std::string problem;
+    if (!EnterStationFolder(standard, problem)) return UsageError(problem);
 
     ConsoleUserInterface ui;
     ui.SetUtf8Output(utf8Terminal);

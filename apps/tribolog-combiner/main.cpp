@@ -1,6 +1,6 @@
-// Combiner: merges the stations' test logs into the central log.txt of the current directory, or two given logs
-// into a third. With a display it shows its window; without one (a server's cron job) it prints the same status
-// and messages to the terminal.
+// Combiner: merges the stations' test logs into the central log.txt of the station folder (--dir,
+// --user-station, or the current directory), or two given logs into a third. With a display it shows its window;
+// without one (a server's cron job) it prints the same status and messages to the terminal.
 #include <unistd.h>
 
 #include <QApplication>
@@ -11,8 +11,10 @@
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
 #include "logmerge/ui/combiner_form.h"
+#include "base/standard_options.h"
 #include "station/companion_command_line.h"
 #include "base/console_user_interface.h"
+#include "station/program_start.h"
 #include "base/text_codec.h"
 #include "station/ui/qt_user_interface.h"
 
@@ -59,6 +61,21 @@ private:
     long long counts_[3] = {0, 0, 0};
 };
 
+constexpr FolderOptions kFolderOptions = FolderOptions::DirOrUserStation;
+
+std::string HelpText() {
+    return "usage: tribolog-combiner [--dir DIR | --user-station] [/i] [/c] [/?] [FILEIN1 FILEIN2 FILEOUT [DONE]]\n"
+           "Merges the test logs of the stations listed in NetList.txt into the central log.txt of the station\n"
+           "folder, or FILEIN1 and FILEIN2 into FILEOUT (then writes the marker DONE, default DONE.TXT). Shows its\n"
+           "window when a display is available, otherwise prints its status and messages on the terminal (exit\n"
+           "status 1 when the merge failed).\n"
+           "  /i              ignore errors: show no error messages (the exit status still says the run failed)\n"
+           "  /c              close when done, without waiting for OK and without writing Done.txt\n"
+           "  /?              show the program's own short help\n"
+           "options:\n" +
+           StandardOptionsHelp(kFolderOptions);
+}
+
 int RunWithoutWindow(const std::string& commandLine, const CombinerOptions& options) {
     ConsoleUserInterface console;
     console.SetUtf8Output(LocaleUsesUtf8());
@@ -84,13 +101,17 @@ int RunWithoutWindow(const std::string& commandLine, const CombinerOptions& opti
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string commandLine = CommandLineText(argc, argv);
+    const StandardOptions standard = ParseLeadingStandardOptions(ProgramArguments(argc, argv), kFolderOptions);
+    if (int status = 0; AnswerStandardOptions("tribolog-combiner", standard, HelpText(), status)) return status;
+    const std::string commandLine = CommandLineText(standard.rest);
     CombinerOptions options;
     options.order = LogMergeOrder::KeyOnly;
     if (!DisplayAvailable()) return RunWithoutWindow(commandLine, options);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Combiner");
+    // Desktops find the menu entry, and with it the icon, by this name.
+    QApplication::setDesktopFileName("tribolog-combiner");
     QtUserInterface qtUi;
     UserInterface& ui = qtUi;
     // Help is answered before the window is visible.

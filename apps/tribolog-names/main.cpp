@@ -1,6 +1,6 @@
 // Names: merges the employees added and changed at the stations of NetList.txt into the central Names.txt of the
-// current directory. With a display it shows its window; without one (a server's cron job) it prints the same
-// status and messages to the terminal.
+// station folder (--dir, --user-station, or the current directory). With a display it shows its window; without
+// one (a server's cron job) it prints the same status and messages to the terminal.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +10,10 @@
 #include "namesmerge/names_merge_status.h"
 #include "namesmerge/ui/modeless_message_interface.h"
 #include "namesmerge/ui/names_form.h"
+#include "base/standard_options.h"
 #include "station/companion_command_line.h"
 #include "base/console_user_interface.h"
+#include "station/program_start.h"
 #include "base/text_codec.h"
 #include "station/ui/qt_user_interface.h"
 
@@ -36,6 +38,20 @@ private:
     }
 };
 
+constexpr FolderOptions kFolderOptions = FolderOptions::DirOrUserStation;
+
+std::string HelpText() {
+    return "usage: tribolog-names [--dir DIR | --user-station] [/i] [/c] [/?]\n"
+           "Merges the employees added or changed at the stations listed in NetList.txt into the central\n"
+           "Names.txt of the station folder. Shows its window when a display is available, otherwise prints its\n"
+           "status and messages on the terminal (exit status 1 when the merge failed).\n"
+           "  /i              ignore errors: skip stations that cannot be reached, and a missing NetList.txt\n"
+           "  /c              close when done (the window always does)\n"
+           "  /?              show the program's own short help\n"
+           "options:\n" +
+           StandardOptionsHelp(kFolderOptions);
+}
+
 int RunWithoutWindow(const std::string& commandLine) {
     ConsoleUserInterface console;
     console.SetUtf8Output(LocaleUsesUtf8());
@@ -55,11 +71,15 @@ int RunWithoutWindow(const std::string& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string commandLine = CommandLineText(argc, argv);
+    const StandardOptions options = ParseLeadingStandardOptions(ProgramArguments(argc, argv), kFolderOptions);
+    if (int status = 0; AnswerStandardOptions("tribolog-names", options, HelpText(), status)) return status;
+    const std::string commandLine = CommandLineText(options.rest);
     if (!DisplayAvailable()) return RunWithoutWindow(commandLine);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Names");
+    // Desktops find the menu entry, and with it the icon, by this name.
+    QApplication::setDesktopFileName("tribolog-names");
     QtUserInterface qtUi;
     ModelessMessageInterface ui(qtUi);
     NamesForm form(NamesForm::Variant::Standalone, ui, NamesMergeOptions{});

@@ -48,9 +48,9 @@ bool IsSwitchWord(std::string_view word) {
     return IsIgnoreErrorsWord(word) || IsCloseWhenDoneWord(word) || IsHelpWord(word);
 }
 
-std::string CommandLineText(int argc, char** argv) {
+std::string CommandLineText(const std::vector<std::string>& words) {
     std::string text;
-    for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
     return text;
 }
 

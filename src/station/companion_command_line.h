@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tribolog {
 
@@ -20,8 +21,9 @@ bool IsCloseWhenDoneWord(std::string_view word);
 // "/?", "?", "/h" or "/H".
 bool IsHelpWord(std::string_view word);
 bool IsSwitchWord(std::string_view word);
-// The program's arguments joined by single blanks, the command-line text the companions split.
-std::string CommandLineText(int argc, char** argv);
+// The program's own arguments (those after its standard options) joined by single blanks, the command-line text
+// the companions split.
+std::string CommandLineText(const std::vector<std::string>& words);
 // True when a window can be shown (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set); without one the companions
 // run on the terminal, as from cron.
 bool DisplayAvailable();

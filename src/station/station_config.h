@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "base/version.h"
+
 namespace tribolog {
 
-inline constexpr const char* kVersionText = "7.12";
 inline constexpr int kBrandNumber = 1;
 inline constexpr const char* kDefaultUnknownIdMessage = "Sorry your ID was not found.  Please contact your supervisor.";
 
@@ -17,7 +18,7 @@ struct StationConfig {
     std::string PrinterFontName = "Courier";
     std::string CompanyName;
     int Simulation = 0;
-    std::string AdminPassword; // stored password form
+    std::string AdminPassword;  // stored password form
     int BarCodeFlag = 0;
     int NoMonitorFlag = 0;
     int DontShowNamesFlag = 0;
@@ -36,14 +37,14 @@ struct StationConfig {
     int CertWarnDays = 0;
     int CertWarnIntervalDays = 0;
     int CertExpiredAccess = 0;
-    std::string CertExpiredPassword; // stored password form
+    std::string CertExpiredPassword;  // stored password form
     int ProximityComport = 2;
     int SkipProxBits = 0;
     int UseProxMiddleBits = 0;
     int TagType = 0;
     int ShowNonRequiredStrapResults = 0;
     int ShowLastPerson = 0;
-    std::string VacationPassword; // stored password form
+    std::string VacationPassword;  // stored password form
     int AllowEmployeeVacationChange = 0;
     int DontShowCardNumbers = 0;
     int PasswordMinutes = 0;
@@ -80,4 +81,4 @@ struct StationConfig {
     std::string AppFile(const std::string& name) const { return AppDir + name; }
 };
 
-} // namespace tribolog
+}  // namespace tribolog

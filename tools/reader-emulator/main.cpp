@@ -2,7 +2,7 @@
 // of the terminal as its first line, then sends each badge reading (from the command line, then one per line of
 // standard input) and prints "sent ..." for each.
 //
-//   reader-emulator [--hex] [--delay-ms MS] [READING...]
+//   reader-emulator [--hex] [--delay-ms MS] [--help] [--version] [READING...]
 //
 //   A reading is sent as text followed by a carriage return, as HID Prox (kind 2) and general RS232 (kind 4)
 //   readers send their lines: "1A2B3C" or "Doe, Jane".
@@ -19,12 +19,27 @@
 #include <vector>
 
 #include "common/pseudo_terminal.h"
+#include "base/standard_options.h"
 
 namespace {
 
+constexpr const char* kUsage = "usage: reader-emulator [--hex] [--delay-ms MS] [READING...]\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: reader-emulator [--hex] [--delay-ms MS] [READING...]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+std::string HelpText() {
+    return std::string(kUsage) +
+           "Plays a serial badge reader on a pseudo-terminal. Prints the terminal's device path (for SITE.INI\n"
+           "[serial] com2=), then sends each READING and each line of standard input followed by a carriage\n"
+           "return, as HID Prox (kind 2) and general RS232 (kind 4) readers do.\n"
+           "options:\n"
+           "  --hex           send each reading as hexadecimal byte pairs exactly as given, with no line end\n"
+           "                  (Casi-Rusco/Wiegand kind 3 and RW-400 kind 5 bursts)\n"
+           "  --delay-ms MS   pause before each reading (default 0)\n" +
+           tribolog::StandardOptionsHelp(tribolog::FolderOptions::None);
 }
 
 bool DecodeHex(const std::string& text, std::string& bytes) {
@@ -66,18 +81,24 @@ void Send(int master, const Options& options, const std::string& reading) {
 
 int main(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--hex") {
+    tribolog::StandardOptions standard;
+    const std::vector<std::string> args = tribolog::ProgramArguments(argc, argv);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (size_t used = tribolog::TakeStandardOption(args, i, tribolog::FolderOptions::None, standard)) {
+            i += used - 1;
+        } else if (a == "--hex") {
             options.hex = true;
-        } else if (a == "--delay-ms" && i + 1 < argc) {
-            if (!emulator::ParseNumber(argv[++i], 0, options.delayMs)) return Usage();
-        } else if (a.rfind("--", 0) == 0 || a == "-h") {
+        } else if (a == "--delay-ms" && i + 1 < args.size()) {
+            if (!emulator::ParseNumber(args[++i].c_str(), 0, options.delayMs)) return Usage();
+        } else if (a.rfind("--", 0) == 0) {
             return Usage();
         } else {
             options.readings.push_back(a);
         }
     }
+    if (standard.help) return std::fputs(HelpText().c_str(), stdout) < 0 ? 1 : 0;
+    if (standard.version) return std::fputs(tribolog::VersionLine("reader-emulator").c_str(), stdout) < 0 ? 1 : 0;
 
     emulator::PseudoTerminal pty;
     if (!emulator::OpenPseudoTerminal(pty, "reader-emulator")) return 1;

@@ -2,7 +2,7 @@
 // terminal as its first line, then writes each reading (from the command line, then one per line of standard
 // input) the way the tester sends it, and reports every code byte the station sends back as "code XX".
 //
-//   tester-emulator [--pieces N] [--delay-ms MS] [--noise] [READING...]
+//   tester-emulator [--pieces N] [--delay-ms MS] [--noise] [--help] [--version] [READING...]
 //
 //   --pieces N     send each reading in N pieces (default 1)
 //   --delay-ms MS  pause before each piece (default 100)
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/pseudo_terminal.h"
+#include "base/standard_options.h"
 
 namespace {
 
@@ -29,9 +30,23 @@ struct Options {
     std::vector<std::string> readings;
 };
 
+constexpr const char* kUsage = "usage: tester-emulator [--pieces N] [--delay-ms MS] [--noise] [READING...]\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: tester-emulator [--pieces N] [--delay-ms MS] [--noise] [READING...]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+std::string HelpText() {
+    return std::string(kUsage) +
+           "Plays a combo tester on a pseudo-terminal. Prints the terminal's device path (for SITE.INI [serial]\n"
+           "com1=), sends each READING and then each line of standard input as the tester does, and prints\n"
+           "\"code XX\" for every result code byte the station sends back.\n"
+           "options:\n"
+           "  --pieces N      send each reading in N pieces (default 1)\n"
+           "  --delay-ms MS   pause before each piece (default 100)\n"
+           "  --noise         send a few characters of line noise before each reading\n" +
+           tribolog::StandardOptionsHelp(tribolog::FolderOptions::None);
 }
 
 // Reports the code bytes that have arrived from the station; waits at most `ms` for them.
@@ -69,20 +84,26 @@ void SendReading(int master, const Options& options, const std::string& reading)
 
 int main(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--pieces" && i + 1 < argc) {
-            if (!emulator::ParseNumber(argv[++i], 1, options.pieces)) return Usage();
-        } else if (a == "--delay-ms" && i + 1 < argc) {
-            if (!emulator::ParseNumber(argv[++i], 0, options.delayMs)) return Usage();
+    tribolog::StandardOptions standard;
+    const std::vector<std::string> args = tribolog::ProgramArguments(argc, argv);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (size_t used = tribolog::TakeStandardOption(args, i, tribolog::FolderOptions::None, standard)) {
+            i += used - 1;
+        } else if (a == "--pieces" && i + 1 < args.size()) {
+            if (!emulator::ParseNumber(args[++i].c_str(), 1, options.pieces)) return Usage();
+        } else if (a == "--delay-ms" && i + 1 < args.size()) {
+            if (!emulator::ParseNumber(args[++i].c_str(), 0, options.delayMs)) return Usage();
         } else if (a == "--noise") {
             options.noise = true;
-        } else if (a == "--help" || a == "-h" || (a.size() > 1 && a[0] == '-' && a[1] == '-')) {
+        } else if (a.rfind("--", 0) == 0) {
             return Usage();
         } else {
             options.readings.push_back(a);
         }
     }
+    if (standard.help) return std::fputs(HelpText().c_str(), stdout) < 0 ? 1 : 0;
+    if (standard.version) return std::fputs(tribolog::VersionLine("tester-emulator").c_str(), stdout) < 0 ? 1 : 0;
 
     emulator::PseudoTerminal pty;
     if (!emulator::OpenPseudoTerminal(pty, "tester-emulator")) return 1;

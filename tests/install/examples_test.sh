@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The example jobs of data/examples run as written: each command of the systemd services and of the crontab,
+# with the installed program and station folder replaced by the built program and a scratch station, does its
+# work there. The weekly report holds the tests of the seven days before today and no older one.
+#   examples_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+src=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
+cli=$build/bin/tribolog-cli
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+reading="W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M"
+# A supervisor's station with one station of its NetList.txt that tested three and ten days ago.
+make_stations() {
+    rm -rf "$work/central" "$work/line1"
+    mkdir "$work/central" "$work/line1"
+    cp "$src"/demo/* "$work/central/"
+    cp "$src"/demo/* "$work/line1/"
+    echo "$work/line1" >"$work/central/NetList.txt"
+    for test in "3 days ago|Anders, Maria" "10 days ago|Baker, Tom"; do
+        "$cli" --dir "$work/line1" --as-of "$(date -d "${test%%|*}" +%m/%d/%Y) 08:15:00" \
+            judge --employee "${test#*|}" --log "$reading" >/dev/null
+    done
+}
+
+# Runs one example command line (shell syntax) against the scratch station; prints what it wrote on failure.
+run_example() {
+    local what=$1 command=$2
+    command=${command//\/usr\/bin\/tribolog-cli/$cli}
+    command=${command//\/var\/lib\/tribolog\/station/$work/central}
+    if ! output=$(sh -c "$command" 2>&1); then
+        fail "$what: $command"
+        echo "$output"
+        return 1
+    fi
+}
+
+check_week() {
+    local what=$1
+    grep -q "Anders, Maria" "$work/central/INDIV.TXT" || fail "$what: the test of three days ago is missing"
+    if grep -q "Baker, Tom" "$work/central/INDIV.TXT"; then fail "$what: the test of ten days ago is in the report"; fi
+}
+
+check_merged() {
+    local what=$1
+    grep -q "Anders, Maria" "$work/central/log.txt" 2>/dev/null || fail "$what: the station's log was not merged"
+}
+
+# systemd: the ExecStart lines, with the unit file's %% and $$ turned back into % and $.
+for unit in merge-names merge-logs weekly-report; do
+    make_stations
+    file=$src/data/examples/systemd/tribolog-$unit.service
+    [ -f "${file%.service}.timer" ] || fail "tribolog-$unit.timer is missing"
+    command=$(sed -n 's/^ExecStart=//p' "$file")
+    # systemd would put its own values in place of a lone % (%m is the machine ID) or $ (a variable).
+    rest=${command//%%/}
+    rest=${rest//\$\$/}
+    [[ $rest != *[%\$]* ]] || fail "tribolog-$unit.service: a lone % or \$ in: $command"
+    command=${command//%%/%}
+    command=${command//\$\$/\$}
+    # The report is made after the night's log merge.
+    [ "$unit" != weekly-report ] || run_example "merge before the report" "$cli --dir $work/central merge-logs"
+    run_example "tribolog-$unit.service" "$command" || continue
+    case $unit in
+        merge-logs) check_merged "tribolog-$unit.service" ;;
+        weekly-report) check_week "tribolog-$unit.service" ;;
+    esac
+done
+
+# cron: the command after the five time fields and the user, with \% turned back into %.
+while read -r -a fields; do
+    command="${fields[*]:6}"
+    # cron would end the command at a lone % and send the rest as its input.
+    rest=${command//\\%/}
+    [[ $rest != *%* ]] || fail "crontab: a lone % in: $command"
+    command=${command//\\%/%}
+    make_stations
+    [[ $command != *report* ]] || run_example "merge before the report" "$cli --dir $work/central merge-logs"
+    run_example "crontab: $command" "$command" || continue
+    case $command in
+        *merge-logs*) check_merged "crontab merge-logs" ;;
+        *report*) check_week "crontab report" ;;
+    esac
+done < <(grep -v -e '^#' -e '^ *$' "$src/data/examples/crontab")
+
+# The units as systemd reads them, with the built program in place of the installed one.
+if command -v systemd-analyze >/dev/null; then
+    mkdir "$work/units"
+    for f in "$src"/data/examples/systemd/*; do
+        sed "s|/usr/bin/tribolog-cli|$cli|" "$f" >"$work/units/$(basename "$f")"
+    done
+    out=$(systemd-analyze verify "$work"/units/* 2>&1) || fail "systemd-analyze verify: $out"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "example jobs: all good"
