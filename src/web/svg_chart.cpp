@@ -41,12 +41,25 @@ char CodeOf(const LoggedTest& t, int strap) {
     return strap == 0 ? t.codes.W : strap == 1 ? t.codes.L : t.codes.R;
 }
 
-std::string LimitLine(const Scale& s, float value, const char* colour, const std::string& label) {
+// A dashed line at the limit, labelled at the right; a label that would cover an earlier one moves below it.
+std::string LimitLine(const Scale& s, float value, const char* colour, const std::string& label,
+                      std::vector<double>& labelled) {
     if (!(value > 0)) return "";
     const std::string y = Num(s.Y(value));
+    double labelY = s.Y(value) + 4;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (double used : labelled) {
+            if (std::abs(used - labelY) < 12) {
+                labelY = used + 12;
+                moved = true;
+            }
+        }
+    }
+    labelled.push_back(labelY);
     return "<line class=\"limit\" x1=\"" + Num(kLeft) + "\" x2=\"" + Num(kWidth - kRight) + "\" y1=\"" + y +
            "\" y2=\"" + y + "\" stroke=\"" + colour + "\" stroke-dasharray=\"6 4\"/>" + "<text x=\"" +
-           Num(kWidth - kRight + 6) + "\" y=\"" + Num(s.Y(value) + 4) + "\" fill=\"" + colour + "\" font-size=\"11\">" +
+           Num(kWidth - kRight + 6) + "\" y=\"" + Num(labelY) + "\" fill=\"" + colour + "\" font-size=\"11\">" +
            HtmlUtf8(label) + " " + FormatFixed(value, 2) + "</text>";
 }
 
@@ -101,10 +114,11 @@ std::string ResistanceChartSvg(const std::vector<LoggedTest>& tests, const Emplo
                "\" stroke=\"#eee\"/><text x=\"" + x + "\" y=\"" + Num(kHeight - kBottom + 16) +
                "\" text-anchor=\"middle\" font-size=\"11\">" + Html(formats.ShortDate(date)) + "</text>";
     }
-    svg += LimitLine(s, employee.WristMin, kColours[0], "wrist low");
-    svg += LimitLine(s, employee.WristMax, kColours[0], "wrist high");
-    svg += LimitLine(s, employee.FootMin, kColours[1], "heel low");
-    svg += LimitLine(s, employee.FootMax, kColours[1], "heel high");
+    std::vector<double> labelled;
+    svg += LimitLine(s, employee.WristMax, kColours[0], "wrist high", labelled);
+    svg += LimitLine(s, employee.FootMax, kColours[1], "heel high", labelled);
+    svg += LimitLine(s, employee.WristMin, kColours[0], "wrist low", labelled);
+    svg += LimitLine(s, employee.FootMin, kColours[1], "heel low", labelled);
 
     for (int strap = 0; strap < 3; ++strap) {
         std::string points, marks;
