@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A browser that goes away in the middle of a TLS answer must not end the server.
+    signal(SIGPIPE, SIG_IGN);
 
     StationMonitor monitor(station);
     {

@@ -87,6 +87,10 @@ std::string TodayJson(const StationMonitor& monitor, const std::vector<TodayEntr
     return out.dump();
 }
 
+std::string UnchangedJson(uint64_t version) {
+    return json{{"version", version}, {"unchanged", true}}.dump();
+}
+
 std::string EmployeeJson(const EmployeeView& view) {
     const EmployeeRecord& e = view.employee;
     json tests = json::array();

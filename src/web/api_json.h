@@ -1,6 +1,7 @@
 #pragma once
 // The JSON answers of /api/: the same data as the pages, for plant systems to pull. UTF-8; dates ISO 8601.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ std::string IsoTime(int32_t seconds);
 
 std::string TodayJson(const StationMonitor& monitor, const std::vector<TodayEntry>& entries,
                       const std::string& workGroup, const std::string& nameFilter);
+// {"version": n, "unchanged": true}: the answer to a client that already shows version n.
+std::string UnchangedJson(uint64_t version);
 std::string EmployeeJson(const EmployeeView& view);
 std::string StationsJson(const std::vector<StationStatus>& stations, bool listFound);
 // {"error": text}

@@ -45,8 +45,8 @@ figure.chart { margin: 1em 0; overflow-x: auto; }
 pre { background: #f7f7f7; border: 1px solid #ddd; padding: .8em; overflow-x: auto; font-size: 12px; }
 )css";
 
-// Keeps the Today page current: asks /api/today with the page's own filters every two seconds and redraws the
-// counts and rows when anything changed. Text is set with textContent only.
+// Keeps the Today page current: asks /api/today with the page's own filters and the version it shows every two
+// seconds, and redraws the counts and rows when the answer is a newer version. Text is set with textContent only.
 const char* const kTodayScript = R"js('use strict';
 (function () {
   const table = document.getElementById('today');
@@ -91,10 +91,12 @@ const char* const kTodayScript = R"js('use strict';
   }
   async function poll() {
     try {
-      const answer = await fetch('/api/today' + window.location.search, { cache: 'no-store' });
+      const query = new URLSearchParams(window.location.search);
+      query.set('known', version);
+      const answer = await fetch('/api/today?' + query.toString(), { cache: 'no-store' });
       if (answer.ok) {
         const data = await answer.json();
-        if (String(data.version) !== version) {
+        if (!data.unchanged && String(data.version) !== version) {
           version = String(data.version);
           render(data);
         }

@@ -131,6 +131,10 @@ void WebServer::Route() {
         const std::string group = Param(req, "workgroup"), name = Param(req, "name");
         std::lock_guard<std::mutex> lock(monitor_.Mutex());
         monitor_.Refresh();
+        // The page's script names the version it shows; while nothing changed it gets only that back.
+        if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(monitor_.Version())) {
+            return res.set_content(UnchangedJson(monitor_.Version()), kJson);
+        }
         const auto entries = TodayEntries(monitor_.Station().employees, monitor_.Tally(), group,
                                           monitor_.Station().config.IgnoreWorkGroup, name);
         if (json) {

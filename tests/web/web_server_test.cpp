@@ -169,10 +169,13 @@ TEST(WebServer, FollowsTheLogAsItGrowsAndShrinks) {
     Served s(fx);
     EXPECT_EQ(StateOf(s.Api("/api/today"), "Doe, Jane"), "not-tested");
     const auto version = s.Api("/api/today")["version"];
-    EXPECT_EQ(s.Api("/api/today")["version"], version);  // nothing new, nothing to redraw
+    const json unchanged = s.Api("/api/today?known=" + version.dump());  // nothing new, nothing to redraw
+    EXPECT_EQ(unchanged["version"], version);
+    EXPECT_EQ(unchanged["unchanged"], true);
+    EXPECT_FALSE(unchanged.contains("employees"));
 
     fx.Log("Doe, Jane", "ESD-1234", "03-15-2004", "07:00:00", "Wok, Llo, Rok, 01.25, 00.30, 10.00");
-    const json failed = s.Api("/api/today");
+    const json failed = s.Api("/api/today?known=" + version.dump());
     EXPECT_EQ(StateOf(failed, "Doe, Jane"), "failed");
     EXPECT_NE(failed["version"], version);
     fx.Log("Doe, Jane", "ESD-1234", "03-15-2004", "07:01:00", kGood);
