@@ -2,7 +2,7 @@
 # menu) to lib/tribolog, the demo station that --user-station starts from to share/tribolog/demo.
 include(GNUInstallDirs)
 
-install(TARGETS tribolog tribolog-cli tribolog-names tribolog-combiner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tribolog tribolog-cli tribolog-names tribolog-combiner tribolog-web RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS tester-emulator reader-emulator RUNTIME DESTINATION lib/tribolog)
 install(DIRECTORY demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tribolog/demo)
 

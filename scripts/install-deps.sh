@@ -4,8 +4,10 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libgl-dev
       libssl-dev libcurl4-openssl-dev libicu-dev
+      libcpp-httplib-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      python3 python3-aiosmtpd poppler-utils locales
+      python3 python3-aiosmtpd poppler-utils locales openssl
+      chromium chromium-driver python3-selenium
       clang libclang-rt-14-dev
       dpkg-dev desktop-file-utils man-db)
 missing=()

@@ -8,6 +8,7 @@
 #include "reports/date_text_cache.h"
 #include "reports/day_status.h"
 #include "reports/employee_name_index.h"
+#include "reports/exception_rules.h"
 #include "reports/name_column.h"
 #include "reports/report_dates.h"
 #include "reports/report_request.h"
@@ -55,15 +56,6 @@ void ReadHourMinute(std::string_view time, int& hour, int& minute) {
 std::string HhMmOf(long long moment) {
     const long long secondsOfDay = ((moment % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
     return FormatHhMm(static_cast<int>(secondsOfDay / 3600), static_cast<int>(secondsOfDay / 60 % 60));
-}
-
-bool IsTextException(const DayStatus& s, const EmployeeRecord& e) {
-    return (e.WristRequired != 0 && s.W != 'g') || (e.FootRequired != 0 && s.L != 'g') ||
-           (e.FootRequired != 0 && s.R != 'g') || (s.W != 'g' && s.L != 'g') || (s.W != 'g' && s.R != 'g');
-}
-
-bool IsLowOrHighOrMissing(char c) {
-    return c == 'L' || c == 'H' || c == 'x';
 }
 
 // The day's tests as one part of the log shows them; strap codes of 0 are ones this part did not set.
@@ -131,11 +123,7 @@ bool GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     const Date day = request.ReportDate.value_or(kNoReportDate);
 
     std::vector<EmployeeDay> days(table.rows.size());
-    for (size_t row = 0; row < days.size(); ++row) {
-        const EmployeeRecord& e = table.rows[row];
-        days[row].status.W = e.WristRequired != 0 ? 'x' : '-';
-        days[row].status.L = days[row].status.R = e.FootRequired != 0 ? 'x' : '-';
-    }
+    for (size_t row = 0; row < days.size(); ++row) days[row].status = InitialExceptionStatus(table.rows[row]);
 
     // The not-tested-twice window: the twelve hours up to the current time of day on the report day.
     const long long windowEnd = static_cast<long long>(day.Serial()) * kSecondsPerDay + now.time.Seconds();
@@ -179,11 +167,7 @@ bool GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     }
     for (size_t row = 0; row < days.size(); ++row) ApplyNotRequiredCorrection(days[row].status, table.rows[row]);
 
-    auto shownCodes = [&](int row) {
-        const char letter = ReportAttendanceLetter(table.rows[row], day);
-        const DayStatus& s = days[row].status;
-        return letter != 'A' ? std::string(3, letter) : std::string{s.W, s.L, s.R};
-    };
+    auto shownCodes = [&](int row) { return ShownExceptionCodes(days[row].status, table.rows[row], day); };
     auto firstQualifies = [&](int row) { return inWindow(days[row].firstTest); };
     auto lastQualifies = [&](int row) {
         return inWindow(days[row].lastTest) && days[row].lastTest > days[row].firstTest;
@@ -215,9 +199,7 @@ bool GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
     int written = 0;
     for (int row = 0; row < table.EmployeeCount(); ++row) {
         const EmployeeRecord& e = table.rows[row];
-        const std::string_view wg = WorkGroupOf(e.Id);
-        if (!employeeSelected(row)) continue;
-        if (!(wg == group || (group.empty() && wg != ignored))) continue;
+        if (!employeeSelected(row) || !InTextExceptionReport(e.Id, group, ignored)) continue;
         if (!IsTextException(days[row].status, e) && !(twice && !days[row].testedTwice)) continue;
         std::string out =
             FormatRowNumber(++written) + FormatNameColumn(e.LastName, e.FirstName, e.Id) + shownCodes(row);
@@ -240,9 +222,7 @@ bool GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
         const EmployeeRecord& e = table.rows[row];
         const DayStatus& s = days[row].status;
         if (!employeeSelected(row) || !PassesWorkGroupFilter(e.Id, group)) continue;
-        if (!IsTextException(s, e) && !IsLowOrHighOrMissing(s.W) && !IsLowOrHighOrMissing(s.L) &&
-            !IsLowOrHighOrMissing(s.R))
-            continue;
+        if (!IsCsvException(s, e)) continue;
         std::string out = SignSpace(++written) + ", " + e.FullName + ", " + e.Id + ", " + shownCodes(row);
         if (twice) {
             if (firstQualifies(row)) out += ",  " + HhMmOf(days[row].firstTest);

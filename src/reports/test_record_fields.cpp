@@ -43,17 +43,18 @@ bool ReadTestRecordHead(std::string_view line, TestRecordFields& f, std::string_
     return true;
 }
 
-void ReadTestRecordResults(std::string_view rest, TestRecordFields& f) {
+void ReadTestRecordResults(std::string_view rest, TestRecordFields& f, std::string_view* remainder) {
     bool more = !rest.empty();
     f.Time = NextField(rest, more);
     f.Wrist = NextField(rest, more);
     if (f.Wrist == "ComFail") {
         f.Left = {};
         f.Right = {};
-        return;
+    } else {
+        f.Left = NextField(rest, more);
+        f.Right = NextField(rest, more);
     }
-    f.Left = NextField(rest, more);
-    f.Right = NextField(rest, more);
+    if (remainder) *remainder = more ? rest : std::string_view();
 }
 
 std::string_view TestRecordDateField(std::string_view line) {

@@ -23,7 +23,8 @@ bool ReadTestRecordFields(std::string_view line, TestRecordFields& fields);
 // The same in two steps, so a report looks at the time and the results only of the records it keeps: the head
 // (name, Id, date) first, leaving the remainder of the line in `rest`, then the results from `rest`.
 bool ReadTestRecordHead(std::string_view line, TestRecordFields& fields, std::string_view& rest);
-void ReadTestRecordResults(std::string_view rest, TestRecordFields& fields);
+// With `remainder`, it receives what follows the right heel status: the three resistances.
+void ReadTestRecordResults(std::string_view rest, TestRecordFields& fields, std::string_view* remainder = nullptr);
 // The record's date field alone, as ReadTestRecordHead gives it (empty when the line has fewer than three commas),
 // found without trimming the fields before it: reports look at the date of every line and at the rest of few.
 std::string_view TestRecordDateField(std::string_view line);

@@ -24,6 +24,7 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"namesmerge", {"employees"}},
     {"logmerge", {"station"}},
     {"scheduler", {"reports", "logmerge", "namesmerge"}},
+    {"web", {"reports"}},  // the browser view; not part of the core the station links
     {"station/ui", {"identification", "testing", "scheduler"}},  // every window library sees the whole core
     {"employees/ui", {"station/ui"}},
     {"identification/ui", {"employees/ui"}},

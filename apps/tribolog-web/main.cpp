@@ -1,0 +1,180 @@
+// tribolog-web: a read-only web view of one station folder for the ESD coordinator. Reads the folder's
+// TRIBOLOG.INI, SITE.INI, Names.txt and test log as the station does, and never writes them.
+//
+//   tribolog-web --dir FOLDER [--listen ADDRESS] [--port N]
+//   tribolog-web --hash-password        reads a password on standard input, prints its stored form
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/console_user_interface.h"
+#include "base/date_formats.h"
+#include "station/passwords.h"
+#include "station/settings_file.h"
+#include "station/site_settings.h"
+#include "station/station_context.h"
+#include "base/text_codec.h"
+#include "base/text_util.h"
+#include "web/report_runner.h"
+#include "web/station_monitor.h"
+#include "web/web_access.h"
+#include "web/web_server.h"
+
+namespace {
+
+using namespace tribolog;
+using namespace tribolog::web;
+
+constexpr const char* kUsage =
+    "usage: tribolog-web --dir FOLDER [--listen ADDRESS] [--port N]\n"
+    "       tribolog-web --hash-password   (reads the password on standard input)\n"
+    "Serves the Today, Employee, Stations and Reports pages of the station folder, and /api/.\n"
+    "Listens on 127.0.0.1:8080 unless SITE.INI [web] or the options say otherwise; any other address\n"
+    "needs [web] password= (stored form) and certificate= and key= for TLS.\n";
+
+int Usage(const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "tribolog-web: %s\n", problem.c_str());
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+// One line of standard input, without echo when it is a terminal.
+std::string ReadPasswordLine() {
+    termios saved{};
+    const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fputs("Password: ", stderr);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (buffer.size() > (1u << 20)) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::string> dir, listen, port;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::optional<std::string>& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--hash-password") {
+            const std::string password = TerminalTextToCp1252(ReadPasswordLine());
+            if (password.empty()) return Usage("an empty password cannot protect anything");
+            std::printf("%s\n", HashPassword(password).c_str());
+            return 0;
+        } else if (a == "--dir") {
+            if (!value(dir)) return Usage("--dir needs a folder");
+        } else if (a == "--listen") {
+            if (!value(listen)) return Usage("--listen needs an address");
+        } else if (a == "--port") {
+            if (!value(port)) return Usage("--port needs a number");
+        } else {
+            return Usage("unknown option " + a);
+        }
+    }
+    if (!dir) return Usage("--dir FOLDER is required");
+    // Relative directories in TRIBOLOG.INI mean what they mean at the station, which runs in its folder.
+    if (::chdir(dir->c_str()) != 0) return Usage("cannot open the folder " + *dir);
+
+    ConsoleUserInterface ui;
+    ui.SetUtf8Output(LocaleUsesUtf8());
+    SystemClock clock;
+    std::unique_ptr<DateFormats> formats = MakeLocaleDateFormats();
+    StationContext station(ui, clock, *formats);
+    ReadStationSettings(station, CurrentDirectory());
+    station.site = SiteSettings::Load(station.config.AppDir);
+
+    std::string problem;
+    WebAccess access = ReadWebAccess(station.site, station.config.AppDir, problem);
+    if (listen) access.address = *listen;
+    if (port) {
+        long value = 0;
+        if (!IsNumberText(*port) || !ParseWholeNumber(*port, 0, 65535, value)) return Usage("--port needs 0 to 65535");
+        access.port = static_cast<int>(value);
+        problem.clear();
+    }
+    if (!problem.empty()) return Usage(problem);
+    if (auto refusal = RefusalReason(access)) {
+        std::fprintf(stderr, "tribolog-web: will not start: %s\n", refusal->c_str());
+        return 1;
+    }
+
+    // Signals are taken by a thread of their own, which stops the server; every other thread blocks them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A browser that goes away in the middle of a TLS answer must not end the server.
+    signal(SIGPIPE, SIG_IGN);
+
+    StationMonitor monitor(station);
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::lock_guard<std::mutex> lock(monitor.Mutex());
+        monitor.Refresh();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, "tribolog-web: %u tests of %d people read from %s in %.1f s\n",
+                     monitor.History().RecordCount(), monitor.History().PersonCount(), station.config.LogPath.c_str(),
+                     seconds);
+    }
+    ReportRunner reports(MakeLocaleDateFormats());
+    WebServer server(monitor, reports, access);
+    if (!server.IsValid()) {
+        std::fprintf(stderr, "tribolog-web: the certificate or key cannot be loaded\n");
+        return 1;
+    }
+    const int bound = server.Bind();
+    if (bound < 0) {
+        std::fprintf(stderr, "tribolog-web: cannot listen on %s port %d\n", access.address.c_str(), access.port);
+        return 1;
+    }
+    const bool v6 = access.address.find(':') != std::string::npos && access.address.front() != '[';
+    std::printf("Serving %s://%s%s%s:%d/\n", access.Tls() ? "https" : "http", v6 ? "[" : "", access.address.c_str(),
+                v6 ? "]" : "", bound);
+    std::fflush(stdout);
+
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.Stop();
+    });
+    const bool ran = server.Run();
+    // Run also ends when listening fails; the stopper must not wait for a signal then.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return ran ? 0 : 1;
+}

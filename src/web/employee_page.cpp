@@ -1,0 +1,78 @@
+#include "web/employee_page.h"
+
+#include <cmath>
+
+#include "reports/report_dates.h"
+#include "base/date_formats.h"
+#include "base/number_format.h"
+#include "web/api_json.h"
+#include "web/page_layout.h"
+#include "web/svg_chart.h"
+#include "web/web_text.h"
+
+namespace tribolog::web {
+
+namespace {
+std::string LimitText(float value) {
+    return value > 0 ? FormatFixed(value, 2) + " M&#937;" : "automatic (tester)";
+}
+
+std::string StrapCell(char code, float value) {
+    const bool failed = code == 'L' || code == 'H';
+    std::string text = std::isnan(value) ? "-" : FormatFixed(value, 2);
+    if (code) text += std::string(" ") + StrapResult(code);
+    return std::string("<td") + (failed ? " class=\"fail\"" : "") + ">" + text + "</td>";
+}
+}  // namespace
+
+std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& formats, const std::string& company) {
+    const EmployeeRecord& e = view.employee;
+    std::string b = "<h1>" + Html(e.FullName) + "</h1>";
+    b += "<p class=\"facts\">ID " + Html(e.Id) + (e.WorkGroup().empty() ? "" : ", work group " + Html(e.WorkGroup())) +
+         ". Wrist strap " + (e.WristRequired != 0 ? "required" : "not required") + ", heel straps " +
+         (e.FootRequired != 0 ? "required" : "not required") + ". Limits: wrist " + LimitText(e.WristMin) + " to " +
+         LimitText(e.WristMax) + ", heels " + LimitText(e.FootMin) + " to " + LimitText(e.FootMax) +
+         ". Certificate expires " + Html(formats.ShortDate(e.CertExpiration)) + ".</p>";
+
+    b += "<form class=\"filters\" method=\"get\" action=\"/employee\"><input type=\"hidden\" name=\"name\" value=\"" +
+         Html(e.FullName) + "\"><label>From <input name=\"from\" value=\"" + Html(FormatMDYyyy(view.period.from, "/")) +
+         "\" size=\"10\"></label><label>to <input name=\"to\" value=\"" + Html(FormatMDYyyy(view.period.to, "/")) +
+         "\" size=\"10\"></label><button type=\"submit\">Show</button> <span class=\"hint\">month/day/year</span>"
+         "</form>";
+
+    for (const TrendNotice& n : view.trends) {
+        b += "<p class=\"notice trend\">The " + std::string(StrapName(n.strap)) +
+             " has read higher at each of the last " + std::to_string(kTrendReadings) + " tests, now " +
+             FormatFixed(n.latest, 2) + " M&#937;, " + std::to_string(std::lround(100.0 * n.latest / n.limit)) +
+             " % of the high limit of " + FormatFixed(n.limit, 2) + " M&#937;. The strap may be wearing out.</p>";
+    }
+
+    b += "<figure class=\"chart\">" + ResistanceChartSvg(view.tests, e, view.period.from, view.period.to, formats) +
+         "</figure>";
+
+    b += "<table id=\"tests\"><thead><tr><th>Date</th><th>Time</th><th>Wrist</th><th>Left heel</th>"
+         "<th>Right heel</th><th>Result</th></tr></thead><tbody>";
+    for (const LoggedTest& t : view.tests) {
+        const bool inOrder = TestInOrder(t, e);
+        b += std::string("<tr") + (inOrder ? "" : " class=\"failed\"") + "><td>" +
+             Html(formats.ShortDate(Date::FromSerial(t.date))) + "</td><td>" + IsoTime(t.seconds) + "</td>";
+        if (t.comFail) {
+            b += "<td colspan=\"3\" class=\"fail\">no reading (communications failure)</td>";
+        } else {
+            b += StrapCell(t.codes.W, t.megohms[0]) + StrapCell(t.codes.L, t.megohms[1]) +
+                 StrapCell(t.codes.R, t.megohms[2]);
+        }
+        b += std::string("<td>") + (inOrder ? "in order" : "not in order") + "</td></tr>";
+    }
+    if (view.tests.empty()) b += "<tr><td colspan=\"6\">No tests in this period.</td></tr>";
+    b += "</tbody></table>";
+
+    Page page;
+    page.title = Utf8(e.FullName);
+    page.company = company;
+    page.section = PageSection::Employee;
+    page.body = std::move(b);
+    return RenderPage(page);
+}
+
+}  // namespace tribolog::web

@@ -1,0 +1,56 @@
+#include "web/employee_view.h"
+
+#include "employees/employee_file.h"
+#include "base/text_util.h"
+#include "web/station_monitor.h"
+
+namespace tribolog::web {
+
+std::optional<Period> ReadPeriod(const std::string& fromText, const std::string& toText, const Date& today,
+                                 std::string& error) {
+    Period p{today.AddDays(-(kDefaultPeriodDays - 1)), today};
+    if (!Trim(toText).empty()) {
+        auto to = ParseDateText(Trim(toText), today.year);
+        if (!to) {
+            error = "The end of the period is not a date month/day/year.";
+            return std::nullopt;
+        }
+        p.to = *to;
+        p.from = p.to.AddDays(-(kDefaultPeriodDays - 1));
+    }
+    if (!Trim(fromText).empty()) {
+        auto from = ParseDateText(Trim(fromText), today.year);
+        if (!from) {
+            error = "The start of the period is not a date month/day/year.";
+            return std::nullopt;
+        }
+        p.from = *from;
+    }
+    if (p.to < p.from) {
+        error = "The period ends before it starts.";
+        return std::nullopt;
+    }
+    return p;
+}
+
+std::optional<EmployeeView> MakeEmployeeView(const StationMonitor& monitor, const std::string& fullName,
+                                             const Period& period) {
+    const EmployeeTable& table = monitor.Station().employees;
+    const int row = table.index.FindFullName(table.rows, fullName);
+    if (row < 0) return std::nullopt;
+    EmployeeView view;
+    view.employee = table.rows[static_cast<size_t>(row)];
+    view.period = period;
+    const int person = monitor.History().FindPerson(view.employee.FullName);
+    if (person >= 0) {
+        const std::vector<LoggedTest>& all = monitor.History().Tests(person);
+        const long from = period.from.Serial(), to = period.to.Serial();
+        for (const LoggedTest& t : all) {
+            if (t.date >= from && t.date <= to) view.tests.push_back(t);
+        }
+        view.trends = RisingTrends(all, view.employee);
+    }
+    return view;
+}
+
+}  // namespace tribolog::web

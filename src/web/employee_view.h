@@ -1,0 +1,38 @@
+#pragma once
+// What the employee page and its API show of one person: the row of the employee file, his tests of a period in
+// log order, and the straps whose last readings climb towards his limit.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "station/employee_record.h"
+#include "base/calendar.h"
+#include "web/logged_test.h"
+#include "web/trend.h"
+
+namespace tribolog::web {
+
+class StationMonitor;
+
+// A period asked for: `from` and `to` month/day/year, both included; by default the 90 days up to today.
+struct Period {
+    Date from, to;
+};
+inline constexpr int kDefaultPeriodDays = 90;
+// nullopt (and `error`) when a text is no date or the period ends before it starts.
+std::optional<Period> ReadPeriod(const std::string& fromText, const std::string& toText, const Date& today,
+                                 std::string& error);
+
+struct EmployeeView {
+    EmployeeRecord employee;
+    Period period;
+    std::vector<LoggedTest> tests;    // of the period
+    std::vector<TrendNotice> trends;  // over his latest readings, whatever the period
+};
+
+// The first row whose FullName is `fullName` (letter case ignored, as tests are matched); nullopt when none.
+std::optional<EmployeeView> MakeEmployeeView(const StationMonitor& monitor, const std::string& fullName,
+                                             const Period& period);
+
+}  // namespace tribolog::web

@@ -1,0 +1,84 @@
+#include "web/station_overview.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "employees/employee_file.h"
+#include "reports/test_record_fields.h"
+#include "base/file_util.h"
+#include "station/station_list.h"
+#include "base/text_util.h"
+
+namespace tribolog::web {
+
+namespace {
+constexpr size_t kTailBytes = 64 * 1024;  // far more than the last few lines of any log
+
+std::optional<TimeOfDay> ReadTime(std::string_view text) {
+    int parts[3] = {0, 0, 0};
+    size_t part = 0;
+    for (char c : text) {
+        if (c == ':' && part < 2) {
+            ++part;
+        } else if (c >= '0' && c <= '9') {
+            parts[part] = parts[part] * 10 + (c - '0');
+            if (parts[part] > 59) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || parts[0] > 23) return std::nullopt;
+    return TimeOfDay{parts[0], parts[1], parts[2]};
+}
+}  // namespace
+
+std::optional<DateTime> LastTestOfLog(const std::string& logPath, int currentYear) {
+    const int fd = ::open(logPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    std::string tail;
+    if (::fstat(fd, &st) == 0) {
+        const off_t start = st.st_size > static_cast<off_t>(kTailBytes) ? st.st_size - kTailBytes : 0;
+        tail.resize(static_cast<size_t>(st.st_size - start));
+        const ssize_t n = ::pread(fd, tail.data(), tail.size(), start);
+        tail.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    ::close(fd);
+    // From the last line backwards to the first that is a dated test record.
+    size_t end = tail.size();
+    while (end > 0) {
+        size_t begin = tail.find_last_of("\r\n", end - 1);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        TestRecordFields f;
+        if (begin < end && ReadTestRecordFields(std::string_view(tail).substr(begin, end - begin), f)) {
+            auto date = ParseDateText(f.Date, currentYear);
+            auto time = ReadTime(f.Time);
+            if (date && time) return DateTime{*date, *time};
+        }
+        end = begin == 0 ? 0 : begin - 1;
+    }
+    return std::nullopt;
+}
+
+std::vector<StationStatus> ReadStationOverview(const std::string& appDir, int currentYear, bool* listFound) {
+    std::vector<StationStatus> stations;
+    for (const std::string& dir : ReadStationList(appDir, listFound)) {
+        StationStatus s;
+        s.directory = dir;
+        s.reachable = StationDirectoryReachable(dir);
+        const std::string log = ResolvePath(StationFilePath(dir, "Log.txt"));
+        struct stat st;
+        if (s.reachable && ::stat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            s.hasLog = true;
+            s.logBytes = static_cast<uint64_t>(st.st_size);
+            s.lastTest = LastTestOfLog(log, currentYear);
+        }
+        stations.push_back(std::move(s));
+    }
+    return stations;
+}
+
+}  // namespace tribolog::web

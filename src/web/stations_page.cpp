@@ -1,0 +1,46 @@
+#include "web/stations_page.h"
+
+#include "base/calendar.h"
+#include "base/date_formats.h"
+#include "web/page_layout.h"
+#include "web/web_text.h"
+
+namespace tribolog::web {
+
+namespace {
+// 1234567 -> "1,234,567".
+std::string Grouped(uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+    return digits;
+}
+}  // namespace
+
+std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool listFound, const DateFormats& formats,
+                               const std::string& company) {
+    std::string b = "<h1>Stations</h1>";
+    if (!listFound) {
+        b += "<p class=\"message\">This folder has no NetList.txt: it lists no stations.</p>";
+    } else {
+        b += "<table id=\"stations\"><thead><tr><th>Station folder</th><th>Reachable</th><th>Last test</th>"
+             "<th>Log size</th></tr></thead><tbody>";
+        for (const StationStatus& s : stations) {
+            b += "<tr class=\"" + std::string(s.reachable ? "reachable" : "unreachable") + "\"><td>" +
+                 Html(s.directory) + "</td><td>" + (s.reachable ? "yes" : "no") + "</td><td>" +
+                 (s.lastTest ? Html(formats.ShortDate(s.lastTest->date)) + " " + FormatHhMmSs(s.lastTest->time)
+                             : std::string(s.reachable ? "none" : "")) +
+                 "</td><td>" + (s.hasLog ? Grouped(s.logBytes) + " bytes" : std::string(s.reachable ? "no log" : "")) +
+                 "</td></tr>";
+        }
+        if (stations.empty()) b += "<tr><td colspan=\"4\">NetList.txt names no station.</td></tr>";
+        b += "</tbody></table>";
+    }
+    Page page;
+    page.title = "Stations";
+    page.company = company;
+    page.section = PageSection::Stations;
+    page.body = std::move(b);
+    return RenderPage(page);
+}
+
+}  // namespace tribolog::web

@@ -1,0 +1,44 @@
+#pragma once
+// Who may reach the web server and how. By default it listens on 127.0.0.1:8080 for the computer it runs on. Any
+// other address puts names and IDs on the plant network, so it needs the password of SITE.INI [web] (in the stored
+// password form) and TLS with the certificate and key named there; the server refuses to start otherwise.
+
+#include <optional>
+#include <string>
+
+namespace tribolog {
+class SiteSettings;
+}
+
+namespace tribolog::web {
+
+inline constexpr const char* kDefaultAddress = "127.0.0.1";
+inline constexpr int kDefaultPort = 8080;
+inline constexpr const char* kDefaultUser = "tribolog";
+
+struct WebAccess {
+    std::string address = kDefaultAddress;
+    int port = kDefaultPort;  // 0: any free port
+    std::string user = kDefaultUser;
+    std::string passwordHash;  // stored password form; empty: none
+    std::string certificate;   // PEM files
+    std::string key;
+
+    bool Loopback() const;
+    bool Tls() const { return !certificate.empty() || !key.empty(); }
+    // Every request must then carry the user and password (HTTP Basic).
+    bool PasswordRequired() const { return !passwordHash.empty() || !Loopback(); }
+};
+
+// [web] listen=, port=, user=, password=, certificate=, key= of SITE.INI; relative file names are in `appDir`.
+// `problem` receives what cannot be used (a port that is no number).
+WebAccess ReadWebAccess(const SiteSettings& site, const std::string& appDir, std::string& problem);
+// Why the server must not start with these settings; nullopt when it may.
+std::optional<std::string> RefusalReason(const WebAccess& access);
+// 127.x.x.x, ::1 and "localhost".
+bool IsLoopbackAddress(const std::string& address);
+// A Host header that names this computer's loopback ("127.0.0.1:8080", "localhost", "[::1]:8080"). A page of
+// another site that a browser was tricked into sending here (DNS rebinding) carries that site's name instead.
+bool IsLoopbackHost(const std::string& host);
+
+}  // namespace tribolog::web

@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""The Today page in a real browser (headless Chromium through chromedriver): a failing test appended to the log
+turns the employee's row to failed without the page being reloaded, and the employee page shows the chart with the
+failure marked.
+
+    browser_today_test.py TRIBOLOG_WEB DEMO_FOLDER
+
+Exits 77 (skipped) when Chromium, chromedriver or Selenium is not installed, except under CI, where
+scripts/install-deps.sh has installed them and their absence is a failure."""
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+CHROMEDRIVER = "/usr/bin/chromedriver"
+SKIP = 77
+
+
+def missing_browser():
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        return "python3-selenium"
+    if not shutil.which("chromium"):
+        return "chromium"
+    if not os.access(CHROMEDRIVER, os.X_OK):
+        return "chromium-driver"
+    return None
+
+
+def log_line(name, ident, when, results):
+    """A test record as the station appends it."""
+    return "%-20s, %-19s, %s, %s, %s\r\n" % (name, ident, when.strftime("%m-%d-%Y"), when.strftime("%H:%M:%S"),
+                                             results)
+
+
+def main():
+    web, demo = sys.argv[1], sys.argv[2]
+    absent = missing_browser()
+    if absent:
+        print("browser test: %s is not installed" % absent)
+        return 1 if os.environ.get("CI") else SKIP
+
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    folder = tempfile.mkdtemp(prefix="tribolog-browser-")
+    server = driver = None
+    try:
+        for name in ("Names.txt", "TRIBOLOG.INI"):
+            shutil.copy(os.path.join(demo, name), folder)
+        now = datetime.datetime.now().replace(microsecond=0)
+        early = now.replace(hour=0, minute=0, second=1)
+        log = os.path.join(folder, "LOG.TXT")
+        with open(log, "w", newline="") as f:
+            f.write(log_line("Baker, Tom", "ESD-1002", early, "Wok, Lok, Rok, 01.25, 03.40, 02.10"))
+
+        server = subprocess.Popen([web, "--dir", folder, "--port", "0"], stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True)
+        first = server.stdout.readline().strip()
+        if not first.startswith("Serving http://127.0.0.1:"):
+            print("tribolog-web did not start: %r" % first)
+            return 1
+        base = first[len("Serving "):].rstrip("/")
+
+        options = webdriver.ChromeOptions()
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                         "--window-size=1200,900"):
+            options.add_argument(argument)
+        driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        driver.set_page_load_timeout(30)
+
+        # Rows are redrawn as a whole when the log changes: read them in one script each, never through an element
+        # that may have been replaced meanwhile.
+        def row(what):
+            return driver.execute_script(
+                "const r = document.querySelector('tr[data-name=\"Baker, Tom\"]');"
+                "return r ? [r.dataset.state, r.querySelector('td.state').textContent,"
+                " r.querySelector('a').getAttribute('href')] : null;")[what]
+
+        driver.get(base + "/")
+        assert row(0) == "passed"
+        driver.execute_script("window.notReloaded = true;")
+
+        # Wrist 40 megohms is above his own high limit of 35.
+        with open(log, "a", newline="") as f:
+            f.write(log_line("Baker, Tom", "ESD-1002", early.replace(second=2), "Whi, Lok, Rok, 40.00, 03.40, 02.10"))
+        WebDriverWait(driver, 20).until(lambda d: row(0) == "failed")
+        assert driver.execute_script("return window.notReloaded === true;"), "the page was reloaded"
+        assert row(1) == "failed, not yet passed"
+        assert driver.find_element(By.CSS_SELECTOR, '[data-count="failed"]').text == "1"
+
+        driver.get(base + row(2))
+        WebDriverWait(driver, 20).until(lambda d: d.find_elements(By.CSS_SELECTOR, "svg#resistance-chart"))
+        assert driver.find_elements(By.CSS_SELECTOR, "svg#resistance-chart circle.failure"), "no failure marked"
+        assert "Baker, Tom" in driver.find_element(By.TAG_NAME, "h1").text
+        print("browser test passed")
+        return 0
+    finally:
+        if driver:
+            driver.quit()
+        if server:
+            server.terminate()
+            server.wait(timeout=10)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

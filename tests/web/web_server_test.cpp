@@ -1,0 +1,324 @@
+// The web server on loopback, as a browser or a plant system reaches it: pages and /api/, the log followed as it
+// grows and when it shrinks, reports made into a scratch folder, and what it refuses (writes, climbing paths,
+// strangers, a wrong password), over plain HTTP and TLS.
+#include "web/web_server.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "station/passwords.h"
+#include "web/report_runner.h"
+#include "web/station_monitor.h"
+#include "web/web_fixture.h"
+
+namespace tribolog::web {
+namespace {
+
+using nlohmann::json;
+using test::WebStation;
+
+const char* const kGood = "Wok, Lok, Rok, 01.25, 12.50, 10.00";
+
+// tribolog-web's server over a test station, answering on a free loopback port until the test ends.
+struct Served {
+    explicit Served(WebStation& fx, WebAccess access = {})
+        : monitor(fx.station), reports(MakeDateFormatsFor("C")), server(monitor, reports, Port0(access)) {
+        {
+            std::lock_guard<std::mutex> lock(monitor.Mutex());
+            monitor.Refresh();
+        }
+        port = server.Bind();
+        thread = std::thread([this] { server.Run(); });
+    }
+    ~Served() {
+        server.Stop();
+        thread.join();
+    }
+    static WebAccess Port0(WebAccess a) {
+        a.port = 0;
+        return a;
+    }
+    // Paths are given already percent-encoded, as a browser sends them.
+    std::unique_ptr<httplib::Client> Client() {
+        auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
+        c->set_url_encode(false);
+        return c;
+    }
+    json Api(const std::string& path) {
+        auto res = Client()->Get(path.c_str());
+        EXPECT_TRUE(res) << path;
+        if (!res) return {};
+        EXPECT_EQ(res->status, 200) << path << " " << res->body;
+        return json::parse(res->body);
+    }
+    // The status line of a request sent byte for byte, so nothing in between tidies its path.
+    std::string Raw(const std::string& request) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string answer;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+            char buffer[256];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) answer.assign(buffer, static_cast<size_t>(n));
+        }
+        ::close(fd);
+        return answer.substr(0, answer.find("\r\n"));
+    }
+
+    StationMonitor monitor;
+    ReportRunner reports;
+    WebServer server;
+    int port = -1;
+    std::thread thread;
+};
+
+std::string StateOf(const json& today, const std::string& name) {
+    for (const json& e : today["employees"]) {
+        if (e["name"] == name) return e["state"];
+    }
+    return "absent";
+}
+
+WebStation& Station(WebStation& fx) {
+    fx.Add("Doe", "Jane", "ESD-1234").WristMax = 10;
+    fx.Add("G\xf3mez", "Jos\xe9", "QA-7");
+    fx.SaveNames();
+    return fx;
+}
+
+TEST(WebServer, PagesAndApi) {
+    WebStation fx;
+    Station(fx);
+    fx.Log("Doe, Jane", "ESD-1234", "03-14-2004", "07:00:00", kGood);
+    fx.Log("Doe, Jane", "ESD-1234", "03-15-2004", "07:00:00", "Whi, Lok, Rok, 12.00, 12.50, 10.00");
+    fx.Log("G\xf3mez, Jos\xe9", "QA-7", "03-15-2004", "07:10:00", kGood);
+    test::TempDir other;
+    other.Write("Log.txt", WebStation::LogLine("Doe, Jane", "ESD-1234", "03-12-2004", "06:59:58", kGood));
+    fx.dir.Write("NetList.txt", other.Path() + "\r\n/nonexistent/station\r\n");
+    Served s(fx);
+
+    auto page = s.Client()->Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("data-name=\"G\xc3\xb3mez, Jos\xc3\xa9\" data-state=\"passed\""), std::string::npos);
+    EXPECT_NE(page->body.find("data-name=\"Doe, Jane\" data-state=\"failed\""), std::string::npos);
+    EXPECT_NE(page->body.find("<script src=\"/static/today.js\">"), std::string::npos);
+    EXPECT_EQ(page->get_header_value("Content-Security-Policy").find("default-src 'none'"), 0u);
+
+    const json today = s.Api("/api/today");
+    EXPECT_EQ(today["date"], "2004-03-15");
+    EXPECT_EQ(today["counts"]["required"], 2);
+    EXPECT_EQ(today["counts"]["failed"], 1);
+    EXPECT_EQ(StateOf(s.Api("/api/today?workgroup=QA"), "Doe, Jane"), "absent");
+    EXPECT_EQ(StateOf(s.Api("/api/today?name=g%C3%B3mez"), "G\xc3\xb3mez, Jos\xc3\xa9"), "passed");
+
+    const json doe = s.Api("/api/employee?name=doe,%20jane&from=3/1/2004&to=3/15/2004");
+    EXPECT_EQ(doe["name"], "Doe, Jane");
+    EXPECT_EQ(doe["limits"]["wristHigh"], 10.0);
+    EXPECT_EQ(doe["limits"]["wristLow"], nullptr);  // automatic: the tester's limits
+    ASSERT_EQ(doe["tests"].size(), 2u);
+    EXPECT_EQ(doe["tests"][1]["wrist"]["result"], "high");
+    EXPECT_EQ(doe["tests"][1]["wrist"]["megohms"], 12.0);
+    EXPECT_EQ(doe["tests"][1]["inOrder"], false);
+    EXPECT_EQ(s.Api("/api/employee?name=Doe,%20Jane&from=3/15/2004")["tests"].size(), 1u);
+
+    auto chart = s.Client()->Get("/employee?name=Doe%2C+Jane");
+    ASSERT_TRUE(chart);
+    EXPECT_NE(chart->body.find("<svg id=\"resistance-chart\""), std::string::npos);
+    EXPECT_NE(chart->body.find("class=\"failure\""), std::string::npos);
+    EXPECT_NE(chart->body.find("wrist high 10.00"), std::string::npos);
+
+    auto nobody = s.Client()->Get("/api/employee?name=Nobody,%20Here");
+    ASSERT_TRUE(nobody);
+    EXPECT_EQ(nobody->status, 404);
+    EXPECT_TRUE(json::parse(nobody->body).contains("error"));
+    auto badPeriod = s.Client()->Get("/api/employee?name=Doe,%20Jane&from=yesterday");
+    ASSERT_TRUE(badPeriod);
+    EXPECT_EQ(badPeriod->status, 400);
+
+    const json stations = s.Api("/api/stations");
+    ASSERT_EQ(stations["stations"].size(), 2u);
+    EXPECT_EQ(stations["stations"][0]["reachable"], true);
+    EXPECT_EQ(stations["stations"][0]["lastTest"], "2004-03-12T06:59:58");
+    EXPECT_EQ(stations["stations"][0]["logBytes"], 101);
+    EXPECT_EQ(stations["stations"][1]["reachable"], false);
+    EXPECT_EQ(s.Client()->Get("/stations")->status, 200);
+
+    EXPECT_EQ(s.Client()->Get("/static/today.js")->status, 200);
+    EXPECT_EQ(s.Client()->Get("/static/names.js")->status, 404);
+    EXPECT_EQ(s.Client()->Get("/Names.txt")->status, 404);
+}
+
+TEST(WebServer, FollowsTheLogAsItGrowsAndShrinks) {
+    WebStation fx;
+    Station(fx);
+    Served s(fx);
+    EXPECT_EQ(StateOf(s.Api("/api/today"), "Doe, Jane"), "not-tested");
+    const auto version = s.Api("/api/today")["version"];
+    const json unchanged = s.Api("/api/today?known=" + version.dump());  // nothing new, nothing to redraw
+    EXPECT_EQ(unchanged["version"], version);
+    EXPECT_EQ(unchanged["unchanged"], true);
+    EXPECT_FALSE(unchanged.contains("employees"));
+
+    fx.Log("Doe, Jane", "ESD-1234", "03-15-2004", "07:00:00", "Wok, Llo, Rok, 01.25, 00.30, 10.00");
+    const json failed = s.Api("/api/today?known=" + version.dump());
+    EXPECT_EQ(StateOf(failed, "Doe, Jane"), "failed");
+    EXPECT_NE(failed["version"], version);
+    fx.Log("Doe, Jane", "ESD-1234", "03-15-2004", "07:01:00", kGood);
+    EXPECT_EQ(StateOf(s.Api("/api/today"), "Doe, Jane"), "passed");
+
+    // The log emptied in place (reset) and a shorter one written: read again from its start.
+    ReplaceFile(fx.LogPath(), WebStation::LogLine("Doe, Jane", "ESD-1234", "03-15-2004", "07:02:00",
+                                                  "Whi, Lok, Rok, 12.00, 12.50, 10.00"));
+    EXPECT_EQ(StateOf(s.Api("/api/today"), "Doe, Jane"), "failed");
+    EXPECT_EQ(s.Api("/api/employee?name=Doe,%20Jane")["tests"].size(), 1u);
+}
+
+TEST(WebServer, ReportsComeFromTheGeneratorsAndLeaveNoFiles) {
+    WebStation fx;
+    Station(fx);
+    fx.Log("Doe, Jane", "ESD-1234", "03-15-2004", "07:00:00", "Whi, Lok, Rok, 12.00, 12.50, 10.00");
+    test::TempDir scratch;
+    ::setenv("TMPDIR", scratch.Path().c_str(), 1);
+    Served s(fx);
+
+    auto page = s.Client()->Get("/reports?kind=exceptions&date=3/15/2004");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("ISO-9000 ESD Protection Exceptions Test Report"), std::string::npos);
+    auto csv = s.Client()->Get("/reports/download?kind=exceptions&date=3/15/2004&format=csv");
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->get_header_value("Content-Disposition"), "attachment; filename=\"EXCEPT.CSV\"");
+    EXPECT_EQ(csv->body,
+              "3/15/2004 ,   as of 3/15/2004 14:05:09\r\n 1, Doe, Jane, ESD-1234, Hgg\r\n 2, G\xf3mez, "
+              "Jos\xe9, QA-7, xxx\r\n");
+    auto txt = s.Client()->Get("/reports/download?kind=monthly&month=3&workgroup=QA&format=txt");
+    ASSERT_TRUE(txt);
+    EXPECT_NE(txt->body.find("G\xf3mez"), std::string::npos);
+    EXPECT_EQ(txt->body.find("Doe, Jane"), std::string::npos);
+
+    auto attendance = s.Client()->Get("/reports?kind=attendance");
+    ASSERT_TRUE(attendance);
+    EXPECT_EQ(attendance->status, 400);
+    EXPECT_NE(attendance->body.find("Choose an employee."), std::string::npos);
+    EXPECT_EQ(s.Client()->Get("/reports?kind=attendance&employee=Doe,+Jane&year=2004")->status, 200);
+    EXPECT_EQ(s.Client()->Get("/reports/download?kind=daily&date=someday&format=txt")->status, 400);
+
+    // Neither the station's folder nor the scratch folder keeps a report file.
+    for (const std::string& name : ListDirectory(fx.dir.Path())) {
+        EXPECT_TRUE(name == "Names.txt" || name == "LOG.TXT") << name;
+    }
+    EXPECT_TRUE(ListDirectory(scratch.Path()).empty());
+    ::unsetenv("TMPDIR");
+}
+
+TEST(WebServer, RefusesWritesClimbingPathsAndStrangers) {
+    WebStation fx;
+    Station(fx);
+    Served s(fx);
+    for (const char* method : {"POST", "PUT", "DELETE", "PATCH"}) {
+        EXPECT_EQ(s.Raw(std::string(method) + " / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n"),
+                  "HTTP/1.1 405 Method Not Allowed")
+            << method;
+    }
+    for (const char* path :
+         {"/../TRIBOLOG.INI", "/%2e%2e/%2e%2e/etc/passwd", "/static/../Names.txt", "/./", "/static/..%5cNames.txt"}) {
+        EXPECT_EQ(s.Raw(std::string("GET ") + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"),
+                  "HTTP/1.1 400 Bad Request")
+            << path;
+    }
+    // A page of another site that reached this port through a rebound name: its Host is not this computer.
+    EXPECT_EQ(s.Raw("GET /api/today HTTP/1.1\r\nHost: intranet.example.com\r\n\r\n"), "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(s.Raw("GET /api/today HTTP/1.1\r\nHost: localhost:8080\r\n\r\n"), "HTTP/1.1 200 OK");
+}
+
+TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
+    WebStation fx;
+    Station(fx);
+    WebAccess access;
+    access.user = "coordinator";
+    access.passwordHash = HashPassword("s3cret");
+    for (bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        if (tls) {
+            const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " +
+                                    fx.dir.File("web.key") + " -out " + fx.dir.File("web.crt") + " 2>/dev/null";
+            ASSERT_EQ(std::system(cmd.c_str()), 0);
+            ::chmod(fx.dir.File("web.key").c_str(), 0600);
+            access.certificate = fx.dir.File("web.crt");
+            access.key = fx.dir.File("web.key");
+        }
+        ASSERT_FALSE(RefusalReason(access));
+        Served s(fx, access);
+        auto get = [&](const char* user, const char* password) {
+            std::unique_ptr<httplib::ClientImpl> c;
+            if (tls) {
+                auto ssl = std::make_unique<httplib::SSLClient>("127.0.0.1", s.port);
+                ssl->enable_server_certificate_verification(false);
+                c = std::move(ssl);
+            } else {
+                c = std::make_unique<httplib::ClientImpl>("127.0.0.1", s.port);
+            }
+            if (user) c->set_basic_auth(user, password);
+            auto res = c->Get("/api/today");
+            return res ? res->status : -1;
+        };
+        EXPECT_EQ(get(nullptr, nullptr), 401);
+        EXPECT_EQ(get("coordinator", "wrong"), 401);
+        EXPECT_EQ(get("someone", "s3cret"), 401);
+        EXPECT_EQ(get("coordinator", "s3cret"), 200);
+        EXPECT_EQ(get("coordinator", "s3cret"), 200);  // remembered
+        EXPECT_EQ(get("coordinator", "s3cre"), 401);
+        if (tls) {
+            httplib::Client plain("127.0.0.1", s.port);
+            plain.set_basic_auth("coordinator", "s3cret");
+            auto res = plain.Get("/api/today");
+            EXPECT_TRUE(!res || res->status != 200);
+        }
+    }
+}
+
+TEST(WebAccess, WhenTheServerRefusesToStart) {
+    test::TempDir dir;
+    dir.Write("web.crt", "certificate");
+    dir.Write("web.key", "key");
+    ::chmod(dir.File("web.key").c_str(), 0644);
+    WebAccess plant;
+    plant.address = "0.0.0.0";
+    EXPECT_NE(RefusalReason(plant)->find("password"), std::string::npos);
+    plant.passwordHash = "clear text";
+    EXPECT_NE(RefusalReason(plant)->find("stored form"), std::string::npos);
+    plant.passwordHash = HashPassword("s3cret");
+    EXPECT_NE(RefusalReason(plant)->find("TLS"), std::string::npos);
+    plant.certificate = dir.File("web.crt");
+    plant.key = dir.File("missing.key");
+    EXPECT_NE(RefusalReason(plant)->find("cannot be read"), std::string::npos);
+    plant.key = dir.File("web.key");
+    EXPECT_NE(RefusalReason(plant)->find("chmod 600"), std::string::npos);
+    ::chmod(dir.File("web.key").c_str(), 0600);
+    EXPECT_FALSE(RefusalReason(plant));
+    EXPECT_FALSE(RefusalReason(WebAccess{}));  // this computer only: no password needed
+
+    EXPECT_TRUE(IsLoopbackHost("127.0.0.1:8080"));
+    EXPECT_TRUE(IsLoopbackHost("[::1]:8080"));
+    EXPECT_TRUE(IsLoopbackHost("LocalHost"));
+    EXPECT_FALSE(IsLoopbackHost("127.0.0.1.example.com:8080"));
+    EXPECT_FALSE(IsLoopbackHost(""));
+}
+
+}  // namespace
+}  // namespace tribolog::web
