@@ -8,7 +8,7 @@ pkgs=(cmake ninja-build g++ pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       python3 python3-aiosmtpd poppler-utils locales openssl
       chromium chromium-driver python3-selenium
-      clang libclang-rt-14-dev
+      clang libclang-rt-14-dev clang-format
       dpkg-dev desktop-file-utils man-db)
 missing=()
 for p in "${pkgs[@]}"; do

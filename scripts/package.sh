@@ -11,6 +11,6 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 fi
 # Only what the package holds; the tests and benchmarks of the same build folder are not needed for it.
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target tribolog tribolog-cli tribolog-names tribolog-combiner \
-    tester-emulator reader-emulator manuals
+    tribolog-web tester-emulator reader-emulator manuals
 (cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
 ls "$BUILD_DIR"/tribolog_*.deb

@@ -109,7 +109,7 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
     // The test window's sick-time button: the employee password, then the leave editor.
     // The password prompt lets events run: the editor opens on the employee of the test window wherever a reload
     // has put him since.
-    testWindows_->modifySickTime = [this](const EmployeeIdentity& employee, QWidget* parent) {
+    testWindows_->modifySickTime = [this](const EmployeeIdentity& employee, QWidget* window) {
         if (!CheckVacationPassword(station_)) return;
         const int row = employee.Find(station_.employees);
         if (row < 0) {
@@ -122,7 +122,7 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
             [this](const std::string& text, const std::string& caption, const std::string& printMacro) {
                 reports_->ShowText(text, caption, printMacro);
             },
-            parent);
+            window);
     };
 
     // The report menus check the administrator themselves (Simple Help excepted).

@@ -22,20 +22,6 @@ namespace tribolog {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 void SyncDirectoryOf(const std::string& path);
 
@@ -70,6 +56,21 @@ std::string MatchInDirectory(const std::string& dir, const std::string& name) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 std::string ResolvePath(const std::string& path) {
     struct stat st;

@@ -23,6 +23,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents);
 // Replaces the file's contents without ever leaving a truncated file: writes a temporary file in the same
 // directory, flushes it to disk and renames it over the target (through DurableFileWriter).
 bool ReplaceFile(const std::string& path, std::string_view contents);
+// Writes all of `data` to the open file, resuming after interruptions and short writes.
+bool WriteAll(int fd, std::string_view data);
 // Appends `bytes` in one write to a file opened for appending, so lines of two writers never interleave.
 bool AppendToFile(const std::string& path, std::string_view bytes);
 // Copies in blocks through DurableFileWriter, so the target is whole or untouched, in constant memory.

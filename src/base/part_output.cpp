@@ -10,15 +10,6 @@ namespace tribolog {
 
 namespace {
 
-bool WriteAllTo(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 // An unnamed file: nothing is left behind however the program ends.
 int OpenUnnamedFile(const std::string& folder) {
@@ -61,7 +52,7 @@ void PartOutput::WriteLine(std::string_view line) {
 void PartOutput::Spill() {
     if (failed_) return;
     if (spill_ < 0) spill_ = OpenUnnamedFile(folder_);
-    failed_ = spill_ < 0 || !WriteAllTo(spill_, kept_);
+    failed_ = spill_ < 0 || !WriteAll(spill_, kept_);
     kept_.clear();
 }
 

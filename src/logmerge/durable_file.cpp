@@ -15,18 +15,6 @@ namespace tribolog {
 
 namespace {
 
-bool WriteAll(int fd, const char* p, size_t left) {
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Size and last byte of a file; false when it cannot be opened.
 bool SizeAndLastByte(const std::string& path, off_t& size, char& last) {
@@ -61,10 +49,10 @@ bool AppendFileDurably(const std::string& from, const std::string& to) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        ok = WriteAll(out, block.data(), static_cast<size_t>(n));
+        ok = WriteAll(out, std::string_view(block.data(), static_cast<size_t>(n)));
         last = block[static_cast<size_t>(n) - 1];
     }
-    if (ok && last != '\n') ok = WriteAll(out, "\r\n", 2);
+    if (ok && last != '\n') ok = WriteAll(out, "\r\n");
     if (ok) ok = ::fsync(out) == 0;
     if (!ok && ::ftruncate(out, oldSize) == 0) ::fsync(out);
     ok = (::close(out) == 0) && ok;

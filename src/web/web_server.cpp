@@ -192,13 +192,13 @@ void WebServer::Route() {
                         Param(req, "month"), Param(req, "year"), Param(req, "workgroup"), Param(req, "employee")};
         StationConfig config;
         EmployeeTable table;
-        Date today;
+        Date reportDay;
         {
             std::lock_guard<std::mutex> lock(monitor_.Mutex());
             monitor_.Refresh();
             config = monitor_.Station().config;
             table = monitor_.Station().employees;
-            today = monitor_.Station().clock.Today();
+            reportDay = monitor_.Station().clock.Today();
         }
         if (!download && form.kind.empty()) {
             return res.set_content(RenderReportsPage(form, table, nullptr, "", company), kHtml);
@@ -209,7 +209,7 @@ void WebServer::Route() {
                 if (!req.has_param(name)) return std::nullopt;
                 return FromParameter(req.get_param_value(name));
             },
-            table, today, parameters);
+            table, reportDay, parameters);
         if (error) {
             if (download) return Fail(req, res, 400, *error, company);
             res.status = 400;

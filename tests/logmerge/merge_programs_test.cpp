@@ -83,8 +83,8 @@ TEST_P(MergeProgramsTest, AFailedRunExitsOneAlsoWhenItsMessagesAreHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, MergeProgramsTest, ::testing::Values("tribolog-cli", "tribolog-combiner"),
-                         [](const auto& info) {
-                             return std::string(info.param) == "tribolog-cli" ? "Cli" : "Combiner";
+                         [](const auto& instance) {
+                             return std::string(instance.param) == "tribolog-cli" ? "Cli" : "Combiner";
                          });
 
 }  // namespace

@@ -100,9 +100,9 @@ TEST_F(NameChangeTest, FileReorderedDuringThePromptsChangesTheTestedEmployeeOnly
     const std::string other = station.employees.rows[0].FullName;
     std::vector<EmployeeRecord> reordered = {station.employees.rows[1], station.employees.rows[0]};
     ui.onModal = [&] {
-        EmployeeTable other;
-        other.rows = reordered;
-        SaveEmployeeFile(station.config, other, ui);
+        EmployeeTable saved;
+        saved.rows = reordered;
+        SaveEmployeeFile(station.config, saved, ui);
         LoadEmployeeFile(station.config, station.employees, ui, clock);  // the once-a-second reload
     };
     ui.inputAnswers.push_back("Ida Brandt");

@@ -74,8 +74,12 @@ TEST(EvaluateTesterReading, StrapRulesStatesAndMessages) {
         EXPECT_EQ(r.RightStat, c.right);
         EXPECT_EQ(r.FailureBits, c.bits);
         EXPECT_EQ(r.ResultState, c.state);
-        if (c.title) EXPECT_EQ(r.Title, c.title);
-        if (c.text) EXPECT_EQ(r.Text, c.text);
+        if (c.title) {
+            EXPECT_EQ(r.Title, c.title);
+        }
+        if (c.text) {
+            EXPECT_EQ(r.Text, c.text);
+        }
     }
 }
 

@@ -39,7 +39,9 @@ TEST_P(ErrMsgFrmClosing, ClosesAtTheRightTick) {
     const int ticks = c.closesAtTick ? c.closesAtTick : 400;
     for (int i = 1; i <= ticks; ++i) {
         window.Tick();
-        if (i < c.closesAtTick) ASSERT_TRUE(window.isVisible()) << "closed early at tick " << i;
+        if (i < c.closesAtTick) {
+            ASSERT_TRUE(window.isVisible()) << "closed early at tick " << i;
+        }
     }
     EXPECT_EQ(window.isVisible(), c.closesAtTick == 0);
     EXPECT_EQ(beeps, c.beeps);
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Timing, ErrMsgFrmClosing,
                                            CloseCase{"FourSecondsWithReader", true, 16, true, 17, 8},
                                            CloseCase{"FortyEightSecondsSilent", false, 192, false, 193, 0},
                                            CloseCase{"HalfSecondStillBeepsOnlyWhileCounting", false, 2, true, 3, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ErrMsgFrm, LoadsInTheRedFormAndOkCloses) {
     ErrMsgFrm window(false);

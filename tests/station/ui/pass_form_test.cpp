@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        QTest::mouseClick(f->PassOKBut(), Qt::LeftButton);
                                    },
                                    "caf\xe9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PassForm, Layout) {
     PassForm form;

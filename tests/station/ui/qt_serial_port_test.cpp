@@ -23,7 +23,7 @@ public:
     bool Ok() const { return !slave_.empty(); }
     const std::string& SlaveName() const { return slave_; }
     void Send(const std::string& bytes) {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
     // What the station wrote, waiting up to `ms` for the first byte.
     std::string Receive(int ms = 2000) {
