@@ -1,5 +1,5 @@
 #pragma once
-// NamesForm: the names merge window. It runs the merge once, from Timer1 50 ms after it opens, shows the status
+// NamesForm (names merge window): runs the merge once, from Timer1 50 ms after it opens, shows the status
 // and the files with their counts, says "Done." and closes itself 2 seconds later (Timer2). The station program
 // shows it with the caption "Combine Name Information" and the button "OK"; the standalone Names program with
 // its own caption, the button "Cancel", and reads its command line first.
@@ -18,12 +18,12 @@ namespace tribolog {
 
 class UserInterface;
 
-class NamesForm : public QDialog, public NamesMergeStatus {
+class NamesMergeWindow : public QDialog, public NamesMergeStatus {
     Q_OBJECT
 public:
     enum class Variant { Station, Standalone };
 
-    NamesForm(Variant variant, UserInterface& ui, NamesMergeOptions options, QWidget* parent = nullptr);
+    NamesMergeWindow(Variant variant, UserInterface& ui, NamesMergeOptions options, QWidget* parent = nullptr);
     // Standalone program: the process's command line (read when the run starts).
     void SetCommandLine(std::string text) { commandLine_ = std::move(text); }
 
