@@ -51,27 +51,27 @@ NamesMergeWindow::NamesMergeWindow(Variant variant, UserInterface& ui, NamesMerg
     layout->addWidget(statusLabel_);
     layout->addWidget(okBut_, 0, Qt::AlignHCenter);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(50);
-    timer1_->setSingleShot(true);
-    connect(timer1_, &QTimer::timeout, this, &NamesMergeWindow::OnTimer1);
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName("Timer2");
-    timer2_->setInterval(2000);
-    timer2_->setSingleShot(true);
-    connect(timer2_, &QTimer::timeout, this, &QDialog::close);
+    mergeStartTimer_ = new QTimer(this);
+    mergeStartTimer_->setObjectName("Timer1");
+    mergeStartTimer_->setInterval(50);
+    mergeStartTimer_->setSingleShot(true);
+    connect(mergeStartTimer_, &QTimer::timeout, this, &NamesMergeWindow::OnMergeStartTimer);
+    closeTimer_ = new QTimer(this);
+    closeTimer_->setObjectName("Timer2");
+    closeTimer_->setInterval(2000);
+    closeTimer_->setSingleShot(true);
+    connect(closeTimer_, &QTimer::timeout, this, &QDialog::close);
 }
 
 void NamesMergeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!started_) {
         started_ = true;
-        timer1_->start();
+        mergeStartTimer_->start();
     }
 }
 
-void NamesMergeWindow::OnTimer1() {
+void NamesMergeWindow::OnMergeStartTimer() {
     NamesMergeOptions options = options_;
     if (variant_ == Variant::Standalone) {
         const NamesCommandLine parsed = ParseNamesCommandLine(commandLine_);
@@ -85,7 +85,7 @@ void NamesMergeWindow::OnTimer1() {
     ui_.SetBusy(true);
     succeeded_ = RunNamesMerge(options, ui_, *this);
     ui_.SetBusy(false);
-    timer2_->start();
+    closeTimer_->start();
 }
 
 void NamesMergeWindow::ShowStatus(const std::string& text) {

@@ -33,8 +33,8 @@ public:
     QLabel* OutLinesLabel() const { return outLinesLabel_; }
     QLabel* StatusLabel() const { return statusLabel_; }
     QPushButton* OKBut() const { return okBut_; }
-    QTimer* Timer1() const { return timer1_; }
-    QTimer* Timer2() const { return timer2_; }
+    QTimer* MergeStartTimer() const { return mergeStartTimer_; }
+    QTimer* CloseTimer() const { return closeTimer_; }
     // Whether the last run went through without a message.
     bool Succeeded() const { return succeeded_; }
 
@@ -49,7 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void OnTimer1();
+    void OnMergeStartTimer();
 
 private:
     Variant variant_;
@@ -64,8 +64,8 @@ private:
     QLabel* outLinesLabel_;
     QLabel* statusLabel_;
     QPushButton* okBut_;
-    QTimer* timer1_;
-    QTimer* timer2_;
+    QTimer* mergeStartTimer_;
+    QTimer* closeTimer_;
 };
 
 }  // namespace tribolog

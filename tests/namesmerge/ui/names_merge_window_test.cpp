@@ -50,8 +50,8 @@ TEST_F(NamesMergeWindowTest, StationWindowRunsOnceSaysDoneAndClosesTwoSecondsLat
     NamesMergeWindow form(NamesMergeWindow::Variant::Station, ui, options);
     EXPECT_EQ(form.windowTitle(), "Combine Name Information");
     EXPECT_EQ(form.OKBut()->text(), "OK");
-    EXPECT_EQ(form.Timer1()->interval(), 50);
-    EXPECT_EQ(form.Timer2()->interval(), 2000);
+    EXPECT_EQ(form.MergeStartTimer()->interval(), 50);
+    EXPECT_EQ(form.CloseTimer()->interval(), 2000);
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.StatusLabel()->text() == "Done."; }));
     EXPECT_TRUE(form.isVisible());
