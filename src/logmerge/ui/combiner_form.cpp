@@ -58,7 +58,7 @@ CombinerForm::CombinerForm(Variant variant, UserInterface& ui, CombinerOptions o
     mergeStartTimer_->setObjectName("Timer1");
     mergeStartTimer_->setInterval(500);
     mergeStartTimer_->setSingleShot(true);
-    connect(mergeStartTimer_, &QTimer::timeout, this, &CombinerForm::OnMergeStartTimer);
+    connect(mergeStartTimer_, &QTimer::timeout, this, &CombinerForm::MergeStartTimer_Timer);
     command1_->setEnabled(false);  // until the run is over
 }
 
@@ -73,7 +73,7 @@ void CombinerForm::showEvent(QShowEvent* event) {
     if (variant_ == Variant::Station && !running_ && !mergeStartTimer_->isActive()) mergeStartTimer_->start();
 }
 
-void CombinerForm::OnMergeStartTimer() {
+void CombinerForm::MergeStartTimer_Timer() {
     // The station program always collects from the stations silently and closes when done.
     Runit("/i /c");
     close();

@@ -52,7 +52,7 @@ protected:
 
 private slots:
     void OnCommand1();
-    void OnMergeStartTimer();
+    void MergeStartTimer_Timer();
 
 private:
     Variant variant_;

@@ -55,7 +55,7 @@ NamesMergeWindow::NamesMergeWindow(Variant variant, UserInterface& ui, NamesMerg
     mergeStartTimer_->setObjectName("Timer1");
     mergeStartTimer_->setInterval(50);
     mergeStartTimer_->setSingleShot(true);
-    connect(mergeStartTimer_, &QTimer::timeout, this, &NamesMergeWindow::OnMergeStartTimer);
+    connect(mergeStartTimer_, &QTimer::timeout, this, &NamesMergeWindow::MergeStartTimer_Timer);
     closeTimer_ = new QTimer(this);
     closeTimer_->setObjectName("Timer2");
     closeTimer_->setInterval(2000);
@@ -71,7 +71,7 @@ void NamesMergeWindow::showEvent(QShowEvent* event) {
     }
 }
 
-void NamesMergeWindow::OnMergeStartTimer() {
+void NamesMergeWindow::MergeStartTimer_Timer() {
     NamesMergeOptions options = options_;
     if (variant_ == Variant::Standalone) {
         const NamesCommandLine parsed = ParseNamesCommandLine(commandLine_);

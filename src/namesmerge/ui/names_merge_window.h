@@ -49,7 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void OnMergeStartTimer();
+    void MergeStartTimer_Timer();
 
 private:
     Variant variant_;
