@@ -9,7 +9,7 @@
 #include "namesmerge/names_merge.h"
 #include "namesmerge/names_merge_status.h"
 #include "namesmerge/ui/modeless_message_interface.h"
-#include "namesmerge/ui/names_form.h"
+#include "namesmerge/ui/names_merge_window.h"
 #include "base/standard_options.h"
 #include "station/companion_command_line.h"
 #include "base/console_user_interface.h"
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("tribolog-names");
     QtUserInterface qtUi;
     ModelessMessageInterface ui(qtUi);
-    NamesForm form(NamesForm::Variant::Standalone, ui, NamesMergeOptions{});
+    NamesMergeWindow form(NamesMergeWindow::Variant::Standalone, ui, NamesMergeOptions{});
     qtUi.SetParentWindow(&form);
     form.SetCommandLine(commandLine);
     form.show();

@@ -224,7 +224,7 @@ void NameForm::CreateMenus() {
         }
     };
     addMenu("&File", {
-                         {"Minimize", "mnuMinimizw", &NameForm::mnuMinimizw_Click},
+                         {"Minimize", "mnuMinimizw", &NameForm::mnuMinimize_Click},
                          {"E&xit", "mnuExit", &NameForm::mnuExit_Click},
                      });
     addMenu("&Reports",
@@ -282,11 +282,11 @@ void NameForm::CreateTimers() {
         timer->setInterval(interval);
         return timer;
     };
-    timer1_ = make("Timer1", 200);
-    timer2_ = make("Timer2", 1000);
+    readerBurstTimer_ = make("Timer1", 200);
+    checkTimer_ = make("Timer2", 1000);
     passwordExpirationTimer_ = make("PasswordExpirationTimer", kPasswordExpirationIntervalMs);
     sendResultsTimer_ = make("SendResultsTimer", 100);
-    connect(timer2_, &QTimer::timeout, this, &NameForm::Timer2_Timer);
+    connect(checkTimer_, &QTimer::timeout, this, &NameForm::CheckTimer_Timer);
     connect(passwordExpirationTimer_, &QTimer::timeout, this, &NameForm::PasswordExpirationTimer_Timer);
     connect(sendResultsTimer_, &QTimer::timeout, this, &NameForm::SendResultsTimer_Timer);
 }
@@ -322,10 +322,10 @@ void NameForm::Startup(const std::string& currentDirectory) {
     ShowTitleWindow();
     TakeKeyboard();
 
-    timer1_->stop();
+    readerBurstTimer_->stop();
     if (config.BarCodeFlag >= 2 && config.BarCodeFlag <= 5 && openReaderPort) openReaderPort();
 
-    timer2_->start();
+    checkTimer_->start();
     gate_.ResetCountdown();
 
     OpenTesterPort();
@@ -406,7 +406,7 @@ void NameForm::ArrangeIdentificationArea() {
     PlaceControls();
 }
 
-void NameForm::Timer2_Timer() {
+void NameForm::CheckTimer_Timer() {
     const StationConfig& config = station_.config;
     ReloadEmployeeFileIfChanged(config, station_.employees, station_.ui, station_.clock);
 
@@ -520,7 +520,7 @@ void NameForm::ShowNotAvailable() {
 }
 
 // File menu.
-void NameForm::mnuMinimizw_Click() {
+void NameForm::mnuMinimize_Click() {
     if (!CheckPassWord()) return;
     showMinimized();
 }

@@ -62,8 +62,8 @@ public:
     QListWidget* List1() const { return list1_; }
     QLineEdit* NameOrIDText() const { return nameOrIdText_; }
     QLabel* Label(const char* objectName) const;
-    QTimer* Timer1() const { return timer1_; }
-    QTimer* Timer2() const { return timer2_; }
+    QTimer* ReaderBurstTimer() const { return readerBurstTimer_; }
+    QTimer* CheckTimer() const { return checkTimer_; }
     QTimer* PasswordExpirationTimer() const { return passwordExpirationTimer_; }
     QTimer* SendResultsTimer() const { return sendResultsTimer_; }
     QAction* MenuItem(const char* objectName) const;
@@ -91,11 +91,11 @@ public:
     void SetExitHandler(std::function<void()> handler) { exitProgram_ = std::move(handler); }
 
 public slots:
-    void Timer2_Timer();
+    void CheckTimer_Timer();
     void PasswordExpirationTimer_Timer();
     void SendResultsTimer_Timer();
 
-    void mnuMinimizw_Click();
+    void mnuMinimize_Click();
     void mnuExit_Click();
     void mnuPrintReport_Click();
     void mnuDisplayReport_Click();
@@ -173,8 +173,8 @@ private:
         void OnSettingsRead() override { request->ViewerMacroName.clear(); }
     } reportRequestReset_;
 
-    QTimer* timer1_ = nullptr;
-    QTimer* timer2_ = nullptr;
+    QTimer* readerBurstTimer_ = nullptr;
+    QTimer* checkTimer_ = nullptr;
     QTimer* passwordExpirationTimer_ = nullptr;
     QTimer* sendResultsTimer_ = nullptr;
 

@@ -35,7 +35,7 @@ StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string c
     };
     hooks.openTestWindow = [form] { form->TestWindows()->OpenTestWindow(); };
     readerController_ =
-        std::make_unique<ReaderPortController>(station_, readerPort_.get(), form->Timer1(), std::move(hooks));
+        std::make_unique<ReaderPortController>(station_, readerPort_.get(), form->ReaderBurstTimer(), std::move(hooks));
     form_->openReaderPort = [this] { readerController_->OpenReaderPort(); };
     ui_.SetParentWindow(form_.get());
     ui_.SetStationConfig(&station_.config);

@@ -106,7 +106,7 @@ int BadgeReader::Receive(std::string_view bytes) {
     }
 }
 
-void BadgeReader::Timer1Fired(std::string_view burst) {
+void BadgeReader::BurstTimerFired(std::string_view burst) {
     if (kind_ == 5) buffer_.append(burst);
     if (handingOver_) {
         buffer_.clear();  // a whole burst that came while a hand-over is open

@@ -1,14 +1,14 @@
 #pragma once
 // The serial badge readers on the reader port ProxComm (BarCodeFlag 2 to 5), without the port or the timer: the
-// receive event and Timer1 come in as calls, ReaderBuffer collects the bytes, and a complete reading is matched
-// against the employee table and handed to the admission checks.
+// receive event and the burst timer (Timer1 of the main window) come in as calls, ReaderBuffer collects the bytes, and
+// a complete reading is matched against the employee table and handed to the admission checks.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "station/employee_table.h"
 #include "identification/admission.h"
+#include "station/employee_table.h"
 
 namespace tribolog {
 
@@ -36,14 +36,14 @@ public:
     // The reader kind (BarCodeFlag) the flows run for; a new kind starts with an empty ReaderBuffer.
     void SetKind(int kind);
     int Kind() const { return kind_; }
-    // Whether the receive event reads the waiting bytes (kind 5 leaves them in the port until Timer1 fires).
+    // Whether the receive event reads the waiting bytes (kind 5 leaves them in the port until the burst timer fires).
     bool ReadsOnReceive() const { return kind_ != 5; }
 
-    // The receive event with the bytes read from the port (nothing for kind 5). Returns the interval Timer1 is
+    // The receive event with the bytes read from the port (nothing for kind 5). Returns the interval the burst timer is
     // to be started with unless it already runs (200 ms for kind 3, 100 ms for kind 5), or 0.
     int Receive(std::string_view bytes);
-    // Timer1 fired (the caller stopped it); `burst` is what kind 5 read from the port now.
-    void Timer1Fired(std::string_view burst);
+    // The burst timer fired (the caller stopped it); `burst` is what kind 5 read from the port now.
+    void BurstTimerFired(std::string_view burst);
 
     // Kinds 2, 3 and 5: decode ReaderBuffer and hand a complete reading over.
     void HandleProxReading();

@@ -186,8 +186,8 @@ TEST_F(NameFormFixture, StartupReadsSettingsLoadsNamesAndReportsAMissingTesterPo
     ASSERT_EQ(form->List1()->count(), 2);
     EXPECT_EQ(form->List1()->item(1)->text(), "   2. Smith, John");
     EXPECT_EQ(VisiblePrompt(), "TypeYourNameLabel");
-    EXPECT_TRUE(form->Timer2()->isActive());
-    EXPECT_EQ(form->Timer2()->interval(), 1000);
+    EXPECT_TRUE(form->CheckTimer()->isActive());
+    EXPECT_EQ(form->CheckTimer()->interval(), 1000);
     EXPECT_FALSE(form->PasswordExpirationTimer()->isActive());
     EXPECT_TRUE(form->Identification()->Keys().IgnoreListEnter());
 
@@ -262,39 +262,39 @@ TEST_F(NameFormFixture, ClockBlinkAndLastPerson) {
     const QColor selectDesign = select->palette().color(QPalette::WindowText);
     const QColor promptDesign = prompt->palette().color(QPalette::WindowText);
 
-    form->Timer2_Timer();
+    form->CheckTimer_Timer();
     EXPECT_EQ(L("TimeLabel")->text(), "2:05:09 PM   Monday, March 15, 2004");
     EXPECT_EQ(L("LastPersonLabel")->text(), "");  // nobody tested since start-up
     EXPECT_EQ(select->palette().color(QPalette::WindowText), selectDesign);
-    form->Timer2_Timer();
+    form->CheckTimer_Timer();
     EXPECT_EQ(select->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(prompt->palette().color(QPalette::WindowText), QColor(Qt::black));
-    form->Timer2_Timer();
+    form->CheckTimer_Timer();
     EXPECT_EQ(prompt->palette().color(QPalette::WindowText), promptDesign);
 
     station.LastTestedEmployee = {"Smith, John", 1};
     station.employees.SelectedEmployee = 1;
-    form->Timer2_Timer();
+    form->CheckTimer_Timer();
     EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
     // A reload resets the selection to row 0; the label still names who tested.
     station.employees.SelectedEmployee = 0;
-    form->Timer2_Timer();
+    form->CheckTimer_Timer();
     EXPECT_EQ(L("LastPersonLabel")->text(), " Last tested: John Smith");
     station.LastTestedEmployee = {"Gone, Guy", 1};  // no longer in the file: nobody is named
-    form->Timer2_Timer();
+    form->CheckTimer_Timer();
     EXPECT_EQ(L("LastPersonLabel")->text(), "");
 }
 
 TEST_F(NameFormFixture, ClockReloadsTheEmployeeFileWhenItChanges) {
     form->Startup(ProgramDir());
     ASSERT_EQ(form->List1()->count(), 2);
-    form->Timer2_Timer();
+    form->CheckTimer_Timer();
     EXPECT_EQ(form->List1()->count(), 2);
     const std::string path = dir.File("Names.txt");
     const auto before = std::filesystem::last_write_time(path);
     dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234", "Smith, John, ESD-77", "Young, Ann, QA-5"}));
     std::filesystem::last_write_time(path, before + std::chrono::seconds(2));
-    form->Timer2_Timer();
+    form->CheckTimer_Timer();
     ASSERT_EQ(form->List1()->count(), 3);
     EXPECT_EQ(form->List1()->item(2)->text(), "   3. Young, Ann");
 }
@@ -326,10 +326,10 @@ TEST(NameFormClock, TicksDuringAReloadMessageDoNotStackMessages) {
     ui.whileShown = [&] {
         for (int i = 0; i < 3 && nestedTicks < 10; ++i) {
             ++nestedTicks;
-            form.Timer2_Timer();
+            form.CheckTimer_Timer();
         }
     };
-    form.Timer2_Timer();
+    form.CheckTimer_Timer();
     int messages = 0;
     for (const auto& m : ui.shown) messages += m.text == "Error reading 1 Names.txt";
     EXPECT_EQ(messages, 1);
@@ -517,7 +517,7 @@ TEST_F(NameFormFixture, AutoStartEmailOpensTheSchedulerAtStartUp) {
     form->Startup(ProgramDir());
     AutoFrm* scheduler = form->findChild<AutoFrm*>();
     ASSERT_NE(scheduler, nullptr);
-    EXPECT_TRUE(scheduler->Timer1()->isActive());  // and the scheduler runs
+    EXPECT_TRUE(scheduler->SchedulerTimer()->isActive());  // and the scheduler runs
 }
 
 TEST_F(NameFormFixture, HelpAndAboutNeedNoPassword) {

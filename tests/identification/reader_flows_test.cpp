@@ -30,11 +30,11 @@ protected:
         };
         return hooks;
     }
-    // One burst or line as the port delivers it: kinds 3 and 5 through Timer1, kind 5 reading at the timer.
+    // One burst or line as the port delivers it: kinds 3 and 5 through the burst timer, kind 5 reading at the timer.
     void Feed(int kind, const std::string& bytes) {
         if (reader.Kind() != kind) reader.SetKind(kind);
         const int interval = reader.Receive(reader.ReadsOnReceive() ? bytes : std::string());
-        if (interval > 0) reader.Timer1Fired(kind == 5 ? bytes : std::string());
+        if (interval > 0) reader.BurstTimerFired(kind == 5 ? bytes : std::string());
     }
     int Selected() const { return station.employees.SelectedEmployee; }
 
@@ -57,7 +57,7 @@ TEST(ReaderLineSettingsTest, EachKindHasItsLine) {
     EXPECT_TRUE(ReaderLineSettingsFor(1).settings.empty());
 }
 
-TEST_F(ReaderFlowsTest, ReceiveAsksTimer1OnlyForBurstKinds) {
+TEST_F(ReaderFlowsTest, ReceiveAsksBurstTimerOnlyForBurstKinds) {
     struct Case {
         int kind;
         int interval;

@@ -5,10 +5,14 @@
 
 namespace tribolog {
 
-ReaderPortController::ReaderPortController(StationContext& station, SerialPort* proxComm, QTimer* timer1,
+ReaderPortController::ReaderPortController(StationContext& station, SerialPort* proxComm, QTimer* burstTimer,
                                            ReaderHooks hooks, QObject* parent)
-    : QObject(parent), station_(station), proxComm_(proxComm), timer1_(timer1), reader_(station, std::move(hooks)) {
-    if (timer1_) connect(timer1_, &QTimer::timeout, this, &ReaderPortController::Timer1_Timer);
+    : QObject(parent),
+      station_(station),
+      proxComm_(proxComm),
+      burstTimer_(burstTimer),
+      reader_(station, std::move(hooks)) {
+    if (burstTimer_) connect(burstTimer_, &QTimer::timeout, this, &ReaderPortController::BurstTimer_Timer);
 }
 
 ReaderPortController::~ReaderPortController() {
@@ -16,13 +20,13 @@ ReaderPortController::~ReaderPortController() {
         proxComm_->SetReceiveHandler(nullptr);
         proxComm_->Close();
     }
-    if (timer1_) timer1_->stop();
+    if (burstTimer_) burstTimer_->stop();
 }
 
 void ReaderPortController::OpenReaderPort() {
     if (!proxComm_) return;
     const int kind = station_.config.BarCodeFlag;
-    if (timer1_) timer1_->stop();
+    if (burstTimer_) burstTimer_->stop();
     proxComm_->SetReceiveHandler(nullptr);
     proxComm_->Close();
     reader_.SetKind(kind);
@@ -42,14 +46,14 @@ void ReaderPortController::ProxComm_Receive() {
     const std::string bytes = reader_.ReadsOnReceive() ? proxComm_->ReadAll() : std::string();
     const int interval = reader_.Receive(bytes);
     // Started only when not already running, so one burst gives exactly one decode.
-    if (interval > 0 && timer1_ && !timer1_->isActive()) {
-        timer1_->setInterval(interval);
-        timer1_->start();
+    if (interval > 0 && burstTimer_ && !burstTimer_->isActive()) {
+        burstTimer_->setInterval(interval);
+        burstTimer_->start();
     }
 }
 
-void ReaderPortController::Timer1_Timer() {
-    if (timer1_) timer1_->stop();
+void ReaderPortController::BurstTimer_Timer() {
+    if (burstTimer_) burstTimer_->stop();
     std::string burst;
     if (reader_.Kind() == 5 && proxComm_) {
         burst = proxComm_->ReadAll();
@@ -57,7 +61,7 @@ void ReaderPortController::Timer1_Timer() {
         proxComm_->Close();
         if (proxComm_->Open()) proxComm_->DiscardInput();
     }
-    reader_.Timer1Fired(burst);
+    reader_.BurstTimerFired(burst);
 }
 
 } // namespace tribolog

@@ -1,6 +1,6 @@
 #pragma once
 // The badge reader port ProxComm and Timer1 of the main window, driving the reader flows (BadgeReader): opens the
-// port for the configured reader kind, reads on receive events, collects kind-3 and kind-5 bursts with Timer1.
+// port for the configured reader kind, reads on receive events, collects kind-3 and kind-5 bursts with that timer.
 
 #include <QObject>
 #include <QPointer>
@@ -16,9 +16,9 @@ struct StationContext;
 class ReaderPortController : public QObject {
     Q_OBJECT
 public:
-    // `proxComm` belongs to the caller and outlives this object; `timer1` is the main window's Timer1 (this
+    // `proxComm` belongs to the caller and outlives this object; `burstTimer` is the main window's Timer1 (this
     // object takes over its timeout while it lives).
-    ReaderPortController(StationContext& station, SerialPort* proxComm, QTimer* timer1, ReaderHooks hooks,
+    ReaderPortController(StationContext& station, SerialPort* proxComm, QTimer* burstTimer, ReaderHooks hooks,
                          QObject* parent = nullptr);
     ~ReaderPortController() override;
 
@@ -27,15 +27,15 @@ public:
     void OpenReaderPort();
 
     BadgeReader& Reader() { return reader_; }
-    QTimer* Timer1() const { return timer1_; }
+    QTimer* BurstTimer() const { return burstTimer_; }
 
 private:
     void ProxComm_Receive();
-    void Timer1_Timer();
+    void BurstTimer_Timer();
 
     StationContext& station_;
     SerialPort* proxComm_;
-    QPointer<QTimer> timer1_;
+    QPointer<QTimer> burstTimer_;
     BadgeReader reader_;
 };
 

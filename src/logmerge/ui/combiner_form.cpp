@@ -54,11 +54,11 @@ CombinerForm::CombinerForm(Variant variant, UserInterface& ui, CombinerOptions o
     layout->addWidget(duplicateLab_);
     layout->addWidget(command1_, 0, Qt::AlignHCenter);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(500);
-    timer1_->setSingleShot(true);
-    connect(timer1_, &QTimer::timeout, this, &CombinerForm::OnTimer1);
+    mergeStartTimer_ = new QTimer(this);
+    mergeStartTimer_->setObjectName("Timer1");
+    mergeStartTimer_->setInterval(500);
+    mergeStartTimer_->setSingleShot(true);
+    connect(mergeStartTimer_, &QTimer::timeout, this, &CombinerForm::MergeStartTimer_Timer);
     command1_->setEnabled(false);  // until the run is over
 }
 
@@ -70,10 +70,10 @@ QLabel* CombinerForm::Label(int number) const {
 
 void CombinerForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (variant_ == Variant::Station && !running_ && !timer1_->isActive()) timer1_->start();
+    if (variant_ == Variant::Station && !running_ && !mergeStartTimer_->isActive()) mergeStartTimer_->start();
 }
 
-void CombinerForm::OnTimer1() {
+void CombinerForm::MergeStartTimer_Timer() {
     // The station program always collects from the stations silently and closes when done.
     Runit("/i /c");
     close();

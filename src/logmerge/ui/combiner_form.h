@@ -1,8 +1,8 @@
 #pragma once
-// CombinerForm: the log merge window. In the station program it is modal, runs "/i /c" from Timer1 500 ms after
-// it opens and closes when done; in the standalone Combiner it runs the process's command line as soon as it is
-// visible and waits for OK unless told to close by itself. The window shows the three files and the live line
-// counts; the OK button (Command1) writes the done marker and closes it.
+// CombinerForm: the log merge window. In the station program it is modal, runs "/i /c" from its start timer
+// (Timer1) 500 ms after it opens and closes when done; in the standalone Combiner it runs the process's command line
+// as soon as it is visible and waits for OK unless told to close by itself. The window shows the three files and the
+// live line counts; the OK button (Command1) writes the done marker and closes it.
 
 #include <QDialog>
 #include <string>
@@ -33,7 +33,7 @@ public:
     QLabel* DuplicateLab() const { return duplicateLab_; }
     QLabel* TitleLabel() const { return titleLabel_; }
     QPushButton* Command1() const { return command1_; }
-    QTimer* Timer1() const { return timer1_; }
+    QTimer* MergeStartTimer() const { return mergeStartTimer_; }
     bool Running() const { return running_; }
     // False once a run could not merge everything (also when its messages were hidden by /i).
     bool Succeeded() const { return succeeded_; }
@@ -52,7 +52,7 @@ protected:
 
 private slots:
     void OnCommand1();
-    void OnTimer1();
+    void MergeStartTimer_Timer();
 
 private:
     Variant variant_;
@@ -66,7 +66,7 @@ private:
     QLabel* countLabels_[3];
     QLabel* duplicateLab_;
     QPushButton* command1_;
-    QTimer* timer1_;
+    QTimer* mergeStartTimer_;
 };
 
 }  // namespace tribolog

@@ -2,7 +2,7 @@
 
 #include "employees/employee_file.h"
 #include "employees/employee_maintenance.h"
-#include "namesmerge/ui/names_form.h"
+#include "namesmerge/ui/names_merge_window.h"
 #include "station/station_context.h"
 
 namespace tribolog {
@@ -24,7 +24,7 @@ void SortNamesMenu(StationContext& station, QWidget* parent) {
 
 void GetNamesMenu(StationContext& station, QWidget* parent) {
     {
-        NamesForm form(NamesForm::Variant::Station, station.ui, OptionsFor(station), parent);
+        NamesMergeWindow form(NamesMergeWindow::Variant::Station, station.ui, OptionsFor(station), parent);
         form.exec();
     }
     LoadEmployeeFile(station.config, station.employees, station.ui, station.clock);
@@ -37,8 +37,8 @@ void SendNamesMenu(StationContext& station, QWidget* parent) {
     }
 }
 
-NamesForm* ShowNamesWindowModeless(StationContext& station, QWidget* parent) {
-    auto* form = new NamesForm(NamesForm::Variant::Station, station.ui, OptionsFor(station), parent);
+NamesMergeWindow* ShowNamesWindowModeless(StationContext& station, QWidget* parent) {
+    auto* form = new NamesMergeWindow(NamesMergeWindow::Variant::Station, station.ui, OptionsFor(station), parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setModal(false);
     form->show();

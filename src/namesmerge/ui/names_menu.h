@@ -7,7 +7,7 @@ class QWidget;
 namespace tribolog {
 
 struct StationContext;
-class NamesForm;
+class NamesMergeWindow;
 
 // "Sort user information Names.txt file": the sort (it asks first), then the employee file is reloaded.
 void SortNamesMenu(StationContext& station, QWidget* parent);
@@ -17,6 +17,6 @@ void GetNamesMenu(StationContext& station, QWidget* parent);
 void SendNamesMenu(StationContext& station, QWidget* parent);
 // The scheduler's GetNames task: the names merge window, modeless; returns at once. The window deletes itself
 // when it closes.
-NamesForm* ShowNamesWindowModeless(StationContext& station, QWidget* parent);
+NamesMergeWindow* ShowNamesWindowModeless(StationContext& station, QWidget* parent);
 
 }  // namespace tribolog

@@ -114,9 +114,9 @@ AutoFrm::AutoFrm(StationContext& station, ReportRequest& request, AutoFrmService
     CancelBut_ = button("Cancel", "CancelBut");
     HelpBut_ = button("Help", "HelpBut");
 
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName("Timer1");
-    Timer1_->setInterval(1000);
+    schedulerTimer_ = new QTimer(this);
+    schedulerTimer_->setObjectName("Timer1");
+    schedulerTimer_->setInterval(1000);
 
     auto* checks = new QHBoxLayout;
     checks->addWidget(AttachBodyCheck_);
@@ -140,7 +140,7 @@ AutoFrm::AutoFrm(StationContext& station, ReportRequest& request, AutoFrmService
     connect(UndoBut_, &QPushButton::clicked, this, &AutoFrm::UndoBut_Click);
     connect(CancelBut_, &QPushButton::clicked, this, &AutoFrm::CancelBut_Click);
     connect(HelpBut_, &QPushButton::clicked, this, &AutoFrm::HelpBut_Click);
-    connect(Timer1_, &QTimer::timeout, this, &AutoFrm::Timer1_Timer);
+    connect(schedulerTimer_, &QTimer::timeout, this, &AutoFrm::SchedulerTimer_Timer);
     connect(AttachBodyCheck_, &QCheckBox::clicked, this, [this] { AttachCheck_Click(AttachBodyCheck_, kAttachBody); });
     connect(AttachCsvFileCheck_, &QCheckBox::clicked, this,
             [this] { AttachCheck_Click(AttachCsvFileCheck_, kAttachCsv); });
@@ -153,7 +153,7 @@ AutoFrm::AutoFrm(StationContext& station, ReportRequest& request, AutoFrmService
 AutoFrm::~AutoFrm() {
     // Unload, also at the end of the program: the next start of the program is not meant to start the scheduler
     // unless Start wrote so, and nothing is written here.
-    Timer1_->stop();
+    schedulerTimer_->stop();
     station_.config.AutoStartEmail = 0;
     ShowBusy(false);
 }
@@ -232,12 +232,12 @@ void AutoFrm::StartBut_Click() {
     // The box now shows what the file holds: unsaved edits were either saved or dropped.
     changed_ = false;
     ShowBusy(true);
-    Timer1_->start();
+    schedulerTimer_->start();
 }
 
 void AutoFrm::PauseBut_Click() {
     if (!services_.checkPassWord || !services_.checkPassWord()) return;
-    Timer1_->stop();
+    schedulerTimer_->stop();
     PauseBut_->setEnabled(false);
     SaveBut_->setEnabled(changed_);
     GenEdit_->setEnabled(true);
@@ -271,7 +271,7 @@ void AutoFrm::CancelBut_Click() {
     scheduler_.SchedulerStopFlag = true;
     station_.config.AutoStartEmail = 0;
     StartBut_->setEnabled(true);
-    Timer1_->stop();
+    schedulerTimer_->stop();
     WriteSettings(station_.config, station_.ui);
     if (changed_ && station_.ui.AskYesNo(kSaveQuestion)) SaveAutoGenFile();
     // Between the lines of a pass the table is still in use, and the window goes anyway.
@@ -304,8 +304,8 @@ void AutoFrm::AttachCheck_Click(QCheckBox* box, int bit) {
     WriteSettings(station_.config, station_.ui);
 }
 
-void AutoFrm::Timer1_Timer() {
-    Timer1_->stop();
+void AutoFrm::SchedulerTimer_Timer() {
+    schedulerTimer_->stop();
     passRunning_ = true;
     const PassOutcome outcome = scheduler_.RunPass(*this);
     passRunning_ = false;
@@ -319,11 +319,11 @@ void AutoFrm::Timer1_Timer() {
         StoppedByScheduler();
         return;
     }
-    Timer1_->start();
+    schedulerTimer_->start();
 }
 
 void AutoFrm::StoppedByScheduler() {
-    Timer1_->stop();
+    schedulerTimer_->stop();
     StartBut_->setEnabled(true);
     ShowBusy(false);
 }

@@ -57,7 +57,7 @@ public:
     QPushButton* UndoBut() const { return UndoBut_; }
     QPushButton* CancelBut() const { return CancelBut_; }
     QPushButton* HelpBut() const { return HelpBut_; }
-    QTimer* Timer1() const { return Timer1_; }
+    QTimer* SchedulerTimer() const { return schedulerTimer_; }
     QLabel* Caption(int column) const { return captions_.at(column); }
 
     Scheduler& scheduler() { return scheduler_; }
@@ -72,8 +72,8 @@ public:
     void UndoBut_Click();
     void CancelBut_Click();
     void HelpBut_Click();
-    // One scheduler pass, as Timer1 runs it.
-    void Timer1_Timer();
+    // One scheduler pass, as the scheduler timer (Timer1) runs it.
+    void SchedulerTimer_Timer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,7 +109,7 @@ private:
     QPushButton* UndoBut_;
     QPushButton* CancelBut_;
     QPushButton* HelpBut_;
-    QTimer* Timer1_;
+    QTimer* schedulerTimer_;
     std::array<QLabel*, 6> captions_{};
 
     bool changed_ = false;

@@ -38,11 +38,11 @@ ErrMsgFrm::ErrMsgFrm(bool readerConfigured, QWidget* parent)
     layout->addWidget(labelText_, 1);
     layout->addWidget(okBut_, 0, Qt::AlignHCenter);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(250);
-    connect(timer1_, &QTimer::timeout, this, &ErrMsgFrm::Tick);
-    timer1_->start();
+    closeTimer_ = new QTimer(this);
+    closeTimer_->setObjectName("Timer1");
+    closeTimer_->setInterval(250);
+    connect(closeTimer_, &QTimer::timeout, this, &ErrMsgFrm::Tick);
+    closeTimer_->start();
 }
 
 void ErrMsgFrm::SetText(const QString& text) {
@@ -81,13 +81,13 @@ void ErrMsgFrm::Tick() {
 }
 
 void ErrMsgFrm::CloseWindow() {
-    timer1_->stop();
+    closeTimer_->stop();
     accept();
 }
 
 void ErrMsgFrm::done(int result) {
     // Escape and the window's close box end the window as OK does.
-    timer1_->stop();
+    closeTimer_->stop();
     QDialog::done(result);
 }
 

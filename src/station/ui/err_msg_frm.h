@@ -33,7 +33,7 @@ public:
 
     QLabel* LabelText() const { return labelText_; }
     QPushButton* OKBut() const { return okBut_; }
-    QTimer* Timer1() const { return timer1_; }
+    QTimer* CloseTimer() const { return closeTimer_; }
 
 public slots:
     // One quarter second of the window's life.
@@ -48,7 +48,7 @@ private:
 
     QLabel* labelText_;
     QPushButton* okBut_;
-    QTimer* timer1_;
+    QTimer* closeTimer_;
     bool readerConfigured_;
     int pendingDuration_ = 0;
     bool beepFlag_ = true;

@@ -8,7 +8,7 @@
 #include "station/settings_edits.h"
 #include "station/station_config.h"
 #include "station/ui/form_helpers.h"
-#include "station/ui/reader_config_form.h"
+#include "station/ui/reader_settings_window.h"
 
 namespace tribolog {
 
@@ -86,7 +86,7 @@ SelConfigForm::SelConfigForm(StationConfig& config, UserInterface& ui, QWidget* 
     layout->addLayout(buttons);
 
     connect(editReader, &QPushButton::clicked, this, [this] {
-        ConFigReaderForm form(config_, ui_, this);
+        ReaderSettingsWindow form(config_, ui_, this);
         form.exec();
     });
     connect(ok, &QPushButton::clicked, this, &SelConfigForm::Ok);

@@ -6,14 +6,14 @@
 #include "station/settings_edits.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
-#include "station/ui/cert_ex_config_form.h"
-#include "station/ui/directories_form.h"
+#include "station/ui/certification_settings_window.h"
+#include "station/ui/directories_window.h"
 #include "station/ui/fixed_pitch_font.h"
-#include "station/ui/general_config_form.h"
+#include "station/ui/general_settings_window.h"
 #include "station/ui/qt_printer.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/sel_config_form.h"
-#include "station/ui/unknown_id_config_form.h"
+#include "station/ui/unknown_id_settings_window.h"
 
 namespace tribolog {
 namespace {
@@ -49,7 +49,7 @@ bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, QtPrin
         if (!ok) return std::nullopt;
         return FromQt(font.family());
     };
-    Configform form(station.config, station.ui, tester, fontDialog, parent);
+    GeneralSettingsWindow form(station.config, station.ui, tester, fontDialog, parent);
     return RunThenWrite(station, form);
 }
 
@@ -59,17 +59,17 @@ bool RunEmployeeSelectionConfiguration(StationContext& station, QWidget* parent)
 }
 
 bool RunUnknownIdConfiguration(StationContext& station, QWidget* parent) {
-    UnKnowFo form(station.config, station.ui, parent);
+    UnknownIdSettingsWindow form(station.config, station.ui, parent);
     return RunThenWrite(station, form);
 }
 
 bool RunCertificationConfiguration(StationContext& station, QWidget* parent) {
-    CertExForm form(station.config, parent);
+    CertificationSettingsWindow form(station.config, parent);
     return RunThenWrite(station, form);
 }
 
 bool RunDirectories(StationContext& station, QWidget* parent, const std::vector<SettingsReadObserver*>& observers) {
-    DirForm form(station.config, parent);
+    DirectoriesWindow form(station.config, parent);
     if (form.exec() != QDialog::Accepted) return false;
     const StationConfig before = station.config;
     form.ApplyTo(station.config, station.ui);

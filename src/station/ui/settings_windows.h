@@ -14,15 +14,15 @@ struct SettingsReadObserver;
 class QtPrinter;
 class SerialPort;
 
-// "General Configuration": Configform (with the employee selection and reader windows beneath its button), then
-// WriteSettings whether OK or Cancel. OK sets the tester's DTR line at once when `tester` is open. The font
-// dialog goes through `printer` (preset to the printer font), or Qt's own dialog when there is none.
+// "General Configuration": GeneralSettingsWindow (with the employee selection and reader windows beneath its
+// button), then WriteSettings whether OK or Cancel. OK sets the tester's DTR line at once when `tester` is open.
+// The font dialog goes through `printer` (preset to the printer font), or Qt's own dialog when there is none.
 bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, QtPrinter* printer, QWidget* parent);
 // "Employee selection Configuration": SelConfigForm (and the reader window), then WriteSettings.
 bool RunEmployeeSelectionConfiguration(StationContext& station, QWidget* parent);
-// "Unknown ID Configuration": UnKnowFo, then WriteSettings.
+// "Unknown ID Configuration": UnknownIdSettingsWindow, then WriteSettings.
 bool RunUnknownIdConfiguration(StationContext& station, QWidget* parent);
-// "Certification Configuration": CertExForm, then WriteSettings.
+// "Certification Configuration": CertificationSettingsWindow, then WriteSettings.
 bool RunCertificationConfiguration(StationContext& station, QWidget* parent);
 // "Directories": on OK writes the settings, reads them again so the file paths follow the new directories (which
 // also locks the administrator again and resets what `observers` hold), then loads the employee file. Cancel

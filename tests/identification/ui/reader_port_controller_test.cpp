@@ -1,5 +1,5 @@
 // The reader port controller over the real QtSerialPort on a pseudo-terminal: the test holds the master side, as
-// the badge reader would hold the line, and the bursts travel through the real port, receive events and Timer1.
+// the badge reader would hold the line, and the bursts go through the real port, receive events and the burst timer.
 #include "identification/ui/reader_port_controller.h"
 
 #include <fcntl.h>
@@ -53,12 +53,12 @@ protected:
             opened.push_back(station.employees.SelectedEmployee);
             ++testsOpened;
         };
-        controller = std::make_unique<ReaderPortController>(station, port.get(), &timer1, std::move(hooks));
+        controller = std::make_unique<ReaderPortController>(station, port.get(), &burstTimer, std::move(hooks));
     }
     void TearDown() override { controller.reset(); }
 
     PseudoTerminal pty;
-    QTimer timer1;
+    QTimer burstTimer;
     std::unique_ptr<QtSerialPort> port;
     std::unique_ptr<ReaderPortController> controller;
     std::vector<std::string> entries;
@@ -76,7 +76,7 @@ TEST_F(ReaderPortControllerTest, RW400BurstSelectsTheEmployeeAndHandsOver) {
     EXPECT_EQ(opened, std::vector<int>{1});
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_TRUE(controller->Reader().ReaderBuffer().empty());
-    EXPECT_FALSE(timer1.isActive());
+    EXPECT_FALSE(burstTimer.isActive());
     // The port was reopened after the burst and still takes the next one.
     EXPECT_TRUE(port->IsOpen());
     pty.Send(std::string("\x00\x01\x00\x4d", 4));

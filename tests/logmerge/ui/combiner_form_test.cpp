@@ -97,9 +97,9 @@ TEST_F(CombinerFormTest, StationWindowCollectsSilentlyAfterHalfASecondAndCloses)
     dir.Write("st1/Log.txt", Lines(2, 2));
     CombinerForm form(CombinerForm::Variant::Station, ui, options);
     EXPECT_EQ(form.TitleLabel()->text(), "Combining two log files.");
-    EXPECT_EQ(form.Timer1()->interval(), 500);
+    EXPECT_EQ(form.MergeStartTimer()->interval(), 500);
     form.show();
-    EXPECT_TRUE(form.Timer1()->isActive());
+    EXPECT_TRUE(form.MergeStartTimer()->isActive());
     ASSERT_TRUE(WaitFor([&] { return !form.isVisible(); }));
     EXPECT_EQ(dir.Read("log.txt"), Lines(2, 1) + Lines(2, 2));
     EXPECT_EQ(dir.Read("st1/LogHist.txt"), Lines(2, 2));

@@ -120,7 +120,7 @@ TEST_F(AutoFrmTest, LoadsTheScheduleWithoutStarting) {
     EXPECT_FALSE(form->SaveBut()->isEnabled());
     EXPECT_FALSE(form->UndoBut()->isEnabled());
     EXPECT_TRUE(form->GenEdit()->isEnabled());
-    EXPECT_FALSE(form->Timer1()->isActive());
+    EXPECT_FALSE(form->SchedulerTimer()->isActive());
     EXPECT_FALSE(form->Changed());
     EXPECT_EQ(form->ChangeCounter(), 1);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
@@ -132,7 +132,7 @@ TEST_F(AutoFrmTest, AutoStartEmailStartsAtOnceReadOnly) {
     EXPECT_FALSE(form->StartBut()->isEnabled());
     EXPECT_TRUE(form->PauseBut()->isEnabled());
     EXPECT_FALSE(form->GenEdit()->isEnabled());
-    EXPECT_TRUE(form->Timer1()->isActive());
+    EXPECT_TRUE(form->SchedulerTimer()->isActive());
     EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
     // Start writes the settings, so the next start of the program starts the scheduler again.
     StationConfig reread;
@@ -150,7 +150,7 @@ TEST_F(AutoFrmTest, StartWithUnsavedEditsAsksAndNoDropsThem) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Save schedule changes?"});
     EXPECT_EQ(dir.Read("GENREPORTS.TXT"), kSchedule);
     EXPECT_EQ(form->GenEdit()->toPlainText(), FileAsBox());
-    EXPECT_TRUE(form->Timer1()->isActive());
+    EXPECT_TRUE(form->SchedulerTimer()->isActive());
 }
 
 TEST_F(AutoFrmTest, StartWithUnsavedEditsSavesOnYes) {
@@ -168,13 +168,13 @@ TEST_F(AutoFrmTest, PauseAndCancelNeedThePassword) {
     passwordAccepted = false;
     QTest::mouseClick(form->PauseBut(), Qt::LeftButton);
     QTest::mouseClick(form->CancelBut(), Qt::LeftButton);
-    EXPECT_TRUE(form->Timer1()->isActive());
+    EXPECT_TRUE(form->SchedulerTimer()->isActive());
     EXPECT_FALSE(form->scheduler().SchedulerStopFlag);
     EXPECT_TRUE(form->isVisible());
 
     passwordAccepted = true;
     QTest::mouseClick(form->PauseBut(), Qt::LeftButton);
-    EXPECT_FALSE(form->Timer1()->isActive());
+    EXPECT_FALSE(form->SchedulerTimer()->isActive());
     EXPECT_TRUE(form->scheduler().SchedulerStopFlag);
     EXPECT_TRUE(form->StartBut()->isEnabled());
     EXPECT_FALSE(form->PauseBut()->isEnabled());
@@ -209,9 +209,9 @@ TEST_F(AutoFrmTest, CheckBoxesSetTheAttachmentBitsAndWriteTheSettings) {
 TEST_F(AutoFrmTest, APassRunsDueLinesShowsAndSavesThem) {
     auto form = Open();
     QTest::mouseClick(form->StartBut(), Qt::LeftButton);
-    form->Timer1_Timer();
+    form->SchedulerTimer_Timer();
     EXPECT_EQ(jobs, std::vector<std::string>{"SendNames"});
-    EXPECT_TRUE(form->Timer1()->isActive());
+    EXPECT_TRUE(form->SchedulerTimer()->isActive());
     EXPECT_NE(form->GenEdit()->toPlainText().indexOf("SendNames   ALL      no" + QString(12, ' ') + "3/15/2004 10:00"),
               -1)
         << form->GenEdit()->toPlainText().toStdString();
@@ -231,9 +231,9 @@ TEST_F(AutoFrmTest, ALineWithoutTaskStopsTheScheduler) {
     dir.Write("GENREPORTS.TXT", "mo 7:00\r\n");
     auto form = Open();
     QTest::mouseClick(form->StartBut(), Qt::LeftButton);
-    form->Timer1_Timer();
+    form->SchedulerTimer_Timer();
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"No such case of report"});
-    EXPECT_FALSE(form->Timer1()->isActive());
+    EXPECT_FALSE(form->SchedulerTimer()->isActive());
     EXPECT_TRUE(form->StartBut()->isEnabled());
     EXPECT_TRUE(form->PauseBut()->isEnabled());
     EXPECT_FALSE(form->GenEdit()->isEnabled());
@@ -266,11 +266,11 @@ TEST_F(AutoFrmTest, CancelBetweenTheLinesOfAPassWaitsForThePassToEnd) {
     ui.onDoEvents = [&] {
         if (++rounds == 3) watch->CancelBut_Click();
     };
-    watch->Timer1_Timer();
+    watch->SchedulerTimer_Timer();
     // The first line had run; Cancel stopped the pass before the second, and the window went afterwards.
     EXPECT_EQ(jobs, std::vector<std::string>{"SendNames"});
     ASSERT_TRUE(watch);
-    EXPECT_FALSE(watch->Timer1()->isActive());
+    EXPECT_FALSE(watch->SchedulerTimer()->isActive());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(watch);
 }

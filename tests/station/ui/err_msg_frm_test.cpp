@@ -31,7 +31,7 @@ TEST_P(ErrMsgFrmClosing, ClosesAtTheRightTick) {
     ErrMsgFrm window(c.reader);
     int beeps = 0;
     window.SetBeeper([&] { ++beeps; });
-    window.Timer1()->stop();  // ticks come from the test
+    window.CloseTimer()->stop();  // ticks come from the test
     if (c.pendingQuarters) window.SetPendingDuration(c.pendingQuarters);
     window.SetBeep(c.beep);
     window.show();
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Timing, ErrMsgFrmClosing,
 TEST(ErrMsgFrm, LoadsInTheRedFormAndOkCloses) {
     ErrMsgFrm window(false);
     EXPECT_EQ(window.windowTitle(), "Error");
-    EXPECT_TRUE(window.Timer1()->isActive());
-    EXPECT_EQ(window.Timer1()->interval(), 250);
+    EXPECT_TRUE(window.CloseTimer()->isActive());
+    EXPECT_EQ(window.CloseTimer()->interval(), 250);
     EXPECT_TRUE(window.LabelText()->font().bold());
     EXPECT_EQ(window.LabelText()->font().pointSize(), 12);
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::red));
@@ -70,7 +70,7 @@ TEST(ErrMsgFrm, LoadsInTheRedFormAndOkCloses) {
     window.show();
     QTest::mouseClick(window.OKBut(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(window.Timer1()->isActive());
+    EXPECT_FALSE(window.CloseTimer()->isActive());
 }
 
 TEST(ErrMsgFrm, MsgBoxTOfFortyEightSecondsClosesAtOk) {
@@ -90,7 +90,7 @@ TEST(ErrMsgFrm, MsgBoxTOfFortyEightSecondsClosesAtOk) {
         background = window->palette().color(QPalette::Window);
         foreground = window->LabelText()->palette().color(QPalette::WindowText);
         // A few seconds' worth of ticks leave it open; OK closes it.
-        window->Timer1()->stop();
+        window->CloseTimer()->stop();
         for (; pendingTicksSeen < 40; ++pendingTicksSeen) window->Tick();
         if (window->isVisible()) QTest::mouseClick(window->OKBut(), Qt::LeftButton);
     });
@@ -114,7 +114,7 @@ TEST(ErrMsgFrm, ReaderStationGetsNoOkButtonThroughTheUserInterface) {
         auto* window = qobject_cast<ErrMsgFrm*>(w);
         ASSERT_NE(window, nullptr);
         okShown = window->OKBut()->isVisible();
-        window->Timer1()->stop();
+        window->CloseTimer()->stop();
         while (window->isVisible() && ticks < 100) {
             window->Tick();
             ++ticks;

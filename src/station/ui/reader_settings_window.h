@@ -1,6 +1,6 @@
 #pragma once
-// ConFigReaderForm, "Configure key board wedge and RS232 readers": which characters of a typed or wedge-read
-// entry are used, the reader port and the proximity readers' bit counts.
+// ConFigReaderForm (reader settings), "Configure key board wedge and RS232 readers": which characters of a typed or
+// wedge-read entry are used, the reader port and the proximity readers' bit counts.
 
 #include <QDialog>
 
@@ -13,10 +13,10 @@ namespace tribolog {
 struct StationConfig;
 class UserInterface;
 
-class ConFigReaderForm : public QDialog {
+class ReaderSettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    ConFigReaderForm(StationConfig& config, UserInterface& ui, QWidget* parent = nullptr);
+    ReaderSettingsWindow(StationConfig& config, UserInterface& ui, QWidget* parent = nullptr);
 
 private:
     // "middle" enables the skip frame; "all" also clears and disables the count.

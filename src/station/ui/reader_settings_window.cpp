@@ -1,4 +1,4 @@
-#include "station/ui/reader_config_form.h"
+#include "station/ui/reader_settings_window.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -16,7 +16,7 @@ namespace tribolog {
 
 using namespace forms;
 
-ConFigReaderForm::ConFigReaderForm(StationConfig& config, UserInterface& ui, QWidget* parent)
+ReaderSettingsWindow::ReaderSettingsWindow(StationConfig& config, UserInterface& ui, QWidget* parent)
     : QDialog(parent), config_(config), ui_(ui) {
     setObjectName("ConFigReaderForm");
     setWindowTitle("Configure key board wedge and RS232 readers");
@@ -90,11 +90,11 @@ ConFigReaderForm::ConFigReaderForm(StationConfig& config, UserInterface& ui, QWi
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on) OptionChanged();
         });
-    connect(ok, &QPushButton::clicked, this, &ConFigReaderForm::Ok);
+    connect(ok, &QPushButton::clicked, this, &ReaderSettingsWindow::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ConFigReaderForm::OptionChanged() {
+void ReaderSettingsWindow::OptionChanged() {
     SkipFrame->setEnabled(OptionMiddle->isChecked());
     if (OptionAll->isChecked()) {
         UseLastCharsTextBox->setText("0");
@@ -104,7 +104,7 @@ void ConFigReaderForm::OptionChanged() {
     }
 }
 
-void ConFigReaderForm::Ok() {
+void ReaderSettingsWindow::Ok() {
     ReaderEdits e;
     e.Option = OptionFirst->isChecked()    ? ReaderCharsOption::First
                : OptionMiddle->isChecked() ? ReaderCharsOption::Middle

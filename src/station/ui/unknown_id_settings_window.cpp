@@ -1,4 +1,4 @@
-#include "station/ui/unknown_id_config_form.h"
+#include "station/ui/unknown_id_settings_window.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,7 +14,7 @@ namespace tribolog {
 
 using namespace forms;
 
-UnKnowFo::UnKnowFo(StationConfig& config, UserInterface& ui, QWidget* parent)
+UnknownIdSettingsWindow::UnknownIdSettingsWindow(StationConfig& config, UserInterface& ui, QWidget* parent)
     : QDialog(parent), config_(config), ui_(ui) {
     setObjectName("UnKnowFo");
     setWindowTitle("UnRecognized Employee Configuration Window");
@@ -59,11 +59,11 @@ UnKnowFo::UnKnowFo(StationConfig& config, UserInterface& ui, QWidget* parent)
     layout->addWidget(defaults);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &UnKnowFo::Ok);
+    connect(ok, &QPushButton::clicked, this, &UnknownIdSettingsWindow::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void UnKnowFo::Ok() {
+void UnknownIdSettingsWindow::Ok() {
     UnknownIdEdits e;
     e.Allow = EnableUnkownCheck->isChecked();
     e.AskName = AskNameCheck->isChecked();

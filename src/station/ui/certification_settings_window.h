@@ -1,6 +1,7 @@
 #pragma once
-// CertExForm, "Certificatiion Expiration Notification Configuration": warning days, repeat interval and what an
-// expired certification allows. The password box always opens empty; an empty box keeps the stored password.
+// CertExForm (certification settings), "Certificatiion Expiration Notification Configuration": warning days,
+// repeat interval and what an expired certification allows. The password box always opens empty; an empty box keeps the
+// stored password.
 
 #include <QDialog>
 
@@ -11,10 +12,10 @@ namespace tribolog {
 
 struct StationConfig;
 
-class CertExForm : public QDialog {
+class CertificationSettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CertExForm(StationConfig& config, QWidget* parent = nullptr);
+    explicit CertificationSettingsWindow(StationConfig& config, QWidget* parent = nullptr);
 
 private:
     void Ok();

@@ -1,4 +1,4 @@
-#include "station/ui/cert_ex_config_form.h"
+#include "station/ui/certification_settings_window.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -13,7 +13,8 @@ namespace tribolog {
 
 using namespace forms;
 
-CertExForm::CertExForm(StationConfig& config, QWidget* parent) : QDialog(parent), config_(config) {
+CertificationSettingsWindow::CertificationSettingsWindow(StationConfig& config, QWidget* parent)
+    : QDialog(parent), config_(config) {
     setObjectName("CertExForm");
     setWindowTitle("Certificatiion Expiration Notification Configuration");
     const CertificationEdits e = CertificationEditsFrom(config);
@@ -58,11 +59,11 @@ CertExForm::CertExForm(StationConfig& config, QWidget* parent) : QDialog(parent)
     layout->addWidget(CertExRadio3);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &CertExForm::Ok);
+    connect(ok, &QPushButton::clicked, this, &CertificationSettingsWindow::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CertExForm::Ok() {
+void CertificationSettingsWindow::Ok() {
     CertificationEdits e;
     e.WarnDays = FromQt(CertExEdit1->text());
     e.WarnIntervalDays = FromQt(CertExEdit2->text());

@@ -1,6 +1,6 @@
 #pragma once
-// UnKnowFo, "UnRecognized Employee Configuration Window": whether and how badges nobody has are added, the
-// message shown for them, and the limits, required straps and work group of the records added for them.
+// UnKnowFo (unknown ID settings), "UnRecognized Employee Configuration Window": whether and how badges nobody has
+// are added, the message shown for them, and the limits, required straps and work group of the records added for them.
 
 #include <QDialog>
 
@@ -12,10 +12,10 @@ namespace tribolog {
 struct StationConfig;
 class UserInterface;
 
-class UnKnowFo : public QDialog {
+class UnknownIdSettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    UnKnowFo(StationConfig& config, UserInterface& ui, QWidget* parent = nullptr);
+    UnknownIdSettingsWindow(StationConfig& config, UserInterface& ui, QWidget* parent = nullptr);
 
 private:
     void Ok();

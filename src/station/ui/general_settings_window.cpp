@@ -1,4 +1,4 @@
-#include "station/ui/general_config_form.h"
+#include "station/ui/general_settings_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,8 +16,8 @@ namespace tribolog {
 
 using namespace forms;
 
-Configform::Configform(StationConfig& config, UserInterface& ui, SerialPort* tester, FontDialogFn fontDialog,
-                       QWidget* parent)
+GeneralSettingsWindow::GeneralSettingsWindow(StationConfig& config, UserInterface& ui, SerialPort* tester,
+                                             FontDialogFn fontDialog, QWidget* parent)
     : QDialog(parent), config_(config), ui_(ui), tester_(tester), fontDialog_(std::move(fontDialog)) {
     setObjectName("Configform");
     setWindowTitle("Configuration Window");
@@ -73,13 +73,13 @@ Configform::Configform(StationConfig& config, UserInterface& ui, SerialPort* tes
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    connect(changeFont, &QPushButton::clicked, this, &Configform::ChangeFontName);
-    connect(employeeSel, &QPushButton::clicked, this, &Configform::OpenEmployeeSelection);
-    connect(ok, &QPushButton::clicked, this, &Configform::Ok);
+    connect(changeFont, &QPushButton::clicked, this, &GeneralSettingsWindow::ChangeFontName);
+    connect(employeeSel, &QPushButton::clicked, this, &GeneralSettingsWindow::OpenEmployeeSelection);
+    connect(ok, &QPushButton::clicked, this, &GeneralSettingsWindow::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Configform::ChangeFontName() {
+void GeneralSettingsWindow::ChangeFontName() {
     ui_.ShowMessageBox(
         "Please enter the printer Font Name (Courier or fixed width font) for the report. Setup printer for "
         "landscape mode.");
@@ -91,12 +91,12 @@ void Configform::ChangeFontName() {
     PrinterFontNameLabel->setText(ToQt(*name));
 }
 
-void Configform::OpenEmployeeSelection() {
+void GeneralSettingsWindow::OpenEmployeeSelection() {
     SelConfigForm form(config_, ui_, this);
     form.exec();
 }
 
-void Configform::Ok() {
+void GeneralSettingsWindow::Ok() {
     GeneralEdits e;
     e.CompanyName = FromQt(CompanyNameTextBox->text());
     e.ComPort = FromQt(ComPortTextBox->text());

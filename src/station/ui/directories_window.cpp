@@ -1,4 +1,4 @@
-#include "station/ui/directories_form.h"
+#include "station/ui/directories_window.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@ namespace tribolog {
 
 using namespace forms;
 
-DirForm::DirForm(const StationConfig& config, QWidget* parent) : QDialog(parent) {
+DirectoriesWindow::DirectoriesWindow(const StationConfig& config, QWidget* parent) : QDialog(parent) {
     setObjectName("DirForm");
     setWindowTitle("Directories");
     const DirectoryEdits e = DirectoryEditsFrom(config);
@@ -40,7 +40,7 @@ DirForm::DirForm(const StationConfig& config, QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void DirForm::ApplyTo(StationConfig& config, UserInterface& ui) const {
+void DirectoriesWindow::ApplyTo(StationConfig& config, UserInterface& ui) const {
     DirectoryEdits e;
     e.Names = FromQt(NamesText->text());
     e.Log = FromQt(LogText->text());

@@ -1,4 +1,4 @@
-#include "namesmerge/ui/names_form.h"
+#include "namesmerge/ui/names_merge_window.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 namespace tribolog {
 
-NamesForm::NamesForm(Variant variant, UserInterface& ui, NamesMergeOptions options, QWidget* parent)
+NamesMergeWindow::NamesMergeWindow(Variant variant, UserInterface& ui, NamesMergeOptions options, QWidget* parent)
     : QDialog(parent), variant_(variant), ui_(ui), options_(std::move(options)) {
     setObjectName("NamesForm");
     setWindowTitle(variant == Variant::Station
@@ -51,27 +51,27 @@ NamesForm::NamesForm(Variant variant, UserInterface& ui, NamesMergeOptions optio
     layout->addWidget(statusLabel_);
     layout->addWidget(okBut_, 0, Qt::AlignHCenter);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(50);
-    timer1_->setSingleShot(true);
-    connect(timer1_, &QTimer::timeout, this, &NamesForm::OnTimer1);
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName("Timer2");
-    timer2_->setInterval(2000);
-    timer2_->setSingleShot(true);
-    connect(timer2_, &QTimer::timeout, this, &QDialog::close);
+    mergeStartTimer_ = new QTimer(this);
+    mergeStartTimer_->setObjectName("Timer1");
+    mergeStartTimer_->setInterval(50);
+    mergeStartTimer_->setSingleShot(true);
+    connect(mergeStartTimer_, &QTimer::timeout, this, &NamesMergeWindow::MergeStartTimer_Timer);
+    closeTimer_ = new QTimer(this);
+    closeTimer_->setObjectName("Timer2");
+    closeTimer_->setInterval(2000);
+    closeTimer_->setSingleShot(true);
+    connect(closeTimer_, &QTimer::timeout, this, &QDialog::close);
 }
 
-void NamesForm::showEvent(QShowEvent* event) {
+void NamesMergeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!started_) {
         started_ = true;
-        timer1_->start();
+        mergeStartTimer_->start();
     }
 }
 
-void NamesForm::OnTimer1() {
+void NamesMergeWindow::MergeStartTimer_Timer() {
     NamesMergeOptions options = options_;
     if (variant_ == Variant::Standalone) {
         const NamesCommandLine parsed = ParseNamesCommandLine(commandLine_);
@@ -85,30 +85,30 @@ void NamesForm::OnTimer1() {
     ui_.SetBusy(true);
     succeeded_ = RunNamesMerge(options, ui_, *this);
     ui_.SetBusy(false);
-    timer2_->start();
+    closeTimer_->start();
 }
 
-void NamesForm::ShowStatus(const std::string& text) {
+void NamesMergeWindow::ShowStatus(const std::string& text) {
     statusLabel_->setText(ToQt(text));
     statusLabel_->repaint();
 }
 
-void NamesForm::ShowInputFile(const std::string& path) {
+void NamesMergeWindow::ShowInputFile(const std::string& path) {
     fileLabel_->setText(ToQt(path));
     fileLabel_->repaint();
 }
 
-void NamesForm::ShowInputLines(long lines) {
+void NamesMergeWindow::ShowInputLines(long lines) {
     linesLabel_->setText(QString::number(lines));
     if (lines % 100 == 0) linesLabel_->repaint();
 }
 
-void NamesForm::ShowOutputFile(const std::string& path) {
+void NamesMergeWindow::ShowOutputFile(const std::string& path) {
     outFileLabel_->setText(ToQt(path));
     outFileLabel_->repaint();
 }
 
-void NamesForm::ShowOutputLines(long records) {
+void NamesMergeWindow::ShowOutputLines(long records) {
     outLinesLabel_->setText(QString::number(records));
     outLinesLabel_->repaint();
 }

@@ -1,6 +1,6 @@
-// NamesForm offscreen: the timed run that closes itself, the standalone help, and the modeless message windows
+// NamesMergeWindow offscreen: the timed run that closes itself, the standalone help, and the modeless message windows
 // of the standalone program.
-#include "namesmerge/ui/names_form.h"
+#include "namesmerge/ui/names_merge_window.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -34,24 +34,24 @@ std::string Header() {
     return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
 }
 
-class NamesFormTest : public ::testing::Test {
+class NamesMergeWindowTest : public ::testing::Test {
 protected:
-    NamesFormTest() { options.workDir = dir.Path(); }
+    NamesMergeWindowTest() { options.workDir = dir.Path(); }
     test::TempDir dir;
     test::ScriptedUserInterface ui;
     NamesMergeOptions options;
 };
 
-TEST_F(NamesFormTest, StationWindowRunsOnceSaysDoneAndClosesTwoSecondsLater) {
+TEST_F(NamesMergeWindowTest, StationWindowRunsOnceSaysDoneAndClosesTwoSecondsLater) {
     ::mkdir(dir.File("st1").c_str(), 0755);
     dir.Write("NetList.txt", dir.File("st1") + "\r\n");
     dir.Write("Names.txt", Header() + "Zed, Zoe, 2, rest\r\nAmy, Ann, 1, rest\r\n");
     dir.Write("st1/other.txt", "x");
-    NamesForm form(NamesForm::Variant::Station, ui, options);
+    NamesMergeWindow form(NamesMergeWindow::Variant::Station, ui, options);
     EXPECT_EQ(form.windowTitle(), "Combine Name Information");
     EXPECT_EQ(form.OKBut()->text(), "OK");
-    EXPECT_EQ(form.Timer1()->interval(), 50);
-    EXPECT_EQ(form.Timer2()->interval(), 2000);
+    EXPECT_EQ(form.MergeStartTimer()->interval(), 50);
+    EXPECT_EQ(form.CloseTimer()->interval(), 2000);
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.StatusLabel()->text() == "Done."; }));
     EXPECT_TRUE(form.isVisible());
@@ -63,8 +63,8 @@ TEST_F(NamesFormTest, StationWindowRunsOnceSaysDoneAndClosesTwoSecondsLater) {
     EXPECT_EQ(dir.Read("Names.txt"), Header() + "Amy, Ann,            1, rest\r\nZed, Zoe,            2, rest\r\n");
 }
 
-TEST_F(NamesFormTest, StandaloneAnswersHelpAndCloses) {
-    NamesForm form(NamesForm::Variant::Standalone, ui, options);
+TEST_F(NamesMergeWindowTest, StandaloneAnswersHelpAndCloses) {
+    NamesMergeWindow form(NamesMergeWindow::Variant::Standalone, ui, options);
     EXPECT_EQ(form.windowTitle(), "Names.exe ver 6.5         (for use with ver 6.64 or later Tribolog programs)");
     EXPECT_EQ(form.OKBut()->text(), "Cancel");
     form.SetCommandLine("/?");

@@ -1,7 +1,7 @@
 #pragma once
-// Configform, "Configuration Window": company name, tester port, printer font, ignored work group, tag type,
-// password and retest times, alternative viewer, the identification window's messages and offline testing.
-// OK changes the settings in memory (and the tester's DTR line at once); Cancel leaves them.
+// Configform (general settings), "Configuration Window": company name, tester port, printer font, ignored work
+// group, tag type, password and retest times, alternative viewer, the identification window's messages and offline
+// testing. OK changes the settings in memory (and the tester's DTR line at once); Cancel leaves them.
 
 #include <QDialog>
 #include <functional>
@@ -19,12 +19,12 @@ struct StationConfig;
 class SerialPort;
 class UserInterface;
 
-class Configform : public QDialog {
+class GeneralSettingsWindow : public QDialog {
     Q_OBJECT
 public:
     // The font dialog answers a font name, or nothing on Cancel or error.
     using FontDialogFn = std::function<std::optional<std::string>(QWidget*)>;
-    Configform(StationConfig& config, UserInterface& ui, SerialPort* tester, FontDialogFn fontDialog,
+    GeneralSettingsWindow(StationConfig& config, UserInterface& ui, SerialPort* tester, FontDialogFn fontDialog,
                QWidget* parent = nullptr);
 
 private:

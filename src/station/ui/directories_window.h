@@ -1,6 +1,6 @@
 #pragma once
-// DirForm, "Directories": where the employee file, the test log and the two kinds of report files live. Empty
-// boxes mean the program directory. The window only collects the texts; RunDirectories does the work on OK.
+// DirForm (directories), "Directories": where the employee file, the test log and the two kinds of report files live.
+// Empty boxes mean the program directory. The window only collects the texts; RunDirectories does the work on OK.
 
 #include <QDialog>
 
@@ -11,10 +11,10 @@ namespace tribolog {
 struct StationConfig;
 class UserInterface;
 
-class DirForm : public QDialog {
+class DirectoriesWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit DirForm(const StationConfig& config, QWidget* parent = nullptr);
+    explicit DirectoriesWindow(const StationConfig& config, QWidget* parent = nullptr);
     // Sets the four directories of `config` from the boxes, as typed directories are kept.
     void ApplyTo(StationConfig& config, UserInterface& ui) const;
 

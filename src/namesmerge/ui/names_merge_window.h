@@ -1,5 +1,5 @@
 #pragma once
-// NamesForm: the names merge window. It runs the merge once, from Timer1 50 ms after it opens, shows the status
+// NamesForm (names merge window): runs the merge once, from Timer1 50 ms after it opens, shows the status
 // and the files with their counts, says "Done." and closes itself 2 seconds later (Timer2). The station program
 // shows it with the caption "Combine Name Information" and the button "OK"; the standalone Names program with
 // its own caption, the button "Cancel", and reads its command line first.
@@ -18,12 +18,12 @@ namespace tribolog {
 
 class UserInterface;
 
-class NamesForm : public QDialog, public NamesMergeStatus {
+class NamesMergeWindow : public QDialog, public NamesMergeStatus {
     Q_OBJECT
 public:
     enum class Variant { Station, Standalone };
 
-    NamesForm(Variant variant, UserInterface& ui, NamesMergeOptions options, QWidget* parent = nullptr);
+    NamesMergeWindow(Variant variant, UserInterface& ui, NamesMergeOptions options, QWidget* parent = nullptr);
     // Standalone program: the process's command line (read when the run starts).
     void SetCommandLine(std::string text) { commandLine_ = std::move(text); }
 
@@ -33,8 +33,8 @@ public:
     QLabel* OutLinesLabel() const { return outLinesLabel_; }
     QLabel* StatusLabel() const { return statusLabel_; }
     QPushButton* OKBut() const { return okBut_; }
-    QTimer* Timer1() const { return timer1_; }
-    QTimer* Timer2() const { return timer2_; }
+    QTimer* MergeStartTimer() const { return mergeStartTimer_; }
+    QTimer* CloseTimer() const { return closeTimer_; }
     // Whether the last run went through without a message.
     bool Succeeded() const { return succeeded_; }
 
@@ -49,7 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void OnTimer1();
+    void MergeStartTimer_Timer();
 
 private:
     Variant variant_;
@@ -64,8 +64,8 @@ private:
     QLabel* outLinesLabel_;
     QLabel* statusLabel_;
     QPushButton* okBut_;
-    QTimer* timer1_;
-    QTimer* timer2_;
+    QTimer* mergeStartTimer_;
+    QTimer* closeTimer_;
 };
 
 }  // namespace tribolog

@@ -1,6 +1,6 @@
 // The directories window: what it shows, how typed directories are kept, and that OK writes, reads back and
 // loads the employee file from the new place while Cancel touches nothing.
-#include "station/ui/directories_form.h"
+#include "station/ui/directories_window.h"
 
 #include <gtest/gtest.h>
 
