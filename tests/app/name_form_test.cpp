@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -381,23 +382,24 @@ TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-// Every item of the menu table that needs the administrator: a cancelled prompt, and nothing else happens.
+// Every item of the menu table is on the menu bar under its caption and object name, and every one that needs the
+// administrator stops at a cancelled prompt with nothing else happening.
 TEST_F(NameFormFixture, EverySupervisorItemStopsAtACancelledPrompt) {
     station.config.AdminPassword = HashPassword("boss");
-    for (const char* item :
-         {"mnuMinimizw",      "mnuExit",          "mnuPrintReport", "mnuDisplayReport",   "mnuViewLog",
-          "mnuDaily",         "mnuIndividualLog", "mnuExceptions",  "mnuExceptions2",     "mnuCertification",
-          "mnuAttendance",    "mnuVacation",      "mnuAutoGen",     "mnuRunCombiner",     "mnuName",
-          "mnuSortNamesFile", "mnuGetNames",      "mnuSendNames",   "mnuChangeAllLimits", "mnuResetLog",
-          "mnuResetSickTime", "mnuConfig",        "mnuSelConfig",   "mnuUnknownID",       "mnuCertExp",
-          "mnuDirectories",   "mnuUserManual",    "mnuNetworkHelp", "mnuCheckUpdates",    "mnuNewProducts"}) {
-        SCOPED_TRACE(item);
-        ui.shown.clear();
-        QAction* action = form->MenuItem(item);
+    int supervisorItems = 0;
+    for (const NameFormMenuItem& item : NameForm::MenuItems()) {
+        if (!item.caption) continue;
+        SCOPED_TRACE(item.objectName);
+        QAction* action = form->MenuItem(item.objectName);
         ASSERT_NE(action, nullptr);
-        action->trigger();
+        EXPECT_EQ(action->text().toStdString(), item.caption);
+        if (!item.needsAdministrator) continue;
+        ++supervisorItems;
+        ui.shown.clear();
+        action->trigger();  // the scripted prompt is cancelled
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Please enter the Administrator password."});
     }
+    EXPECT_GT(supervisorItems, 0);
     EXPECT_EQ(exits, 0);
     EXPECT_TRUE(modalWindows.empty());
 }
@@ -413,6 +415,12 @@ class MenuItemFirstStep : public NameFormFixture, public ::testing::WithParamInt
 // With no administrator password every item goes straight to its own first question, which is declined here.
 TEST_P(MenuItemFirstStep, ReachesTheItemsOwnCode) {
     const FirstStepCase& c = GetParam();
+    const auto& items = NameForm::MenuItems();
+    const auto item = std::find_if(items.begin(), items.end(), [&](const NameFormMenuItem& i) {
+        return i.objectName && std::string(i.objectName) == c.item;
+    });
+    ASSERT_NE(item, items.end());
+    EXPECT_TRUE(item->needsAdministrator);  // let in here because no administrator password is set
     form->Startup(ProgramDir());
     ui.shown.clear();
     ui.yesNoAnswers = {false};

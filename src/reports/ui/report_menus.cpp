@@ -38,12 +38,11 @@ QString FromFile(const std::string& text) {
 }  // namespace
 
 ReportMenus::ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
-                         std::function<bool()> checkPassWord, QWidget* parent)
+                         QWidget* parent)
     : station_(station),
       request_(request),
       printer_(printer),
       launcher_(launcher),
-      checkPassWord_(std::move(checkPassWord)),
       parent_(parent) {
     copies_ = [this](QWidget* owner) -> std::optional<int> {
         if (auto* qt = dynamic_cast<QtPrinter*>(printer_)) return qt->PrintDialog(owner);
@@ -61,10 +60,9 @@ void ReportMenus::SetCopiesDialog(CopiesDialog copies) {
     copies_ = std::move(copies);
 }
 
-bool ReportMenus::Begin(bool reloadEmployees) {
-    if (checkPassWord_ && !checkPassWord_()) return false;
-    if (reloadEmployees) ReloadEmployeeFileIfChanged(station_.config, station_.employees, station_.ui, station_.clock);
-    return true;
+// Reports read the employee file as another station may have left it.
+void ReportMenus::ReloadEmployees() {
+    ReloadEmployeeFileIfChanged(station_.config, station_.employees, station_.ui, station_.clock);
 }
 
 bool ReportMenus::AskEmployee(bool attendance) {
@@ -97,13 +95,15 @@ void ReportMenus::Present(ReportEntry entry) {
 }
 
 void ReportMenus::RunMonthlyReportMenu() {
-    if (!Begin() || !MonthWorkGroupEmployee()) return;
+    ReloadEmployees();
+    if (!MonthWorkGroupEmployee()) return;
     GenerateMonthlyReport(station_, request_);
     Present(ReportEntry::Monthly);
 }
 
 void ReportMenus::RunPrintMonthlyMenu() {
-    if (!Begin() || !MonthWorkGroupEmployee()) return;
+    ReloadEmployees();
+    if (!MonthWorkGroupEmployee()) return;
     GenerateMonthlyReport(station_, request_);
     if (!printer_) return;
     const std::string failure = " Cancel pressed or printer error";
@@ -116,12 +116,11 @@ void ReportMenus::RunPrintMonthlyMenu() {
 }
 
 void ReportMenus::RunViewLogMenu() {
-    if (!Begin(false)) return;
     Present(ReportEntry::EntireLog);
 }
 
 void ReportMenus::RunDailyLogMenu() {
-    if (!Begin()) return;
+    ReloadEmployees();
     if (!GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_, ReportDateField::Day)) return;
     if (!GetReportWorkGroup(station_.ui, request_)) return;
     GenerateDailyLog(station_, request_);
@@ -129,7 +128,7 @@ void ReportMenus::RunDailyLogMenu() {
 }
 
 void ReportMenus::RunIndividualLogMenu() {
-    if (!Begin()) return;
+    ReloadEmployees();
     const Date today = station_.clock.Today();
     if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Start)) return;
     if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Stop)) return;
@@ -139,7 +138,7 @@ void ReportMenus::RunIndividualLogMenu() {
 }
 
 void ReportMenus::RunExceptionsMenu() {
-    if (!Begin()) return;
+    ReloadEmployees();
     request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
     request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
     if (!DayWorkGroupEmployee(true)) return;
@@ -148,7 +147,7 @@ void ReportMenus::RunExceptionsMenu() {
 }
 
 void ReportMenus::RunExceptionsNotTestedTwiceMenu() {
-    if (!Begin()) return;
+    ReloadEmployees();
     request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
     request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
     request_.ReportDate = station_.clock.Today();
@@ -158,26 +157,28 @@ void ReportMenus::RunExceptionsNotTestedTwiceMenu() {
 }
 
 void ReportMenus::RunCertificationMenu() {
-    if (!Begin() || !DayWorkGroupEmployee(true)) return;
+    ReloadEmployees();
+    if (!DayWorkGroupEmployee(true)) return;
     GenerateCertificationReport(station_, request_);
     Present(ReportEntry::Certification);
 }
 
 void ReportMenus::RunAttendanceMenu() {
-    if (!Begin() || !AskEmployee(true)) return;
+    ReloadEmployees();
+    if (!AskEmployee(true)) return;
     GenerateAttendanceReport(station_, request_);
     if (request_.ReportMonth == 0) return;
     Present(ReportEntry::Attendance);
 }
 
 void ReportMenus::RunVacationMenu() {
-    if (!Begin() || !MonthWorkGroupEmployee()) return;
+    ReloadEmployees();
+    if (!MonthWorkGroupEmployee()) return;
     GenerateVacationReport(station_, request_);
     Present(ReportEntry::Vacation);
 }
 
 void ReportMenus::RunResetLogMenu() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     ResetLogFile(station_);
 }
 
@@ -265,7 +266,6 @@ void ReportMenus::ShowSimpleHelp() {
 }
 
 void ReportMenus::ShowUserManual() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     const bool brand5 = kBrandNumber == 5;
     const std::string name = station_.site.GetOr("help", brand5 ? "manual_brand5" : "manual",
                                                  brand5 ? "TesterManualVexa.pdf" : "TesterManual.pdf");
@@ -277,7 +277,6 @@ void ReportMenus::ShowUserManual() {
 }
 
 void ReportMenus::ShowNetworkHelp() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     ShowTextInReportWindow(station_.config.AppFile("NETWORK.TXT"), "Network Help", FailureButtons::YesNoCancel);
 }
 
@@ -302,14 +301,12 @@ void ReportMenus::OpenSiteAddress(const char* key, const char* what) {
 }
 
 void ReportMenus::CheckForSoftwareUpdates() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     station_.ui.ShowMessageBox(std::string("This is Tribolog version ") + kVersionText +
                                "\n  Please close this Tribolog program before installing any updates");
     OpenSiteAddress("updates_url", "software updates");
 }
 
 void ReportMenus::CheckForNewProducts() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     OpenSiteAddress("products_url", "new products");
 }
 
