@@ -31,7 +31,6 @@
 #include "station/station_context.h"
 #include "app/identification_area.h"
 #include "station/ui/printer_check_form.h"
-#include "station/ui/qt_printer.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/settings_windows.h"
 #include "station/ui/title_form.h"
@@ -69,11 +68,12 @@ QColor TextColour(const QWidget* widget) {
 
 }  // namespace
 
-NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* parent)
+NameForm::NameForm(StationContext& station, ReportRequest& request, StationDevices devices, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       station_(station),
       devices_(devices),
       gate_(station),
+      reportRequest_(request),
       exitProgram_([] { QApplication::exit(0); }) {
     setObjectName("NameForm");
     QPalette p = palette();
@@ -126,17 +126,14 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
             parent);
     };
 
-    reports_ = std::make_unique<ReportMenus>(station_, reportRequest_, devices_.printer, devices_.launcher, this);
+    reports_ = std::make_unique<ReportMenus>(station_, reportRequest_, devices_.printer, devices_.printerDialogs,
+                                             devices_.launcher, this);
     reportRequestReset_.request = &reportRequest_;
     settingsReadObservers_.push_back(&reportRequestReset_);
 }
 
 NameForm::~NameForm() {
     if (devices_.testerPort) devices_.testerPort->SetReceiveHandler(nullptr);
-    // The scheduler and report windows refer to the report request, a member that is gone before the children
-    // are deleted; the scheduler also uses the report window.
-    qDeleteAll(findChildren<AutoFrm*>(QString(), Qt::FindDirectChildrenOnly));
-    delete &reports_->ReportWindow();
 }
 
 void NameForm::CreateIdentificationArea() {
@@ -256,8 +253,7 @@ const std::vector<NameFormMenuItem>& NameForm::MenuItems() {
          [](NameForm& f) { UseAdministratorPassword(f.station_); }},
         {"Setu&p", "General Configuration", "mnuConfig", true,
          [](NameForm& f) {
-             RunGeneralConfiguration(f.station_, f.devices_.testerPort, dynamic_cast<QtPrinter*>(f.devices_.printer),
-                                     &f);
+             RunGeneralConfiguration(f.station_, f.devices_.testerPort, f.devices_.printerDialogs, &f);
              f.ArrangeIdentificationArea();
              f.ReopenReaderPort();
          }},

@@ -27,6 +27,7 @@ namespace tribolog {
 class IdentificationController;
 class Launcher;
 class Printer;
+class PrinterDialogs;
 class ReportMenus;
 class SerialPort;
 struct StationContext;
@@ -38,6 +39,7 @@ struct StationDevices {
     SerialPort* readerPort = nullptr;  // ProxComm
     Printer* printer = nullptr;
     Launcher* launcher = nullptr;
+    PrinterDialogs* printerDialogs = nullptr;  // copies and font dialogs of `printer`; none: one copy, Qt's font dialog
 };
 
 inline constexpr const char* kTesterLineSettings = "9600,N,7,1";
@@ -58,7 +60,8 @@ struct NameFormMenuItem {
 class NameForm : public QMainWindow {
     Q_OBJECT
 public:
-    NameForm(StationContext& station, StationDevices devices, QWidget* parent = nullptr);
+    // `request` holds the parameters of the next report; it outlives the window and the windows it owns.
+    NameForm(StationContext& station, ReportRequest& request, StationDevices devices, QWidget* parent = nullptr);
     ~NameForm() override;
 
     // The start-up sequence: printer check, settings, employee file, caption, identification area, title window,
@@ -143,8 +146,8 @@ private:
     QWidget* typingArea_ = nullptr;
     IdentificationController* identification_ = nullptr;
     TestWindowLauncher* testWindows_ = nullptr;
-    // Lives as long as the window, which is the whole run; the report menus and the scheduler share it.
-    ReportRequest reportRequest_;
+    // The report menus and the scheduler share it.
+    ReportRequest& reportRequest_;
     std::unique_ptr<ReportMenus> reports_;
     struct ReportRequestReset : SettingsReadObserver {
         ReportRequest* request = nullptr;

@@ -52,12 +52,13 @@ struct NameFormFixture : ::testing::Test {
     StationContext station{ui, clock, *formats};
     test::RecordingSerialPort tester;
     test::UsablePrinter printer;
+    ReportRequest request;
     std::unique_ptr<NameForm> form;
     std::vector<QString> modalWindows;
     int exits = 0;
 
     NameFormFixture() {
-        form = std::make_unique<NameForm>(station, StationDevices{&tester, nullptr, &printer, nullptr});
+        form = std::make_unique<NameForm>(station, request, StationDevices{&tester, nullptr, &printer, nullptr});
         form->SetModalRunner([this](QDialog& d) {
             modalWindows.push_back(d.objectName());
             return int(QDialog::Accepted);
@@ -225,7 +226,7 @@ TEST_F(NameFormFixture, RealTesterPortOnAMissingDeviceAndOnAPseudoTerminal) {
     ASSERT_EQ(::unlockpt(master), 0);
     const std::string slave = ::ptsname(master);
     QtSerialPort port(SiteSettings::FromText("[serial]\ncom1=" + slave + "\ncom3=" + dir.File("no-such-tty") + "\n"));
-    NameForm realForm(station, StationDevices{&port, nullptr, nullptr, nullptr});
+    NameForm realForm(station, request, StationDevices{&port, nullptr, nullptr, nullptr});
 
     station.config.ComboComport = 3;
     EXPECT_FALSE(realForm.OpenTesterPort());
@@ -314,7 +315,8 @@ TEST(NameFormClock, TicksDuringAReloadMessageDoNotStackMessages) {
     auto formats = MakeDateFormatsFor("C");
     StationContext station{ui, clock, *formats};
     test::RecordingSerialPort tester;
-    NameForm form(station, StationDevices{&tester, nullptr, nullptr, nullptr});
+    ReportRequest request;
+    NameForm form(station, request, StationDevices{&tester, nullptr, nullptr, nullptr});
     form.SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
     dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234"}));
     form.Startup(dir.Path().substr(0, dir.Path().size() - 1));

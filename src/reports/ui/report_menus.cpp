@@ -23,7 +23,7 @@
 #include "station/station_context.h"
 #include "base/text_codec.h"
 #include "base/text_util.h"
-#include "station/ui/qt_printer.h"
+#include "station/ui/printer_dialogs.h"
 
 namespace tribolog {
 
@@ -37,15 +37,15 @@ QString FromFile(const std::string& text) {
 }
 }  // namespace
 
-ReportMenus::ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
-                         QWidget* parent)
+ReportMenus::ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, PrinterDialogs* dialogs,
+                         Launcher* launcher, QWidget* parent)
     : station_(station),
       request_(request),
       printer_(printer),
       launcher_(launcher),
       parent_(parent) {
-    copies_ = [this](QWidget* owner) -> std::optional<int> {
-        if (auto* qt = dynamic_cast<QtPrinter*>(printer_)) return qt->PrintDialog(owner);
+    copies_ = [dialogs](QWidget* owner) -> std::optional<int> {
+        if (dialogs) return dialogs->AskCopies(owner);
         return 1;
     };
     window_ = new DispForm(

@@ -16,14 +16,15 @@ namespace tribolog {
 
 class Launcher;
 class Printer;
+class PrinterDialogs;
 struct ReportRequest;
 struct StationContext;
 
 class ReportMenus {
 public:
-    // `parent` owns the windows shown.
-    ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
-                QWidget* parent = nullptr);
+    // `dialogs` asks how many copies to print (one copy without it); `parent` owns the windows shown.
+    ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, PrinterDialogs* dialogs,
+                Launcher* launcher, QWidget* parent = nullptr);
     ~ReportMenus();
 
     // Replaces the print dialog (the Qt printer's dialog by default).
