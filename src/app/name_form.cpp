@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "app/identification_area.h"
+#include "base/number_format.h"
+#include "base/serial_port.h"
 #include "employees/employee_file.h"
 #include "employees/leave_year_reset.h"
 #include "employees/ui/employee_windows.h"
@@ -23,13 +26,10 @@
 #include "namesmerge/ui/names_menu.h"
 #include "reports/ui/report_menus.h"
 #include "scheduler/ui/scheduler_window.h"
-#include "base/number_format.h"
 #include "station/password_changes.h"
 #include "station/resource_texts.h"
-#include "base/serial_port.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
-#include "app/identification_area.h"
 #include "station/ui/printer_check_form.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/settings_windows.h"
@@ -207,7 +207,8 @@ const std::vector<NameFormMenuItem>& NameForm::MenuItems() {
         {"&Reports", "&Print Monthly", "mnuPrintReport", true, [](NameForm& f) { f.reports_->RunPrintMonthlyMenu(); }},
         {"&Reports", "View or Print &Monthly", "mnuDisplayReport", true,
          [](NameForm& f) { f.reports_->RunMonthlyReportMenu(); }},
-        {"&Reports", "View or Print Entire &Log", "mnuViewLog", true, [](NameForm& f) { f.reports_->RunViewLogMenu(); }},
+        {"&Reports", "View or Print Entire &Log", "mnuViewLog", true,
+         [](NameForm& f) { f.reports_->RunViewLogMenu(); }},
         {"&Reports", "View or Print &Daily Log", "mnuDaily", true, [](NameForm& f) { f.reports_->RunDailyLogMenu(); }},
         {"&Reports", "View or Print &Individual Log", "mnuIndividualLog", true,
          [](NameForm& f) { f.reports_->RunIndividualLogMenu(); }},

@@ -18,17 +18,17 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "identification/ui/identification_controller.h"
-#include "scheduler/ui/auto_frm.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "identification/ui/identification_controller.h"
+#include "scheduler/ui/auto_frm.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
 #include "station/ui/qt_serial_port.h"
-#include "support/ui/station_fakes.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/ui/station_fakes.h"
 #include "testing/ui/rs232_form.h"
 #include "testing/ui/test_window_launcher.h"
 

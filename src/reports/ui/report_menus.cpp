@@ -2,6 +2,12 @@
 
 #include <QApplication>
 
+#include "base/file_util.h"
+#include "base/launcher.h"
+#include "base/number_format.h"
+#include "base/printer.h"
+#include "base/text_codec.h"
+#include "base/text_util.h"
 #include "employees/employee_file.h"
 #include "reports/attendance_report.h"
 #include "reports/certification_report.h"
@@ -16,13 +22,7 @@
 #include "reports/ui/help_form.h"
 #include "reports/ui/individual_employee_selection_form.h"
 #include "reports/vacation_report.h"
-#include "base/file_util.h"
-#include "base/launcher.h"
-#include "base/number_format.h"
-#include "base/printer.h"
 #include "station/station_context.h"
-#include "base/text_codec.h"
-#include "base/text_util.h"
 #include "station/ui/printer_dialogs.h"
 
 namespace tribolog {
@@ -39,11 +39,7 @@ QString FromFile(const std::string& text) {
 
 ReportMenus::ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, PrinterDialogs* dialogs,
                          Launcher* launcher, QWidget* parent)
-    : station_(station),
-      request_(request),
-      printer_(printer),
-      launcher_(launcher),
-      parent_(parent) {
+    : station_(station), request_(request), printer_(printer), launcher_(launcher), parent_(parent) {
     copies_ = [dialogs](QWidget* owner) -> std::optional<int> {
         if (dialogs) return dialogs->AskCopies(owner);
         return 1;
