@@ -11,7 +11,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstring>
 
+#include "app/identification_area.h"
+#include "base/number_format.h"
+#include "base/serial_port.h"
 #include "employees/employee_file.h"
 #include "employees/leave_year_reset.h"
 #include "employees/ui/employee_windows.h"
@@ -22,15 +26,11 @@
 #include "namesmerge/ui/names_menu.h"
 #include "reports/ui/report_menus.h"
 #include "scheduler/ui/scheduler_window.h"
-#include "base/number_format.h"
 #include "station/password_changes.h"
 #include "station/resource_texts.h"
-#include "base/serial_port.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
-#include "app/identification_area.h"
 #include "station/ui/printer_check_form.h"
-#include "station/ui/qt_printer.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/settings_windows.h"
 #include "station/ui/title_form.h"
@@ -68,11 +68,12 @@ QColor TextColour(const QWidget* widget) {
 
 }  // namespace
 
-NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* parent)
+NameForm::NameForm(StationContext& station, ReportRequest& request, StationDevices devices, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       station_(station),
       devices_(devices),
       gate_(station),
+      reportRequest_(request),
       exitProgram_([] { QApplication::exit(0); }) {
     setObjectName("NameForm");
     QPalette p = palette();
@@ -125,19 +126,14 @@ NameForm::NameForm(StationContext& station, StationDevices devices, QWidget* par
             window);
     };
 
-    // The report menus check the administrator themselves (Simple Help excepted).
-    reports_ = std::make_unique<ReportMenus>(
-        station_, reportRequest_, devices_.printer, devices_.launcher, [this] { return CheckPassWord(); }, this);
+    reports_ = std::make_unique<ReportMenus>(station_, reportRequest_, devices_.printer, devices_.printerDialogs,
+                                             devices_.launcher, this);
     reportRequestReset_.request = &reportRequest_;
     settingsReadObservers_.push_back(&reportRequestReset_);
 }
 
 NameForm::~NameForm() {
     if (devices_.testerPort) devices_.testerPort->SetReceiveHandler(nullptr);
-    // The scheduler and report windows refer to the report request, a member that is gone before the children
-    // are deleted; the scheduler also uses the report window.
-    qDeleteAll(findChildren<AutoFrm*>(QString(), Qt::FindDirectChildrenOnly));
-    delete &reports_->ReportWindow();
 }
 
 void NameForm::CreateIdentificationArea() {
@@ -200,75 +196,118 @@ QLabel* NameForm::Label(const char* objectName) const {
     return centralWidget()->findChild<QLabel*>(QString::fromLatin1(objectName));
 }
 
-namespace {
-
-struct MenuEntry {
-    const char* caption;
-    const char* objectName;
-    void (NameForm::*slot)();
-};
-
-}  // namespace
+const std::vector<NameFormMenuItem>& NameForm::MenuItems() {
+    static const std::vector<NameFormMenuItem> items = {
+        {"&File", "Minimize", "mnuMinimizw", true, [](NameForm& f) { f.showMinimized(); }},
+        {"&File", "E&xit", "mnuExit", true,
+         [](NameForm& f) {
+             f.exiting_ = true;
+             f.exitProgram_();
+         }},
+        {"&Reports", "&Print Monthly", "mnuPrintReport", true, [](NameForm& f) { f.reports_->RunPrintMonthlyMenu(); }},
+        {"&Reports", "View or Print &Monthly", "mnuDisplayReport", true,
+         [](NameForm& f) { f.reports_->RunMonthlyReportMenu(); }},
+        {"&Reports", "View or Print Entire &Log", "mnuViewLog", true,
+         [](NameForm& f) { f.reports_->RunViewLogMenu(); }},
+        {"&Reports", "View or Print &Daily Log", "mnuDaily", true, [](NameForm& f) { f.reports_->RunDailyLogMenu(); }},
+        {"&Reports", "View or Print &Individual Log", "mnuIndividualLog", true,
+         [](NameForm& f) { f.reports_->RunIndividualLogMenu(); }},
+        {"&Reports", "View or Print &Exceptions", "mnuExceptions", true,
+         [](NameForm& f) { f.reports_->RunExceptionsMenu(); }},
+        {"&Reports", "View or Print ExceptionsNotTestedTwice", "mnuExceptions2", true,
+         [](NameForm& f) { f.reports_->RunExceptionsNotTestedTwiceMenu(); }},
+        {"&Reports", "View or Print &Certification Expiratation", "mnuCertification", true,
+         [](NameForm& f) { f.reports_->RunCertificationMenu(); }},
+        {"&Reports", "View or Print Individual &Attendance", "mnuAttendance", true,
+         [](NameForm& f) { f.reports_->RunAttendanceMenu(); }},
+        {"&Reports", "View or Print Monthly &Vacation", "mnuVacation", true,
+         [](NameForm& f) { f.reports_->RunVacationMenu(); }},
+        {"&Reports", nullptr, nullptr, false, nullptr},
+        {"&Reports", "Auto &Generate Email", "mnuAutoGen", true, [](NameForm& f) { f.ShowScheduler(); }},
+        {"&Reports", "Run &Combiner", "mnuRunCombiner", true, [](NameForm& f) { RunCombinerMenu(f.station_, &f); }},
+        {"Setu&p", "&User Information", "mnuName", true,
+         [](NameForm& f) {
+             ShowEmployeeEditor(
+                 f.station_,
+                 [&f](const std::string& text, const std::string& caption, const std::string& printMacro) {
+                     f.reports_->ShowText(text, caption, printMacro);
+                 },
+                 &f);
+         }},
+        {"Setu&p", "Sort user information Names.txt file", "mnuSortNamesFile", true,
+         [](NameForm& f) { SortNamesMenu(f.station_, &f); }},
+        {"Setu&p", "Add new names entered from test stations", "mnuGetNames", true,
+         [](NameForm& f) { GetNamesMenu(f.station_, &f); }},
+        {"Setu&p", "Send user information to test stations", "mnuSendNames", true,
+         [](NameForm& f) { SendNamesMenu(f.station_, &f); }},
+        {"Setu&p", "Change All Limits", "mnuChangeAllLimits", true,
+         [](NameForm& f) { ShowBulkLimitWindow(f.station_, &f); }},
+        {"Setu&p", "Reset Log File", "mnuResetLog", true, [](NameForm& f) { f.reports_->RunResetLogMenu(); }},
+        {"Setu&p", "Reset Vacation/Sick time", "mnuResetSickTime", true,
+         [](NameForm& f) { ResetLeaveYear(f.station_); }},
+        // The password items ask for the password they concern themselves.
+        {"Setu&p", "Change employee Password", "mnuChangeEmployeePassword", false,
+         [](NameForm& f) { ChangeEmployeePassword(f.station_); }},
+        {"Setu&p", "Change main administrator Password", "mnuChangePassWord", false,
+         [](NameForm& f) { ChangeAdministratorPassword(f.station_); }},
+        {"Setu&p", "Use main administrator Password", "mnuUsePassWord", false,
+         [](NameForm& f) { UseAdministratorPassword(f.station_); }},
+        {"Setu&p", "General Configuration", "mnuConfig", true,
+         [](NameForm& f) {
+             RunGeneralConfiguration(f.station_, f.devices_.testerPort, f.devices_.printerDialogs, &f);
+             f.ArrangeIdentificationArea();
+             f.ReopenReaderPort();
+         }},
+        {"Setu&p", "Employee selection Configuration", "mnuSelConfig", true,
+         [](NameForm& f) {
+             RunEmployeeSelectionConfiguration(f.station_, &f);
+             f.ArrangeIdentificationArea();
+             f.ReopenReaderPort();
+         }},
+        {"Setu&p", "Unknown ID Configuration", "mnuUnknownID", true,
+         [](NameForm& f) {
+             RunUnknownIdConfiguration(f.station_, &f);
+             f.ArrangeIdentificationArea();
+         }},
+        {"Setu&p", "Certification Configuration", "mnuCertExp", true,
+         [](NameForm& f) { RunCertificationConfiguration(f.station_, &f); }},
+        {"Setu&p", "Directories", "mnuDirectories", true,
+         [](NameForm& f) { RunDirectories(f.station_, &f, f.settingsReadObservers_); }},
+        // Simple Help and About are for everyone at the station.
+        {"&Help", "Simple &Help", "mnuSimpleHelp", false, [](NameForm& f) { f.reports_->ShowSimpleHelp(); }},
+        {"&Help", "User manual help", "mnuUserManual", true, [](NameForm& f) { f.reports_->ShowUserManual(); }},
+        {"&Help", "Network help", "mnuNetworkHelp", true, [](NameForm& f) { f.reports_->ShowNetworkHelp(); }},
+        {"&Help", "Check for software updates", "mnuCheckUpdates", true,
+         [](NameForm& f) { f.reports_->CheckForSoftwareUpdates(); }},
+        {"&Help", "Check for new products", "mnuNewProducts", true,
+         [](NameForm& f) { f.reports_->CheckForNewProducts(); }},
+        {"&Help", "&About", "mnuAbout", false, [](NameForm& f) { f.ShowTitleWindow(); }},
+    };
+    return items;
+}
 
 void NameForm::CreateMenus() {
-    auto addMenu = [this](const char* title, std::initializer_list<MenuEntry> entries) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
-        for (const MenuEntry& e : entries) {
-            if (!e.caption) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(QString::fromLatin1(e.caption));
-            action->setObjectName(QString::fromLatin1(e.objectName));
-            connect(action, &QAction::triggered, this, e.slot);
+    QMenu* menu = nullptr;
+    const char* title = nullptr;
+    for (const NameFormMenuItem& item : MenuItems()) {
+        if (!title || std::strcmp(title, item.menu) != 0) {
+            title = item.menu;
+            menu = menuBar()->addMenu(QString::fromLatin1(title));
         }
-    };
-    addMenu("&File", {
-                         {"Minimize", "mnuMinimizw", &NameForm::mnuMinimize_Click},
-                         {"E&xit", "mnuExit", &NameForm::mnuExit_Click},
-                     });
-    addMenu("&Reports",
-            {
-                {"&Print Monthly", "mnuPrintReport", &NameForm::mnuPrintReport_Click},
-                {"View or Print &Monthly", "mnuDisplayReport", &NameForm::mnuDisplayReport_Click},
-                {"View or Print Entire &Log", "mnuViewLog", &NameForm::mnuViewLog_Click},
-                {"View or Print &Daily Log", "mnuDaily", &NameForm::mnuDaily_Click},
-                {"View or Print &Individual Log", "mnuIndividualLog", &NameForm::mnuIndividualLog_Click},
-                {"View or Print &Exceptions", "mnuExceptions", &NameForm::mnuExceptions_Click},
-                {"View or Print ExceptionsNotTestedTwice", "mnuExceptions2", &NameForm::mnuExceptions2_Click},
-                {"View or Print &Certification Expiratation", "mnuCertification", &NameForm::mnuCertification_Click},
-                {"View or Print Individual &Attendance", "mnuAttendance", &NameForm::mnuAttendance_Click},
-                {"View or Print Monthly &Vacation", "mnuVacation", &NameForm::mnuVacation_Click},
-                {nullptr, nullptr, nullptr},
-                {"Auto &Generate Email", "mnuAutoGen", &NameForm::mnuAutoGen_Click},
-                {"Run &Combiner", "mnuRunCombiner", &NameForm::mnuRunCombiner_Click},
-            });
-    addMenu("Setu&p",
-            {
-                {"&User Information", "mnuName", &NameForm::mnuName_Click},
-                {"Sort user information Names.txt file", "mnuSortNamesFile", &NameForm::mnuSortNamesFile_Click},
-                {"Add new names entered from test stations", "mnuGetNames", &NameForm::mnuGetNames_Click},
-                {"Send user information to test stations", "mnuSendNames", &NameForm::mnuSendNames_Click},
-                {"Change All Limits", "mnuChangeAllLimits", &NameForm::mnuChangeAllLimits_Click},
-                {"Reset Log File", "mnuResetLog", &NameForm::mnuResetLog_Click},
-                {"Reset Vacation/Sick time", "mnuResetSickTime", &NameForm::mnuResetSickTime_Click},
-                {"Change employee Password", "mnuChangeEmployeePassword", &NameForm::mnuChangeEmployeePassword_Click},
-                {"Change main administrator Password", "mnuChangePassWord", &NameForm::mnuChangePassWord_Click},
-                {"Use main administrator Password", "mnuUsePassWord", &NameForm::mnuUsePassWord_Click},
-                {"General Configuration", "mnuConfig", &NameForm::mnuConfig_Click},
-                {"Employee selection Configuration", "mnuSelConfig", &NameForm::mnuSelConfig_Click},
-                {"Unknown ID Configuration", "mnuUnknownID", &NameForm::mnuUnknownID_Click},
-                {"Certification Configuration", "mnuCertExp", &NameForm::mnuCertExp_Click},
-                {"Directories", "mnuDirectories", &NameForm::mnuDirectories_Click},
-            });
-    addMenu("&Help", {
-                         {"Simple &Help", "mnuSimpleHelp", &NameForm::mnuSimpleHelp_Click},
-                         {"User manual help", "mnuUserManual", &NameForm::mnuUserManual_Click},
-                         {"Network help", "mnuNetworkHelp", &NameForm::mnuNetworkHelp_Click},
-                         {"Check for software updates", "mnuCheckUpdates", &NameForm::mnuCheckUpdates_Click},
-                         {"Check for new products", "mnuNewProducts", &NameForm::mnuNewProducts_Click},
-                         {"&About", "mnuAbout", &NameForm::mnuAbout_Click},
-                     });
+        if (!item.caption) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+        action->setObjectName(QString::fromLatin1(item.objectName));
+        connect(action, &QAction::triggered, this, [this, &item] { RunMenuItem(item); });
+    }
+}
+
+// The one administrator rule of the menus: an item that needs him passes the gate before anything else happens.
+void NameForm::RunMenuItem(const NameFormMenuItem& item) {
+    if (item.needsAdministrator && !CheckPassWord()) return;
+    item.action(*this);
 }
 
 QAction* NameForm::MenuItem(const char* objectName) const {
@@ -513,180 +552,6 @@ void NameForm::ShowScheduler() {
 void NameForm::ReopenReaderPort() {
     const int kind = station_.config.BarCodeFlag;
     if (kind >= 2 && kind <= 5 && openReaderPort) openReaderPort();
-}
-
-void NameForm::ShowNotAvailable() {
-    station_.ui.ShowMessageBox(kNotAvailableText);
-}
-
-// File menu.
-void NameForm::mnuMinimize_Click() {
-    if (!CheckPassWord()) return;
-    showMinimized();
-}
-
-void NameForm::mnuExit_Click() {
-    if (!CheckPassWord()) return;
-    exiting_ = true;
-    exitProgram_();
-}
-
-// Reports menu. The report entries ask for the administrator themselves.
-void NameForm::mnuPrintReport_Click() {
-    reports_->RunPrintMonthlyMenu();
-}
-
-void NameForm::mnuDisplayReport_Click() {
-    reports_->RunMonthlyReportMenu();
-}
-
-void NameForm::mnuViewLog_Click() {
-    reports_->RunViewLogMenu();
-}
-
-void NameForm::mnuDaily_Click() {
-    reports_->RunDailyLogMenu();
-}
-
-void NameForm::mnuIndividualLog_Click() {
-    reports_->RunIndividualLogMenu();
-}
-
-void NameForm::mnuExceptions_Click() {
-    reports_->RunExceptionsMenu();
-}
-
-void NameForm::mnuExceptions2_Click() {
-    reports_->RunExceptionsNotTestedTwiceMenu();
-}
-
-void NameForm::mnuCertification_Click() {
-    reports_->RunCertificationMenu();
-}
-
-void NameForm::mnuAttendance_Click() {
-    reports_->RunAttendanceMenu();
-}
-
-void NameForm::mnuVacation_Click() {
-    reports_->RunVacationMenu();
-}
-
-void NameForm::mnuAutoGen_Click() {
-    if (!CheckPassWord()) return;
-    ShowScheduler();
-}
-
-void NameForm::mnuRunCombiner_Click() {
-    if (!CheckPassWord()) return;
-    RunCombinerMenu(station_, this);
-}
-
-// Setup menu.
-void NameForm::mnuName_Click() {
-    if (!CheckPassWord()) return;
-    ShowEmployeeEditor(
-        station_,
-        [this](const std::string& text, const std::string& caption, const std::string& printMacro) {
-            reports_->ShowText(text, caption, printMacro);
-        },
-        this);
-}
-
-void NameForm::mnuSortNamesFile_Click() {
-    if (!CheckPassWord()) return;
-    SortNamesMenu(station_, this);
-}
-
-void NameForm::mnuGetNames_Click() {
-    if (!CheckPassWord()) return;
-    GetNamesMenu(station_, this);
-}
-
-void NameForm::mnuSendNames_Click() {
-    if (!CheckPassWord()) return;
-    SendNamesMenu(station_, this);
-}
-
-void NameForm::mnuChangeAllLimits_Click() {
-    if (!CheckPassWord()) return;
-    ShowBulkLimitWindow(station_, this);
-}
-
-void NameForm::mnuResetLog_Click() {
-    reports_->RunResetLogMenu();  // with its own administrator check
-}
-
-void NameForm::mnuResetSickTime_Click() {
-    if (!CheckPassWord()) return;
-    ResetLeaveYear(station_);
-}
-
-void NameForm::mnuChangeEmployeePassword_Click() {
-    ChangeEmployeePassword(station_);
-}
-
-void NameForm::mnuChangePassWord_Click() {
-    ChangeAdministratorPassword(station_);
-}
-
-void NameForm::mnuUsePassWord_Click() {
-    UseAdministratorPassword(station_);
-}
-
-void NameForm::mnuConfig_Click() {
-    if (!CheckPassWord()) return;
-    RunGeneralConfiguration(station_, devices_.testerPort, dynamic_cast<QtPrinter*>(devices_.printer), this);
-    ArrangeIdentificationArea();
-    ReopenReaderPort();
-}
-
-void NameForm::mnuSelConfig_Click() {
-    if (!CheckPassWord()) return;
-    RunEmployeeSelectionConfiguration(station_, this);
-    ArrangeIdentificationArea();
-    ReopenReaderPort();
-}
-
-void NameForm::mnuUnknownID_Click() {
-    if (!CheckPassWord()) return;
-    RunUnknownIdConfiguration(station_, this);
-    ArrangeIdentificationArea();
-}
-
-void NameForm::mnuCertExp_Click() {
-    if (!CheckPassWord()) return;
-    RunCertificationConfiguration(station_, this);
-}
-
-void NameForm::mnuDirectories_Click() {
-    if (!CheckPassWord()) return;
-    RunDirectories(station_, this, settingsReadObservers_);
-}
-
-// Help menu. The help entries ask for the administrator themselves; Simple Help and About need none.
-void NameForm::mnuSimpleHelp_Click() {
-    reports_->ShowSimpleHelp();
-}
-
-void NameForm::mnuUserManual_Click() {
-    reports_->ShowUserManual();
-}
-
-void NameForm::mnuNetworkHelp_Click() {
-    reports_->ShowNetworkHelp();
-}
-
-void NameForm::mnuCheckUpdates_Click() {
-    reports_->CheckForSoftwareUpdates();
-}
-
-void NameForm::mnuNewProducts_Click() {
-    reports_->CheckForNewProducts();
-}
-
-void NameForm::mnuAbout_Click() {
-    ShowTitleWindow();
 }
 
 }  // namespace tribolog

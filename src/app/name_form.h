@@ -27,6 +27,7 @@ namespace tribolog {
 class IdentificationController;
 class Launcher;
 class Printer;
+class PrinterDialogs;
 class ReportMenus;
 class SerialPort;
 struct StationContext;
@@ -38,15 +39,29 @@ struct StationDevices {
     SerialPort* readerPort = nullptr;  // ProxComm
     Printer* printer = nullptr;
     Launcher* launcher = nullptr;
+    PrinterDialogs* printerDialogs = nullptr;  // copies and font dialogs of `printer`; none: one copy, Qt's font dialog
 };
 
 inline constexpr const char* kTesterLineSettings = "9600,N,7,1";
 inline constexpr const char* kNotAvailableText = "This item is not available yet.";
 
+class NameForm;
+
+// One item of the main window's menus, which are built from NameForm::MenuItems() in order; an item without a
+// caption is a separator. An item that needs the administrator passes the gate (CheckPassWord) before its action.
+struct NameFormMenuItem {
+    const char* menu;
+    const char* caption;
+    const char* objectName;
+    bool needsAdministrator;
+    void (*action)(NameForm& form);
+};
+
 class NameForm : public QMainWindow {
     Q_OBJECT
 public:
-    NameForm(StationContext& station, StationDevices devices, QWidget* parent = nullptr);
+    // `request` holds the parameters of the next report; it outlives the window and the windows it owns.
+    NameForm(StationContext& station, ReportRequest& request, StationDevices devices, QWidget* parent = nullptr);
     ~NameForm() override;
 
     // The start-up sequence: printer check, settings, employee file, caption, identification area, title window,
@@ -67,6 +82,8 @@ public:
     QTimer* PasswordExpirationTimer() const { return passwordExpirationTimer_; }
     QTimer* SendResultsTimer() const { return sendResultsTimer_; }
     QAction* MenuItem(const char* objectName) const;
+    // Every item of the menu bar, menu by menu.
+    static const std::vector<NameFormMenuItem>& MenuItems();
     SerialPort* Comm1() const { return devices_.testerPort; }
     SerialPort* ProxComm() const { return devices_.readerPort; }
     const StationDevices& Devices() const { return devices_; }
@@ -95,42 +112,6 @@ public slots:
     void PasswordExpirationTimer_Timer();
     void SendResultsTimer_Timer();
 
-    void mnuMinimize_Click();
-    void mnuExit_Click();
-    void mnuPrintReport_Click();
-    void mnuDisplayReport_Click();
-    void mnuViewLog_Click();
-    void mnuDaily_Click();
-    void mnuIndividualLog_Click();
-    void mnuExceptions_Click();
-    void mnuExceptions2_Click();
-    void mnuCertification_Click();
-    void mnuAttendance_Click();
-    void mnuVacation_Click();
-    void mnuAutoGen_Click();
-    void mnuRunCombiner_Click();
-    void mnuName_Click();
-    void mnuSortNamesFile_Click();
-    void mnuGetNames_Click();
-    void mnuSendNames_Click();
-    void mnuChangeAllLimits_Click();
-    void mnuResetLog_Click();
-    void mnuResetSickTime_Click();
-    void mnuChangeEmployeePassword_Click();
-    void mnuChangePassWord_Click();
-    void mnuUsePassWord_Click();
-    void mnuConfig_Click();
-    void mnuSelConfig_Click();
-    void mnuUnknownID_Click();
-    void mnuCertExp_Click();
-    void mnuDirectories_Click();
-    void mnuSimpleHelp_Click();
-    void mnuUserManual_Click();
-    void mnuNetworkHelp_Click();
-    void mnuCheckUpdates_Click();
-    void mnuNewProducts_Click();
-    void mnuAbout_Click();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -138,10 +119,10 @@ protected:
 private:
     void CreateIdentificationArea();
     void CreateMenus();
+    void RunMenuItem(const NameFormMenuItem& item);
     void CreateTimers();
     void ShowTitleWindow();
     void TakeKeyboard();
-    void ShowNotAvailable();
     void ReopenReaderPort();
     void ShowScheduler();
     void PlaceControls();
@@ -165,8 +146,8 @@ private:
     QWidget* typingArea_ = nullptr;
     IdentificationController* identification_ = nullptr;
     TestWindowLauncher* testWindows_ = nullptr;
-    // Lives as long as the window, which is the whole run; the report menus and the scheduler share it.
-    ReportRequest reportRequest_;
+    // The report menus and the scheduler share it.
+    ReportRequest& reportRequest_;
     std::unique_ptr<ReportMenus> reports_;
     struct ReportRequestReset : SettingsReadObserver {
         ReportRequest* request = nullptr;

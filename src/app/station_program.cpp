@@ -21,7 +21,8 @@ StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string c
     readerPort_ = std::make_unique<QtSerialPort>(station_.site);
     printer_ = std::make_unique<QtPrinter>(station_.site);
     form_ = std::make_unique<NameForm>(
-        station_, StationDevices{testerPort_.get(), readerPort_.get(), printer_.get(), &launcher_});
+        station_, reportRequest_,
+        StationDevices{testerPort_.get(), readerPort_.get(), printer_.get(), &launcher_, printer_.get()});
     // The serial badge readers: ProxComm and Timer1 of the main window, opened by start-up for kinds 2 to 5.
     NameForm* form = form_.get();
     ReaderHooks hooks;

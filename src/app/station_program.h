@@ -41,6 +41,7 @@ private:
     std::unique_ptr<QtSerialPort> readerPort_;
     std::unique_ptr<QtPrinter> printer_;
     QtLauncher launcher_;
+    ReportRequest reportRequest_;  // outlives the main window and the report and scheduler windows it owns
     std::unique_ptr<NameForm> form_;
     std::unique_ptr<ReaderPortController> readerController_; // ProxComm and Timer1 of the main window
 };

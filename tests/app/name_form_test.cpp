@@ -14,20 +14,21 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
-#include "identification/ui/identification_controller.h"
-#include "scheduler/ui/auto_frm.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "identification/ui/identification_controller.h"
+#include "scheduler/ui/auto_frm.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
 #include "station/ui/qt_serial_port.h"
-#include "support/ui/station_fakes.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/ui/station_fakes.h"
 #include "testing/ui/rs232_form.h"
 #include "testing/ui/test_window_launcher.h"
 
@@ -51,12 +52,13 @@ struct NameFormFixture : ::testing::Test {
     StationContext station{ui, clock, *formats};
     test::RecordingSerialPort tester;
     test::UsablePrinter printer;
+    ReportRequest request;
     std::unique_ptr<NameForm> form;
     std::vector<QString> modalWindows;
     int exits = 0;
 
     NameFormFixture() {
-        form = std::make_unique<NameForm>(station, StationDevices{&tester, nullptr, &printer, nullptr});
+        form = std::make_unique<NameForm>(station, request, StationDevices{&tester, nullptr, &printer, nullptr});
         form->SetModalRunner([this](QDialog& d) {
             modalWindows.push_back(d.objectName());
             return int(QDialog::Accepted);
@@ -224,7 +226,7 @@ TEST_F(NameFormFixture, RealTesterPortOnAMissingDeviceAndOnAPseudoTerminal) {
     ASSERT_EQ(::unlockpt(master), 0);
     const std::string slave = ::ptsname(master);
     QtSerialPort port(SiteSettings::FromText("[serial]\ncom1=" + slave + "\ncom3=" + dir.File("no-such-tty") + "\n"));
-    NameForm realForm(station, StationDevices{&port, nullptr, nullptr, nullptr});
+    NameForm realForm(station, request, StationDevices{&port, nullptr, nullptr, nullptr});
 
     station.config.ComboComport = 3;
     EXPECT_FALSE(realForm.OpenTesterPort());
@@ -313,7 +315,8 @@ TEST(NameFormClock, TicksDuringAReloadMessageDoNotStackMessages) {
     auto formats = MakeDateFormatsFor("C");
     StationContext station{ui, clock, *formats};
     test::RecordingSerialPort tester;
-    NameForm form(station, StationDevices{&tester, nullptr, nullptr, nullptr});
+    ReportRequest request;
+    NameForm form(station, request, StationDevices{&tester, nullptr, nullptr, nullptr});
     form.SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
     dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234"}));
     form.Startup(dir.Path().substr(0, dir.Path().size() - 1));
@@ -381,23 +384,24 @@ TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-// Every item of the menu table that needs the administrator: a cancelled prompt, and nothing else happens.
+// Every item of the menu table is on the menu bar under its caption and object name, and every one that needs the
+// administrator stops at a cancelled prompt with nothing else happening.
 TEST_F(NameFormFixture, EverySupervisorItemStopsAtACancelledPrompt) {
     station.config.AdminPassword = HashPassword("boss");
-    for (const char* item :
-         {"mnuMinimizw",      "mnuExit",          "mnuPrintReport", "mnuDisplayReport",   "mnuViewLog",
-          "mnuDaily",         "mnuIndividualLog", "mnuExceptions",  "mnuExceptions2",     "mnuCertification",
-          "mnuAttendance",    "mnuVacation",      "mnuAutoGen",     "mnuRunCombiner",     "mnuName",
-          "mnuSortNamesFile", "mnuGetNames",      "mnuSendNames",   "mnuChangeAllLimits", "mnuResetLog",
-          "mnuResetSickTime", "mnuConfig",        "mnuSelConfig",   "mnuUnknownID",       "mnuCertExp",
-          "mnuDirectories",   "mnuUserManual",    "mnuNetworkHelp", "mnuCheckUpdates",    "mnuNewProducts"}) {
-        SCOPED_TRACE(item);
-        ui.shown.clear();
-        QAction* action = form->MenuItem(item);
+    int supervisorItems = 0;
+    for (const NameFormMenuItem& item : NameForm::MenuItems()) {
+        if (!item.caption) continue;
+        SCOPED_TRACE(item.objectName);
+        QAction* action = form->MenuItem(item.objectName);
         ASSERT_NE(action, nullptr);
-        action->trigger();
+        EXPECT_EQ(action->text().toStdString(), item.caption);
+        if (!item.needsAdministrator) continue;
+        ++supervisorItems;
+        ui.shown.clear();
+        action->trigger();  // the scripted prompt is cancelled
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Please enter the Administrator password."});
     }
+    EXPECT_GT(supervisorItems, 0);
     EXPECT_EQ(exits, 0);
     EXPECT_TRUE(modalWindows.empty());
 }
@@ -413,6 +417,12 @@ class MenuItemFirstStep : public NameFormFixture, public ::testing::WithParamInt
 // With no administrator password every item goes straight to its own first question, which is declined here.
 TEST_P(MenuItemFirstStep, ReachesTheItemsOwnCode) {
     const FirstStepCase& c = GetParam();
+    const auto& items = NameForm::MenuItems();
+    const auto item = std::find_if(items.begin(), items.end(), [&](const NameFormMenuItem& i) {
+        return i.objectName && std::string(i.objectName) == c.item;
+    });
+    ASSERT_NE(item, items.end());
+    EXPECT_TRUE(item->needsAdministrator);  // let in here because no administrator password is set
     form->Startup(ProgramDir());
     ui.shown.clear();
     ui.yesNoAnswers = {false};

@@ -2,6 +2,12 @@
 
 #include <QApplication>
 
+#include "base/file_util.h"
+#include "base/launcher.h"
+#include "base/number_format.h"
+#include "base/printer.h"
+#include "base/text_codec.h"
+#include "base/text_util.h"
 #include "employees/employee_file.h"
 #include "reports/attendance_report.h"
 #include "reports/certification_report.h"
@@ -16,14 +22,8 @@
 #include "reports/ui/help_form.h"
 #include "reports/ui/individual_employee_selection_form.h"
 #include "reports/vacation_report.h"
-#include "base/file_util.h"
-#include "base/launcher.h"
-#include "base/number_format.h"
-#include "base/printer.h"
 #include "station/station_context.h"
-#include "base/text_codec.h"
-#include "base/text_util.h"
-#include "station/ui/qt_printer.h"
+#include "station/ui/printer_dialogs.h"
 
 namespace tribolog {
 
@@ -37,16 +37,11 @@ QString FromFile(const std::string& text) {
 }
 }  // namespace
 
-ReportMenus::ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
-                         std::function<bool()> checkPassWord, QWidget* parent)
-    : station_(station),
-      request_(request),
-      printer_(printer),
-      launcher_(launcher),
-      checkPassWord_(std::move(checkPassWord)),
-      parent_(parent) {
-    copies_ = [this](QWidget* owner) -> std::optional<int> {
-        if (auto* qt = dynamic_cast<QtPrinter*>(printer_)) return qt->PrintDialog(owner);
+ReportMenus::ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, PrinterDialogs* dialogs,
+                         Launcher* launcher, QWidget* parent)
+    : station_(station), request_(request), printer_(printer), launcher_(launcher), parent_(parent) {
+    copies_ = [dialogs](QWidget* owner) -> std::optional<int> {
+        if (dialogs) return dialogs->AskCopies(owner);
         return 1;
     };
     window_ = new DispForm(
@@ -61,10 +56,9 @@ void ReportMenus::SetCopiesDialog(CopiesDialog copies) {
     copies_ = std::move(copies);
 }
 
-bool ReportMenus::Begin(bool reloadEmployees) {
-    if (checkPassWord_ && !checkPassWord_()) return false;
-    if (reloadEmployees) ReloadEmployeeFileIfChanged(station_.config, station_.employees, station_.ui, station_.clock);
-    return true;
+// Reports read the employee file as another station may have left it.
+void ReportMenus::ReloadEmployees() {
+    ReloadEmployeeFileIfChanged(station_.config, station_.employees, station_.ui, station_.clock);
 }
 
 bool ReportMenus::AskEmployee(bool attendance) {
@@ -97,13 +91,15 @@ void ReportMenus::Present(ReportEntry entry) {
 }
 
 void ReportMenus::RunMonthlyReportMenu() {
-    if (!Begin() || !MonthWorkGroupEmployee()) return;
+    ReloadEmployees();
+    if (!MonthWorkGroupEmployee()) return;
     GenerateMonthlyReport(station_, request_);
     Present(ReportEntry::Monthly);
 }
 
 void ReportMenus::RunPrintMonthlyMenu() {
-    if (!Begin() || !MonthWorkGroupEmployee()) return;
+    ReloadEmployees();
+    if (!MonthWorkGroupEmployee()) return;
     GenerateMonthlyReport(station_, request_);
     if (!printer_) return;
     const std::string failure = " Cancel pressed or printer error";
@@ -116,12 +112,11 @@ void ReportMenus::RunPrintMonthlyMenu() {
 }
 
 void ReportMenus::RunViewLogMenu() {
-    if (!Begin(false)) return;
     Present(ReportEntry::EntireLog);
 }
 
 void ReportMenus::RunDailyLogMenu() {
-    if (!Begin()) return;
+    ReloadEmployees();
     if (!GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_, ReportDateField::Day)) return;
     if (!GetReportWorkGroup(station_.ui, request_)) return;
     GenerateDailyLog(station_, request_);
@@ -129,7 +124,7 @@ void ReportMenus::RunDailyLogMenu() {
 }
 
 void ReportMenus::RunIndividualLogMenu() {
-    if (!Begin()) return;
+    ReloadEmployees();
     const Date today = station_.clock.Today();
     if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Start)) return;
     if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Stop)) return;
@@ -139,7 +134,7 @@ void ReportMenus::RunIndividualLogMenu() {
 }
 
 void ReportMenus::RunExceptionsMenu() {
-    if (!Begin()) return;
+    ReloadEmployees();
     request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
     request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
     if (!DayWorkGroupEmployee(true)) return;
@@ -148,7 +143,7 @@ void ReportMenus::RunExceptionsMenu() {
 }
 
 void ReportMenus::RunExceptionsNotTestedTwiceMenu() {
-    if (!Begin()) return;
+    ReloadEmployees();
     request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
     request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
     request_.ReportDate = station_.clock.Today();
@@ -158,26 +153,28 @@ void ReportMenus::RunExceptionsNotTestedTwiceMenu() {
 }
 
 void ReportMenus::RunCertificationMenu() {
-    if (!Begin() || !DayWorkGroupEmployee(true)) return;
+    ReloadEmployees();
+    if (!DayWorkGroupEmployee(true)) return;
     GenerateCertificationReport(station_, request_);
     Present(ReportEntry::Certification);
 }
 
 void ReportMenus::RunAttendanceMenu() {
-    if (!Begin() || !AskEmployee(true)) return;
+    ReloadEmployees();
+    if (!AskEmployee(true)) return;
     GenerateAttendanceReport(station_, request_);
     if (request_.ReportMonth == 0) return;
     Present(ReportEntry::Attendance);
 }
 
 void ReportMenus::RunVacationMenu() {
-    if (!Begin() || !MonthWorkGroupEmployee()) return;
+    ReloadEmployees();
+    if (!MonthWorkGroupEmployee()) return;
     GenerateVacationReport(station_, request_);
     Present(ReportEntry::Vacation);
 }
 
 void ReportMenus::RunResetLogMenu() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     ResetLogFile(station_);
 }
 
@@ -265,7 +262,6 @@ void ReportMenus::ShowSimpleHelp() {
 }
 
 void ReportMenus::ShowUserManual() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     const bool brand5 = kBrandNumber == 5;
     const std::string name = station_.site.GetOr("help", brand5 ? "manual_brand5" : "manual",
                                                  brand5 ? "TesterManualVexa.pdf" : "TesterManual.pdf");
@@ -277,7 +273,6 @@ void ReportMenus::ShowUserManual() {
 }
 
 void ReportMenus::ShowNetworkHelp() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     ShowTextInReportWindow(station_.config.AppFile("NETWORK.TXT"), "Network Help", FailureButtons::YesNoCancel);
 }
 
@@ -302,14 +297,12 @@ void ReportMenus::OpenSiteAddress(const char* key, const char* what) {
 }
 
 void ReportMenus::CheckForSoftwareUpdates() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     station_.ui.ShowMessageBox(std::string("This is Tribolog version ") + kVersionText +
                                "\n  Please close this Tribolog program before installing any updates");
     OpenSiteAddress("updates_url", "software updates");
 }
 
 void ReportMenus::CheckForNewProducts() {
-    if (checkPassWord_ && !checkPassWord_()) return;
     OpenSiteAddress("products_url", "new products");
 }
 

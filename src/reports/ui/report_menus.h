@@ -1,7 +1,7 @@
 #pragma once
-// The Reports menu, "Reset Log File" and the Help menu of the main window: each entry's administrator check,
-// prompts in order, generator and presentation in the report window. The main window's slots
-// (mnuDisplayReport_Click, ...) call these.
+// The Reports menu, "Reset Log File" and the Help menu of the main window: each entry's prompts in order, generator
+// and presentation in the report window. The main window's menu table calls these once the administrator gate, where
+// the item needs it, has let the user in.
 
 #include <QPointer>
 #include <functional>
@@ -16,14 +16,15 @@ namespace tribolog {
 
 class Launcher;
 class Printer;
+class PrinterDialogs;
 struct ReportRequest;
 struct StationContext;
 
 class ReportMenus {
 public:
-    // `checkPassWord` is the administrator gate (CheckPassWord); `parent` owns the windows shown.
-    ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
-                std::function<bool()> checkPassWord, QWidget* parent = nullptr);
+    // `dialogs` asks how many copies to print (one copy without it); `parent` owns the windows shown.
+    ReportMenus(StationContext& station, ReportRequest& request, Printer* printer, PrinterDialogs* dialogs,
+                Launcher* launcher, QWidget* parent = nullptr);
     ~ReportMenus();
 
     // Replaces the print dialog (the Qt printer's dialog by default).
@@ -43,7 +44,7 @@ public:
     // Setup menu.
     void RunResetLogMenu();  // mnuResetLog
     // Help menu.
-    void ShowSimpleHelp();           // mnuSimpleHelp (no password)
+    void ShowSimpleHelp();           // mnuSimpleHelp
     void ShowUserManual();           // mnuUserManual
     void ShowNetworkHelp();          // mnuNetworkHelp
     void CheckForSoftwareUpdates();  // mnuCheckUpdates
@@ -64,7 +65,7 @@ public:
     DispForm& ReportWindow() { return *window_; }
 
 private:
-    bool Begin(bool reloadEmployees = true);
+    void ReloadEmployees();
     bool AskEmployee(bool attendance);
     bool MonthWorkGroupEmployee();
     bool DayWorkGroupEmployee(bool askDay);
@@ -78,7 +79,6 @@ private:
     ReportRequest& request_;
     Printer* printer_;
     Launcher* launcher_;
-    std::function<bool()> checkPassWord_;
     QWidget* parent_;
     CopiesDialog copies_;
     DispForm* window_;

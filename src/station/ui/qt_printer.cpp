@@ -141,6 +141,12 @@ std::optional<int> QtPrinter::PrintDialog(QWidget* parent, int pdfCopies) {
     return copies;
 }
 
+std::optional<std::string> QtPrinter::AskFont(QWidget* parent, const std::string& fontName, float fontSize) {
+    SetFontName(fontName);
+    SetFontSize(fontSize);
+    return FontDialog(parent);
+}
+
 std::optional<std::string> QtPrinter::FontDialog(QWidget* parent) {
     // The configured face and size, as reports are printed with them.
     const QFont current = FixedPitchFont(fontName_, fontSize_);

@@ -11,12 +11,13 @@
 
 #include "base/printer.h"
 #include "station/site_settings.h"
+#include "station/ui/printer_dialogs.h"
 
 class QWidget;
 
 namespace tribolog {
 
-class QtPrinter final : public Printer {
+class QtPrinter final : public Printer, public PrinterDialogs {
 public:
     explicit QtPrinter(const SiteSettings& site);
     ~QtPrinter() override;
@@ -33,6 +34,9 @@ public:
     std::optional<int> PrintDialog(QWidget* parent, int pdfCopies = 1);
     // The font dialog: a font name the printer takes (also set as the printer font), nullopt on Cancel.
     std::optional<std::string> FontDialog(QWidget* parent);
+
+    std::optional<int> AskCopies(QWidget* parent) override { return PrintDialog(parent); }
+    std::optional<std::string> AskFont(QWidget* parent, const std::string& fontName, float fontSize) override;
 
     bool PrintsToPdf() const { return !pdfFolder_.isEmpty(); }
     // The file of the last PDF job (empty before the first one).

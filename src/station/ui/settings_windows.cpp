@@ -10,7 +10,7 @@
 #include "station/ui/directories_window.h"
 #include "station/ui/fixed_pitch_font.h"
 #include "station/ui/general_settings_window.h"
-#include "station/ui/qt_printer.h"
+#include "station/ui/printer_dialogs.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/sel_config_form.h"
 #include "station/ui/unknown_id_settings_window.h"
@@ -35,14 +35,10 @@ std::string CurrentDirectoryOf(const StationConfig& config) {
 
 }  // namespace
 
-bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, QtPrinter* printer, QWidget* parent) {
+bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, PrinterDialogs* dialogs, QWidget* parent) {
     const StationConfig& config = station.config;
-    auto fontDialog = [printer, &config](QWidget* owner) -> std::optional<std::string> {
-        if (printer) {
-            printer->SetFontName(config.PrinterFontName);
-            printer->SetFontSize(config.PrinterFontSize);
-            return printer->FontDialog(owner);
-        }
+    auto fontDialog = [dialogs, &config](QWidget* owner) -> std::optional<std::string> {
+        if (dialogs) return dialogs->AskFont(owner, config.PrinterFontName, config.PrinterFontSize);
         bool ok = false;
         QFont font =
             QFontDialog::getFont(&ok, FixedPitchFont(ToQt(config.PrinterFontName), config.PrinterFontSize), owner);

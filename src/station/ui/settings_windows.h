@@ -11,13 +11,13 @@ namespace tribolog {
 
 struct StationContext;
 struct SettingsReadObserver;
-class QtPrinter;
+class PrinterDialogs;
 class SerialPort;
 
 // "General Configuration": GeneralSettingsWindow (with the employee selection and reader windows beneath its
 // button), then WriteSettings whether OK or Cancel. OK sets the tester's DTR line at once when `tester` is open.
-// The font dialog goes through `printer` (preset to the printer font), or Qt's own dialog when there is none.
-bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, QtPrinter* printer, QWidget* parent);
+// The font dialog is the printer's (`dialogs`, starting from the printer font), or Qt's own when there is none.
+bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, PrinterDialogs* dialogs, QWidget* parent);
 // "Employee selection Configuration": SelConfigForm (and the reader window), then WriteSettings.
 bool RunEmployeeSelectionConfiguration(StationContext& station, QWidget* parent);
 // "Unknown ID Configuration": UnknownIdSettingsWindow, then WriteSettings.

@@ -63,7 +63,7 @@ struct WindowFixture {
         dir.Write("LOG.TXT",
                   "Doe, Jane           , 12-0457            , 03-15-2004, 08:00:00, Wok, Lok, Rok, 01.25, "
                   "12.50, 10.00\r\n");
-        menus = std::make_unique<ReportMenus>(station, request, nullptr, &launcher, [] { return true; });
+        menus = std::make_unique<ReportMenus>(station, request, nullptr, nullptr, &launcher);
     }
     test::TempDir dir;
     test::ScriptedUserInterface ui;
@@ -192,7 +192,7 @@ TEST(ReportMenusWindow, PrintingASelectionThreeTimesMakesThreeJobs) {
     WindowFixture fx;
     test::TempDir pdfs;
     QtPrinter printer(SiteSettings::FromText("[printer]\npdf=" + pdfs.Path() + "\n"));
-    ReportMenus menus(fx.station, fx.request, &printer, &fx.launcher, [] { return true; });
+    ReportMenus menus(fx.station, fx.request, &printer, nullptr, &fx.launcher);
     menus.SetCopiesDialog([](QWidget*) { return std::optional<int>(3); });
     fx.dir.Write("NOTES.TXT", "first line\r\nSELECTED PART\r\nlast line\r\n");
     menus.ShowTextInReportWindow(fx.dir.File("NOTES.TXT"), "Caption Of Window");
@@ -216,7 +216,7 @@ TEST(ReportMenusWindow, PrintWithoutSelectionExplainsAndPrintsAll) {
     WindowFixture fx;
     test::TempDir pdfs;
     QtPrinter printer(SiteSettings::FromText("[printer]\npdf=" + pdfs.Path() + "\n"));
-    ReportMenus menus(fx.station, fx.request, &printer, &fx.launcher, [] { return true; });
+    ReportMenus menus(fx.station, fx.request, &printer, nullptr, &fx.launcher);
     fx.dir.Write("NOTES.TXT", "first line\r\nlast line\r\n");
     menus.ShowTextInReportWindow(fx.dir.File("NOTES.TXT"), "Notes");
     QTest::mouseClick(menus.ReportWindow().PrintBut(), Qt::LeftButton);
