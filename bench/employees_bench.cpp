@@ -10,19 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "base/console_user_interface.h"
-#include "employees/employee_file.h"
-#include "identification/entry_matching.h"
 #include "base/clock.h"
+#include "base/console_user_interface.h"
 #include "base/file_util.h"
-#include "station/station_config.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "employees/employee_file.h"
+#include "identification/entry_matching.h"
+#include "station/station_config.h"
 
 namespace {
 
 using namespace tribolog;
-
 
 // A full employee file in a private folder, written once for all benchmarks.
 struct Fixture {
@@ -50,10 +49,18 @@ struct Fixture {
         for (int i = 0; i < 10000; ++i) {
             const int row = (i * 7919) % kEmployeeCapacity;
             switch (i % 4) {
-                case 0: entries.push_back(ToUpper(table.rows[row].FullName)); break;
-                case 1: entries.push_back(table.rows[row].IdNumber()); break;
-                case 2: entries.push_back(table.rows[row].Badge); break;
-                default: entries.push_back("nobody " + std::to_string(i)); break;
+                case 0:
+                    entries.push_back(ToUpper(table.rows[row].FullName));
+                    break;
+                case 1:
+                    entries.push_back(table.rows[row].IdNumber());
+                    break;
+                case 2:
+                    entries.push_back(table.rows[row].Badge);
+                    break;
+                default:
+                    entries.push_back("nobody " + std::to_string(i));
+                    break;
             }
         }
         config.EmployeeSelectionType = 4;
@@ -92,9 +99,8 @@ void BM_ReadWholeFileReference(benchmark::State& state) {
     for (auto _ : state) {
         ReadWholeFile(f.config.NamesPath, contents);
         long lines = 0;
-        for (const char* p = contents.data(); (p = static_cast<const char*>(
-                                                   std::memchr(p, '\n', contents.data() + contents.size() - p)));
-             ++p) {
+        for (const char* p = contents.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', contents.data() + contents.size() - p))); ++p) {
             ++lines;
         }
         benchmark::DoNotOptimize(lines);
@@ -150,6 +156,6 @@ void BM_TypedEntryScanReference(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedEntryScanReference)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

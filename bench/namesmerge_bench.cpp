@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/console_user_interface.h"
+#include "base/file_util.h"
+#include "base/user_interface.h"
 #include "employees/employee_file.h"
 #include "namesmerge/names_merge.h"
 #include "namesmerge/names_merge_status.h"
-#include "base/file_util.h"
-#include "base/user_interface.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ using namespace tribolog;
 
 constexpr int kStations = 20;
 constexpr int kRecords = 5001;
-
 
 std::string Record(int person, int station, bool changed) {
     std::string line = "Last" + std::to_string(person) + ", First" + std::to_string(person % 97) + ", ";
@@ -101,7 +100,8 @@ int main(int argc, char** argv) {
         RunNamesMerge(options, ui, status);
         double merge = Seconds(start);
         double sort = TimeSort(files, dir);
-        std::printf("round %d: RunNamesMerge %.3f s (%d messages), sort %.3f s\n", i + 1, merge, ui.MessagesShown(), sort);
+        std::printf("round %d: RunNamesMerge %.3f s (%d messages), sort %.3f s\n", i + 1, merge, ui.MessagesShown(),
+                    sort);
         if (merge < best) best = merge;
         if (sort < bestSort) bestSort = sort;
     }

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "employees/employee_file.h"
 #include "base/calendar.h"
 #include "base/file_util.h"
+#include "employees/employee_file.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "base/console_user_interface.h"
+#include "base/user_interface.h"
 #include "station/employee_record.h"
 #include "station/station_config.h"
-#include "base/user_interface.h"
 #include "testing/reading_evaluation.h"
 #include "testing/test_record.h"
 #include "testing/tester_input.h"
@@ -20,7 +20,6 @@ namespace {
 using namespace tribolog;
 
 const std::string kReading = "W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M";
-
 
 std::string LogPath() {
     char pattern[] = "/tmp/testing_bench.XXXXXX";

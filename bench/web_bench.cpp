@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "employees/employee_file.h"
 #include "base/clock.h"
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "employees/employee_file.h"
 #include "station/station_context.h"
 #include "web/report_runner.h"
 #include "web/station_monitor.h"

@@ -1,11 +1,11 @@
 // The command lines of the two companion programs, and the dates people type into the station's prompts.
+#include "base/date_formats.h"
+#include "base/text_codec.h"
 #include "employees/leave_status.h"
 #include "fuzz_support.h"
 #include "logmerge/combiner_command_line.h"
 #include "namesmerge/names_merge.h"
 #include "reports/report_prompts.h"
-#include "base/date_formats.h"
-#include "base/text_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tribolog;

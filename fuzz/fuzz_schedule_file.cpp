@@ -1,7 +1,7 @@
 // GENREPORTS.TXT as a supervisor may write it: read, rendered, and read back.
+#include "base/date_formats.h"
 #include "fuzz_support.h"
 #include "scheduler/schedule_file.h"
-#include "base/date_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tribolog;

@@ -1,6 +1,6 @@
 // Bytes from the combo tester's serial line: framing, parsing and judging.
-#include "station/employee_record.h"
 #include "fuzz_support.h"
+#include "station/employee_record.h"
 #include "station/station_config.h"
 #include "testing/reading_evaluation.h"
 #include "testing/tester_input.h"

@@ -9,7 +9,7 @@ namespace tribolog::cli {
 
 namespace {
 
-constexpr int kMaxBadgeBits = 28; // the badge number must fit 31 bits, as the settings window allows
+constexpr int kMaxBadgeBits = 28;  // the badge number must fit 31 bits, as the settings window allows
 
 std::optional<int> SmallWholeNumber(const std::string& text, int min, int max) {
     if (text.empty() || text.size() > 6) return std::nullopt;
@@ -89,8 +89,8 @@ int Badge(CliInvocation& inv) {
     return kDone;
 }
 
-} // namespace
+}  // namespace
 
 TRIBOLOG_CLI_COMMAND("badge", "badge --kind K [--skip S] [--bits U] HEXBYTES", Badge);
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli

@@ -16,8 +16,8 @@ int NamesRewrite(CliInvocation& inv) {
     return inv.FailureShown() ? kFailed : kDone;
 }
 
-} // namespace
+}  // namespace
 
 TRIBOLOG_CLI_COMMAND("names rewrite", "names rewrite", NamesRewrite);
 
-} // namespace tribolog::cli
+}  // namespace tribolog::cli

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/text_util.h"
 #include "cli_command.h"
 #include "employees/employee_file.h"
 #include "reports/attendance_report.h"
@@ -12,7 +13,6 @@
 #include "reports/monthly_report.h"
 #include "reports/report_request.h"
 #include "reports/vacation_report.h"
-#include "base/text_util.h"
 
 namespace tribolog::cli {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "cli_command.h"
-#include "base/standard_options.h"
 #include "base/clock.h"
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
+#include "base/standard_options.h"
+#include "base/text_codec.h"
+#include "cli_command.h"
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
 #include "station/station_folder.h"
-#include "base/text_codec.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/console_user_interface.h"
+#include "base/standard_options.h"
+#include "base/text_codec.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
 #include "logmerge/ui/combiner_form.h"
-#include "base/standard_options.h"
 #include "station/companion_command_line.h"
-#include "base/console_user_interface.h"
 #include "station/program_start.h"
-#include "base/text_codec.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/console_user_interface.h"
+#include "base/standard_options.h"
+#include "base/text_codec.h"
 #include "namesmerge/names_merge.h"
 #include "namesmerge/names_merge_status.h"
 #include "namesmerge/ui/modeless_message_interface.h"
 #include "namesmerge/ui/names_merge_window.h"
-#include "base/standard_options.h"
 #include "station/companion_command_line.h"
-#include "base/console_user_interface.h"
 #include "station/program_start.h"
-#include "base/text_codec.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "base/standard_options.h"
+#include "app/station_program.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "base/standard_options.h"
 #include "station/program_start.h"
-#include "app/station_program.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "app/name_form.h"
 #include "identification/ui/reader_port_controller.h"
 #include "station/station_context.h"
-#include "app/name_form.h"
 #include "station/ui/qt_launcher.h"
 #include "station/ui/qt_printer.h"
 #include "station/ui/qt_serial_port.h"
@@ -43,7 +43,7 @@ private:
     QtLauncher launcher_;
     ReportRequest reportRequest_;  // outlives the main window and the report and scheduler windows it owns
     std::unique_ptr<NameForm> form_;
-    std::unique_ptr<ReaderPortController> readerController_; // ProxComm and Timer1 of the main window
+    std::unique_ptr<ReaderPortController> readerController_;  // ProxComm and Timer1 of the main window
 };
 
 }  // namespace tribolog

@@ -56,6 +56,8 @@ int YearFromText(int value, size_t digits, int currentYear);
 // Month/day/year text to a date with the century rule relative to `currentYear`; nullopt when no date. The one
 // reader of typed and stored dates ("3/15/2004", "03-15-04", "3.15.2004").
 std::optional<Date> ParseDateText(std::string_view text, int currentYear);
-inline bool IsDateText(std::string_view text, int currentYear) { return ParseDateText(text, currentYear).has_value(); }
+inline bool IsDateText(std::string_view text, int currentYear) {
+    return ParseDateText(text, currentYear).has_value();
+}
 
 }  // namespace tribolog

@@ -18,4 +18,4 @@ void FixedClock::AdvanceSeconds(long seconds) {
     now_.time = TimeOfDay::FromSeconds(static_cast<int>(total - days * 86400));
 }
 
-} // namespace tribolog
+}  // namespace tribolog

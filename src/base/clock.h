@@ -29,4 +29,4 @@ private:
     DateTime now_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

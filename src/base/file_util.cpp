@@ -22,7 +22,6 @@ namespace tribolog {
 
 namespace {
 
-
 void SyncDirectoryOf(const std::string& path);
 
 std::string DirectoryOf(const std::string& path) {

@@ -19,4 +19,4 @@ public:
     virtual bool OpenDocument(const std::string& pathOrUrl) = 0;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

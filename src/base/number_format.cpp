@@ -48,4 +48,4 @@ std::string FormatFixed(double value, int decimals) {
     return s;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

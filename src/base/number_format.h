@@ -11,9 +11,13 @@ std::string FormatSingle(float value);
 std::string FormatWhole(long value);
 // The sign-space form: one blank in front of a number that is not negative (" 3", "-1", " 7.5").
 std::string SignSpace(const std::string& number);
-inline std::string SignSpace(long value) { return SignSpace(FormatWhole(value)); }
-inline std::string SignSpaceSingle(float value) { return SignSpace(FormatSingle(value)); }
+inline std::string SignSpace(long value) {
+    return SignSpace(FormatWhole(value));
+}
+inline std::string SignSpaceSingle(float value) {
+    return SignSpace(FormatSingle(value));
+}
 // Fixed decimals ("%.*f" without the locale): FormatFixed(0.754, 2) -> "0.75".
 std::string FormatFixed(double value, int decimals);
 
-} // namespace tribolog
+}  // namespace tribolog

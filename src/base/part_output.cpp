@@ -10,7 +10,6 @@ namespace tribolog {
 
 namespace {
 
-
 // An unnamed file: nothing is left behind however the program ends.
 int OpenUnnamedFile(const std::string& folder) {
     if (!folder.empty()) {

@@ -27,4 +27,4 @@ public:
     virtual bool EndDocument() = 0;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -36,4 +36,4 @@ private:
     std::function<void()> onReceive_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -11,4 +11,4 @@ bool IsBlockedToday(const EmployeeRecord& record, const Date& today) {
     return AttendanceLetter(record.Attendance, today) == kExpiredStatus;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "station/employee_record.h"
 #include "base/calendar.h"
+#include "station/employee_record.h"
 
 namespace tribolog {
 
@@ -19,4 +19,4 @@ char AttendanceLetter(std::string_view attendance, const Date& date);
 // True when today's letter of the employee's attendance is "X".
 bool IsBlockedToday(const EmployeeRecord& record, const Date& today);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "base/number_format.h"
+#include "base/text_util.h"
 #include "employees/employee_editor.h"
 #include "employees/employee_file.h"
-#include "base/number_format.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -49,4 +49,4 @@ float LimitFromText(std::string_view text);
 // differs, marks those rows, saves and reloads. False when the user cancelled (the window stays open).
 bool ApplyLimitsToAll(StationContext& station, const BulkLimits& limits);
 
-} // namespace tribolog
+}  // namespace tribolog

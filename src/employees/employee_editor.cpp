@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
-#include "employees/employee_file.h"
 #include "base/date_formats.h"
 #include "base/number_format.h"
-#include "station/station_context.h"
 #include "base/text_util.h"
+#include "employees/employee_file.h"
+#include "station/station_context.h"
 
 namespace tribolog {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "station/employee_identity.h"
 #include "employees/leave_status.h"
+#include "station/employee_identity.h"
 
 namespace tribolog {
 

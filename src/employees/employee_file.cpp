@@ -8,10 +8,10 @@
 #include "base/clock.h"
 #include "base/file_util.h"
 #include "base/number_format.h"
-#include "station/passwords.h"
-#include "station/station_config.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "station/passwords.h"
+#include "station/station_config.h"
 
 namespace tribolog {
 
@@ -101,7 +101,6 @@ std::string FormatLimitValue(float value) {
 std::string FormatMdyDate(const Date& date) {
     return FormatMmDdYyyy(date);
 }
-
 
 std::string DerivedBadge(std::string_view id) {
     size_t dash = id.find('-');

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "station/employee_table.h"
 #include "base/calendar.h"
+#include "station/employee_table.h"
 
 namespace tribolog {
 
@@ -41,4 +41,4 @@ std::string DerivedBadge(std::string_view id);
 // One item of the main window's name list: "   7. Doe, Jane" for row index 6.
 std::string FormatNameListItem(int index, const EmployeeRecord& record);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -7,11 +7,11 @@
 #include <numeric>
 #include <unordered_set>
 
-#include "employees/employee_file.h"
 #include "base/file_util.h"
-#include "station/station_config.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "employees/employee_file.h"
+#include "station/station_config.h"
 
 namespace tribolog {
 

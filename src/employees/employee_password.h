@@ -14,4 +14,4 @@ struct StationContext;
 // `leaveTimer(true)` after them, so the test window does not close while the employee types.
 bool ModifyEmployeePassword(StationContext& station, const std::function<void(bool run)>& leaveTimer = {});
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/text_util.h"
 #include "employees/employee_file.h"
 #include "station/station_config.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 

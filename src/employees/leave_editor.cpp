@@ -1,8 +1,8 @@
 #include "employees/leave_editor.h"
 
+#include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "employees/employee_update.h"
-#include "base/file_util.h"
 #include "station/station_context.h"
 
 namespace tribolog {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "station/employee_identity.h"
 #include "employees/leave_status.h"
+#include "station/employee_identity.h"
 
 namespace tribolog {
 

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <vector>
 
-#include "employees/leave_summary.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "employees/leave_summary.h"
 
 namespace tribolog {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "station/employee_record.h"
 #include "base/calendar.h"
+#include "station/employee_record.h"
 
 namespace tribolog {
 
@@ -19,8 +19,8 @@ class UserInterface;
 
 struct LeaveStatusCode {
     char code;
-    const char* button; // the button's caption, "&" before its access key
-    const char* name;   // object name of the button
+    const char* button;  // the button's caption, "&" before its access key
+    const char* name;    // object name of the button
 };
 
 // The thirteen status buttons in the order the block shows them.
@@ -54,10 +54,10 @@ std::optional<char> StampableStatus(std::string_view status);
 
 // The editor's state of the block. Texts are single-byte like the files.
 struct LeaveStatusBlock {
-    std::string Status;    // "Status ="
-    std::string StartText; // "Leave date from:"
-    std::string StopText;  // "through date:"
-    std::string Attendance; // the working copy
+    std::string Status;      // "Status ="
+    std::string StartText;   // "Leave date from:"
+    std::string StopText;    // "through date:"
+    std::string Attendance;  // the working copy
 
     // Fills the block from a record: its last status and range (short date format) and its attendance.
     static LeaveStatusBlock FromRecord(const EmployeeRecord& record, const DateFormats& formats);
@@ -70,4 +70,4 @@ struct LeaveStatusBlock {
     std::string YearlySummaryText(const EmployeeRecord& record, const Clock& clock) const;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

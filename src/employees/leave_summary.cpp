@@ -12,9 +12,11 @@ void AddLine(std::string& out, const std::string& line) {
     out += "\r\n";
 }
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + FormatWhole(n); }
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + FormatWhole(n);
+}
 
-} // namespace
+}  // namespace
 
 std::string FormatAttendanceGrid(const std::string& attendance, int year) {
     std::string out;
@@ -44,4 +46,4 @@ std::string FormatYearlySummary(const EmployeeRecord& record, const std::string&
     return out;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

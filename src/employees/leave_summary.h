@@ -14,4 +14,4 @@ std::string FormatAttendanceGrid(const std::string& attendance, int year);
 // The whole summary: the title line for the employee, an empty line, then the grid of `attendance`.
 std::string FormatYearlySummary(const EmployeeRecord& record, const std::string& attendance, int year);
 
-} // namespace tribolog
+}  // namespace tribolog

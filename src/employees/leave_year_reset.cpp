@@ -21,7 +21,7 @@ private:
     UserInterface& ui_;
 };
 
-} // namespace
+}  // namespace
 
 bool ResetLeaveYear(StationContext& station) {
     UserInterface& ui = station.ui;
@@ -44,4 +44,4 @@ bool ResetLeaveYear(StationContext& station) {
     return saved;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

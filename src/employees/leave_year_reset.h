@@ -17,4 +17,4 @@ inline constexpr const char* kResetLeaveQuestion2 =
 // file was written.
 bool ResetLeaveYear(StationContext& station);
 
-} // namespace tribolog
+}  // namespace tribolog

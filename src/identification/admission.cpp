@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "base/number_format.h"
+#include "base/text_util.h"
 #include "employees/attendance.h"
 #include "employees/employee_update.h"
-#include "base/number_format.h"
 #include "station/passwords.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -34,4 +34,4 @@ bool CheckVacationPassword(StationContext& station);
 // certification and starts the test. True when the test window was opened.
 bool HandOver(StationContext& station, int index, RefusalStyle style, const OpenTestWindow& openTestWindow);
 
-} // namespace tribolog
+}  // namespace tribolog

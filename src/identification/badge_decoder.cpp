@@ -6,7 +6,9 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Kind 3: four bytes make one hexadecimal digit, a byte of 248 or more being a 1 bit; a short last group is
 // filled with 0 bits.
@@ -59,7 +61,7 @@ std::string LineText(std::string_view buffer) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::uint64_t ExtractBadgeNumber(std::string_view hex, int skipBits, int useBits) {
     std::uint64_t badge = 0;
@@ -116,4 +118,4 @@ BadgeDecodeResult DecodeBadgeReading(int kind, std::string_view buffer, int skip
     return result;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -11,16 +11,16 @@
 namespace tribolog {
 
 enum class BadgeDecodeStatus {
-    NeedMore, // not a reading yet: keep the bytes and wait for more
-    Dropped,  // a kind-5 "????" burst: discarded without a message
-    Valid,    // `hex` and `badge` hold the reading; the bytes are used up
+    NeedMore,  // not a reading yet: keep the bytes and wait for more
+    Dropped,   // a kind-5 "????" burst: discarded without a message
+    Valid,     // `hex` and `badge` hold the reading; the bytes are used up
 };
 
 struct BadgeDecodeResult {
     BadgeDecodeStatus status = BadgeDecodeStatus::NeedMore;
-    std::string hex;        // the hexadecimal text H (upper case for kinds 3 and 5, as read for kind 2)
-    std::uint64_t badge = 0; // B, the `useBits` bits after the first `skipBits` bits of H
-    std::string display;    // kind 2 while incomplete: the bytes so far, which the entry box shows
+    std::string hex;          // the hexadecimal text H (upper case for kinds 3 and 5, as read for kind 2)
+    std::uint64_t badge = 0;  // B, the `useBits` bits after the first `skipBits` bits of H
+    std::string display;      // kind 2 while incomplete: the bytes so far, which the entry box shows
 };
 
 // Decodes `buffer` (ReaderBuffer) for reader kind 2, 3 or 5 with SkipProxBits and UseProxMiddleBits.
@@ -29,4 +29,4 @@ BadgeDecodeResult DecodeBadgeReading(int kind, std::string_view buffer, int skip
 // B of a hexadecimal text: `useBits` bits starting after the first `skipBits`, most significant bit first.
 std::uint64_t ExtractBadgeNumber(std::string_view hex, int skipBits, int useBits);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -60,4 +60,4 @@ NotFoundMessage TypedEntryNotFoundMessage(const StationConfig& config, bool numb
     }
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -34,4 +34,4 @@ struct NotFoundMessage {
 };
 NotFoundMessage TypedEntryNotFoundMessage(const StationConfig& config, bool numberLike);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -44,4 +44,4 @@ NameListAction NameListKeys::Character(char c, const EmployeeTable& table) {
     return action;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -10,8 +10,8 @@ namespace tribolog {
 
 // What the list is to do after a key.
 struct NameListAction {
-    int select = -1;       // the item to select, -1 to leave the selection as it is
-    bool handOver = false; // hand the selected employee over to the admission checks
+    int select = -1;        // the item to select, -1 to leave the selection as it is
+    bool handOver = false;  // hand the selected employee over to the admission checks
 };
 
 class NameListKeys {
@@ -45,4 +45,4 @@ private:
     int typedNumber_ = 0;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

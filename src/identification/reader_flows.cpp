@@ -2,10 +2,10 @@
 
 #include <charconv>
 
+#include "base/text_util.h"
 #include "identification/badge_decoder.h"
 #include "identification/entry_matching.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 namespace {

@@ -19,7 +19,7 @@ TypedEntryOutcome HandleTypedEntry(StationContext& station, const std::string& t
         if (config.AddUnknownId != 0 && numberLike) {
             table.SelectedEmployee = AddUnrecognisedBadge(station, selected);
         } else if (table.EmployeeCount() > 0 && table.rows[0].IdNumber() == "???") {
-            table.SelectedEmployee = 0; // a first record "???" catches every entry that matches nobody
+            table.SelectedEmployee = 0;  // a first record "???" catches every entry that matches nobody
         }
     }
     if (table.SelectedEmployee < 0) {
@@ -35,4 +35,4 @@ TypedEntryOutcome HandleTypedEntry(StationContext& station, const std::string& t
     return TypedEntryOutcome::HandedOver;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

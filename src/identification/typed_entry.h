@@ -11,13 +11,13 @@ namespace tribolog {
 struct StationContext;
 
 enum class TypedEntryOutcome {
-    Ignored,    // empty box
-    NotFound,   // the not-found message was shown
-    HandedOver, // an employee was selected and the admission checks ran
+    Ignored,     // empty box
+    NotFound,    // the not-found message was shown
+    HandedOver,  // an employee was selected and the admission checks ran
 };
 
 // The caller empties the box afterwards (except for Ignored).
 TypedEntryOutcome HandleTypedEntry(StationContext& station, const std::string& text,
                                    const OpenTestWindow& openTestWindow);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -15,7 +15,6 @@ namespace tribolog {
 
 namespace {
 
-
 // Size and last byte of a file; false when it cannot be opened.
 bool SizeAndLastByte(const std::string& path, off_t& size, char& last) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

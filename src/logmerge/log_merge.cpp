@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
+#include "base/file_util.h"
+#include "base/user_interface.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/durable_file.h"
 #include "logmerge/merge_two_logs.h"
-#include "base/file_util.h"
 #include "station/log_lock.h"
 #include "station/station_list.h"
-#include "base/user_interface.h"
 
 namespace tribolog {
 

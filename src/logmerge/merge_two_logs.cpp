@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "logmerge/combiner_status.h"
-#include "logmerge/durable_file.h"
 #include "base/file_util.h"
 #include "base/user_interface.h"
+#include "logmerge/combiner_status.h"
+#include "logmerge/durable_file.h"
 
 namespace tribolog {
 

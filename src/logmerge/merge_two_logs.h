@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "logmerge/log_sort_key.h"
 #include "base/file_util.h"
+#include "logmerge/log_sort_key.h"
 
 namespace tribolog {
 

@@ -5,13 +5,13 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/file_util.h"
+#include "base/text_util.h"
+#include "base/user_interface.h"
 #include "employees/employee_file.h"
 #include "namesmerge/names_merge_status.h"
 #include "station/companion_command_line.h"
-#include "base/file_util.h"
 #include "station/station_list.h"
-#include "base/text_util.h"
-#include "base/user_interface.h"
 
 namespace tribolog {
 

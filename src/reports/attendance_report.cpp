@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "base/file_util.h"
+#include "base/number_format.h"
+#include "base/text_util.h"
 #include "employees/leave_summary.h"
 #include "reports/date_text_cache.h"
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
-#include "base/file_util.h"
-#include "base/number_format.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 

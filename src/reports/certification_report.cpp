@@ -1,14 +1,14 @@
 #include "reports/certification_report.h"
 
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/number_format.h"
 #include "employees/employee_file.h"
 #include "reports/name_column.h"
 #include "reports/report_dates.h"
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/work_group_filter.h"
-#include "base/date_formats.h"
-#include "base/file_util.h"
-#include "base/number_format.h"
 #include "station/station_context.h"
 
 namespace tribolog {

@@ -4,16 +4,16 @@
 #include <mutex>
 #include <vector>
 
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/line_parts.h"
+#include "base/part_output.h"
 #include "reports/date_text_cache.h"
 #include "reports/name_column.h"
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
-#include "base/date_formats.h"
-#include "base/file_util.h"
-#include "base/line_parts.h"
-#include "base/part_output.h"
 #include "station/station_context.h"
 
 namespace tribolog {

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "station/employee_record.h"
 #include "base/calendar.h"
+#include "station/employee_record.h"
 
 namespace tribolog {
 

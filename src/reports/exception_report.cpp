@@ -4,6 +4,11 @@
 #include <climits>
 #include <vector>
 
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/line_parts.h"
+#include "base/number_format.h"
+#include "base/text_util.h"
 #include "employees/employee_file.h"
 #include "reports/date_text_cache.h"
 #include "reports/day_status.h"
@@ -15,12 +20,7 @@
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
-#include "base/date_formats.h"
-#include "base/file_util.h"
-#include "base/line_parts.h"
-#include "base/number_format.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 

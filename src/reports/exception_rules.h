@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "station/employee_record.h"
-#include "reports/day_status.h"
 #include "base/calendar.h"
+#include "reports/day_status.h"
+#include "station/employee_record.h"
 
 namespace tribolog {
 

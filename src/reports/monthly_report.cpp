@@ -4,6 +4,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/file_util.h"
+#include "base/line_parts.h"
+#include "base/number_format.h"
+#include "base/text_util.h"
 #include "employees/employee_file.h"
 #include "reports/day_status.h"
 #include "reports/employee_name_index.h"
@@ -13,11 +17,7 @@
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
-#include "base/file_util.h"
-#include "base/line_parts.h"
-#include "base/number_format.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 

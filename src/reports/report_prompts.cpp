@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "reports/report_request.h"
 #include "base/date_formats.h"
 #include "base/number_format.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "reports/report_request.h"
 
 namespace tribolog {
 

@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "base/file_util.h"
+#include "base/text_util.h"
 #include "station/log_lock.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -1,5 +1,7 @@
 #include "reports/vacation_report.h"
 
+#include "base/file_util.h"
+#include "base/number_format.h"
 #include "employees/employee_file.h"
 #include "reports/day_status.h"
 #include "reports/name_column.h"
@@ -7,8 +9,6 @@
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/work_group_filter.h"
-#include "base/file_util.h"
-#include "base/number_format.h"
 #include "station/station_context.h"
 
 namespace tribolog {

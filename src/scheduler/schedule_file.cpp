@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "reports/report_prompts.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "base/number_format.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "reports/report_prompts.h"
 
 namespace tribolog {
 

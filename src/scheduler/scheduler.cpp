@@ -1,5 +1,8 @@
 #include "scheduler/scheduler.h"
 
+#include "base/file_util.h"
+#include "base/launcher.h"
+#include "base/text_util.h"
 #include "reports/certification_report.h"
 #include "reports/daily_log.h"
 #include "reports/exception_report.h"
@@ -8,10 +11,7 @@
 #include "reports/vacation_report.h"
 #include "scheduler/schedule_file.h"
 #include "scheduler/scheduler_jobs.h"
-#include "base/file_util.h"
-#include "base/launcher.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 

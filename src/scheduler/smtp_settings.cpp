@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "base/file_util.h"
-#include "station/site_settings.h"
 #include "base/text_util.h"
+#include "station/site_settings.h"
 
 namespace tribolog {
 

@@ -5,10 +5,16 @@
 namespace tribolog {
 
 namespace {
-std::string FullNameOf(const EmployeeRecord& r) { return r.FullName; }
-std::string BadgeOf(const EmployeeRecord& r) { return r.Badge; }
-std::string IdNumberOf(const EmployeeRecord& r) { return r.IdNumber(); }
-} // namespace
+std::string FullNameOf(const EmployeeRecord& r) {
+    return r.FullName;
+}
+std::string BadgeOf(const EmployeeRecord& r) {
+    return r.Badge;
+}
+std::string IdNumberOf(const EmployeeRecord& r) {
+    return r.IdNumber();
+}
+}  // namespace
 
 void EmployeeIndex::Build(const std::vector<EmployeeRecord>& rows) {
     byFullName_.clear();
@@ -54,4 +60,4 @@ int EmployeeIndex::FindIdNumber(const std::vector<EmployeeRecord>& rows, std::st
     return Find(byIdNumber_, rows, text, IdNumberOf);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -32,4 +32,4 @@ private:
     bool built_ = false;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

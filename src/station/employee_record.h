@@ -15,7 +15,7 @@ struct EmployeeRecord {
     std::string FirstName = "zzz";
     std::string Id;
     std::string Badge;
-    float WristMin = -1; // megohms; not greater than 0 = automatic (the tester's DIP switches)
+    float WristMin = -1;  // megohms; not greater than 0 = automatic (the tester's DIP switches)
     float WristMax = -1;
     float FootMin = -1;
     float FootMax = -1;
@@ -28,9 +28,9 @@ struct EmployeeRecord {
     Date CertExpiration;
     std::string Attendance = std::string(kAttendanceLength, 'A');
     int CertWarning = 0;
-    std::string Password; // stored password form, empty = none
+    std::string Password;  // stored password form, empty = none
     bool UpdateFlag = false;
-    std::string FullName; // LastName + ", " + FirstName
+    std::string FullName;  // LastName + ", " + FirstName
 
     // The text of Id before its first "-", empty when Id has no dash.
     std::string WorkGroup() const {
@@ -44,4 +44,4 @@ struct EmployeeRecord {
     }
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -11,7 +11,7 @@
 namespace tribolog {
 
 struct EmployeeTable {
-    std::vector<EmployeeRecord> rows; // rows.size() is EmployeeCount
+    std::vector<EmployeeRecord> rows;  // rows.size() is EmployeeCount
     int SelectedEmployee = -1;
     std::string NamesFileStamp;
     bool NamesOpenErrorShown = false;
@@ -26,4 +26,4 @@ struct EmployeeTable {
     void RebuildIndex() { index.Build(rows); }
 };
 
-} // namespace tribolog
+}  // namespace tribolog

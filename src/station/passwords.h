@@ -17,4 +17,4 @@ bool IsHashedPassword(const std::string& stored);
 // The value to write to a file: hashed values unchanged, legacy clear text hashed, empty stays empty.
 std::string StoredPasswordForWriting(const std::string& held);
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "base/number_format.h"
-#include "station/passwords.h"
-#include "station/settings_file.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "station/passwords.h"
+#include "station/settings_file.h"
 
 namespace tribolog {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "base/file_util.h"
 #include "base/number_format.h"
-#include "station/passwords.h"
-#include "station/station_context.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "station/passwords.h"
+#include "station/station_context.h"
 
 namespace tribolog {
 

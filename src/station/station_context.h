@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "station/employee_identity.h"
-#include "station/employee_table.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "base/user_interface.h"
+#include "station/employee_identity.h"
+#include "station/employee_table.h"
 #include "station/site_settings.h"
 #include "station/station_config.h"
-#include "base/user_interface.h"
 
 namespace tribolog {
 

@@ -1,8 +1,8 @@
 #include "testing/name_change.h"
 
+#include "base/text_util.h"
 #include "employees/employee_update.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 
 namespace tribolog {
 

@@ -3,9 +3,9 @@
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "base/printer.h"
-#include "station/station_config.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "station/station_config.h"
 
 namespace tribolog {
 

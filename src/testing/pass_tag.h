@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "station/employee_record.h"
 #include "base/calendar.h"
+#include "station/employee_record.h"
 
 namespace tribolog {
 

@@ -1,9 +1,9 @@
 #include "testing/test_record.h"
 
 #include "base/file_util.h"
-#include "station/log_lock.h"
 #include "base/number_format.h"
 #include "base/user_interface.h"
+#include "station/log_lock.h"
 #include "testing/reading_evaluation.h"
 
 namespace tribolog {

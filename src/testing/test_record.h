@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "station/employee_record.h"
 #include "base/calendar.h"
+#include "station/employee_record.h"
 
 namespace tribolog {
 

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "station/passwords.h"
 #include "base/text_codec.h"
 #include "base/text_util.h"
+#include "station/passwords.h"
 
 namespace tribolog::web {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "reports/report_dates.h"
 #include "base/date_formats.h"
 #include "base/number_format.h"
+#include "reports/report_dates.h"
 #include "web/api_json.h"
 #include "web/page_layout.h"
 #include "web/svg_chart.h"

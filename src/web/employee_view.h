@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "station/employee_record.h"
 #include "base/calendar.h"
+#include "station/employee_record.h"
 #include "web/logged_test.h"
 #include "web/trend.h"
 

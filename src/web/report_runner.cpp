@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/text_util.h"
 #include "employees/employee_file.h"
 #include "reports/attendance_report.h"
 #include "reports/certification_report.h"
@@ -14,10 +17,7 @@
 #include "reports/report_dates.h"
 #include "reports/report_request.h"
 #include "reports/vacation_report.h"
-#include "base/date_formats.h"
-#include "base/file_util.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 #include "web/collecting_user_interface.h"
 
 namespace tribolog::web {

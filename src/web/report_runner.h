@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "station/employee_table.h"
-#include "reports/report_presentation.h"
 #include "base/calendar.h"
+#include "reports/report_presentation.h"
+#include "station/employee_table.h"
 #include "station/station_config.h"
 
 namespace tribolog {

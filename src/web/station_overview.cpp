@@ -6,11 +6,11 @@
 
 #include <string_view>
 
+#include "base/file_util.h"
+#include "base/text_util.h"
 #include "employees/employee_file.h"
 #include "reports/test_record_fields.h"
-#include "base/file_util.h"
 #include "station/station_list.h"
-#include "base/text_util.h"
 
 namespace tribolog::web {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "reports/test_record_fields.h"
 #include "base/text_util.h"
+#include "reports/test_record_fields.h"
 
 namespace tribolog::web {
 

@@ -1,7 +1,7 @@
 #include "web/today_states.h"
 
-#include "reports/exception_rules.h"
 #include "base/text_util.h"
+#include "reports/exception_rules.h"
 
 namespace tribolog::web {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "station/employee_table.h"
-#include "reports/day_status.h"
 #include "base/calendar.h"
+#include "reports/day_status.h"
+#include "station/employee_table.h"
 #include "web/test_history.h"
 
 namespace tribolog::web {

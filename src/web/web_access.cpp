@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "base/file_util.h"
+#include "base/text_util.h"
 #include "station/passwords.h"
 #include "station/site_settings.h"
-#include "base/text_util.h"
 
 namespace tribolog::web {
 

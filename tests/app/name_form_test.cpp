@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{2, 2, "ScanYourBadgeLabel", "Present your badge", "or type badge#"},
                       ModeCase{3, 5, "ScanYourBadgeLabel", "Present your badge", "or type ID#"},
                       ModeCase{4, 3, "ScanYourBadgeLabel", "Present your badge", "or type name (Doe, Jane) or ID#"}),
-    [](const auto& info) {
-        return "Mode" + std::to_string(info.param.mode) + "Reader" + std::to_string(info.param.reader);
+    [](const auto& instance) {
+        return "Mode" + std::to_string(instance.param.mode) + "Reader" + std::to_string(instance.param.reader);
     });
 
 TEST_F(NameFormFixture, EmptyWelcomeAndScanMessagesFallBackToTheirDefaults) {

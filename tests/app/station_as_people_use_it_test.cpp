@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "employees/employee_file.h"
+#include "app/station_program.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "employees/employee_file.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
-#include "app/station_program.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/ui/device_emulator.h"

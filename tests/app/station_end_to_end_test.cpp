@@ -11,18 +11,18 @@
 #include <QProcess>
 #include <QTest>
 
-#include "employees/employee_file.h"
+#include "app/name_form.h"
+#include "app/station_program.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "employees/employee_file.h"
 #include "station/settings_file.h"
-#include "app/name_form.h"
-#include "app/station_program.h"
-#include "support/ui/modal_helpers.h"
 #include "station/ui/title_form.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/ui/device_emulator.h"
+#include "support/ui/modal_helpers.h"
 #include "testing/ui/test_window_launcher.h"
 
 namespace tribolog {

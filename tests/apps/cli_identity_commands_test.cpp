@@ -1,15 +1,14 @@
 // tribolog-cli names rewrite and badge, run as the built program in a fresh program directory.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "employees/employee_file.h"
 #include "base/file_util.h"
+#include "employees/employee_file.h"
 #include "station/passwords.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -25,21 +24,24 @@ const std::string kComments = std::string(kNamesCommentLine1) + "\r\n" + kNamesC
 TEST(CliNamesRewrite, WritesTheFileBackWithHashedPasswords) {
     test::TempDir dir;
     const std::string attendance(372, 'A');
-    dir.Write("names.txt", "old comment\r\nsecond\r\n"
-                           "Doe,Jane,ESD-1234:77,.75,35,0,-1,-1,0,V,1/5/2004,1/9/04,2,7/4/2006," +
-                               attendance + ",3,jane's,1\r\n\r\nRoe, Rick, 42\r\n");
+    dir.Write("names.txt",
+              "old comment\r\nsecond\r\n"
+              "Doe,Jane,ESD-1234:77,.75,35,0,-1,-1,0,V,1/5/2004,1/9/04,2,7/4/2006," +
+                  attendance + ",3,jane's,1\r\n\r\nRoe, Rick, 42\r\n");
     CliRun run = RunCli(dir, {"--as-of", "03/15/2004 08:00:00", "names", "rewrite"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string written = dir.Read("names.txt");
     EXPECT_EQ(written.find("jane's"), std::string::npos);
     const std::string expectedStart =
-        kComments + "Doe, Jane,           ESD-1234:77,          000.75, 035.00, 0.00, -1.00, -1,  0, V, 01/05/2004, "
-                    "01/09/2004, 2, 07/04/2006, " +
+        kComments +
+        "Doe, Jane,           ESD-1234:77,          000.75, 035.00, 0.00, -1.00, -1,  0, V, 01/05/2004, "
+        "01/09/2004, 2, 07/04/2006, " +
         attendance + ", 3, $pbkdf2-sha256$";
     EXPECT_EQ(written.substr(0, expectedStart.size()), expectedStart);
-    const std::string lastLine = "Roe, Rick,           42,                   -1.00, -1.00, -1.00, -1.00, -1,  0, E, "
-                                 "03/15/2004, 03/15/2004, 1, 03/15/2004, " +
-                                 attendance + ", 0, , 0\r\n";
+    const std::string lastLine =
+        "Roe, Rick,           42,                   -1.00, -1.00, -1.00, -1.00, -1,  0, E, "
+        "03/15/2004, 03/15/2004, 1, 03/15/2004, " +
+        attendance + ", 0, , 0\r\n";
     ASSERT_GE(written.size(), lastLine.size());
     EXPECT_EQ(written.substr(written.size() - lastLine.size()), lastLine);
 
@@ -101,5 +103,5 @@ TEST(CliBadge, DecodesAsTheStationDoes) {
     EXPECT_EQ(RunCli(dir, {"badge", "--kind", "5", "02123456"}).out, "H=123456\nB=0\n");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

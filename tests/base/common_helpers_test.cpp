@@ -20,15 +20,17 @@ TEST(Calendar, CarryAndDayArithmetic) {
     EXPECT_EQ(Date::WithCarry(2004, 0, 15), (Date{2003, 12, 15}));
     EXPECT_EQ(Date::WithCarry(2003, 2, 30), (Date{2003, 3, 2}));
     EXPECT_EQ((Date{2004, 12, 31}).DayOfYear(), 366);
-    EXPECT_EQ((Date{2004, 3, 15}).Weekday(), 2); // a Monday
+    EXPECT_EQ((Date{2004, 3, 15}).Weekday(), 2);  // a Monday
     EXPECT_EQ((Date{2004, 2, 28}).AddDays(2), (Date{2004, 3, 1}));
     EXPECT_FALSE((Date{2003, 2, 29}).IsValid());
 }
 
 TEST(NumberFormat, SingleAndSignSpaceForms) {
-    struct Case { float v; const char* text; } cases[] = {
-        {7.5f, "7.5"}, {0.5f, ".5"}, {-0.5f, "-.5"}, {10.f, "10"}, {-1.f, "-1"}, {0.f, "0"},
-        {99.98f, "99.98"}, {0.75f, ".75"}, {1234567.f, "1234567"}};
+    struct Case {
+        float v;
+        const char* text;
+    } cases[] = {{7.5f, "7.5"}, {0.5f, ".5"},      {-0.5f, "-.5"}, {10.f, "10"},          {-1.f, "-1"},
+                 {0.f, "0"},    {99.98f, "99.98"}, {0.75f, ".75"}, {1234567.f, "1234567"}};
     for (const auto& c : cases) EXPECT_EQ(FormatSingle(c.v), c.text) << c.v;
     EXPECT_EQ(SignSpace(3), " 3");
     EXPECT_EQ(SignSpace(-1), "-1");
@@ -80,7 +82,7 @@ TEST(FileUtil, ReplaceLookupAppendAndStream) {
     EXPECT_EQ(ResolvePath(dir.File("new.txt")), dir.File("new.txt"));
     ASSERT_TRUE(ReplaceFile(dir.File("NAMES.TXT"), "a\r\nb\r\n"));
     EXPECT_EQ(dir.Read("Names.txt"), "a\r\nb\r\n");
-    EXPECT_EQ(ListDirectory(dir.Path()).size(), 1u); // no temporary left behind
+    EXPECT_EQ(ListDirectory(dir.Path()).size(), 1u);  // no temporary left behind
     ASSERT_TRUE(AppendToFile(dir.File("names.TXT"), "c"));
     LineReader reader(dir.File("Names.txt"));
     std::string_view line;
@@ -90,5 +92,5 @@ TEST(FileUtil, ReplaceLookupAppendAndStream) {
     EXPECT_FALSE(ReplaceFile(dir.File("missing-dir/x.txt"), "x"));
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,11 +1,12 @@
 // Loading and saving Names.txt on disk: round trip, limits, failures and the change check.
-#include <gtest/gtest.h>
+#include "employees/employee_file.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 
-#include "employees/employee_file.h"
 #include "base/clock.h"
 #include "base/file_util.h"
 #include "station/passwords.h"
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(EmployeeFileTest, ReferenceFileLoadsAndWritesBackByteForByte) {
     const std::string reference = ReferenceFile();
-    dir.Write("Names.txt", reference); // found whatever the letter case
+    dir.Write("Names.txt", reference);  // found whatever the letter case
     ASSERT_TRUE(Load());
     ASSERT_EQ(table.EmployeeCount(), 3);
     const EmployeeRecord& jane = table.rows[0];
@@ -254,5 +255,5 @@ TEST_F(EmployeeFileTest, ChangeCheckWaitsWhileALoadIsRetrying) {
     EXPECT_EQ(table.EmployeeCount(), 0);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,13 +1,14 @@
 // The lookup index answers exactly what a scan in table order answers.
+#include "station/employee_index.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "employees/attendance.h"
-#include "station/employee_index.h"
 #include "base/text_util.h"
+#include "employees/attendance.h"
 
 namespace tribolog {
 namespace {
@@ -55,7 +56,7 @@ TEST(EmployeeIndex, EqualsTableOrderScanOnDuplicatesAndLetterCase) {
 
 TEST(Attendance, LetterOfTheDayAndBlocking) {
     EmployeeRecord r;
-    r.Attendance[59] = 'h'; // day 60: 29 February in a leap year, 1 March otherwise
+    r.Attendance[59] = 'h';  // day 60: 29 February in a leap year, 1 March otherwise
     r.Attendance[60] = 'X';
     EXPECT_EQ(AttendanceLetter(r.Attendance, {2004, 2, 29}), 'h');
     EXPECT_EQ(AttendanceLetter(r.Attendance, {2005, 3, 1}), 'h');
@@ -66,5 +67,5 @@ TEST(Attendance, LetterOfTheDayAndBlocking) {
     EXPECT_FALSE(IsBlockedToday(r, {2004, 1, 1}));
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "employees/employee_file.h"
 #include "base/file_util.h"
+#include "employees/employee_file.h"
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // The yearly leave summary: title, header, and one row per month with the letters in day order.
-#include <gtest/gtest.h>
-
 #include "employees/leave_summary.h"
+
+#include <gtest/gtest.h>
 
 namespace tribolog {
 namespace {
@@ -31,14 +31,14 @@ TEST(LeaveSummary, TitleHeaderAndMonthRows) {
     EXPECT_EQ(lines[3].substr(0, 11), "Mo 01 02 03");
     EXPECT_EQ(lines[3].size(), 2u + 31 * 3);
     EXPECT_EQ(lines[4], std::string(96, '-'));
-    EXPECT_EQ(lines[5].size(), 4u + 31 * 3);             // January
-    EXPECT_EQ(lines[6].substr(0, 7), "02  V  ");         // February starts at the 32nd letter
-    EXPECT_EQ(lines[6].size(), 4u + 29 * 3);             // 29 days in a leap year
+    EXPECT_EQ(lines[5].size(), 4u + 31 * 3);      // January
+    EXPECT_EQ(lines[6].substr(0, 7), "02  V  ");  // February starts at the 32nd letter
+    EXPECT_EQ(lines[6].size(), 4u + 29 * 3);      // 29 days in a leap year
     EXPECT_EQ(lines[6].substr(4 + 28 * 3, 3), "S  ");
     EXPECT_EQ(lines[7].substr(0, 7), "03  A  ");
     const auto common = Lines(FormatYearlySummary(e, attendance, 2003));
     EXPECT_EQ(common[6].size(), 4u + 28 * 3);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,8 +1,9 @@
 // Admission: blocked days, certification expiry and warnings, adding unknown badges, employee passwords.
+#include "identification/admission.h"
+
 #include <gtest/gtest.h>
 
 #include "employees/attendance.h"
-#include "identification/admission.h"
 #include "identification/station_fixture.h"
 #include "station/passwords.h"
 
@@ -47,7 +48,7 @@ TEST_F(AdmissionTest, ExpiredCertificateFollowsThePolicy) {
     struct Case {
         int policy;
         int days;
-        const char* typed; // nullptr: no prompt expected; "\x01": cancel
+        const char* typed;  // nullptr: no prompt expected; "\x01": cancel
         bool admitted;
         const char* message;
     } cases[] = {
@@ -195,7 +196,7 @@ TEST_F(AdmissionTest, UnknownBadgeWithAskedName) {
     station.config.AddUnknownId = 3;
     struct Case {
         std::optional<std::string> answer;
-        const char* message; // nullptr: added
+        const char* message;  // nullptr: added
     } cases[] = {
         {"Smith", "No first name found in Smith"},
         {"  ", "No name was entered."},
@@ -309,5 +310,5 @@ TEST_F(AdmissionTest, VacationPassword) {
     EXPECT_EQ(station.EnteredPassword, "admin entry");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,9 +1,9 @@
 // Badge reader bytes to badge numbers, for reader kinds 2, 3 and 5.
+#include "identification/badge_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "identification/badge_decoder.h"
 
 namespace tribolog {
 namespace {
@@ -17,7 +17,10 @@ std::string BitBytes(const std::string& bits) {
 
 TEST(BadgeDecoder, Readings) {
     // 26-bit Wiegand frame: parity, the 24 bits of 0xA5C3F1, parity.
-    const std::string frame = "1" "101001011100001111110001" "0";
+    const std::string frame =
+        "1"
+        "101001011100001111110001"
+        "0";
     struct Case {
         int kind;
         std::string bytes;
@@ -59,14 +62,16 @@ TEST(BadgeDecoder, BitFieldExtraction) {
         int skip, use;
         std::uint64_t badge;
     } cases[] = {
-        {"FFFF", 0, 0, 0},    {"1A2B3C", 0, 24, 0x1A2B3C}, {"1A2B3C", 4, 8, 0xA2}, {"1A2B3C", 0, 6, 0x06},
-        {"F8", 2, 3, 7},      {"F0", 1, 2, 7},             {"ABC", 8, 4, 0xC},    {"ABC", 12, 4, 0},
-        {"ab", 0, 8, 0xAB},   {"1A2B3C", -3, 8, 0x1A},
+        {"FFFF", 0, 0, 0},      {"1A2B3C", 0, 24, 0x1A2B3C},
+        {"1A2B3C", 4, 8, 0xA2}, {"1A2B3C", 0, 6, 0x06},
+        {"F8", 2, 3, 7},        {"F0", 1, 2, 7},
+        {"ABC", 8, 4, 0xC},     {"ABC", 12, 4, 0},
+        {"ab", 0, 8, 0xAB},     {"1A2B3C", -3, 8, 0x1A},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ExtractBadgeNumber(c.hex, c.skip, c.use), c.badge) << c.hex << " " << c.skip << " " << c.use;
     }
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

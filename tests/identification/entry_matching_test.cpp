@@ -1,9 +1,10 @@
 // Typed entry: badge characters, matching by mode and reader kind, fallbacks and the not-found messages.
+#include "identification/entry_matching.h"
+
 #include <gtest/gtest.h>
 
-#include "identification/entry_matching.h"
-#include "identification/typed_entry.h"
 #include "identification/station_fixture.h"
+#include "identification/typed_entry.h"
 
 namespace tribolog {
 namespace {
@@ -12,7 +13,7 @@ TEST(SelectBadgeCharacters, WedgeRules) {
     struct Case {
         int useLast, skip;
         const char* want;
-    } cases[] = {{4, 0, "2345"},  {4, 2, "0012"},  {4, -2, "0123"}, {-3, 0, "000"},      {12, 0, "000012345"},
+    } cases[] = {{4, 0, "2345"},      {4, 2, "0012"}, {4, -2, "0123"}, {-3, 0, "000"},       {12, 0, "000012345"},
                  {0, 3, "000012345"}, {4, 6, "2345"}, {4, -7, "0000"}, {-10, 0, "000012345"}};
     for (const auto& c : cases) {
         EXPECT_EQ(SelectBadgeCharacters("000012345", c.useLast, c.skip), c.want) << c.useLast << "," << c.skip;
@@ -87,7 +88,7 @@ TEST_F(TypedEntryTest, NotFoundMessagesByMode) {
         int mode;
         const char* entry;
         const char* caption;
-        const char* text; // nullptr: UnknownIdMessage
+        const char* text;  // nullptr: UnknownIdMessage
     } cases[] = {
         {2, "Smith", "Incorrect entry", "Sorry, names are not accepted, please enter your badge#"},
         {2, "9999", "Badge# not found", nullptr},
@@ -124,10 +125,10 @@ TEST_F(TypedEntryTest, CatchAllFirstRecordUnlessBadgeIsAdded) {
     EXPECT_EQ(ui.shown.front().text, "The badge number 5555 was not found.\nAdd it to the list?");
     EXPECT_EQ(ui.shown.back().caption, "Badge# not found");
     ui.shown.clear();
-    EXPECT_EQ(Type("5555"), TypedEntryOutcome::HandedOver); // the script answers Yes from now on
+    EXPECT_EQ(Type("5555"), TypedEntryOutcome::HandedOver);  // the script answers Yes from now on
     EXPECT_EQ(station.employees.SelectedEmployee, 2);
     EXPECT_EQ(Row(2).FullName, "5555, Number");
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,7 +1,7 @@
 // The name list's keyboard: line numbers, incremental name search, Enter and the reader's stray Enter.
-#include <gtest/gtest.h>
-
 #include "identification/name_list_keys.h"
+
+#include <gtest/gtest.h>
 
 namespace tribolog {
 namespace {
@@ -16,7 +16,9 @@ EmployeeTable Names(std::vector<std::string> names) {
     return t;
 }
 
-EmployeeTable Count(int n) { return Names(std::vector<std::string>(static_cast<size_t>(n), "X, Y")); }
+EmployeeTable Count(int n) {
+    return Names(std::vector<std::string>(static_cast<size_t>(n), "X, Y"));
+}
 
 int Type(NameListKeys& keys, const std::string& text, const EmployeeTable& table) {
     int selected = -1;
@@ -54,7 +56,7 @@ TEST(NameListKeys, IncrementalNameSearch) {
     EXPECT_EQ(Type(keys, "o", t), 2);
     EXPECT_EQ(Type(keys, "e, jo", t), 3);
     EXPECT_EQ(keys.ListTypedText(), "Doe, jo");
-    EXPECT_EQ(Type(keys, "x", t), -1); // no match: the selection stays
+    EXPECT_EQ(Type(keys, "x", t), -1);  // no match: the selection stays
     keys.Backspace();
     EXPECT_EQ(keys.ListTypedText(), "Doe, jo");
     keys.Enter(0);
@@ -80,5 +82,5 @@ TEST(NameListKeys, ReaderEnterAfterTestIsIgnoredUntilAKeyIsTouched) {
     EXPECT_TRUE(keys.Enter(1).handOver);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -53,4 +53,4 @@ protected:
     std::function<void()> openTest = [this] { ++testsOpened; };
 };
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

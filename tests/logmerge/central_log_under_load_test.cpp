@@ -13,9 +13,9 @@
 #include <random>
 #include <string>
 
+#include "base/file_util.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
-#include "base/file_util.h"
 #include "station/log_lock.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

@@ -5,9 +5,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "base/file_util.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
-#include "base/file_util.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 

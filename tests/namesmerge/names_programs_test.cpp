@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "employees/employee_maintenance.h"
-#include "base/file_util.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

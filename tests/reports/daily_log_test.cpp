@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/report_fixture.h"
 #include "base/file_util.h"
+#include "reports/report_fixture.h"
 
 namespace tribolog {
 namespace {

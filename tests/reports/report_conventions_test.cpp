@@ -2,12 +2,12 @@
 // two ways log lines are read.
 #include <gtest/gtest.h>
 
-#include "station/employee_record.h"
 #include "reports/daily_log.h"
 #include "reports/day_status.h"
 #include "reports/name_column.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
+#include "station/employee_record.h"
 
 namespace tribolog {
 namespace {

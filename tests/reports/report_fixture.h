@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "station/employee_record.h"
-#include "reports/report_request.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "reports/report_request.h"
+#include "station/employee_record.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

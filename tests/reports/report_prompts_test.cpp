@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file_util.h"
 #include "reports/report_fixture.h"
 #include "reports/reset_log.h"
-#include "base/file_util.h"
 
 namespace tribolog {
 namespace {

@@ -8,11 +8,11 @@
 
 #include <memory>
 
+#include "base/clock.h"
+#include "base/date_formats.h"
 #include "scheduler/smtp_settings.h"
 #include "scheduler/smtp_transport.h"
 #include "smtp_sink.h"
-#include "base/clock.h"
-#include "base/date_formats.h"
 #include "station/site_settings.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

@@ -7,15 +7,15 @@
 
 #include <memory>
 
+#include "base/clock.h"
+#include "base/date_formats.h"
+#include "base/file_util.h"
+#include "base/launcher.h"
 #include "reports/report_request.h"
 #include "scheduler/schedule_file.h"
 #include "scheduler/scheduler_jobs.h"
 #include "scheduler/smtp_transport.h"
 #include "smtp_sink.h"
-#include "base/clock.h"
-#include "base/date_formats.h"
-#include "base/file_util.h"
-#include "base/launcher.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "station/admin_gate.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "station/admin_gate.h"
 #include "station/passwords.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"

@@ -39,4 +39,4 @@ RunResult RunProgram(const TempDir& dir, const std::string& name, const std::vec
     return result;
 }
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

@@ -10,7 +10,7 @@
 namespace tribolog::test {
 
 struct RunResult {
-    int status = -1; // exit status, -1 when the program did not exit normally
+    int status = -1;  // exit status, -1 when the program did not exit normally
     std::string out;
     std::string err;
 };
@@ -23,4 +23,4 @@ inline RunResult RunCli(const TempDir& dir, const std::vector<std::string>& args
     return RunProgram(dir, "tribolog-cli", args, locale);
 }
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

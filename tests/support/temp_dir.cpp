@@ -31,4 +31,4 @@ std::string TempDir::Read(const std::string& name) const {
     return s.str();
 }
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

@@ -21,4 +21,4 @@ private:
     std::string path_;
 };
 
-} // namespace tribolog::test
+}  // namespace tribolog::test

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "employees/employee_file.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "employees/employee_file.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "station/employee_record.h"
 #include "base/number_format.h"
+#include "station/employee_record.h"
 #include "testing/test_record.h"
 
 namespace tribolog::test {

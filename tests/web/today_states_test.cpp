@@ -6,9 +6,9 @@
 
 #include <map>
 
+#include "base/file_util.h"
 #include "reports/exception_report.h"
 #include "reports/report_request.h"
-#include "base/file_util.h"
 #include "web/station_monitor.h"
 #include "web/web_fixture.h"
 

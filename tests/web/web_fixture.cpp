@@ -1,7 +1,7 @@
 #include "web/web_fixture.h"
 
-#include "employees/employee_file.h"
 #include "base/file_util.h"
+#include "employees/employee_file.h"
 #include "station/settings_file.h"
 
 namespace tribolog::test {

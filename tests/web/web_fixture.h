@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "station/employee_record.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "station/employee_record.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "common/pseudo_terminal.h"
 #include "base/standard_options.h"
+#include "common/pseudo_terminal.h"
 
 namespace {
 

@@ -12,10 +12,14 @@ namespace tribolog {
 
 namespace {
 
-QString ToQt(const std::string& bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
-std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+QString ToQt(const std::string& bytes) {
+    return QString::fromStdString(Cp1252ToUtf8(bytes));
+}
+std::string FromQt(const QString& text) {
+    return Utf8ToCp1252(text.toStdString());
+}
 
-} // namespace
+}  // namespace
 
 LeaveStatusPanel::LeaveStatusPanel(LeaveStatusBlock& block, UserInterface& ui, const Clock& clock,
                                    const DateFormats& formats, std::function<void()> showSummary, QWidget* parent)
@@ -94,4 +98,4 @@ QPushButton* LeaveStatusPanel::StatusBut(char code) const {
     return nullptr;
 }
 
-} // namespace tribolog
+}  // namespace tribolog

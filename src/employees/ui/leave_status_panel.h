@@ -48,4 +48,4 @@ private:
     QPushButton* summaryBut_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -8,18 +8,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/text_codec.h"
 #include "employees/employee_file.h"
 #include "station/station_context.h"
-#include "base/text_codec.h"
 
 namespace tribolog {
 
 namespace {
 
-QString ToQt(const std::string& bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
-std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+QString ToQt(const std::string& bytes) {
+    return QString::fromStdString(Cp1252ToUtf8(bytes));
+}
+std::string FromQt(const QString& text) {
+    return Utf8ToCp1252(text.toStdString());
+}
 
-} // namespace
+}  // namespace
 
 LimitsForm::LimitsForm(StationContext& station, QWidget* parent) : QDialog(parent), station_(station) {
     setObjectName("LimitsForm");
@@ -114,4 +118,4 @@ void LimitsForm::reject() {
     QDialog::reject();
 }
 
-} // namespace tribolog
+}  // namespace tribolog

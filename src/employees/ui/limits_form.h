@@ -29,7 +29,7 @@ public:
     QLineEdit* FootLowText() const { return footLowText_; }
     QCheckBox* WristCheck() const { return wristCheck_; }
     QCheckBox* FootCheck() const { return footCheck_; }
-    QCheckBox* ChangeCheck(int i) const { return change_[i]; } // wrist hi, wrist low, foot hi, foot low, wrist, foot
+    QCheckBox* ChangeCheck(int i) const { return change_[i]; }  // wrist hi, wrist low, foot hi, foot low, wrist, foot
     QPushButton* DefaultBut() const { return defaultBut_; }
     QPushButton* OKBut() const { return okBut_; }
     QPushButton* CancelBut() const { return cancelBut_; }
@@ -53,4 +53,4 @@ private:
     QPushButton* cancelBut_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/text_util.h"
 #include "employees/ui/leave_status_panel.h"
 #include "station/station_context.h"
-#include "base/text_util.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace tribolog {

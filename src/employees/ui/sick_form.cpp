@@ -14,8 +14,9 @@ SickForm::SickForm(StationContext& station, LeaveTextViewer viewer, QWidget* par
     setObjectName("SickForm");
     setWindowTitle("Modify sick and vacation time");
     auto* layout = new QVBoxLayout(this);
-    panel_ = new LeaveStatusPanel(editor_.Block(), station.ui, station.clock, station.formats,
-                                  [this] { editor_.ShowYearlySummary(viewer_); }, this);
+    panel_ = new LeaveStatusPanel(
+        editor_.Block(), station.ui, station.clock, station.formats, [this] { editor_.ShowYearlySummary(viewer_); },
+        this);
     layout->addWidget(panel_);
 
     auto* buttons = new QHBoxLayout;
@@ -40,4 +41,4 @@ SickForm::SickForm(StationContext& station, LeaveTextViewer viewer, QWidget* par
     connect(helpBut_, &QPushButton::clicked, this, [this] { editor_.Help(viewer_); });
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -34,4 +34,4 @@ private:
     QPushButton* helpBut_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -64,4 +64,4 @@ void ReaderPortController::BurstTimer_Timer() {
     reader_.BurstTimerFired(burst);
 }
 
-} // namespace tribolog
+}  // namespace tribolog

@@ -39,4 +39,4 @@ private:
     BadgeReader reader_;
 };
 
-} // namespace tribolog
+}  // namespace tribolog

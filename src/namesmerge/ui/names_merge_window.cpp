@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "station/ui/qt_user_interface.h"
 #include "base/user_interface.h"
+#include "station/ui/qt_user_interface.h"
 
 namespace tribolog {
 

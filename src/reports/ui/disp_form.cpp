@@ -9,13 +9,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "reports/report_request.h"
 #include "base/file_util.h"
 #include "base/launcher.h"
 #include "base/number_format.h"
 #include "base/printer.h"
-#include "station/station_context.h"
 #include "base/text_codec.h"
+#include "reports/report_request.h"
+#include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"
 
 namespace tribolog {

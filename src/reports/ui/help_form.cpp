@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "base/file_util.h"
-#include "station/station_context.h"
 #include "base/text_codec.h"
+#include "station/station_context.h"
 
 namespace tribolog {
 

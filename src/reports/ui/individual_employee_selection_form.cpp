@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "station/employee_table.h"
-#include "reports/report_request.h"
 #include "base/text_codec.h"
+#include "reports/report_request.h"
+#include "station/employee_table.h"
 
 namespace tribolog {
 

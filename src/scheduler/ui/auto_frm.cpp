@@ -11,13 +11,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/file_util.h"
+#include "base/printer.h"
 #include "reports/report_request.h"
 #include "reports/ui/disp_form.h"
 #include "scheduler/email_delivery.h"
 #include "scheduler/smtp_settings.h"
 #include "scheduler/smtp_transport.h"
-#include "base/file_util.h"
-#include "base/printer.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"

@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "base/serial_port.h"
+#include "base/user_interface.h"
 #include "station/settings_edits.h"
 #include "station/station_config.h"
 #include "station/ui/form_helpers.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/sel_config_form.h"
-#include "base/user_interface.h"
 
 namespace tribolog {
 

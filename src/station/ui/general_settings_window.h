@@ -25,7 +25,7 @@ public:
     // The font dialog answers a font name, or nothing on Cancel or error.
     using FontDialogFn = std::function<std::optional<std::string>(QWidget*)>;
     GeneralSettingsWindow(StationConfig& config, UserInterface& ui, SerialPort* tester, FontDialogFn fontDialog,
-               QWidget* parent = nullptr);
+                          QWidget* parent = nullptr);
 
 private:
     void ChangeFontName();

@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include "base/file_util.h"
-#include "station/site_settings.h"
 #include "base/text_codec.h"
+#include "station/site_settings.h"
 
 namespace tribolog {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "station/station_config.h"
 #include "base/text_codec.h"
+#include "station/station_config.h"
 #include "station/ui/err_msg_frm.h"
 #include "station/ui/pass_form.h"
 

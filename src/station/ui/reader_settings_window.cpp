@@ -6,11 +6,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "base/user_interface.h"
 #include "station/settings_edits.h"
 #include "station/station_config.h"
 #include "station/ui/form_helpers.h"
 #include "station/ui/qt_user_interface.h"
-#include "base/user_interface.h"
 
 namespace tribolog {
 

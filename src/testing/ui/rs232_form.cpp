@@ -7,14 +7,14 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "employees/employee_password.h"
 #include "base/file_util.h"
 #include "base/launcher.h"
 #include "base/number_format.h"
-#include "station/resource_texts.h"
 #include "base/serial_port.h"
-#include "station/station_context.h"
 #include "base/text_util.h"
+#include "employees/employee_password.h"
+#include "station/resource_texts.h"
+#include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"
 #include "station/ui/qt_user_interface.h"
 #include "testing/name_change.h"

@@ -1,23 +1,23 @@
 // The leave editor window and the "Change all limits" window, driven by clicks offscreen.
+#include "employees/ui/employee_windows.h"
+
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
 #include "employees/employee_file.h"
-#include "employees/ui/employee_windows.h"
 #include "employees/ui/leave_status_panel.h"
 #include "employees/ui/limits_form.h"
 #include "employees/ui/sick_form.h"
 #include "station/station_context.h"
-#include "support/ui/modal_helpers.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/ui/modal_helpers.h"
 
 namespace tribolog {
 namespace {
@@ -25,7 +25,9 @@ namespace {
 using test::ScriptedUserInterface;
 using test::TempDir;
 
-std::string Comments() { return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n"; }
+std::string Comments() {
+    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+}
 
 class EmployeeWindowsTest : public ::testing::Test {
 protected:
@@ -60,7 +62,7 @@ TEST_F(EmployeeWindowsTest, LeaveEditorStampsAndOkWritesTheSelectedEmployee) {
     QTest::mouseClick(panel->UpdateBut(), Qt::LeftButton);
     QTest::mouseClick(panel->SummaryBut(), Qt::LeftButton);
     EXPECT_EQ(captions, std::vector<std::string>{"Leave Status|Leave.bat"});
-    EXPECT_EQ(table().rows[1].Attendance[74], 'A'); // nothing written before OK
+    EXPECT_EQ(table().rows[1].Attendance[74], 'A');  // nothing written before OK
 
     QTest::mouseClick(form.OKBut(), Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -111,22 +113,22 @@ TEST_F(EmployeeWindowsTest, LimitsFormOkEnabledByChangeBoxAndAppliesTickedValues
     EXPECT_TRUE(form.OKBut()->isEnabled());
     ui.okCancelAnswers = {false, true};
     QTest::mouseClick(form.OKBut(), Qt::LeftButton);
-    EXPECT_EQ(form.result(), QDialog::Rejected); // still open after Cancel of the question
+    EXPECT_EQ(form.result(), QDialog::Rejected);  // still open after Cancel of the question
     EXPECT_FALSE(table().rows[1].FootRequired);
     QTest::mouseClick(form.OKBut(), Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(table().rows[0].FootRequired, -1);
     EXPECT_EQ(table().rows[1].FootRequired, -1);
-    EXPECT_EQ(table().rows[0].WristMax, 35.0f); // not ticked
+    EXPECT_EQ(table().rows[0].WristMax, 35.0f);  // not ticked
 }
 
 TEST_F(EmployeeWindowsTest, LimitsFormCancelReloadsTheFile) {
     LimitsForm form(station);
-    table().rows[0].FootMax = 1; // a change in memory only
+    table().rows[0].FootMax = 1;  // a change in memory only
     QTest::mouseClick(form.CancelBut(), Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(table().rows[0].FootMax, 100.0f);
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

@@ -1,12 +1,13 @@
 // The identification controller on a real QListWidget and QLineEdit, driven by QTest keys and mouse.
+#include "identification/ui/identification_controller.h"
+
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include "identification/station_fixture.h"
-#include "identification/ui/identification_controller.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace tribolog {
@@ -130,5 +131,5 @@ TEST_F(IdentificationControllerTest, HiddenCardNumbersAreStillEntered) {
     EXPECT_EQ(entry.palette().color(QPalette::Text), QColor(Qt::black));
 }
 
-} // namespace
-} // namespace tribolog
+}  // namespace
+}  // namespace tribolog

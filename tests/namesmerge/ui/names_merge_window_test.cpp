@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "namesmerge/ui/modeless_message_interface.h"
-#include "base/file_util.h"
 #include "station/ui/err_msg_frm.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"

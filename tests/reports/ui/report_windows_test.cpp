@@ -15,13 +15,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "reports/report_request.h"
-#include "reports/ui/individual_employee_selection_form.h"
-#include "reports/ui/report_menus.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "base/launcher.h"
+#include "reports/report_request.h"
+#include "reports/ui/individual_employee_selection_form.h"
+#include "reports/ui/report_menus.h"
 #include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"
 #include "station/ui/qt_printer.h"

@@ -12,12 +12,12 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "reports/report_request.h"
-#include "reports/ui/disp_form.h"
-#include "scheduler/schedule_file.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "reports/report_request.h"
+#include "reports/ui/disp_form.h"
+#include "scheduler/schedule_file.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
 #include "station/ui/qt_user_interface.h"

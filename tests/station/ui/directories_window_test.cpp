@@ -9,15 +9,15 @@
 #include <QTest>
 #include <filesystem>
 
-#include "employees/employee_file.h"
-#include "support/ui/modal_helpers.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "employees/employee_file.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
 #include "station/ui/settings_windows.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/ui/modal_helpers.h"
 
 namespace tribolog {
 namespace {

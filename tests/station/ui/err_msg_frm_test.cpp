@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/ui/modal_helpers.h"
 #include "station/station_config.h"
 #include "station/ui/qt_user_interface.h"
+#include "support/ui/modal_helpers.h"
 
 namespace tribolog {
 namespace {

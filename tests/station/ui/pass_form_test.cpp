@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/ui/modal_helpers.h"
 #include "station/ui/qt_user_interface.h"
+#include "support/ui/modal_helpers.h"
 
 namespace tribolog {
 namespace {

@@ -10,8 +10,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "support/ui/station_fakes.h"
-#include "support/ui/modal_helpers.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "station/passwords.h"
@@ -20,6 +18,8 @@
 #include "station/ui/settings_windows.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/ui/modal_helpers.h"
+#include "support/ui/station_fakes.h"
 
 namespace tribolog {
 namespace {
