@@ -26,6 +26,7 @@
 #include "station/settings_file.h"
 #include "station/station_context.h"
 #include "station/ui/qt_serial_port.h"
+#include "support/pseudo_terminal.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/ui/station_fakes.h"
@@ -220,11 +221,9 @@ TEST_F(NameFormFixture, TesterPortDtrFollowsOfflineTesting) {
 
 // The real serial port code: a port number whose device does not exist, then one on a pseudo-terminal.
 TEST_F(NameFormFixture, RealTesterPortOnAMissingDeviceAndOnAPseudoTerminal) {
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string slave = ::ptsname(master);
+    test::PseudoTerminal line;
+    ASSERT_TRUE(line.Ok());
+    const std::string slave = line.SlaveName();
     QtSerialPort port(SiteSettings::FromText("[serial]\ncom1=" + slave + "\ncom3=" + dir.File("no-such-tty") + "\n"));
     NameForm realForm(station, request, StationDevices{&port, nullptr, nullptr, nullptr});
 
@@ -241,7 +240,6 @@ TEST_F(NameFormFixture, RealTesterPortOnAMissingDeviceAndOnAPseudoTerminal) {
     EXPECT_TRUE(port.IsOpen());
     EXPECT_TRUE(ui.shown.empty());
     port.Close();
-    ::close(master);
 }
 
 TEST_F(NameFormFixture, MissingSettingsFileWarnsAndStartsWithDefaults) {

@@ -10,30 +10,13 @@
 
 #include "identification/station_fixture.h"
 #include "station/ui/qt_serial_port.h"
+#include "support/pseudo_terminal.h"
 #include "support/ui/device_emulator.h"
 
 namespace tribolog {
 namespace {
 
-class PseudoTerminal {
-public:
-    PseudoTerminal() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) slave_ = ::ptsname(master_);
-    }
-    ~PseudoTerminal() {
-        if (master_ >= 0) ::close(master_);
-    }
-    bool Ok() const { return !slave_.empty(); }
-    const std::string& SlaveName() const { return slave_; }
-    void Send(const std::string& bytes) {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-private:
-    int master_ = -1;
-    std::string slave_;
-};
+using test::PseudoTerminal;
 
 class ReaderPortControllerTest : public test::StationFixture {
 protected:
