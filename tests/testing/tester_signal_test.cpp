@@ -2,27 +2,42 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/recording_serial_port.h"
+#include "support/recording_serial_port.h"
+#include "testing/event_waiter.h"
 
 namespace tribolog {
+namespace test {
+
+// Writes each wait into the port's record, so the order of bytes, waits and line changes shows.
+class RecordingWaiter : public EventWaiter {
+public:
+    explicit RecordingWaiter(std::vector<std::string>& log) : log_(log) {}
+    void WaitMilliseconds(int ms) override { log_.push_back("wait " + std::to_string(ms)); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+}  // namespace test
 namespace {
 
 TEST(SendResultToTester, PassSendsFFAndDropsDtrForAbout41Ms) {
     test::RecordingSerialPort port;
-    test::RecordingWaiter waiter(port.log);
+    port.open = true;
+    test::RecordingWaiter waiter(port.calls);
     SendResultToTester(&port, "Wok", "Lok", "Rok", waiter);
-    std::vector<std::string> expected = {"byte FF", "wait 40", "dtr 1", "discard", "read",
-                                         "dtr 0",   "wait 41", "dtr 1", "discard", "read"};
-    EXPECT_EQ(port.log, expected);
+    std::vector<std::string> expected = {"byte FF", "wait 40", "dtr on", "discard", "read",
+                                         "dtr off", "wait 41", "dtr on", "discard", "read"};
+    EXPECT_EQ(port.calls, expected);
 }
 
 TEST(SendResultToTester, ClosedPortIsLeftAlone) {
     test::RecordingSerialPort port;
     port.open = false;
-    test::RecordingWaiter waiter(port.log);
+    test::RecordingWaiter waiter(port.calls);
     SendResultToTester(&port, "Wlo", "Lok", "Rok", waiter);
     SendResultToTester(nullptr, "Wlo", "Lok", "Rok", waiter);
-    EXPECT_TRUE(port.log.empty());
+    EXPECT_TRUE(port.calls.empty());
 }
 
 TEST(ResultCodeFor, RightHeelFirstThenLeftThenWrist) {
