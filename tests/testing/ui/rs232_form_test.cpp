@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <functional>
@@ -271,10 +272,12 @@ TEST_F(TestWindowTest, LeaveTimerRules) {
     station.config.RetestSeconds = 10;
     bool closed = false;
     form = Open();
+    // A closed window is deleted once idle, which the wait below lets happen.
+    const QPointer<RS232Form> window(form);
     launcher->onTestWindowClosed = [&] { closed = true; };
     form->LeaveFormTimer().start(1);
     ASSERT_TRUE(WaitFor([&] { return closed; }, 1000));
-    EXPECT_TRUE(form->IsClosed());
+    EXPECT_TRUE(window.isNull() || window->IsClosed());
 }
 
 TEST_F(TestWindowTest, EnterClosesWithoutTheNameChangeBit) {
