@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/station_program.h"
+#include "app/ui/station_program.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/standard_options.h"

@@ -1,6 +1,6 @@
 // The main window offscreen: start-up, the identification area of every mode, the clock timer, the tester port
 // message and the administrator gate on the menus.
-#include "app/name_form.h"
+#include "app/ui/name_form.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "app/station_program.h"
+#include "app/ui/station_program.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"

@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <QTest>
 
-#include "app/name_form.h"
-#include "app/station_program.h"
+#include "app/ui/name_form.h"
+#include "app/ui/station_program.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"

@@ -33,7 +33,7 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"scheduler/ui", {"reports/ui", "logmerge/ui", "namesmerge/ui"}},
     {"logmerge/ui", {"station/ui"}},
     {"namesmerge/ui", {"station/ui"}},
-    {"app", {"identification/ui", "testing/ui", "scheduler/ui"}},
+    {"app/ui", {"identification/ui", "testing/ui", "scheduler/ui"}},
 };
 
 std::set<std::string> Below(const std::string& library) {
@@ -50,7 +50,7 @@ std::set<std::string> Below(const std::string& library) {
 }
 
 bool IsWindowLibrary(const std::string& library) {
-    return library == "app" || library.ends_with("/ui");
+    return library.ends_with("/ui");
 }
 
 // The library of a path relative to src/ ("reports/ui/disp_form.h" -> "reports/ui"); empty for no library.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/name_form.h"
+#include "app/ui/name_form.h"
 #include "identification/ui/reader_port_controller.h"
 #include "station/station_context.h"
 #include "station/ui/qt_launcher.h"

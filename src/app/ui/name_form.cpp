@@ -1,4 +1,4 @@
-#include "app/name_form.h"
+#include "app/ui/name_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "app/identification_area.h"
+#include "app/ui/identification_area.h"
 #include "base/number_format.h"
 #include "base/serial_port.h"
 #include "employees/employee_file.h"

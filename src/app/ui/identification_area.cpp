@@ -1,4 +1,4 @@
-#include "app/identification_area.h"
+#include "app/ui/identification_area.h"
 
 #include "station/resource_texts.h"
 #include "station/station_config.h"

@@ -1,4 +1,4 @@
-#include "app/station_program.h"
+#include "app/ui/station_program.h"
 
 #include <QDir>
 #include <QLineEdit>
