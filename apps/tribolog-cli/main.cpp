@@ -12,6 +12,7 @@
 #include "base/clock.h"
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
+#include "base/file_util.h"
 #include "base/standard_options.h"
 #include "base/text_codec.h"
 #include "cli_command.h"
@@ -64,15 +65,6 @@ std::optional<DateTime> ParseAsOf(const std::string& text) {
     result.time = TimeOfDay{*hour, *minute, *second};
     if (!result.date.IsValid() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
     return result;
-}
-
-std::string CurrentDirectory() {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (buffer.size() > (1u << 20)) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "base/clock.h"
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
+#include "base/file_util.h"
 #include "base/text_codec.h"
 #include "base/text_util.h"
 #include "station/passwords.h"
@@ -65,15 +66,6 @@ std::string ReadPasswordLine() {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
-}
-
-std::string CurrentDirectory() {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (buffer.size() > (1u << 20)) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
 }
 
 }  // namespace

@@ -56,6 +56,15 @@ std::string MatchInDirectory(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
+std::string CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (buffer.size() > (1u << 20)) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
 bool WriteAll(int fd, std::string_view data) {
     const char* p = data.data();
     size_t left = data.size();

@@ -16,6 +16,8 @@ class UserInterface;
 // nothing matches, the path as given (so a new file gets the spelling the system uses).
 std::string ResolvePath(const std::string& path);
 
+// The process's working directory ("." when it cannot be read).
+std::string CurrentDirectory();
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Reads the whole file; false when it cannot be opened or read.
