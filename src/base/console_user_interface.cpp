@@ -54,9 +54,9 @@ std::optional<std::string> ConsoleUserInterface::InputBox(const std::string& pro
     return answer;
 }
 
-std::string ConsoleUserInterface::AskPassword(const std::string& prompt) {
+std::optional<std::string> ConsoleUserInterface::AskPassword(const std::string& prompt) {
     PrintLine(prompt);
-    return kCancelMarker;
+    return std::nullopt;
 }
 
 }  // namespace tribolog

@@ -22,7 +22,7 @@ public:
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
                                         const std::string& defaultText) override;
-    std::string AskPassword(const std::string& prompt) override;
+    std::optional<std::string> AskPassword(const std::string& prompt) override;
     void SetBusy(bool) override {}
     void DoEvents(int) override {}
     void Beep() override {}

@@ -7,11 +7,6 @@
 
 namespace tribolog {
 
-// The text AskPassword hands back for a cancelled prompt: eight characters nobody types as a password.
-inline constexpr const char* kCancelMarker =
-    "\x01"
-    "CANCEL\x01";
-
 enum class BoxIcon { None, Information, Warning, Critical, Question };
 
 // One showing of the message window: the red form unless `neutral`.
@@ -62,11 +57,11 @@ public:
     // The text input box; nullopt when cancelled.
     virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption = "",
                                                 const std::string& defaultText = "") = 0;
-    // The password window: the typed text, empty when OK was pressed without typing, kCancelMarker when cancelled.
-    virtual std::string AskPassword(const std::string& prompt) = 0;
+    // The password window: the typed text, empty when OK was pressed without typing, nullopt when cancelled.
+    virtual std::optional<std::string> AskPassword(const std::string& prompt) = 0;
     // The same hidden-entry prompt under its own window title; windows that have no titled form fall back to the
     // password window.
-    virtual std::string AskPasswordWithCaption(const std::string& prompt, const std::string& caption) {
+    virtual std::optional<std::string> AskPasswordWithCaption(const std::string& prompt, const std::string& caption) {
         return AskPassword(prompt);
     }
     // While a scheduled pass runs nobody need be there: boxes and questions close by themselves after `seconds`

@@ -18,16 +18,16 @@ bool ModifyEmployeePassword(StationContext& station, const std::function<void(bo
 
     // Each prompt hands back the administrator entry as it was, so his unlock state never changes here.
     auto ask = [&](const char* prompt) {
-        std::string answer = station.ui.AskPassword(prompt);
+        std::optional<std::string> answer = station.ui.AskPassword(prompt);
         station.EnteredPassword = entered;
         return answer;
     };
     for (;;) {
-        const std::string typed = ask("Enter the new Employee test password.");
-        if (typed == kCancelMarker) break;
-        const std::string confirmed = ask("Confirm the new Employee test password.");
+        const std::optional<std::string> typed = ask("Enter the new Employee test password.");
+        if (!typed) break;
+        const std::optional<std::string> confirmed = ask("Confirm the new Employee test password.");
         if (confirmed != typed) continue;  // a mistyped or cancelled confirmation asks again
-        const std::string stored = HashPassword(typed);
+        const std::string stored = HashPassword(*typed);
         UpdateEmployee(station.config, table, station.ui, station.clock, who,
                        [&](EmployeeRecord& record) { record.Password = stored; });
         break;

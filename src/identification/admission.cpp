@@ -34,10 +34,12 @@ bool AdmitExpired(StationContext& station) {
                           "Sorry, your training certification has expired.  Please see your supervisor.", 0);
             return false;
         case 2: {
-            std::string entry = station.ui.AskPasswordWithCaption(
-                "Sorry, your training certification has expired.  Please see your supervisor for a password.",
-                "Enter password for expired certificates");
-            if (entry == kCancelMarker) entry.clear();
+            const std::string entry =
+                station.ui
+                    .AskPasswordWithCaption(
+                        "Sorry, your training certification has expired.  Please see your supervisor for a password.",
+                        "Enter password for expired certificates")
+                    .value_or("");  // cancelled: as nothing typed
             if (VerifyPassword(entry, station.config.CertExpiredPassword)) return true;
             if (!entry.empty()) ShowRedWindow(station.ui, "Error", "Incorrect password", 2);
             return false;
@@ -185,12 +187,12 @@ bool StartTest(StationContext& station, const OpenTestWindow& openTestWindow) {
         const std::string entered = station.EnteredPassword;
         bool verified = false;
         for (int attempt = 0; attempt < 3 && !verified; ++attempt) {
-            const std::string typed =
+            const std::optional<std::string> typed =
                 station.ui.AskPassword(attempt == 0 ? "Please enter your employee password."
                                                     : "Sorry, that is not the correct password. Please try again.");
             station.EnteredPassword = entered;
-            if (typed == kCancelMarker) return false;
-            verified = VerifyPassword(typed, password);
+            if (!typed) return false;
+            verified = VerifyPassword(*typed, password);
         }
         if (!verified) return false;
     }
@@ -205,10 +207,10 @@ bool CheckVacationPassword(StationContext& station) {
     const std::string entered = station.EnteredPassword;
     bool allowed = false;
     for (;;) {
-        const std::string typed = station.ui.AskPassword("Please enter employee password.");
+        const std::optional<std::string> typed = station.ui.AskPassword("Please enter employee password.");
         station.EnteredPassword = entered;
-        if (typed == kCancelMarker) break;
-        if (VerifyPassword(typed, station.config.VacationPassword)) {
+        if (!typed) break;
+        if (VerifyPassword(*typed, station.config.VacationPassword)) {
             allowed = true;
             break;
         }

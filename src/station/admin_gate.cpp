@@ -12,8 +12,10 @@ bool IsAdministratorUnlocked(const StationContext& station) {
 bool AdminGate::CheckPassWord() {
     if (!IsAdministratorUnlocked(station_)) {
         for (;;) {
-            station_.EnteredPassword = station_.ui.AskPassword("Please enter the Administrator password.");
-            if (station_.EnteredPassword == kCancelMarker) return false;
+            const std::optional<std::string> typed =
+                station_.ui.AskPassword("Please enter the Administrator password.");
+            station_.EnteredPassword = typed.value_or("");
+            if (!typed) return false;
             if (IsAdministratorUnlocked(station_)) break;
             if (!station_.ui.AskOkCancel("The password is incorrect.  Please try again.")) return false;
         }

@@ -1,5 +1,6 @@
 #include "station/password_changes.h"
 
+#include <optional>
 #include <string>
 
 #include "station/admin_gate.h"
@@ -11,58 +12,55 @@ namespace tribolog {
 
 namespace {
 
-// Asks and keeps the entry where the gate looks for it.
-const std::string& Ask(StationContext& station, const char* prompt) {
-    station.EnteredPassword = station.ui.AskPassword(prompt);
-    return station.EnteredPassword;
-}
-
-bool Cancelled(const std::string& entry) {
-    return entry == kCancelMarker;
+// Asks and keeps the entry where the gate looks for it; a cancelled prompt leaves no entry there.
+std::optional<std::string> Ask(StationContext& station, const char* prompt) {
+    std::optional<std::string> entry = station.ui.AskPassword(prompt);
+    station.EnteredPassword = entry.value_or("");
+    return entry;
 }
 
 }  // namespace
 
 void ChangeAdministratorPassword(StationContext& station) {
     if (!IsAdministratorUnlocked(station)) {
-        const std::string& old = Ask(station, "Enter the old administrator password.");
-        if (Cancelled(old) || !VerifyPassword(old, station.config.AdminPassword)) {
+        const std::optional<std::string> old = Ask(station, "Enter the old administrator password.");
+        if (!old || !VerifyPassword(*old, station.config.AdminPassword)) {
             station.ui.ShowMessageBox("Old password is incorrect");
             return;
         }
     }
     for (;;) {
-        std::string newPassword = Ask(station, "Enter the new administrator password.");
-        if (Cancelled(newPassword)) return;
-        const std::string& confirmation = Ask(station, "Confirm the new administrator password.");
+        const std::optional<std::string> newPassword = Ask(station, "Enter the new administrator password.");
+        if (!newPassword) return;
+        const std::optional<std::string> confirmation = Ask(station, "Confirm the new administrator password.");
         if (confirmation == newPassword) {
-            station.config.AdminPassword = HashPassword(newPassword);
+            station.config.AdminPassword = HashPassword(*newPassword);
             WriteSettings(station.config, station.ui);
             return;
         }
-        if (Cancelled(confirmation)) return;
+        if (!confirmation) return;
     }
 }
 
 void ChangeEmployeePassword(StationContext& station) {
     if (!IsAdministratorUnlocked(station)) {
-        const std::string& entry = Ask(station, "Enter the present main administrator password.");
-        if (Cancelled(entry) || !VerifyPassword(entry, station.config.AdminPassword)) {
+        const std::optional<std::string> entry = Ask(station, "Enter the present main administrator password.");
+        if (!entry || !VerifyPassword(*entry, station.config.AdminPassword)) {
             station.ui.ShowMessageBox("Administrator password is incorrect");
             return;
         }
     }
     const std::string administratorEntry = station.EnteredPassword;
     for (;;) {
-        std::string newPassword = Ask(station, "Enter the new Employee password.");
-        if (Cancelled(newPassword)) break;
-        const std::string& confirmation = Ask(station, "Confirm the new Employee password.");
+        const std::optional<std::string> newPassword = Ask(station, "Enter the new Employee password.");
+        if (!newPassword) break;
+        const std::optional<std::string> confirmation = Ask(station, "Confirm the new Employee password.");
         if (confirmation == newPassword) {
-            station.config.VacationPassword = HashPassword(newPassword);
+            station.config.VacationPassword = HashPassword(*newPassword);
             WriteSettings(station.config, station.ui);
             break;
         }
-        if (Cancelled(confirmation)) break;
+        if (!confirmation) break;
     }
     station.EnteredPassword = administratorEntry;
 }

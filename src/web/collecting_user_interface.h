@@ -19,7 +19,7 @@ public:
     bool AskOkCancel(const std::string&, const std::string&) override { return true; }
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
                                         const std::string& defaultText) override;
-    std::string AskPassword(const std::string&) override { return kCancelMarker; }
+    std::optional<std::string> AskPassword(const std::string&) override { return std::nullopt; }
     void SetBusy(bool) override {}
     void DoEvents(int) override {}
     void Beep() override {}

@@ -362,7 +362,7 @@ TEST_F(NameFormFixture, SupervisorItemsPassTheAdministratorGate) {
     ASSERT_NE(monthly, nullptr);
     EXPECT_EQ(monthly->text(), "View or Print &Monthly");
 
-    ui.passwordAnswers = {kCancelMarker};
+    ui.passwordAnswers = {std::nullopt};
     monthly->trigger();
     ASSERT_EQ(ui.shown.size(), 1u);  // the prompt only: a cancelled prompt refuses silently
     EXPECT_EQ(ui.shown[0].text, "Please enter the Administrator password.");
@@ -566,7 +566,7 @@ TEST_F(NameFormFixture, PasswordExpiresAfterPasswordMinutes) {
 
 TEST_F(NameFormFixture, PasswordItemsHaveTheirOwnPrompts) {
     station.config.AdminPassword = HashPassword("boss");
-    ui.passwordAnswers = {kCancelMarker};
+    ui.passwordAnswers = {std::nullopt};
     form->MenuItem("mnuChangePassWord")->trigger();
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].text, "Enter the old administrator password.");

@@ -84,7 +84,7 @@ TEST_F(EmployeeUpdateTest, AppendStopsAtCapacity) {
 TEST_F(EmployeeUpdateTest, PasswordChangeAsksUntilConfirmedAndKeepsAdministratorEntry) {
     station.EnteredPassword = "admin";
     table().SelectedEmployee = 1;
-    ui.passwordAnswers = {"abc", "abd", "abc", kCancelMarker, "new1", "new1"};
+    ui.passwordAnswers = {"abc", "abd", "abc", std::nullopt, "new1", "new1"};
     std::vector<bool> timer;
     EXPECT_TRUE(ModifyEmployeePassword(station, [&](bool run) { timer.push_back(run); }));
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{

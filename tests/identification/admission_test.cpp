@@ -64,7 +64,8 @@ TEST_F(AdmissionTest, ExpiredCertificateFollowsThePolicy) {
     for (const auto& c : cases) {
         station.config.CertExpiredAccess = c.policy;
         Expiring(c.days, 0);
-        if (c.typed) ui.passwordAnswers = {std::string(c.typed) == "\x01" ? std::string(kCancelMarker) : c.typed};
+        if (c.typed)
+            ui.passwordAnswers = {std::string(c.typed) == "\x01" ? std::nullopt : std::optional<std::string>(c.typed)};
         EXPECT_EQ(CheckCertification(station, 0), c.admitted) << c.policy << " " << (c.typed ? c.typed : "");
         std::vector<std::string> want;
         if (c.typed) {
@@ -262,14 +263,14 @@ TEST_F(AdmissionTest, EmployeePasswordBeforeEachTest) {
     const std::string first = "Please enter your employee password.";
     const std::string again = "Sorry, that is not the correct password. Please try again.";
     struct Case {
-        std::deque<std::string> typed;
+        std::deque<std::optional<std::string>> typed;
         bool opened;
         std::vector<std::string> prompts;
     } cases[] = {
         {{"pw"}, true, {first}},
         {{"x", "pw"}, true, {first, again}},
         {{"x", "y", "z", "pw"}, false, {first, again, again}},
-        {{"x", kCancelMarker}, false, {first, again}},
+        {{"x", std::nullopt}, false, {first, again}},
     };
     for (const auto& c : cases) {
         ui.shown.clear();
@@ -305,7 +306,7 @@ TEST_F(AdmissionTest, VacationPassword) {
     ui.passwordAnswers = {"no"};
     ui.okCancelAnswers = {false};
     EXPECT_FALSE(CheckVacationPassword(station));
-    ui.passwordAnswers = {kCancelMarker};
+    ui.passwordAnswers = {std::nullopt};
     EXPECT_FALSE(CheckVacationPassword(station));
     EXPECT_EQ(station.EnteredPassword, "admin entry");
 }

@@ -55,7 +55,7 @@ TEST_F(GateFixture, WrongEntryOffersRetryOrCancel) {
 
 TEST_F(GateFixture, CancelledPromptRefusesSilently) {
     station.config.AdminPassword = HashPassword("secret");
-    ui.passwordAnswers = {kCancelMarker};
+    ui.passwordAnswers = {std::nullopt};
     EXPECT_FALSE(gate.CheckPassWord());
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"password"}));
 }

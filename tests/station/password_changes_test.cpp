@@ -51,8 +51,9 @@ TEST_F(PasswordChangeFixture, NewAdministratorPasswordIsStoredHashedAndUnlocks) 
 
 TEST_F(PasswordChangeFixture, OldPasswordMustVerify) {
     station.config.AdminPassword = HashPassword("old");
-    for (std::string entry : {std::string("wrong"), std::string(kCancelMarker)}) {
-        SCOPED_TRACE(entry);
+    for (const std::optional<std::string>& entry :
+         {std::optional<std::string>("wrong"), std::optional<std::string>()}) {
+        SCOPED_TRACE(entry.value_or("(cancelled)"));
         ui.shown.clear();
         ui.passwordAnswers = {entry};
         ChangeAdministratorPassword(station);
@@ -72,11 +73,11 @@ TEST_F(PasswordChangeFixture, MistypedConfirmationAsksAgainAndCancelEnds) {
     EXPECT_TRUE(ui.passwordAnswers.empty());
 
     // A cancelled confirmation ends without a change; a cancelled new password leaves the administrator locked.
-    ui.passwordAnswers = {"other", kCancelMarker};
+    ui.passwordAnswers = {"other", std::nullopt};
     ChangeAdministratorPassword(station);
     EXPECT_TRUE(VerifyPassword("new2", station.config.AdminPassword));
     station.EnteredPassword = "new2";
-    ui.passwordAnswers = {kCancelMarker};
+    ui.passwordAnswers = {std::nullopt};
     ChangeAdministratorPassword(station);
     EXPECT_FALSE(IsAdministratorUnlocked(station));
 }
@@ -108,7 +109,7 @@ TEST_F(PasswordChangeFixture, EmployeePasswordKeepsTheAdministratorUnlocked) {
 
     // Already unlocked: no administrator prompt; a cancel leaves everything as it was.
     ui.shown.clear();
-    ui.passwordAnswers = {kCancelMarker};
+    ui.passwordAnswers = {std::nullopt};
     ChangeEmployeePassword(station);
     EXPECT_EQ(Prompts(), "? Enter the new Employee password.\n");
     EXPECT_TRUE(VerifyPassword("leave3", station.config.VacationPassword));

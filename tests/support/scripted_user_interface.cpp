@@ -46,10 +46,10 @@ std::optional<std::string> ScriptedUserInterface::InputBox(const std::string& pr
     return a;
 }
 
-std::string ScriptedUserInterface::AskPassword(const std::string& prompt) {
+std::optional<std::string> ScriptedUserInterface::AskPassword(const std::string& prompt) {
     Modal();
     Record({"password", prompt, "Password"});
-    if (passwordAnswers.empty()) return kCancelMarker;
+    if (passwordAnswers.empty()) return std::nullopt;
     auto a = passwordAnswers.front();
     passwordAnswers.pop_front();
     return a;

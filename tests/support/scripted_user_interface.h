@@ -28,7 +28,7 @@ public:
     std::deque<bool> yesNoAnswers;
     std::deque<bool> okCancelAnswers;
     std::deque<std::optional<std::string>> inputAnswers;
-    std::deque<std::string> passwordAnswers;
+    std::deque<std::optional<std::string>> passwordAnswers;  // nullopt: Cancel
     std::vector<ShownMessage> shown;
     int doEventsCalls = 0;
     int unattendedSeconds = 0;
@@ -46,7 +46,7 @@ public:
     YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
                                         const std::string& defaultText) override;
-    std::string AskPassword(const std::string& prompt) override;
+    std::optional<std::string> AskPassword(const std::string& prompt) override;
     void SetBusy(bool b) override { busy = b; }
     void SetUnattended(int seconds) override { unattendedSeconds = seconds; }
     void DoEvents(int times) override;

@@ -27,7 +27,7 @@ public:
                                         const std::string& defaultText) override {
         return inner_.InputBox(prompt, caption, defaultText);
     }
-    std::string AskPassword(const std::string& prompt) override { return inner_.AskPassword(prompt); }
+    std::optional<std::string> AskPassword(const std::string& prompt) override { return inner_.AskPassword(prompt); }
     void SetBusy(bool busy) override { inner_.SetBusy(busy); }
     void DoEvents(int times) override { inner_.DoEvents(times); }
     void Beep() override { inner_.Beep(); }

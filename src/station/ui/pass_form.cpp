@@ -6,17 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/user_interface.h"
-
 namespace tribolog {
 
-namespace {
-QString CancelMarkerText() {
-    return QString::fromLatin1(kCancelMarker);
-}
-}  // namespace
-
-PassForm::PassForm(QWidget* parent) : QDialog(parent), entered_(CancelMarkerText()) {
+PassForm::PassForm(QWidget* parent) : QDialog(parent) {
     setObjectName("PassForm");
     setWindowTitle("Password");
     setModal(true);
@@ -29,7 +21,6 @@ PassForm::PassForm(QWidget* parent) : QDialog(parent), entered_(CancelMarkerText
     edit_->setObjectName("PassEdit");
     edit_->setEchoMode(QLineEdit::Password);
     edit_->setStyleSheet("lineedit-password-character: 42;");  // "*"
-    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) { entered_ = text; });
 
     okBut_ = new QPushButton("&OK", this);
     okBut_->setObjectName("PassOKBut");
@@ -56,18 +47,8 @@ void PassForm::SetPrompt(const QString& prompt) {
     label_->setText(prompt);
 }
 
-bool PassForm::WasCancelled() const {
-    return entered_ == CancelMarkerText();
-}
-
-void PassForm::done(int result) {
-    if (result == QDialog::Accepted) {
-        // OK without typing is an empty entry, not a cancellation.
-        if (entered_ == CancelMarkerText()) entered_.clear();
-    } else {
-        entered_ = CancelMarkerText();
-    }
-    QDialog::done(result);
+QString PassForm::Entered() const {
+    return edit_->text();
 }
 
 }  // namespace tribolog

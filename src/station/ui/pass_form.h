@@ -1,6 +1,6 @@
 #pragma once
-// The password window: one prompt, one hidden entry. Its result is the typed text, an empty text when OK is
-// pressed without typing, or kCancelMarker when the window is cancelled (Cancel, Escape or the close box).
+// The password window: one prompt, one hidden entry. OK (or Enter) accepts what is typed, which may be nothing;
+// Cancel, Escape and the close box reject it.
 
 #include <QDialog>
 #include <QString>
@@ -17,24 +17,19 @@ public:
     explicit PassForm(QWidget* parent = nullptr);
 
     void SetPrompt(const QString& prompt);
-    // The entry, or kCancelMarker (as Latin-1 text) when cancelled; valid once the window has closed.
-    QString Entered() const { return entered_; }
-    bool WasCancelled() const;
+    // What is typed; the caller reads it once the window was accepted.
+    QString Entered() const;
 
     QLabel* PassFormLabel() const { return label_; }
     QLineEdit* PassEdit() const { return edit_; }
     QPushButton* PassOKBut() const { return okBut_; }
     QPushButton* PassCancelBut() const { return cancelBut_; }
 
-protected:
-    void done(int result) override;
-
 private:
     QLabel* label_;
     QLineEdit* edit_;
     QPushButton* okBut_;
     QPushButton* cancelBut_;
-    QString entered_;
 };
 
 }  // namespace tribolog

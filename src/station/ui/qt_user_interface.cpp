@@ -114,16 +114,17 @@ std::optional<std::string> QtUserInterface::InputBox(const std::string& prompt, 
     return FromQt(dialog.textValue());
 }
 
-std::string QtUserInterface::AskPassword(const std::string& prompt) {
+std::optional<std::string> QtUserInterface::AskPassword(const std::string& prompt) {
     return AskPasswordWithCaption(prompt, "");
 }
 
-std::string QtUserInterface::AskPasswordWithCaption(const std::string& prompt, const std::string& caption) {
+std::optional<std::string> QtUserInterface::AskPasswordWithCaption(const std::string& prompt,
+                                                                   const std::string& caption) {
     PassForm form(parent_);
     form.SetPrompt(ToQt(prompt));
     if (!caption.empty()) form.setWindowTitle(ToQt(caption));
     RunModal(form);
-    if (form.WasCancelled()) return kCancelMarker;
+    if (form.result() != QDialog::Accepted) return std::nullopt;  // Cancel, Escape or the close box
     return FromQt(form.Entered());
 }
 

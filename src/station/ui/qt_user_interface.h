@@ -37,8 +37,8 @@ public:
     YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
                                         const std::string& defaultText) override;
-    std::string AskPassword(const std::string& prompt) override;
-    std::string AskPasswordWithCaption(const std::string& prompt, const std::string& caption) override;
+    std::optional<std::string> AskPassword(const std::string& prompt) override;
+    std::optional<std::string> AskPasswordWithCaption(const std::string& prompt, const std::string& caption) override;
     void SetBusy(bool busy) override;
     void DoEvents(int times) override;
     void Beep() override;

@@ -17,7 +17,7 @@ namespace {
 struct PasswordCase {
     const char* name;
     std::function<void(PassForm*)> act;
-    std::string expected;
+    std::optional<std::string> expected;
 };
 
 class AskPasswordCases : public ::testing::TestWithParam<PasswordCase> {};
@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        QTest::keyClicks(f->PassEdit(), "abc");
                                        QTest::mouseClick(f->PassCancelBut(), Qt::LeftButton);
                                    },
-                                   kCancelMarker},
+                                   std::nullopt},
                       PasswordCase{"EscapeCancels", [](PassForm* f) { QTest::keyClick(f->PassEdit(), Qt::Key_Escape); },
-                                   kCancelMarker},
+                                   std::nullopt},
                       PasswordCase{"AccentsArriveInTheCodePage",
                                    [](PassForm* f) {
                                        f->PassEdit()->setText(QString::fromUtf8("caf\xc3\xa9"));
@@ -78,7 +78,6 @@ TEST(PassForm, Layout) {
     EXPECT_EQ(form.PassFormLabel()->text(), "Please enter the password.");
     EXPECT_EQ(form.PassOKBut()->text(), "&OK");
     EXPECT_EQ(form.PassCancelBut()->text(), "&Cancel");
-    EXPECT_TRUE(form.WasCancelled());
 }
 
 }  // namespace

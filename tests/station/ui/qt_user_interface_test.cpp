@@ -104,7 +104,7 @@ TEST(QtUserInterface, UnattendedBoxesTakeTheirDefaultAnswerByThemselves) {
     test::WhenModalAppears(rescue);
     EXPECT_TRUE(ui.AskYesNo("Go on?"));
     test::WhenModalAppears(rescue);
-    EXPECT_EQ(ui.AskPassword("Password?"), kCancelMarker);
+    EXPECT_EQ(ui.AskPassword("Password?"), std::nullopt);
     EXPECT_FALSE(stayed);
 
     ui.SetUnattended(0);  // attended again: the box waits for its button
