@@ -66,9 +66,10 @@ TimeOfDay TimeOfDay::FromSeconds(int seconds) {
     return TimeOfDay{seconds / 3600, seconds / 60 % 60, seconds % 60};
 }
 
-std::string FormatMmDdYyyy(const Date& date) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", date.month, date.day, date.year);
+std::string FormatMmDdYyyy(const Date& date, std::string_view separator) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d%.*s%02d%.*s%04d", date.month, static_cast<int>(separator.size()),
+                  separator.data(), date.day, static_cast<int>(separator.size()), separator.data(), date.year);
     return buf;
 }
 

@@ -43,8 +43,9 @@ struct DateTime {
     auto operator<=>(const DateTime&) const = default;
 };
 
-// "MM/DD/YYYY", the month/day/year form the files use.
-std::string FormatMmDdYyyy(const Date& date);
+// "MM/DD/YYYY", the month/day/year form the files use; the log writes it with "-", reports with the locale's
+// separator.
+std::string FormatMmDdYyyy(const Date& date, std::string_view separator = "/");
 // "HH:MM:SS".
 std::string FormatHhMmSs(const TimeOfDay& time);
 

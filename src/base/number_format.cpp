@@ -34,6 +34,11 @@ std::string FormatWhole(long value) {
     return std::string(buf, res.ptr);
 }
 
+std::string TwoDigits(long value) {
+    std::string text = FormatWhole(value);
+    return value >= 0 && value < 10 ? "0" + text : text;
+}
+
 std::string SignSpace(const std::string& number) {
     if (!number.empty() && number[0] == '-') return number;
     return " " + number;

@@ -9,6 +9,8 @@ namespace tribolog {
 // (7.5 -> "7.5", 0.5 -> ".5", -0.5 -> "-.5", 10 -> "10").
 std::string FormatSingle(float value);
 std::string FormatWhole(long value);
+// A whole number of at least two digits: "07", "12", "123".
+std::string TwoDigits(long value);
 // The sign-space form: one blank in front of a number that is not negative (" 3", "-1", " 7.5").
 std::string SignSpace(const std::string& number);
 inline std::string SignSpace(long value) {

@@ -67,6 +67,16 @@ std::vector<std::string_view> SplitCommas(std::string_view line) {
     }
 }
 
+std::vector<std::string> SplitWords(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::string_view rest = TrimView(text); !rest.empty();) {
+        const size_t end = rest.find_first_of(" \t");
+        words.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : TrimView(rest.substr(end));
+    }
+    return words;
+}
+
 namespace {
 // Length of the number at the start of `t` (sign, digits, point, digits, exponent); 0 when there is none.
 size_t NumberPrefixLength(std::string_view t) {

@@ -18,6 +18,9 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);
 // Splits at every comma; "a,,b" gives three fields, "" gives one empty field.
 std::vector<std::string_view> SplitCommas(std::string_view line);
+// The words of a command written in a setting: split at runs of blanks and tabs, none empty (" a  b\t" gives
+// "a" and "b").
+std::vector<std::string> SplitWords(std::string_view text);
 // The number at the start of the text after leading blanks ("12abc" 12, "-1.5" -1.5, ".5" 0.5, "1e3" 1000,
 // "abc" 0), as the files' readers take numbers.
 double LeadingNumber(std::string_view text);

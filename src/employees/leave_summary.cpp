@@ -12,10 +12,6 @@ void AddLine(std::string& out, const std::string& line) {
     out += "\r\n";
 }
 
-std::string TwoDigits(int n) {
-    return (n < 10 ? "0" : "") + FormatWhole(n);
-}
-
 }  // namespace
 
 std::string FormatAttendanceGrid(const std::string& attendance, int year) {

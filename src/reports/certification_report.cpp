@@ -48,7 +48,7 @@ bool GenerateCertificationReport(StationContext& station, ReportRequest& request
     }
 
     std::string csv;
-    AddLine(csv, FormatMmDdYyyyWith(day, separator));
+    AddLine(csv, FormatMmDdYyyy(day, separator));
     written = 0;
     for (int row = 0; row < table.EmployeeCount(); ++row) {
         if (!passes(row)) continue;

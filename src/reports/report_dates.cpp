@@ -8,13 +8,6 @@
 
 namespace tribolog {
 
-namespace {
-std::string TwoDigits(int value) {
-    std::string s = FormatWhole(value);
-    return s.size() < 2 ? "0" + s : s;
-}
-}  // namespace
-
 std::string TitleStamp(const DateTime& now, const DateFormats& formats) {
     return formats.ShortDate(now.date) + " " + FormatHhMmSs(now.time);
 }
@@ -48,10 +41,6 @@ std::string FormatMDYyyy(const Date& date, const std::string& separator) {
 
 std::string FormatMDYy(const Date& date, const std::string& separator) {
     return FormatWhole(date.month) + separator + FormatWhole(date.day) + separator + TwoDigits(date.year % 100);
-}
-
-std::string FormatMmDdYyyyWith(const Date& date, const std::string& separator) {
-    return TwoDigits(date.month) + separator + TwoDigits(date.day) + separator + FormatWhole(date.year);
 }
 
 std::string FormatHourMinuteBare(const TimeOfDay& time) {

@@ -20,10 +20,9 @@ std::string MonthName(int month);
 int ReportYearForMonth(int month, const Date& today, UserInterface& ui);
 // The separator the locale's short date puts between its numbers ("/" in the US, "." in Germany).
 std::string LocaleDateSeparator(const DateFormats& formats);
-// "m/d/yyyy", "m/d/yy" and "mm/dd/yyyy" with the locale's separator.
+// "m/d/yyyy" and "m/d/yy" with the locale's separator.
 std::string FormatMDYyyy(const Date& date, const std::string& separator);
 std::string FormatMDYy(const Date& date, const std::string& separator);
-std::string FormatMmDdYyyyWith(const Date& date, const std::string& separator);
 // "7:5" for 07:05: hour and minute without leading zeros.
 std::string FormatHourMinuteBare(const TimeOfDay& time);
 // "07:05".

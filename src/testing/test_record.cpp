@@ -1,5 +1,6 @@
 #include "testing/test_record.h"
 
+#include "base/calendar.h"
 #include "base/file_util.h"
 #include "base/number_format.h"
 #include "base/user_interface.h"
@@ -15,11 +16,6 @@ constexpr int kEventRoundsBetweenAttempts = 100;
 std::string PadTo(std::string text, size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
-}
-
-std::string TwoDigits(int n) {
-    std::string s = FormatWhole(n);
-    return s.size() < 2 ? "0" + s : s;
 }
 
 // "-" for a strap that was not used and read above the range; otherwise the value.
@@ -40,7 +36,7 @@ std::string FormatMegohms(float value) {
 
 std::string FormatTestRecord(const EmployeeRecord& employee, const DateTime& when, const TestResult& result) {
     std::string line = PadTo(employee.FullName, 20) + ", " + PadTo(employee.Id, 19) + ", ";
-    line += TwoDigits(when.date.month) + "-" + TwoDigits(when.date.day) + "-" + FormatWhole(when.date.year);
+    line += FormatMmDdYyyy(when.date, "-");
     line += ", " + FormatHhMmSs(when.time) + ", ";
     if (result.ComFail) return line + kComFailFields;
     line += result.WristStat + ", " + result.LeftStat + ", " + result.RightStat + ", ";

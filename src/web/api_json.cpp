@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "base/number_format.h"
 #include "web/station_monitor.h"
 #include "web/web_text.h"
 
@@ -10,10 +11,6 @@ namespace tribolog::web {
 
 namespace {
 using nlohmann::json;
-
-std::string TwoDigits(int v) {
-    return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
-}
 
 json Megohms(float value) {
     return std::isnan(value) ? json(nullptr) : json(std::round(value * 100.0) / 100.0);

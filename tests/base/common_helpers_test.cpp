@@ -25,6 +25,13 @@ TEST(Calendar, CarryAndDayArithmetic) {
     EXPECT_FALSE((Date{2003, 2, 29}).IsValid());
 }
 
+TEST(Calendar, MonthDayYearText) {
+    EXPECT_EQ(FormatMmDdYyyy(Date{2004, 3, 5}), "03/05/2004");
+    EXPECT_EQ(FormatMmDdYyyy(Date{2004, 12, 31}, "-"), "12-31-2004");
+    EXPECT_EQ(FormatMmDdYyyy(Date{2004, 1, 2}, "."), "01.02.2004");
+    EXPECT_EQ(FormatHhMmSs(TimeOfDay{7, 5, 9}), "07:05:09");
+}
+
 TEST(NumberFormat, SingleAndSignSpaceForms) {
     struct Case {
         float v;
@@ -36,6 +43,9 @@ TEST(NumberFormat, SingleAndSignSpaceForms) {
     EXPECT_EQ(SignSpace(-1), "-1");
     EXPECT_EQ(SignSpaceSingle(7.5f), " 7.5");
     EXPECT_EQ(FormatFixed(0.754, 2), "0.75");
+    for (auto [value, text] : {std::pair{0L, "00"}, {7L, "07"}, {12L, "12"}, {123L, "123"}, {-1L, "-1"}}) {
+        EXPECT_EQ(TwoDigits(value), text) << value;
+    }
 }
 
 TEST(NumberFormat, IgnoresGermanLocale) {
@@ -55,6 +65,8 @@ TEST(TextUtil, LeadingNumberAndSplit) {
     EXPECT_TRUE(IsNumberText(" 7.5 "));
     EXPECT_FALSE(IsNumberText("7.5x"));
     EXPECT_EQ(SplitCommas("a,,b").size(), 3u);
+    EXPECT_EQ(SplitWords(" ntpdate  -b\tpool "), (std::vector<std::string>{"ntpdate", "-b", "pool"}));
+    EXPECT_TRUE(SplitWords(" \t ").empty());
     EXPECT_TRUE(EqualsIgnoreCase("names.txt", "NAMES.TXT"));
     EXPECT_EQ(ToUpper("doe, j\xE9r\xF4me"), "DOE, J\xC9R\xD4ME");
 }

@@ -10,13 +10,13 @@
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
-#include "base/launcher.h"
 #include "reports/report_request.h"
 #include "scheduler/schedule_file.h"
 #include "scheduler/scheduler_jobs.h"
 #include "scheduler/smtp_transport.h"
 #include "smtp_sink.h"
 #include "station/station_context.h"
+#include "support/recording_launcher.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 
@@ -38,16 +38,6 @@ struct RecordingJobs : SchedulerJobs {
         calls.push_back("SendNames");
         return succeed;
     }
-};
-
-struct RecordingLauncher : Launcher {
-    std::vector<std::string> batchFiles;
-    bool StartProgram(const std::string&, const std::vector<std::string>&, bool) override { return false; }
-    bool StartBatchFile(const std::string& path) override {
-        batchFiles.push_back(path);
-        return true;
-    }
-    bool OpenDocument(const std::string&) override { return false; }
 };
 
 struct RecordingView : ScheduleView {
@@ -103,7 +93,7 @@ protected:
     StationContext station_{ui_, clock_, *formats_};
     ReportRequest request_;
     RecordingJobs jobs_;
-    RecordingLauncher launcher_;
+    test::RecordingLauncher launcher_;
     SmtpTransport transport_{sink_->Settings()};
     Scheduler scheduler_{station_, request_, transport_, jobs_, &launcher_};
     RecordingView view_;
@@ -224,7 +214,8 @@ TEST_F(SchedulerTest, LinesDueTogetherRunInOrderEachSavedAfterItsRun) {
               PassOutcome::Continue);
     EXPECT_EQ(jobs_.calls, (std::vector<std::string>{"Combiner", "GetNames"}));
     // M2Task.BAT is started in any letter case; the missing M1Task.BAT is no error and the notice goes anyway.
-    EXPECT_EQ(launcher_.batchFiles, std::vector<std::string>{dir_.File("M2Task.BAT")});
+    const std::vector<test::RecordingLauncher::Start> started = {{"/bin/sh", {dir_.File("M2Task.BAT")}}};
+    EXPECT_EQ(launcher_.started, started);
     ASSERT_EQ(view_.displayed.size(), 4u);
     EXPECT_EQ(view_.saved, 4);
     const std::string combinerLine =

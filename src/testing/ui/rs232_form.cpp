@@ -7,17 +7,17 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "base/file_util.h"
 #include "base/launcher.h"
 #include "base/number_format.h"
 #include "base/serial_port.h"
-#include "base/text_util.h"
 #include "employees/employee_password.h"
 #include "station/resource_texts.h"
 #include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"
 #include "station/ui/qt_user_interface.h"
+#include "testing/clock_synchronisation.h"
 #include "testing/name_change.h"
+#include "testing/strap_prompt.h"
 #include "testing/test_record.h"
 #include "testing/test_run.h"
 #include "testing/ui/cartoon_form.h"
@@ -45,10 +45,6 @@ QLabel* MakeLabel(QWidget* parent, const char* objectName, const QString& text =
 
 QString Resource(int number) {
     return ToQt(ResourceText(number));
-}
-
-std::string TwoDigits(int n) {
-    return n < 10 ? "0" + FormatWhole(n) : FormatWhole(n);
 }
 
 void SetPoints(QLabel* label, int points, bool bold = false) {
@@ -235,7 +231,7 @@ void RS232Form::SetText(QLabel* label, const std::string& text) {
 void RS232Form::Open() {
     const StationConfig& config = station_.config;
     InUse inUse(*this);
-    SynchroniseClock();
+    if (services_.launcher != nullptr) SynchroniseClock(station_, *services_.launcher);
     FillOperatorFields();
     station_.LastTestedEmployee = employee_;
 
@@ -270,52 +266,19 @@ void RS232Form::FillOperatorFields() {
     title_->setStyleSheet(QString());
     instruction_->setStyleSheet(kLightYellow);
     SetPoints(instruction_, 12);
-    std::string instruction = "Please plug in wrist strap, Step on foot plate, Press and hold the button.";
-    std::string wristUsage = ResourceText(113), footUsage = ResourceText(113);
-    if (e.WristRequired == -1 && e.FootRequired == 0) {
-        footUsage = ResourceText(115);
-        footLow_->setEnabled(false);
-        footHigh_->setEnabled(false);
-        instruction = "Please plug in wrist strap, Press and hold the button.";
-    } else if (e.WristRequired == 0 && e.FootRequired == -1) {
-        wristUsage = ResourceText(115);
-        wristLow_->setEnabled(false);
-        wristHigh_->setEnabled(false);
-        instruction = "Step on foot plate, Press and hold the button.";
-    } else if (e.WristRequired == 0 && e.FootRequired == 0) {
-        wristUsage = footUsage = ResourceText(114);
-    }
-    SetText(wristUsage_, wristUsage);
-    SetText(footUsage_, footUsage);
-    SetText(instruction_, instruction);
+    const StrapPrompt prompt = StrapPromptFor(e.WristRequired, e.FootRequired);
+    SetText(wristUsage_, prompt.wristUsage);
+    SetText(footUsage_, prompt.footUsage);
+    SetText(instruction_, prompt.instruction);
+    // A limit that does not apply is greyed.
+    wristLow_->setEnabled(prompt.wristLimitsApply);
+    wristHigh_->setEnabled(prompt.wristLimitsApply);
+    footLow_->setEnabled(prompt.footLimitsApply);
+    footHigh_->setEnabled(prompt.footLimitsApply);
 
     DateTime now = station_.clock.Now();
-    SetText(date_, TwoDigits(now.date.month) + "-" + TwoDigits(now.date.day) + "-" + FormatWhole(now.date.year));
+    SetText(date_, FormatMmDdYyyy(now.date, "-"));
     SetText(time_, FormatHhMmSs(now.time));
-}
-
-// The site's clock synchronisation, when installed: SYNCH.BAT, and the time command when NET.BAT or NET.PIF
-// marks the station as one that sets its clock from a server. Neither is waited for.
-void RS232Form::SynchroniseClock() {
-    if (services_.launcher == nullptr) return;
-    const StationConfig& config = station_.config;
-    std::string synch = ResolvePath(config.AppFile("SYNCH.BAT"));
-    if (FileExists(synch)) services_.launcher->StartBatchFile(synch);
-    if (FileExists(ResolvePath(config.AppFile("NET.BAT"))) || FileExists(ResolvePath(config.AppFile("NET.PIF")))) {
-        auto command = station_.site.Get("clock", "command");
-        if (command && !Trim(*command).empty()) {
-            std::vector<std::string> words;
-            std::string_view rest = TrimView(*command);
-            while (!rest.empty()) {
-                size_t end = rest.find_first_of(" \t");
-                words.emplace_back(rest.substr(0, end));
-                rest = end == std::string_view::npos ? std::string_view() : TrimView(rest.substr(end));
-            }
-            std::string program = words.front();
-            words.erase(words.begin());
-            services_.launcher->StartProgram(program, words, true);
-        }
-    }
 }
 
 // Every step is tried even after a failure; only the first failure is reported.
@@ -386,9 +349,9 @@ void RS232Form::ResetTesterInput() {
 void RS232Form::ShowPrompt() {
     if (pressForm_) return;
     const std::optional<EmployeeRecord> e = CurrentEmployee();
-    const bool neither = e && e->WristRequired == 0 && e->FootRequired == 0;
+    const bool rockerLine = e && StrapPromptFor(e->WristRequired, e->FootRequired).rockerLine;
     pressForm_ = new PressForm(
-        neither, [this](bool wanted) { input_.ReadingWanted = wanted; }, this);
+        rockerLine, [this](bool wanted) { input_.ReadingWanted = wanted; }, this);
     pressForm_->show();
 }
 

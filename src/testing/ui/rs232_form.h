@@ -82,7 +82,6 @@ protected:
 private:
     void BuildWindow();
     void FillOperatorFields();
-    void SynchroniseClock();
     void OpenTesterPort();
     void OnReadingTimer();
     void OnLeaveTimer();

@@ -18,29 +18,18 @@
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
-#include "base/launcher.h"
 #include "reports/report_request.h"
 #include "reports/ui/individual_employee_selection_form.h"
 #include "reports/ui/report_menus.h"
 #include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"
 #include "station/ui/qt_printer.h"
+#include "support/recording_launcher.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
 namespace {
-
-struct RecordingLauncher : Launcher {
-    std::vector<std::pair<std::string, std::vector<std::string>>> started;
-    bool succeed = true;
-    bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool) override {
-        started.emplace_back(program, arguments);
-        return succeed;
-    }
-    bool StartBatchFile(const std::string& path) override { return StartProgram("/bin/sh", {path}, false); }
-    bool OpenDocument(const std::string& path) override { return StartProgram("open", {path}, false); }
-};
 
 struct WindowFixture {
     WindowFixture()
@@ -71,7 +60,7 @@ struct WindowFixture {
     std::unique_ptr<DateFormats> formats;
     StationContext station;
     ReportRequest request;
-    RecordingLauncher launcher;
+    test::RecordingLauncher launcher;
     std::unique_ptr<ReportMenus> menus;
 };
 
