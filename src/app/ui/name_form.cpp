@@ -30,6 +30,7 @@
 #include "station/resource_texts.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
+#include "station/ui/form_helpers.h"
 #include "station/ui/printer_check_form.h"
 #include "station/ui/qt_user_interface.h"
 #include "station/ui/settings_windows.h"
@@ -44,15 +45,11 @@ namespace {
 const QColor kLightCyan(224, 255, 255);
 const QColor kPromptDesignColour(0, 0, 160);
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int pointSize, bool bold) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
+// The typing modes' lines: centred, wrapped, large.
+QLabel* Line(QWidget* parent, const char* name, int points, bool bold) {
+    QLabel* label = forms::Label(name, parent, points, bold);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
     return label;
 }
 
@@ -145,21 +142,19 @@ void NameForm::CreateIdentificationArea() {
     typingArea_ = new QWidget(central);
     auto* column = new QVBoxLayout(typingArea_);
     column->setContentsMargins(24, 24, 24, 24);
-    welcomeLabel_ = MakeLabel(typingArea_, "WelcomeLabel", 36, true);
-    scanYourBadgeLabel_ = MakeLabel(typingArea_, "ScanYourBadgeLabel", 28, true);
-    typeYourNameLabel_ = MakeLabel(typingArea_, "TypeYourNameLabel", 28, true);
-    typeYourBadgeLabel_ = MakeLabel(typingArea_, "TypeYourBadgeLabel", 28, true);
-    typeYourIdLabel_ = MakeLabel(typingArea_, "TypeYourIDLabel", 28, true);
-    moreNameLabel_ = MakeLabel(typingArea_, "MoreNameLabel", 16, false);
+    welcomeLabel_ = Line(typingArea_, "WelcomeLabel", 36, true);
+    scanYourBadgeLabel_ = Line(typingArea_, "ScanYourBadgeLabel", 28, true);
+    typeYourNameLabel_ = Line(typingArea_, "TypeYourNameLabel", 28, true);
+    typeYourBadgeLabel_ = Line(typingArea_, "TypeYourBadgeLabel", 28, true);
+    typeYourIdLabel_ = Line(typingArea_, "TypeYourIDLabel", 28, true);
+    moreNameLabel_ = Line(typingArea_, "MoreNameLabel", 16, false);
     nameOrIdText_ = new QLineEdit(typingArea_);
     nameOrIdText_->setObjectName("NameOrIDText");
     nameOrIdText_->setAlignment(Qt::AlignCenter);
     nameOrIdText_->setMaximumWidth(700);
-    QFont entryFont = nameOrIdText_->font();
-    entryFont.setPointSize(24);
-    nameOrIdText_->setFont(entryFont);
-    lastPersonLabel_ = MakeLabel(typingArea_, "LastPersonLabel", 14, false);
-    timeLabel_ = MakeLabel(typingArea_, "TimeLabel", 14, false);
+    forms::SetFontSize(nameOrIdText_, 24);
+    lastPersonLabel_ = Line(typingArea_, "LastPersonLabel", 14, false);
+    timeLabel_ = Line(typingArea_, "TimeLabel", 14, false);
     for (QLabel* prompt : {scanYourBadgeLabel_, typeYourNameLabel_, typeYourBadgeLabel_, typeYourIdLabel_}) {
         SetTextColour(prompt, kPromptDesignColour);
     }
@@ -180,7 +175,7 @@ void NameForm::CreateIdentificationArea() {
     column->addWidget(timeLabel_);
 
     // Created after the typing area so that they lie above it.
-    selectYourNameLabel_ = MakeLabel(central, "SelectYourNameLabel", 11, true);
+    selectYourNameLabel_ = Line(central, "SelectYourNameLabel", 11, true);
     selectYourNameLabel_->setText(
         "Please Select Your Name (click with mouse, or use arrow keys, or type in name or line number, and press "
         "Enter)");

@@ -31,11 +31,6 @@ CertificationSettingsWindow::CertificationSettingsWindow(StationConfig& config, 
     for (QRadioButton* r : {CertExRadio1, CertExRadio2, CertExRadio3}) group->addButton(r);
     (e.ExpiredAccess == 1 ? CertExRadio1 : e.ExpiredAccess == 2 ? CertExRadio2 : CertExRadio3)->setChecked(true);
 
-    auto* ok = Button("OKBut", "OK", this);
-    auto* cancel = Button("CancelBut", "Cancel", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     auto* days = new QLabel(
         "Days before the certification expiration date to give a warning notice . Set to -1 to disable.  Set to 30 "
@@ -57,10 +52,7 @@ CertificationSettingsWindow::CertificationSettingsWindow(StationConfig& config, 
     passwordRow->addWidget(CertExEdit3);
     layout->addLayout(passwordRow);
     layout->addWidget(CertExRadio3);
-    layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &CertificationSettingsWindow::Ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(forms::OkCancelRow(this, &CertificationSettingsWindow::Ok));
 }
 
 void CertificationSettingsWindow::Ok() {

@@ -1,7 +1,6 @@
 #include "station/ui/directories_window.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "station/settings_edits.h"
@@ -27,17 +26,10 @@ DirectoriesWindow::DirectoriesWindow(const StationConfig& config, QWidget* paren
     form->addRow("Measurement data file Log.txt", LogText);
     form->addRow("Report .txt files", ReportTxtText);
     form->addRow("Report .csv  files", ReportCSVText);
-    auto* ok = Button("OKBut", "OK", this);
-    auto* cancel = Button("CancelBut", "Cancel", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(new QLabel("Normally these are left blank to use the local directory on this computer.", this));
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(forms::OkCancelRow<QDialog>(this, &QDialog::accept));
 }
 
 void DirectoriesWindow::ApplyTo(StationConfig& config, UserInterface& ui) const {

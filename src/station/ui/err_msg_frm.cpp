@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "station/ui/form_helpers.h"
+
 namespace tribolog {
 
 ErrMsgFrm::ErrMsgFrm(bool readerConfigured, QWidget* parent)
@@ -19,10 +21,7 @@ ErrMsgFrm::ErrMsgFrm(bool readerConfigured, QWidget* parent)
     labelText_->setWordWrap(true);
     labelText_->setAlignment(Qt::AlignCenter);
     labelText_->setMinimumWidth(420);
-    QFont font = labelText_->font();
-    font.setPointSize(12);
-    font.setBold(true);
-    labelText_->setFont(font);
+    forms::SetFontSize(labelText_, 12, true);
     SetColours(Qt::red, Qt::white);
 
     okBut_ = new QPushButton("OK", this);

@@ -1,8 +1,11 @@
 #pragma once
-// Small builders shared by the settings windows: named controls, so a control is found by the name the
-// windows' descriptions use.
+// Small builders shared by the windows: named controls, so a control is found by the name the windows'
+// descriptions use, and font sizes that keep the family the style chose.
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +20,18 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 
+// Sets the size (and weight) of the widget's font; 0 points leaves the size.
+inline void SetFontSize(QWidget* widget, int points, bool bold = false) {
+    QFont font = widget->font();
+    if (points > 0) font.setPointSize(points);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+inline QLabel* Label(const char* name, QWidget* parent, int points = 0, bool bold = false) {
+    auto* label = Named(new QLabel(parent), name);
+    if (points > 0 || bold) SetFontSize(label, points, bold);
+    return label;
+}
 inline QLineEdit* Edit(const char* name, const QString& text, QWidget* parent) {
     return Named(new QLineEdit(text, parent), name);
 }
@@ -32,6 +47,18 @@ inline QPushButton* Button(const char* name, const QString& caption, QWidget* pa
     auto* b = Named(new QPushButton(caption, parent), name);
     b->setAutoDefault(false);
     return b;
+}
+
+// The OK and Cancel row of a settings window, in the desktop's order: OK runs `ok` (which accepts the window
+// when the entries are good), Cancel rejects. Other buttons join the row with QDialogButtonBox::ActionRole.
+template <typename Window>
+QDialogButtonBox* OkCancelRow(Window* window, void (Window::*ok)()) {
+    auto* row = new QDialogButtonBox(window);
+    row->addButton(Button("OKBut", "OK", window), QDialogButtonBox::AcceptRole);
+    row->addButton(Button("CancelBut", "Cancel", window), QDialogButtonBox::RejectRole);
+    QObject::connect(row, &QDialogButtonBox::accepted, window, ok);
+    QObject::connect(row, &QDialogButtonBox::rejected, window, &QDialog::reject);
+    return row;
 }
 
 }  // namespace tribolog::forms

@@ -1,7 +1,6 @@
 #include "station/ui/general_settings_window.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "base/serial_port.h"
@@ -61,22 +60,16 @@ GeneralSettingsWindow::GeneralSettingsWindow(StationConfig& config, UserInterfac
     grid->addWidget(AllowOfflineTestingCheck, row, 1);
     grid->addWidget(new QLabel("( Will not charge battery and will allow unauthorized door entry)", this), row, 2);
 
-    auto* ok = Button("OKBut", "OK", this);
-    auto* cancel = Button("CancelBut", "Cancel", this);
+    QDialogButtonBox* buttons = forms::OkCancelRow(this, &GeneralSettingsWindow::Ok);
     auto* employeeSel = Button("EmployeeSelBut", "Employee selection", this);
     employeeSel->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(employeeSel);
+    buttons->addButton(employeeSel, QDialogButtonBox::ActionRole);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 
     connect(changeFont, &QPushButton::clicked, this, &GeneralSettingsWindow::ChangeFontName);
     connect(employeeSel, &QPushButton::clicked, this, &GeneralSettingsWindow::OpenEmployeeSelection);
-    connect(ok, &QPushButton::clicked, this, &GeneralSettingsWindow::Ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void GeneralSettingsWindow::ChangeFontName() {

@@ -71,11 +71,6 @@ ReaderSettingsWindow::ReaderSettingsWindow(StationConfig& config, UserInterface&
     proxLayout->addWidget(ProxUseMiddleCharsTextBox, 1, 1);
     proxLayout->addWidget(new QLabel("bits", proxFrame), 1, 2);
 
-    auto* ok = Button("OKBut", "OK", this);
-    auto* cancel = Button("CancelBut", "Cancel", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(wedgeFrame);
     auto* portRow = new QHBoxLayout;
@@ -83,15 +78,13 @@ ReaderSettingsWindow::ReaderSettingsWindow(StationConfig& config, UserInterface&
     portRow->addWidget(ProxComPortTextBox);
     layout->addLayout(portRow);
     layout->addWidget(proxFrame);
-    layout->addLayout(buttons);
+    layout->addWidget(forms::OkCancelRow(this, &ReaderSettingsWindow::Ok));
 
     OptionChanged();
     for (QRadioButton* b : {OptionAll, OptionFirst, OptionMiddle, OptionLast})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on) OptionChanged();
         });
-    connect(ok, &QPushButton::clicked, this, &ReaderSettingsWindow::Ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ReaderSettingsWindow::OptionChanged() {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "station/station_config.h"
+#include "station/ui/form_helpers.h"
 
 namespace tribolog {
 
@@ -73,10 +74,7 @@ TitleForm::TitleForm(QWidget* parent, int closeAfterMs) : QDialog(parent) {
     titleLabel_ = new QLabel(TitleLine(), this);
     titleLabel_->setObjectName("TitleLabel");
     titleLabel_->setAlignment(Qt::AlignCenter);
-    QFont font = titleLabel_->font();
-    font.setPointSize(16);
-    font.setBold(true);
-    titleLabel_->setFont(font);
+    forms::SetFontSize(titleLabel_, 16, true);
 
     auto* vendor = new QLabel(
         "Tribolog ESD test station software\n"

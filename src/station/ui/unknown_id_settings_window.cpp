@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "station/settings_edits.h"
@@ -46,21 +45,13 @@ UnknownIdSettingsWindow::UnknownIdSettingsWindow(StationConfig& config, UserInte
     form->addRow(FootCheck);
     form->addRow("Work group prefix", WorkGroupText);
 
-    auto* ok = Button("OKBut", "OK", this);
-    auto* cancel = Button("CancelBut", "Cancel", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     for (QCheckBox* c : {EnableUnkownCheck, AskNameCheck, AllowNameChangeCheck, AllowIdChangeOnNameCheck})
         layout->addWidget(c);
     layout->addWidget(new QLabel("Unknown ID message", this));
     layout->addWidget(UnknownIDmessageText);
     layout->addWidget(defaults);
-    layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &UnknownIdSettingsWindow::Ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(forms::OkCancelRow(this, &UnknownIdSettingsWindow::Ok));
 }
 
 void UnknownIdSettingsWindow::Ok() {

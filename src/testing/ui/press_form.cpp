@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "station/resource_texts.h"
+#include "station/ui/form_helpers.h"
 #include "station/ui/qt_user_interface.h"
 #include "testing/ui/strap_pictures.h"
 
@@ -18,10 +19,7 @@ PressForm::PressForm(bool showRockerLine, std::function<void(bool)> readingWante
     auto* lines = new QVBoxLayout;
     for (int number : {166, 167, 168, 169}) {
         auto* label = new QLabel(ToQt(ResourceText(number)), this);
-        QFont font = label->font();
-        font.setPointSize(12);
-        font.setBold(true);
-        label->setFont(font);
+        forms::SetFontSize(label, 12, true);
         if (number == 168) {
             label->setObjectName("RockerLabel");
             label->setVisible(showRockerLine);

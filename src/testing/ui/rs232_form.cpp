@@ -14,6 +14,7 @@
 #include "station/resource_texts.h"
 #include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"
+#include "station/ui/form_helpers.h"
 #include "station/ui/qt_user_interface.h"
 #include "testing/clock_synchronisation.h"
 #include "testing/name_change.h"
@@ -37,21 +38,8 @@ constexpr const char* kLightYellow = "background-color: #ffffc0;";
 constexpr const char* kRed = "background-color: #ff0000; color: white;";
 constexpr const char* kGreen = "background-color: #00c000; color: white;";
 
-QLabel* MakeLabel(QWidget* parent, const char* objectName, const QString& text = QString()) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
 QString Resource(int number) {
     return ToQt(ResourceText(number));
-}
-
-void SetPoints(QLabel* label, int points, bool bold = false) {
-    QFont font = label->font();
-    font.setPointSize(points);
-    font.setBold(bold);
-    label->setFont(font);
 }
 
 }  // namespace
@@ -127,15 +115,15 @@ void RS232Form::BuildWindow() {
 
     auto* operatorBox = new QGroupBox(Resource(103), this);
     auto* og = new QGridLayout(operatorBox);
-    name_ = MakeLabel(operatorBox, "NameLabel");
-    date_ = MakeLabel(operatorBox, "DateLabel");
-    time_ = MakeLabel(operatorBox, "TimeLabel");
-    wristUsage_ = MakeLabel(operatorBox, "WristUsageLabel");
-    footUsage_ = MakeLabel(operatorBox, "FootUsageLabel");
-    wristLow_ = MakeLabel(operatorBox, "WristLowLabel");
-    wristHigh_ = MakeLabel(operatorBox, "WristHighLabel");
-    footLow_ = MakeLabel(operatorBox, "FootLowLabel");
-    footHigh_ = MakeLabel(operatorBox, "FootHighLabel");
+    name_ = forms::Label("NameLabel", operatorBox);
+    date_ = forms::Label("DateLabel", operatorBox);
+    time_ = forms::Label("TimeLabel", operatorBox);
+    wristUsage_ = forms::Label("WristUsageLabel", operatorBox);
+    footUsage_ = forms::Label("FootUsageLabel", operatorBox);
+    wristLow_ = forms::Label("WristLowLabel", operatorBox);
+    wristHigh_ = forms::Label("WristHighLabel", operatorBox);
+    footLow_ = forms::Label("FootLowLabel", operatorBox);
+    footHigh_ = forms::Label("FootHighLabel", operatorBox);
     const std::pair<int, QLabel*> rows[] = {{104, name_},       {105, date_},      {106, time_},
                                             {107, wristUsage_}, {108, footUsage_}, {109, wristLow_},
                                             {111, wristHigh_},  {110, footLow_},   {112, footHigh_}};
@@ -148,11 +136,11 @@ void RS232Form::BuildWindow() {
 
     auto* actionBox = new QGroupBox(Resource(120), this);
     auto* al = new QVBoxLayout(actionBox);
-    title_ = MakeLabel(actionBox, "TitleLabel");
-    SetPoints(title_, 14, true);
-    instruction_ = MakeLabel(actionBox, "InstructionLabel");
+    title_ = forms::Label("TitleLabel", actionBox);
+    forms::SetFontSize(title_, 14, true);
+    instruction_ = forms::Label("InstructionLabel", actionBox);
     instruction_->setWordWrap(true);
-    received_ = MakeLabel(actionBox, "ReceivedLabel");
+    received_ = forms::Label("ReceivedLabel", actionBox);
     received_->setTextFormat(Qt::PlainText);
     al->addWidget(title_);
     al->addWidget(instruction_);
@@ -163,9 +151,9 @@ void RS232Form::BuildWindow() {
 
     auto* resultsBox = new QGroupBox(Resource(140), this);
     auto* rg = new QGridLayout(resultsBox);
-    wristResult_ = MakeLabel(resultsBox, "WristResultLabel");
-    leftResult_ = MakeLabel(resultsBox, "LeftResultLabel");
-    rightResult_ = MakeLabel(resultsBox, "RightResultLabel");
+    wristResult_ = forms::Label("WristResultLabel", resultsBox);
+    leftResult_ = forms::Label("LeftResultLabel", resultsBox);
+    rightResult_ = forms::Label("RightResultLabel", resultsBox);
     const QFont mono = FixedPitchFont("Courier");
     const std::pair<int, QLabel*> results[] = {{141, wristResult_}, {142, leftResult_}, {143, rightResult_}};
     row = 0;
@@ -177,9 +165,9 @@ void RS232Form::BuildWindow() {
         ++row;
     }
 
-    alsoGood_ = MakeLabel(this, "AlsoGoodLabel");
+    alsoGood_ = forms::Label("AlsoGoodLabel", this);
     alsoGood_->setStyleSheet("color: #008000;");
-    SetPoints(alsoGood_, 12, true);
+    forms::SetFontSize(alsoGood_, 12, true);
     alsoGood_->hide();
 
     cancel_ = new QPushButton(Resource(144), this);
@@ -265,7 +253,7 @@ void RS232Form::FillOperatorFields() {
     title_->clear();
     title_->setStyleSheet(QString());
     instruction_->setStyleSheet(kLightYellow);
-    SetPoints(instruction_, 12);
+    forms::SetFontSize(instruction_, 12);
     const StrapPrompt prompt = StrapPromptFor(e.WristRequired, e.FootRequired);
     SetText(wristUsage_, prompt.wristUsage);
     SetText(footUsage_, prompt.footUsage);
@@ -463,7 +451,7 @@ void RS232Form::ShowResultMessage(const TestResult& r) {
         SetText(instruction_, r.Text);
         title_->setStyleSheet(kGreen);
         instruction_->setStyleSheet(kGreen);
-        SetPoints(instruction_, 12);
+        forms::SetFontSize(instruction_, 12);
         return;
     }
     ShowFailure(r.Title, r.Text, r.TextPoints);
@@ -474,7 +462,7 @@ void RS232Form::ShowFailure(const std::string& title, const std::string& text, i
     SetText(instruction_, text);
     title_->setStyleSheet(kRed);
     instruction_->setStyleSheet(kRed);
-    SetPoints(instruction_, points);
+    forms::SetFontSize(instruction_, points);
     for (int i = 0; i < kFailureBeeps; ++i) station_.ui.Beep();
 }
 
