@@ -40,17 +40,32 @@ std::string AutomaticLimitField(float own, float inForce, const Scale& scale) {
     return ShortNumber(inForce) + " Meg";
 }
 
+// What one failure of a strap shows, as resource text numbers: the title and text when it is the only failure,
+// the line it adds when there are more.
+struct FailureTexts {
+    int title, text, line;
+};
+
 struct StrapCodes {
     const char* ok;
     const char* low;
     const char* high;
     const char* unused;
     int lowBit, highBit, lowState, highState;
+    FailureTexts lowTexts, highTexts;
 };
 
-constexpr StrapCodes kWrist{"Wok", "Wlo", "Whi", "W- ", kWristLowBit, kWristHighBit, 1, 5};
-constexpr StrapCodes kLeft{"Lok", "Llo", "Lhi", "L- ", kLeftLowBit, kLeftHighBit, 2, 6};
-constexpr StrapCodes kRight{"Rok", "Rlo", "Rhi", "R- ", kRightLowBit, kRightHighBit, 3, 7};
+// clang-format off
+constexpr StrapCodes kStraps[] = {
+    // log codes                failure bits                 states  low texts        high texts
+    {"Wok", "Wlo", "Whi", "W- ", kWristLowBit, kWristHighBit, 1, 5, {126, 131, 171}, {123, 134, 174}},
+    {"Lok", "Llo", "Lhi", "L- ", kLeftLowBit,  kLeftHighBit,  2, 6, {128, 132, 172}, {125, 135, 175}},
+    {"Rok", "Rlo", "Rhi", "R- ", kRightLowBit, kRightHighBit, 3, 7, {127, 133, 173}, {124, 136, 176}},
+};
+// clang-format on
+const StrapCodes& kWrist = kStraps[0];
+const StrapCodes& kLeft = kStraps[1];
+const StrapCodes& kRight = kStraps[2];
 
 // Judges one strap; the first matching rule applies. An over-range reading becomes the top of the scale.
 void JudgeStrap(const StrapCodes& codes, bool used, float& megs, float low, float high, const Scale& scale,
@@ -94,42 +109,21 @@ void SetMessage(TestResult& r) {
     if (std::popcount(static_cast<unsigned>(r.FailureBits)) >= 2) {
         r.Title = ResourceText(170);
         r.Text.clear();
-        if (r.FailureBits & kWristLowBit) r.Text += " " + ResourceText(171);
-        if (r.FailureBits & kWristHighBit) r.Text += " " + ResourceText(174);
-        if (r.FailureBits & kLeftLowBit) r.Text += " " + ResourceText(172);
-        if (r.FailureBits & kLeftHighBit) r.Text += " " + ResourceText(175);
-        if (r.FailureBits & kRightLowBit) r.Text += " " + ResourceText(173);
-        if (r.FailureBits & kRightHighBit) r.Text += " " + ResourceText(176);
+        for (const StrapCodes& strap : kStraps) {
+            if (r.FailureBits & strap.lowBit) r.Text += " " + ResourceText(strap.lowTexts.line);
+            if (r.FailureBits & strap.highBit) r.Text += " " + ResourceText(strap.highTexts.line);
+        }
+    } else if (r.ResultState == 0) {
+        r.Title = ResourceText(137);
+        r.Text = ResourceText(130);
     } else {
-        switch (r.ResultState) {
-            case 0:
-                r.Title = ResourceText(137);
-                r.Text = ResourceText(130);
-                break;
-            case 1:
-                r.Title = ResourceText(126);
-                r.Text = ResourceText(131);
-                break;
-            case 2:
-                r.Title = ResourceText(128);
-                r.Text = ResourceText(132);
-                break;
-            case 3:
-                r.Title = ResourceText(127);
-                r.Text = ResourceText(133);
-                break;
-            case 5:
-                r.Title = ResourceText(123);
-                r.Text = ResourceText(134);
-                break;
-            case 6:
-                r.Title = ResourceText(125);
-                r.Text = ResourceText(135);
-                break;
-            case 7:
-                r.Title = ResourceText(124);
-                r.Text = ResourceText(136);
-                break;
+        for (const StrapCodes& strap : kStraps) {
+            for (auto [state, texts] :
+                 {std::pair{strap.lowState, strap.lowTexts}, {strap.highState, strap.highTexts}}) {
+                if (r.ResultState != state) continue;
+                r.Title = ResourceText(texts.title);
+                r.Text = ResourceText(texts.text);
+            }
         }
     }
     r.TextPoints = (r.ResultState == 0 || r.Text.size() < 100) ? 12 : 10;
