@@ -28,6 +28,7 @@
 #include "station/ui/qt_serial_port.h"
 #include "support/pseudo_terminal.h"
 #include "support/scripted_user_interface.h"
+#include "support/station_settings_file.h"
 #include "support/temp_dir.h"
 #include "support/ui/station_fakes.h"
 #include "testing/ui/rs232_form.h"
@@ -72,12 +73,7 @@ struct NameFormFixture : ::testing::Test {
 
     // Writes TRIBOLOG.INI from settings changed by `edit`.
     void WriteIni(const std::function<void(StationConfig&)>& edit) {
-        StationConfig c;
-        c.AppDir = dir.Path();
-        ComputeDerivedPaths(c);
-        c.IniPath = dir.File("TRIBOLOG.INI");
-        edit(c);
-        ASSERT_TRUE(WriteSettings(c, ui));
+        ASSERT_TRUE(test::WriteFolderSettings(dir.Path(), edit));
     }
 
     void SetMode(int mode, int reader) {

@@ -19,7 +19,9 @@
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "support/scripted_user_interface.h"
+#include "support/station_settings_file.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 #include "support/ui/device_emulator.h"
 #include "support/ui/user_input.h"
 
@@ -37,21 +39,6 @@ using test::WaitFor;
 const std::string kPass = "W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M";
 const std::string kRightHeelHigh = "W=01.25M=OK, L=03.40M=OK, R=99.99M=HI, 00.75M<W<10.00M, 00.75M<F<35.00M";
 
-EmployeeRecord Employee(const char* last, const char* first, const char* id) {
-    EmployeeRecord e;
-    e.LastName = last;
-    e.FirstName = first;
-    e.Id = id;
-    e.WristMin = 0.75f;
-    e.WristMax = 10;
-    e.FootMin = 0.75f;
-    e.FootMax = 35;
-    e.WristRequired = -1;
-    e.FootRequired = -1;
-    e.CertExpiration = {2030, 1, 1};
-    return e;
-}
-
 class StationAsPeopleUseIt : public ::testing::Test {
 protected:
     // Lays out a station folder around the two emulated devices and starts the program; a key closes its title
@@ -60,27 +47,24 @@ protected:
         ASSERT_TRUE(tester.Start(TRIBOLOG_BIN_DIR "/tester-emulator", {"--delay-ms", "10"}));
         ASSERT_TRUE(reader.Start(TRIBOLOG_BIN_DIR "/reader-emulator"));
 
-        StationConfig c;
-        c.AppDir = dir.Path();
-        ComputeDerivedPaths(c);
-        c.IniPath = dir.File("TRIBOLOG.INI");
-        c.EmployeeSelectionType = 4;  // typed name or ID
-        c.DontShowNamesFlag = -1;
-        c.TagType = 2;
-        c.ComboComport = 1;
-        c.BarCodeFlag = 4;  // a general RS232 reader sends names
-        c.ProximityComport = 2;
-        c.AllowEmployeeVacationChange = -1;
-        c.AskPasswordEachTest = -1;
-        c.VacationPassword = HashPassword("4711");
-        c.RetestSeconds = 0;  // the window waits for the test, however slow the machine
-        if (edit) edit(c);
-        test::ScriptedUserInterface writer;
-        ASSERT_TRUE(WriteSettings(c, writer));
+        ASSERT_TRUE(test::WriteFolderSettings(dir.Path(), [&](StationConfig& c) {
+            c.EmployeeSelectionType = 4;  // typed name or ID
+            c.DontShowNamesFlag = -1;
+            c.TagType = 2;
+            c.ComboComport = 1;
+            c.BarCodeFlag = 4;  // a general RS232 reader sends names
+            c.ProximityComport = 2;
+            c.AllowEmployeeVacationChange = -1;
+            c.AskPasswordEachTest = -1;
+            c.VacationPassword = HashPassword("4711");
+            c.RetestSeconds = 0;  // the window waits for the test, however slow the machine
+            if (edit) edit(c);
+        }));
 
         std::string names = "# Names\r\n# LastName, FirstName, ID, ...\r\n";
-        for (const EmployeeRecord& e : {Employee("Young", "Ann", "ESD-1"), Employee("Doe", "Jane", "ESD-2"),
-                                        Employee("Smith", "John", "ESD-3"), Employee("Adams", "Al", "ESD-4")}) {
+        for (const EmployeeRecord& e :
+             {test::TestEmployee("Young", "Ann", "ESD-1"), test::TestEmployee("Doe", "Jane", "ESD-2"),
+              test::TestEmployee("Smith", "John", "ESD-3"), test::TestEmployee("Adams", "Al", "ESD-4")}) {
             names += FormatEmployeeLine(e) + "\r\n";
         }
         dir.Write("Names.txt", names);

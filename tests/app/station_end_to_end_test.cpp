@@ -20,7 +20,9 @@
 #include "station/settings_file.h"
 #include "station/ui/title_form.h"
 #include "support/scripted_user_interface.h"
+#include "support/station_settings_file.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 #include "support/ui/device_emulator.h"
 #include "support/ui/modal_helpers.h"
 #include "testing/ui/test_window_launcher.h"
@@ -31,20 +33,8 @@ namespace {
 const std::string kPass = "W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M";
 
 std::string NamesFile() {
-    EmployeeRecord e;
-    e.LastName = "Doe";
-    e.FirstName = "Jane";
-    e.Id = "ESD-1234";
-    e.WristMin = 0.75f;
-    e.WristMax = 10;
-    e.FootMin = 0.75f;
-    e.FootMax = 35;
-    e.WristRequired = -1;
-    e.FootRequired = -1;
-    EmployeeRecord other = e;
-    other.LastName = "Smith";
-    other.FirstName = "John";
-    other.Id = "ESD-77";
+    const EmployeeRecord e = test::TestEmployee();
+    const EmployeeRecord other = test::TestEmployee("Smith", "John", "ESD-77");
     return "# Names\r\n# LastName, FirstName, ID, ...\r\n" + FormatEmployeeLine(e) + "\r\n" +
            FormatEmployeeLine(other) + "\r\n";
 }
@@ -55,17 +45,13 @@ protected:
     void StartStation(const QStringList& emulatorOptions) {
         ASSERT_TRUE(emulator.Start(TRIBOLOG_BIN_DIR "/tester-emulator", emulatorOptions));
 
-        StationConfig c;
-        c.AppDir = dir.Path();
-        ComputeDerivedPaths(c);
-        c.IniPath = dir.File("TRIBOLOG.INI");
-        c.EmployeeSelectionType = 4;  // typed name or ID
-        c.DontShowNamesFlag = -1;
-        c.TagType = 2;
-        c.Simulation = 0;
-        c.ComboComport = 1;
-        test::ScriptedUserInterface writer;
-        ASSERT_TRUE(WriteSettings(c, writer));
+        ASSERT_TRUE(test::WriteFolderSettings(dir.Path(), [](StationConfig& c) {
+            c.EmployeeSelectionType = 4;  // typed name or ID
+            c.DontShowNamesFlag = -1;
+            c.TagType = 2;
+            c.Simulation = 0;
+            c.ComboComport = 1;
+        }));
         dir.Write("Names.txt", NamesFile());
         dir.Write("SITE.INI", "[serial]\ncom1=" + emulator.Device() + "\n[printer]\npdf=" + dir.File("pdf") + "\n");
 

@@ -9,17 +9,14 @@
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 
 namespace tribolog {
 namespace {
 
 EmployeeRecord Person(const std::string& last, const std::string& first, const std::string& id) {
-    EmployeeRecord r;
-    r.LastName = last;
-    r.FirstName = first;
-    r.Id = id;
+    EmployeeRecord r = test::TestEmployee(last, first, id);
     r.Badge = DerivedBadge(id);
-    r.FullName = last + ", " + first;
     return r;
 }
 

@@ -5,17 +5,14 @@
 
 #include "base/number_format.h"
 #include "station/employee_record.h"
+#include "support/test_employee.h"
 #include "testing/test_record.h"
 
 namespace tribolog::test {
 
 inline EmployeeRecord MakeEmployee(float wristMin, float wristMax, float footMin, float footMax, int wristRequired,
                                    int footRequired) {
-    EmployeeRecord e;
-    e.LastName = "Doe";
-    e.FirstName = "Jane";
-    e.FullName = "Doe, Jane";
-    e.Id = "ESD-1234";
+    EmployeeRecord e = TestEmployee();
     e.Badge = "1234";
     e.WristMin = wristMin;
     e.WristMax = wristMax;

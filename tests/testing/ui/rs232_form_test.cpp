@@ -21,6 +21,7 @@
 #include "station/ui/qt_serial_port.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 #include "support/ui/device_emulator.h"
 #include "testing/ui/cartoon_form.h"
 #include "testing/ui/press_form.h"
@@ -35,15 +36,7 @@ const std::string kPass = "W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00
 using test::WaitFor;
 
 EmployeeRecord Employee(int wristRequired, int footRequired) {
-    EmployeeRecord e;
-    e.LastName = "Doe";
-    e.FirstName = "Jane";
-    e.FullName = "Doe, Jane";
-    e.Id = "ESD-1234";
-    e.WristMin = 0.75f;
-    e.WristMax = 10;
-    e.FootMin = 0.75f;
-    e.FootMax = 35;
+    EmployeeRecord e = test::TestEmployee();
     e.WristRequired = wristRequired;
     e.FootRequired = footRequired;
     return e;
