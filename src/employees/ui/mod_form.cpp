@@ -42,25 +42,25 @@ ModForm::ModForm(StationContext& station, LeaveTextViewer viewer, QWidget* paren
     setWindowTitle("Modify Names");
     setAttribute(Qt::WA_DeleteOnClose);
 
-    LineText_ = Edit("LineText", this);
-    VScroll1_ = new QScrollBar(Qt::Vertical, this);
-    VScroll1_->setObjectName("VScroll1");
-    VScroll1_->setPageStep(10);
-    LastNameText_ = Edit("LastNameText", this);
-    FirstNameText_ = Edit("FirstNameText", this);
-    GrpText_ = Edit("GrpText", this);
-    IDText_ = Edit("IDText", this);
-    BadgeText_ = Edit("BadgeText", this);
-    WristLowText_ = Edit("WristLowText", this);
-    WristHiText_ = Edit("WristHiText", this);
-    FootLowText_ = Edit("FootLowText", this);
-    FootHiText_ = Edit("FootHiText", this);
-    WristCheck_ = new QCheckBox("Wrist strap required", this);
-    WristCheck_->setObjectName("WristCheck");
-    FootCheck_ = new QCheckBox("Foot strap required", this);
-    FootCheck_->setObjectName("FootCheck");
-    TypeText_ = Edit("TypeText", this);
-    ExpirationText_ = Edit("ExpirationText", this);
+    lineText_ = Edit("LineText", this);
+    recordScroll_ = new QScrollBar(Qt::Vertical, this);
+    recordScroll_->setObjectName("VScroll1");
+    recordScroll_->setPageStep(10);
+    lastNameText_ = Edit("LastNameText", this);
+    firstNameText_ = Edit("FirstNameText", this);
+    groupText_ = Edit("GrpText", this);
+    idText_ = Edit("IDText", this);
+    badgeText_ = Edit("BadgeText", this);
+    wristLowText_ = Edit("WristLowText", this);
+    wristHiText_ = Edit("WristHiText", this);
+    footLowText_ = Edit("FootLowText", this);
+    footHiText_ = Edit("FootHiText", this);
+    wristCheck_ = new QCheckBox("Wrist strap required", this);
+    wristCheck_->setObjectName("WristCheck");
+    footCheck_ = new QCheckBox("Foot strap required", this);
+    footCheck_->setObjectName("FootCheck");
+    typeText_ = Edit("TypeText", this);
+    expirationText_ = Edit("ExpirationText", this);
     leavePanel_ = new LeaveStatusPanel(
         editor_.Fields().Leave, station.ui, station.clock, station.formats,
         [this] {
@@ -80,31 +80,31 @@ ModForm::ModForm(StationContext& station, LeaveTextViewer viewer, QWidget* paren
         record->addWidget(new QLabel(caption, this), row, column * 2);
         record->addWidget(field, row, column * 2 + 1);
     };
-    add("Line", LineText_, 0);
+    add("Line", lineText_, 0);
     ++row;
-    add("Last Name:", LastNameText_, 0);
-    add("First Name:", FirstNameText_, 1);
+    add("Last Name:", lastNameText_, 0);
+    add("First Name:", firstNameText_, 1);
     ++row;
-    add("Grp:", GrpText_, 0);
-    add("ID:", IDText_, 1);
+    add("Grp:", groupText_, 0);
+    add("ID:", idText_, 1);
     ++row;
-    add("Badge:", BadgeText_, 0);
+    add("Badge:", badgeText_, 0);
     ++row;
-    add("Wrist Low Megs:", WristLowText_, 0);
-    add("Wrist Hi Megs:", WristHiText_, 1);
+    add("Wrist Low Megs:", wristLowText_, 0);
+    add("Wrist Hi Megs:", wristHiText_, 1);
     ++row;
-    add("Foot Low Megs:", FootLowText_, 0);
-    add("Foot Hi Megs:", FootHiText_, 1);
+    add("Foot Low Megs:", footLowText_, 0);
+    add("Foot Hi Megs:", footHiText_, 1);
     ++row;
-    record->addWidget(WristCheck_, row, 1);
-    record->addWidget(FootCheck_, row, 3);
+    record->addWidget(wristCheck_, row, 1);
+    record->addWidget(footCheck_, row, 3);
     ++row;
-    add("Type", TypeText_, 0);
-    add("Expiration Date", ExpirationText_, 1);
+    add("Type", typeText_, 0);
+    add("Expiration Date", expirationText_, 1);
 
     auto* top = new QHBoxLayout;
     top->addLayout(record, 1);
-    top->addWidget(VScroll1_);
+    top->addWidget(recordScroll_);
 
     auto* buttons = new QHBoxLayout;
     const std::pair<const char*, const char*> names[] = {{"AppendBut", "Append"},
@@ -119,7 +119,7 @@ ModForm::ModForm(StationContext& station, LeaveTextViewer viewer, QWidget* paren
     layout->addWidget(leavePanel_);
     layout->addLayout(buttons);
 
-    connect(VScroll1_, &QScrollBar::valueChanged, this, &ModForm::Scrolled);
+    connect(recordScroll_, &QScrollBar::valueChanged, this, &ModForm::Scrolled);
     connect(Button("AppendBut"), &QPushButton::clicked, this, &ModForm::Append);
     connect(Button("InsertBut"), &QPushButton::clicked, this, &ModForm::Insert);
     connect(Button("ModifyBut"), &QPushButton::clicked, this, &ModForm::Modify);
@@ -139,42 +139,42 @@ QLineEdit* ModForm::Text(const char* objectName) const {
 void ModForm::ShowFields() {
     showing_ = true;
     const EmployeeEditorFields& f = editor_.Fields();
-    LineText_->setText(ToQt(f.Line));
-    LastNameText_->setText(ToQt(f.LastName));
-    FirstNameText_->setText(ToQt(f.FirstName));
-    GrpText_->setText(ToQt(f.Group));
-    IDText_->setText(ToQt(f.Id));
-    BadgeText_->setText(ToQt(f.Badge));
-    WristLowText_->setText(ToQt(f.WristLow));
-    WristHiText_->setText(ToQt(f.WristHigh));
-    FootLowText_->setText(ToQt(f.FootLow));
-    FootHiText_->setText(ToQt(f.FootHigh));
-    WristCheck_->setChecked(f.WristRequired);
-    FootCheck_->setChecked(f.FootRequired);
-    TypeText_->setText(ToQt(f.CertType));
-    ExpirationText_->setText(ToQt(f.CertExpiration));
+    lineText_->setText(ToQt(f.Line));
+    lastNameText_->setText(ToQt(f.LastName));
+    firstNameText_->setText(ToQt(f.FirstName));
+    groupText_->setText(ToQt(f.Group));
+    idText_->setText(ToQt(f.Id));
+    badgeText_->setText(ToQt(f.Badge));
+    wristLowText_->setText(ToQt(f.WristLow));
+    wristHiText_->setText(ToQt(f.WristHigh));
+    footLowText_->setText(ToQt(f.FootLow));
+    footHiText_->setText(ToQt(f.FootHigh));
+    wristCheck_->setChecked(f.WristRequired);
+    footCheck_->setChecked(f.FootRequired);
+    typeText_->setText(ToQt(f.CertType));
+    expirationText_->setText(ToQt(f.CertExpiration));
     leavePanel_->ShowBlock();
-    VScroll1_->setRange(0, std::max(0, editor_.Count() - 1));
-    VScroll1_->setValue(editor_.Index());
+    recordScroll_->setRange(0, std::max(0, editor_.Count() - 1));
+    recordScroll_->setValue(editor_.Index());
     showing_ = false;
 }
 
 void ModForm::TakeFields() {
     EmployeeEditorFields& f = editor_.Fields();
-    f.Line = FromQt(LineText_->text());
-    f.LastName = FromQt(LastNameText_->text());
-    f.FirstName = FromQt(FirstNameText_->text());
-    f.Group = FromQt(GrpText_->text());
-    f.Id = FromQt(IDText_->text());
-    f.Badge = FromQt(BadgeText_->text());
-    f.WristLow = FromQt(WristLowText_->text());
-    f.WristHigh = FromQt(WristHiText_->text());
-    f.FootLow = FromQt(FootLowText_->text());
-    f.FootHigh = FromQt(FootHiText_->text());
-    f.WristRequired = WristCheck_->isChecked();
-    f.FootRequired = FootCheck_->isChecked();
-    f.CertType = FromQt(TypeText_->text());
-    f.CertExpiration = FromQt(ExpirationText_->text());
+    f.Line = FromQt(lineText_->text());
+    f.LastName = FromQt(lastNameText_->text());
+    f.FirstName = FromQt(firstNameText_->text());
+    f.Group = FromQt(groupText_->text());
+    f.Id = FromQt(idText_->text());
+    f.Badge = FromQt(badgeText_->text());
+    f.WristLow = FromQt(wristLowText_->text());
+    f.WristHigh = FromQt(wristHiText_->text());
+    f.FootLow = FromQt(footLowText_->text());
+    f.FootHigh = FromQt(footHiText_->text());
+    f.WristRequired = wristCheck_->isChecked();
+    f.FootRequired = footCheck_->isChecked();
+    f.CertType = FromQt(typeText_->text());
+    f.CertExpiration = FromQt(expirationText_->text());
     leavePanel_->TakeFields();
 }
 

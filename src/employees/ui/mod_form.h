@@ -24,7 +24,7 @@ public:
 
     QPushButton* Button(const char* objectName) const;
     QLineEdit* Text(const char* objectName) const;
-    QScrollBar* ScrollBar() const { return VScroll1_; }
+    QScrollBar* ScrollBar() const { return recordScroll_; }
     EmployeeEditor& Editor() { return editor_; }
 
 protected:
@@ -45,13 +45,13 @@ private:
     bool showing_ = false;       // the fields are being filled: the scroll bar's signal is not a user's
     bool leaveChecked_ = false;  // Cancel has asked about unapplied changes already
 
-    QLineEdit* LineText_;
-    QScrollBar* VScroll1_;
-    QLineEdit *LastNameText_, *FirstNameText_, *GrpText_, *IDText_, *BadgeText_;
-    QLineEdit *WristLowText_, *WristHiText_, *FootLowText_, *FootHiText_;
-    QCheckBox *WristCheck_, *FootCheck_;
+    QLineEdit* lineText_;
+    QScrollBar* recordScroll_;
+    QLineEdit *lastNameText_, *firstNameText_, *groupText_, *idText_, *badgeText_;
+    QLineEdit *wristLowText_, *wristHiText_, *footLowText_, *footHiText_;
+    QCheckBox *wristCheck_, *footCheck_;
     LeaveStatusPanel* leavePanel_;
-    QLineEdit *TypeText_, *ExpirationText_;
+    QLineEdit *typeText_, *expirationText_;
 };
 
 // "&User Information": the one "Modify Names" window, made or brought forward (the caller has passed the

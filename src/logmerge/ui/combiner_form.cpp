@@ -46,7 +46,7 @@ CombinerForm::CombinerForm(Variant variant, UserInterface& ui, CombinerOptions o
     command1_ = new QPushButton("OK", this);
     command1_->setObjectName("Command1");
     command1_->setDefault(true);
-    connect(command1_, &QPushButton::clicked, this, &CombinerForm::OnCommand1);
+    connect(command1_, &QPushButton::clicked, this, &CombinerForm::Command1_Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titleLabel_);
@@ -97,7 +97,7 @@ bool CombinerForm::Runit(const std::string& commandLine) {
     return true;
 }
 
-void CombinerForm::OnCommand1() {
+void CombinerForm::Command1_Click() {
     if (running_) return;
     if (!WriteDoneMarker(CombinerPath(options_, doneMarker_))) ui_.ShowMessageBox("Error writing " + doneMarker_);
     close();

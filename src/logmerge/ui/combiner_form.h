@@ -51,7 +51,7 @@ protected:
     void reject() override;
 
 private slots:
-    void OnCommand1();
+    void Command1_Click();
     void MergeStartTimer_Timer();
 
 private:

@@ -30,42 +30,42 @@ DispForm::DispForm(StationContext& station, ReportRequest& request, Printer* pri
       copies_(std::move(copies)) {
     setObjectName("DispForm");
     setWindowTitle("Monthly Report");
-    CloseBut_ = new QPushButton("Close", this);
-    CloseBut_->setObjectName("CloseBut");
-    CloseBut_->setDefault(true);
-    PrintBut_ = new QPushButton("Print", this);
-    PrintBut_->setObjectName("PrintBut");
-    PrintViaMacroBut_ = new QPushButton("Print via macro", this);
-    PrintViaMacroBut_->setObjectName("PrintViaMacroBut");
-    TextBox_ = new QPlainTextEdit(this);
-    TextBox_->setObjectName("TextBox");
-    TextBox_->setReadOnly(true);
-    TextBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    TextBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    closeBut_ = new QPushButton("Close", this);
+    closeBut_->setObjectName("CloseBut");
+    closeBut_->setDefault(true);
+    printBut_ = new QPushButton("Print", this);
+    printBut_->setObjectName("PrintBut");
+    printViaMacroBut_ = new QPushButton("Print via macro", this);
+    printViaMacroBut_->setObjectName("PrintViaMacroBut");
+    textBox_ = new QPlainTextEdit(this);
+    textBox_->setObjectName("TextBox");
+    textBox_->setReadOnly(true);
+    textBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    textBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CloseBut_);
-    buttons->addWidget(PrintBut_);
-    buttons->addWidget(PrintViaMacroBut_);
+    buttons->addWidget(closeBut_);
+    buttons->addWidget(printBut_);
+    buttons->addWidget(printViaMacroBut_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(TextBox_);  // fills the window below the buttons when it is resized
+    layout->addWidget(textBox_);  // fills the window below the buttons when it is resized
     resize(900, 600);
 
-    connect(CloseBut_, &QPushButton::clicked, this, &QWidget::close);
-    connect(PrintBut_, &QPushButton::clicked, this, &DispForm::Print);
-    connect(PrintViaMacroBut_, &QPushButton::clicked, this, &DispForm::PrintViaMacro);
+    connect(closeBut_, &QPushButton::clicked, this, &QWidget::close);
+    connect(printBut_, &QPushButton::clicked, this, &DispForm::Print);
+    connect(printViaMacroBut_, &QPushButton::clicked, this, &DispForm::PrintViaMacro);
     // "Print via macro" is the cancel button: Escape presses it while it is shown.
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] {
-        if (PrintViaMacroBut_->isVisible()) PrintViaMacroBut_->click();
+        if (printViaMacroBut_->isVisible()) printViaMacroBut_->click();
     });
 }
 
 void DispForm::Load() {
     const StationConfig& config = station_.config;
     const bool macro = !request_.ViewerMacroName.empty() && FileExists(config.AppDir + request_.ViewerMacroName);
-    PrintViaMacroBut_->setVisible(macro);
+    printViaMacroBut_->setVisible(macro);
     if (!printer_) return;
     if (!printer_->SetFontName(config.PrinterFontName)) {
         const auto info = printer_->Info();
@@ -84,7 +84,7 @@ void DispForm::ShowReportWindow(const QString& caption) {
     if (!isVisible())
         Load();
     else
-        PrintViaMacroBut_->setVisible(!request_.ViewerMacroName.empty() &&
+        printViaMacroBut_->setVisible(!request_.ViewerMacroName.empty() &&
                                       FileExists(station_.config.AppDir + request_.ViewerMacroName));
     setWindowTitle(caption);
     show();
@@ -92,11 +92,11 @@ void DispForm::ShowReportWindow(const QString& caption) {
 }
 
 void DispForm::SetText(const QString& text) {
-    TextBox_->setPlainText(text);
+    textBox_->setPlainText(text);
 }
 
 void DispForm::SetTextFont(const std::string& name, float size) {
-    TextBox_->setFont(FixedPitchFont(QString::fromStdString(Cp1252ToUtf8(name)), size));
+    textBox_->setFont(FixedPitchFont(QString::fromStdString(Cp1252ToUtf8(name)), size));
 }
 
 bool DispForm::ShowTextFile(const std::string& path, const QString& caption) {
@@ -132,11 +132,11 @@ void DispForm::WaitWhileModalUnder() {
 }
 
 void DispForm::Print() {
-    QString text = TextBox_->textCursor().selectedText();
+    QString text = textBox_->textCursor().selectedText();
     if (text.isEmpty()) {
         station_.ui.ShowMessageBox(
             "To only print a portion of this file, select the portion to be printed and click the Print button.");
-        text = TextBox_->toPlainText();
+        text = textBox_->toPlainText();
     }
     if (!printer_ || !copies_) return;
     const auto copies = copies_(this);

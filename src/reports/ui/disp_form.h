@@ -37,9 +37,9 @@ public:
     void WaitWhileModalUnder();
     void SetTextFont(const std::string& name, float size);
 
-    QPlainTextEdit* TextBox() const { return TextBox_; }
-    QPushButton* PrintBut() const { return PrintBut_; }
-    QPushButton* PrintViaMacroBut() const { return PrintViaMacroBut_; }
+    QPlainTextEdit* TextBox() const { return textBox_; }
+    QPushButton* PrintBut() const { return printBut_; }
+    QPushButton* PrintViaMacroBut() const { return printViaMacroBut_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,10 +57,10 @@ private:
     Printer* printer_;
     Launcher* launcher_;
     CopiesDialog copies_;
-    QPushButton* CloseBut_;
-    QPushButton* PrintBut_;
-    QPushButton* PrintViaMacroBut_;
-    QPlainTextEdit* TextBox_;
+    QPushButton* closeBut_;
+    QPushButton* printBut_;
+    QPushButton* printViaMacroBut_;
+    QPlainTextEdit* textBox_;
 };
 
 }  // namespace tribolog

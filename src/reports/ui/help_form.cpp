@@ -15,18 +15,18 @@ HelpForm::HelpForm(StationContext& station, QWidget* parent) : QWidget(parent, Q
     setObjectName("HelpForm");
     setWindowTitle("Help.txt");
     setAttribute(Qt::WA_DeleteOnClose);
-    CloseBut_ = new QPushButton("Close", this);
-    CloseBut_->setObjectName("CloseBut");
-    CloseBut_->setDefault(true);
-    TextBox_ = new QPlainTextEdit(this);
-    TextBox_->setObjectName("TextBox");
-    TextBox_->setReadOnly(true);
-    TextBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    closeBut_ = new QPushButton("Close", this);
+    closeBut_->setObjectName("CloseBut");
+    closeBut_->setDefault(true);
+    textBox_ = new QPlainTextEdit(this);
+    textBox_->setObjectName("TextBox");
+    textBox_->setReadOnly(true);
+    textBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(CloseBut_, 0, Qt::AlignLeft);
-    layout->addWidget(TextBox_);
+    layout->addWidget(closeBut_, 0, Qt::AlignLeft);
+    layout->addWidget(textBox_);
     resize(700, 500);
-    connect(CloseBut_, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeBut_, &QPushButton::clicked, this, &QWidget::close);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });  // Close is the cancel button too
 }
 
@@ -36,7 +36,7 @@ void HelpForm::LoadHelpText() {
         station_.ui.ShowMessageBox(" Error opening help file");
         return;
     }
-    TextBox_->setPlainText(QString::fromStdString(Cp1252ToUtf8(text)));
+    textBox_->setPlainText(QString::fromStdString(Cp1252ToUtf8(text)));
 }
 
 }  // namespace tribolog

@@ -16,12 +16,12 @@ public:
     explicit HelpForm(StationContext& station, QWidget* parent = nullptr);
     // Reads HELP.TXT into the text box; " Error opening help file" when it cannot be read.
     void LoadHelpText();
-    QPlainTextEdit* TextBox() const { return TextBox_; }
+    QPlainTextEdit* TextBox() const { return textBox_; }
 
 private:
     StationContext& station_;
-    QPushButton* CloseBut_;
-    QPlainTextEdit* TextBox_;
+    QPushButton* closeBut_;
+    QPlainTextEdit* textBox_;
 };
 
 }  // namespace tribolog

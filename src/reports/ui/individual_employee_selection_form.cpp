@@ -20,8 +20,8 @@ IndividualEmployeeSelectionForm::IndividualEmployeeSelectionForm(const EmployeeT
     setObjectName("IndividualEmployeeSelectionForm");
     setWindowTitle("Individual Employee Selection Window");
     setModal(true);
-    EmployeeSelectionCombo_ = new QComboBox(this);
-    EmployeeSelectionCombo_->setObjectName("EmployeeSelectionCombo");
+    employeeSelectionCombo_ = new QComboBox(this);
+    employeeSelectionCombo_->setObjectName("EmployeeSelectionCombo");
     // Alphabetical order; each item remembers its row.
     std::vector<std::pair<QString, int>> items;
     for (int row = 0; row < table.EmployeeCount(); ++row)
@@ -29,44 +29,44 @@ IndividualEmployeeSelectionForm::IndividualEmployeeSelectionForm(const EmployeeT
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
         return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
-    for (const auto& [name, row] : items) EmployeeSelectionCombo_->addItem(name, row);
-    EmployeeSelectionCombo_->setCurrentIndex(-1);
+    for (const auto& [name, row] : items) employeeSelectionCombo_->addItem(name, row);
+    employeeSelectionCombo_->setCurrentIndex(-1);
 
-    CancelBut_ = new QPushButton("Cancel", this);
-    CancelBut_->setObjectName("CancelBut");
-    AllBut_ = new QPushButton("All", this);
-    AllBut_->setObjectName("AllBut");
-    OKBut_ = new QPushButton("OK", this);
-    OKBut_->setObjectName("OKBut");
-    OKBut_->setDefault(true);
-    HelpLab_ = new QLabel(
+    cancelBut_ = new QPushButton("Cancel", this);
+    cancelBut_->setObjectName("CancelBut");
+    allBut_ = new QPushButton("All", this);
+    allBut_->setObjectName("AllBut");
+    okBut_ = new QPushButton("OK", this);
+    okBut_->setObjectName("OKBut");
+    okBut_->setDefault(true);
+    helpLabel_ = new QLabel(
         "If a report is desired for a single employee then click the arrow in the selection box, "
         "choose the emplyee, and press the OK button.  If all employees are desired, then either "
         "click the All button or do not select any employee and click the OK button.  To cancel "
         "the report press the Cancel button.",
         this);
-    HelpLab_->setObjectName("HelpLab");
-    HelpLab_->setWordWrap(true);
+    helpLabel_->setObjectName("HelpLab");
+    helpLabel_->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CancelBut_);
-    buttons->addWidget(AllBut_);
-    buttons->addWidget(OKBut_);
+    buttons->addWidget(cancelBut_);
+    buttons->addWidget(allBut_);
+    buttons->addWidget(okBut_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(EmployeeSelectionCombo_);
+    layout->addWidget(employeeSelectionCombo_);
     layout->addLayout(buttons);
-    layout->addWidget(HelpLab_);
+    layout->addWidget(helpLabel_);
 
-    connect(OKBut_, &QPushButton::clicked, this, [this] {
-        const int i = EmployeeSelectionCombo_->currentIndex();
+    connect(okBut_, &QPushButton::clicked, this, [this] {
+        const int i = employeeSelectionCombo_->currentIndex();
         if (i >= 0)
-            Answer(Utf8ToCp1252(EmployeeSelectionCombo_->itemText(i).toStdString()),
-                   EmployeeSelectionCombo_->itemData(i).toInt());
+            Answer(Utf8ToCp1252(employeeSelectionCombo_->itemText(i).toStdString()),
+                   employeeSelectionCombo_->itemData(i).toInt());
         else
             Answer(" ", -1);
     });
-    connect(AllBut_, &QPushButton::clicked, this, [this] { Answer(" ", -1); });
-    connect(CancelBut_, &QPushButton::clicked, this, [this] { Answer("", -1); });
+    connect(allBut_, &QPushButton::clicked, this, [this] { Answer(" ", -1); });
+    connect(cancelBut_, &QPushButton::clicked, this, [this] { Answer("", -1); });
     // The window's own close box counts as Cancel, so a name from an earlier report never carries over.
     connect(this, &QDialog::rejected, this, [this] {
         request_.ReportEmployeeName.clear();
@@ -75,9 +75,9 @@ IndividualEmployeeSelectionForm::IndividualEmployeeSelectionForm(const EmployeeT
 }
 
 void IndividualEmployeeSelectionForm::UseForAttendance() {
-    AllBut_->setEnabled(false);
-    HelpLab_->setText("Click on the arrow and select an Employee.");
-    if (EmployeeSelectionCombo_->count() > 0) EmployeeSelectionCombo_->setCurrentIndex(0);
+    allBut_->setEnabled(false);
+    helpLabel_->setText("Click on the arrow and select an Employee.");
+    if (employeeSelectionCombo_->count() > 0) employeeSelectionCombo_->setCurrentIndex(0);
 }
 
 void IndividualEmployeeSelectionForm::Answer(const std::string& name, int index) {

@@ -20,20 +20,20 @@ public:
     // The attendance report's variant: one employee only, the first one chosen to start with.
     void UseForAttendance();
 
-    QComboBox* EmployeeSelectionCombo() const { return EmployeeSelectionCombo_; }
-    QPushButton* OKBut() const { return OKBut_; }
-    QPushButton* AllBut() const { return AllBut_; }
-    QPushButton* CancelBut() const { return CancelBut_; }
+    QComboBox* EmployeeSelectionCombo() const { return employeeSelectionCombo_; }
+    QPushButton* OKBut() const { return okBut_; }
+    QPushButton* AllBut() const { return allBut_; }
+    QPushButton* CancelBut() const { return cancelBut_; }
 
 private:
     void Answer(const std::string& name, int index);
 
     ReportRequest& request_;
-    QComboBox* EmployeeSelectionCombo_;
-    QPushButton* CancelBut_;
-    QPushButton* AllBut_;
-    QPushButton* OKBut_;
-    QLabel* HelpLab_;
+    QComboBox* employeeSelectionCombo_;
+    QPushButton* cancelBut_;
+    QPushButton* allBut_;
+    QPushButton* okBut_;
+    QLabel* helpLabel_;
 };
 
 }  // namespace tribolog

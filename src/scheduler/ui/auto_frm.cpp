@@ -78,12 +78,12 @@ AutoFrm::AutoFrm(StationContext& station, ReportRequest& request, AutoFrmService
     setObjectName("AutoFrm");
     setWindowTitle("Automatically generate and email reports");
 
-    GenEdit_ = new QPlainTextEdit(this);
-    GenEdit_->setObjectName("GenEdit");
-    GenEdit_->setFont(ScheduleFont());
-    GenEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    GenEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    GenEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scheduleEdit_ = new QPlainTextEdit(this);
+    scheduleEdit_->setObjectName("GenEdit");
+    scheduleEdit_->setFont(ScheduleFont());
+    scheduleEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    scheduleEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scheduleEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto* captionRow = new QWidget(this);
     captionRow->setObjectName("CaptionRow");
@@ -94,12 +94,12 @@ AutoFrm::AutoFrm(StationContext& station, ReportRequest& request, AutoFrmService
     }
     captionRow->setMinimumHeight(QFontMetricsF(ScheduleFont()).height() + 4);
 
-    AttachBodyCheck_ = new QCheckBox("Include message", this);
-    AttachBodyCheck_->setObjectName("AttachBodyCheck");
-    AttachCsvFileCheck_ = new QCheckBox("Attach .csv file", this);
-    AttachCsvFileCheck_->setObjectName("AttachCsvFileCheck");
-    AttachTxtFileCheck_ = new QCheckBox("Attach .txt file", this);
-    AttachTxtFileCheck_->setObjectName("AttachTxtFileCheck");
+    attachBodyCheck_ = new QCheckBox("Include message", this);
+    attachBodyCheck_->setObjectName("AttachBodyCheck");
+    attachCsvFileCheck_ = new QCheckBox("Attach .csv file", this);
+    attachCsvFileCheck_->setObjectName("AttachCsvFileCheck");
+    attachTxtFileCheck_ = new QCheckBox("Attach .txt file", this);
+    attachTxtFileCheck_->setObjectName("AttachTxtFileCheck");
 
     auto button = [this](const char* text, const char* name) {
         auto* b = new QPushButton(text, this);
@@ -107,45 +107,45 @@ AutoFrm::AutoFrm(StationContext& station, ReportRequest& request, AutoFrmService
         b->setAutoDefault(false);
         return b;
     };
-    StartBut_ = button("Start", "StartBut");
-    PauseBut_ = button("Pause / Edit", "PauseBut");
-    SaveBut_ = button("Save", "SaveBut");
-    UndoBut_ = button("Undo", "UndoBut");
-    CancelBut_ = button("Cancel", "CancelBut");
-    HelpBut_ = button("Help", "HelpBut");
+    startBut_ = button("Start", "StartBut");
+    pauseBut_ = button("Pause / Edit", "PauseBut");
+    saveBut_ = button("Save", "SaveBut");
+    undoBut_ = button("Undo", "UndoBut");
+    cancelBut_ = button("Cancel", "CancelBut");
+    helpBut_ = button("Help", "HelpBut");
 
     schedulerTimer_ = new QTimer(this);
     schedulerTimer_->setObjectName("Timer1");
     schedulerTimer_->setInterval(1000);
 
     auto* checks = new QHBoxLayout;
-    checks->addWidget(AttachBodyCheck_);
-    checks->addWidget(AttachCsvFileCheck_);
-    checks->addWidget(AttachTxtFileCheck_);
+    checks->addWidget(attachBodyCheck_);
+    checks->addWidget(attachCsvFileCheck_);
+    checks->addWidget(attachTxtFileCheck_);
     checks->addStretch();
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {StartBut_, PauseBut_, SaveBut_, UndoBut_, CancelBut_, HelpBut_}) buttons->addWidget(b);
+    for (QPushButton* b : {startBut_, pauseBut_, saveBut_, undoBut_, cancelBut_, helpBut_}) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(captionRow);
-    layout->addWidget(GenEdit_, 1);
+    layout->addWidget(scheduleEdit_, 1);
     layout->addLayout(checks);
     layout->addLayout(buttons);
     resize(QFontMetricsF(ScheduleFont()).horizontalAdvance(QString(80, 'M')) + 60, 480);
 
-    connect(GenEdit_, &QPlainTextEdit::textChanged, this, &AutoFrm::GenEdit_Change);
-    connect(GenEdit_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &AutoFrm::PlaceCaptions);
-    connect(StartBut_, &QPushButton::clicked, this, &AutoFrm::StartBut_Click);
-    connect(PauseBut_, &QPushButton::clicked, this, &AutoFrm::PauseBut_Click);
-    connect(SaveBut_, &QPushButton::clicked, this, &AutoFrm::SaveBut_Click);
-    connect(UndoBut_, &QPushButton::clicked, this, &AutoFrm::UndoBut_Click);
-    connect(CancelBut_, &QPushButton::clicked, this, &AutoFrm::CancelBut_Click);
-    connect(HelpBut_, &QPushButton::clicked, this, &AutoFrm::HelpBut_Click);
+    connect(scheduleEdit_, &QPlainTextEdit::textChanged, this, &AutoFrm::GenEdit_Change);
+    connect(scheduleEdit_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &AutoFrm::PlaceCaptions);
+    connect(startBut_, &QPushButton::clicked, this, &AutoFrm::StartBut_Click);
+    connect(pauseBut_, &QPushButton::clicked, this, &AutoFrm::PauseBut_Click);
+    connect(saveBut_, &QPushButton::clicked, this, &AutoFrm::SaveBut_Click);
+    connect(undoBut_, &QPushButton::clicked, this, &AutoFrm::UndoBut_Click);
+    connect(cancelBut_, &QPushButton::clicked, this, &AutoFrm::CancelBut_Click);
+    connect(helpBut_, &QPushButton::clicked, this, &AutoFrm::HelpBut_Click);
     connect(schedulerTimer_, &QTimer::timeout, this, &AutoFrm::SchedulerTimer_Timer);
-    connect(AttachBodyCheck_, &QCheckBox::clicked, this, [this] { AttachCheck_Click(AttachBodyCheck_, kAttachBody); });
-    connect(AttachCsvFileCheck_, &QCheckBox::clicked, this,
-            [this] { AttachCheck_Click(AttachCsvFileCheck_, kAttachCsv); });
-    connect(AttachTxtFileCheck_, &QCheckBox::clicked, this,
-            [this] { AttachCheck_Click(AttachTxtFileCheck_, kAttachTxt); });
+    connect(attachBodyCheck_, &QCheckBox::clicked, this, [this] { AttachCheck_Click(attachBodyCheck_, kAttachBody); });
+    connect(attachCsvFileCheck_, &QCheckBox::clicked, this,
+            [this] { AttachCheck_Click(attachCsvFileCheck_, kAttachCsv); });
+    connect(attachTxtFileCheck_, &QCheckBox::clicked, this,
+            [this] { AttachCheck_Click(attachTxtFileCheck_, kAttachTxt); });
 
     Load();
 }
@@ -160,9 +160,9 @@ AutoFrm::~AutoFrm() {
 
 void AutoFrm::Load() {
     const int bits = station_.config.EmailAttachments;
-    AttachBodyCheck_->setChecked(bits & kAttachBody);
-    AttachCsvFileCheck_->setChecked(bits & kAttachCsv);
-    AttachTxtFileCheck_->setChecked(bits & kAttachTxt);
+    attachBodyCheck_->setChecked(bits & kAttachBody);
+    attachCsvFileCheck_->setChecked(bits & kAttachCsv);
+    attachTxtFileCheck_->setChecked(bits & kAttachTxt);
     request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
     snapshots_.fill(QString());
     changeCounter_ = 0;
@@ -170,9 +170,9 @@ void AutoFrm::Load() {
     scheduler_.ReadAutoFile();
     DisplayTable();
 
-    PauseBut_->setEnabled(false);
-    SaveBut_->setEnabled(false);
-    UndoBut_->setEnabled(false);
+    pauseBut_->setEnabled(false);
+    saveBut_->setEnabled(false);
+    undoBut_->setEnabled(false);
     changed_ = false;
     if (station_.config.AutoStartEmail != 0) StartBut_Click();
 }
@@ -182,18 +182,18 @@ void AutoFrm::DisplayTable() {
 }
 
 void AutoFrm::DisplayVars(const std::string& text) {
-    GenEdit_->setPlainText(ToBox(text));
+    scheduleEdit_->setPlainText(ToBox(text));
 }
 
 bool AutoFrm::SaveAutoGenFile() {
-    if (!scheduler_.SaveAutoGenFile(FromBox(GenEdit_->toPlainText()))) return false;
+    if (!scheduler_.SaveAutoGenFile(FromBox(scheduleEdit_->toPlainText()))) return false;
     ScheduleSaved();
     return true;
 }
 
 void AutoFrm::ScheduleSaved() {
     changed_ = false;
-    SaveBut_->setEnabled(false);
+    saveBut_->setEnabled(false);
 }
 
 void AutoFrm::ShowBusy(bool busy) {
@@ -205,11 +205,11 @@ void AutoFrm::ShowBusy(bool busy) {
 
 void AutoFrm::GenEdit_Change() {
     changed_ = true;
-    if (!PauseBut_->isEnabled()) {
-        SaveBut_->setEnabled(true);
-        UndoBut_->setEnabled(true);
+    if (!pauseBut_->isEnabled()) {
+        saveBut_->setEnabled(true);
+        undoBut_->setEnabled(true);
     }
-    snapshots_[changeCounter_ % kUndoSlots] = GenEdit_->toPlainText();
+    snapshots_[changeCounter_ % kUndoSlots] = scheduleEdit_->toPlainText();
     ++changeCounter_;
 }
 
@@ -217,11 +217,11 @@ void AutoFrm::StartBut_Click() {
     // Pause / Edit clicked during a long line offers Start again; it takes effect once that pass has ended.
     if (passRunning_) return;
     if (changed_ && station_.ui.AskYesNo(kSaveQuestion)) SaveAutoGenFile();
-    StartBut_->setEnabled(false);
-    SaveBut_->setEnabled(false);
-    UndoBut_->setEnabled(false);
-    GenEdit_->setEnabled(false);
-    PauseBut_->setEnabled(true);
+    startBut_->setEnabled(false);
+    saveBut_->setEnabled(false);
+    undoBut_->setEnabled(false);
+    scheduleEdit_->setEnabled(false);
+    pauseBut_->setEnabled(true);
 
     scheduler_.SchedulerStopFlag = false;
     station_.config.AutoStartEmail = -1;
@@ -238,16 +238,16 @@ void AutoFrm::StartBut_Click() {
 void AutoFrm::PauseBut_Click() {
     if (!services_.checkPassWord || !services_.checkPassWord()) return;
     schedulerTimer_->stop();
-    PauseBut_->setEnabled(false);
-    SaveBut_->setEnabled(changed_);
-    GenEdit_->setEnabled(true);
-    UndoBut_->setEnabled(changeCounter_ > 1);
+    pauseBut_->setEnabled(false);
+    saveBut_->setEnabled(changed_);
+    scheduleEdit_->setEnabled(true);
+    undoBut_->setEnabled(changeCounter_ > 1);
 
     scheduler_.SchedulerStopFlag = true;
     station_.config.AutoStartEmail = 0;
     WriteSettings(station_.config, station_.ui);
     ShowBusy(false);
-    StartBut_->setEnabled(true);
+    startBut_->setEnabled(true);
 }
 
 void AutoFrm::SaveBut_Click() {
@@ -259,18 +259,18 @@ void AutoFrm::UndoBut_Click() {
         changeCounter_ -= 2;
         const QString text = snapshots_[changeCounter_ % kUndoSlots];
         if (!text.isEmpty()) {
-            GenEdit_->setPlainText(text);  // stores it again as the newest snapshot
+            scheduleEdit_->setPlainText(text);  // stores it again as the newest snapshot
             snapshots_[changeCounter_ % kUndoSlots].clear();
         }
     }
-    if (changeCounter_ < 2) UndoBut_->setEnabled(false);
+    if (changeCounter_ < 2) undoBut_->setEnabled(false);
 }
 
 void AutoFrm::CancelBut_Click() {
     if (!services_.checkPassWord || !services_.checkPassWord()) return;
     scheduler_.SchedulerStopFlag = true;
     station_.config.AutoStartEmail = 0;
-    StartBut_->setEnabled(true);
+    startBut_->setEnabled(true);
     schedulerTimer_->stop();
     WriteSettings(station_.config, station_.ui);
     if (changed_ && station_.ui.AskYesNo(kSaveQuestion)) SaveAutoGenFile();
@@ -324,7 +324,7 @@ void AutoFrm::SchedulerTimer_Timer() {
 
 void AutoFrm::StoppedByScheduler() {
     schedulerTimer_->stop();
-    StartBut_->setEnabled(true);
+    startBut_->setEnabled(true);
     ShowBusy(false);
 }
 
@@ -348,11 +348,11 @@ void AutoFrm::showEvent(QShowEvent* event) {
 
 void AutoFrm::PlaceCaptions() {
     // Each caption starts where its column's first character is drawn in the box.
-    const QFontMetricsF metrics(GenEdit_->font());
+    const QFontMetricsF metrics(scheduleEdit_->font());
     const qreal charWidth = metrics.horizontalAdvance(QLatin1Char('M'));
-    const int textLeft = GenEdit_->x() + GenEdit_->viewport()->x() +
-                         static_cast<int>(GenEdit_->document()->documentMargin()) -
-                         GenEdit_->horizontalScrollBar()->value();
+    const int textLeft = scheduleEdit_->x() + scheduleEdit_->viewport()->x() +
+                         static_cast<int>(scheduleEdit_->document()->documentMargin()) -
+                         scheduleEdit_->horizontalScrollBar()->value();
     QWidget* row = captions_[0]->parentWidget();
     for (size_t i = 0; i < kCaptions.size(); ++i) {
         const int x = textLeft - row->x() + static_cast<int>((kCaptions[i].column - 1) * charWidth);

@@ -47,16 +47,16 @@ public:
     AutoFrm(StationContext& station, ReportRequest& request, AutoFrmServices services, QWidget* parent = nullptr);
     ~AutoFrm() override;
 
-    QPlainTextEdit* GenEdit() const { return GenEdit_; }
-    QCheckBox* AttachBodyCheck() const { return AttachBodyCheck_; }
-    QCheckBox* AttachCsvFileCheck() const { return AttachCsvFileCheck_; }
-    QCheckBox* AttachTxtFileCheck() const { return AttachTxtFileCheck_; }
-    QPushButton* StartBut() const { return StartBut_; }
-    QPushButton* PauseBut() const { return PauseBut_; }
-    QPushButton* SaveBut() const { return SaveBut_; }
-    QPushButton* UndoBut() const { return UndoBut_; }
-    QPushButton* CancelBut() const { return CancelBut_; }
-    QPushButton* HelpBut() const { return HelpBut_; }
+    QPlainTextEdit* GenEdit() const { return scheduleEdit_; }
+    QCheckBox* AttachBodyCheck() const { return attachBodyCheck_; }
+    QCheckBox* AttachCsvFileCheck() const { return attachCsvFileCheck_; }
+    QCheckBox* AttachTxtFileCheck() const { return attachTxtFileCheck_; }
+    QPushButton* StartBut() const { return startBut_; }
+    QPushButton* PauseBut() const { return pauseBut_; }
+    QPushButton* SaveBut() const { return saveBut_; }
+    QPushButton* UndoBut() const { return undoBut_; }
+    QPushButton* CancelBut() const { return cancelBut_; }
+    QPushButton* HelpBut() const { return helpBut_; }
     QTimer* SchedulerTimer() const { return schedulerTimer_; }
     QLabel* Caption(int column) const { return captions_.at(column); }
 
@@ -99,16 +99,16 @@ private:
     Scheduler scheduler_;
     DispForm* helpWindow_ = nullptr;
 
-    QPlainTextEdit* GenEdit_;
-    QCheckBox* AttachBodyCheck_;
-    QCheckBox* AttachCsvFileCheck_;
-    QCheckBox* AttachTxtFileCheck_;
-    QPushButton* StartBut_;
-    QPushButton* PauseBut_;
-    QPushButton* SaveBut_;
-    QPushButton* UndoBut_;
-    QPushButton* CancelBut_;
-    QPushButton* HelpBut_;
+    QPlainTextEdit* scheduleEdit_;
+    QCheckBox* attachBodyCheck_;
+    QCheckBox* attachCsvFileCheck_;
+    QCheckBox* attachTxtFileCheck_;
+    QPushButton* startBut_;
+    QPushButton* pauseBut_;
+    QPushButton* saveBut_;
+    QPushButton* undoBut_;
+    QPushButton* cancelBut_;
+    QPushButton* helpBut_;
     QTimer* schedulerTimer_;
     std::array<QLabel*, 6> captions_{};
 

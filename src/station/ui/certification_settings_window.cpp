@@ -19,17 +19,21 @@ CertificationSettingsWindow::CertificationSettingsWindow(StationConfig& config, 
     setWindowTitle("Certificatiion Expiration Notification Configuration");
     const CertificationEdits e = CertificationEditsFrom(config);
 
-    CertExEdit1 = Edit("CertExEdit1", ToQt(e.WarnDays), this);
-    CertExEdit2 = Edit("CertExEdit2", ToQt(e.WarnIntervalDays), this);
-    CertExRadio1 = forms::Option("CertExRadio1", "Never allow access to expired certificate users.", this);
-    CertExRadio2 = forms::Option("CertExRadio2",
-                                 "Allow Expired Certificate users entry with this password (requires keyboard).", this);
-    CertExEdit3 = Edit("CertExEdit3", QString(), this);
-    CertExEdit3->setEchoMode(QLineEdit::Password);
-    CertExRadio3 = forms::Option("CertExRadio3", "Always allow access to expired certificate users (default).", this);
+    warnDaysEdit_ = Edit("CertExEdit1", ToQt(e.WarnDays), this);
+    warnIntervalEdit_ = Edit("CertExEdit2", ToQt(e.WarnIntervalDays), this);
+    refuseExpiredOption_ = forms::Option("CertExRadio1", "Never allow access to expired certificate users.", this);
+    expiredPasswordOption_ = forms::Option(
+        "CertExRadio2", "Allow Expired Certificate users entry with this password (requires keyboard).", this);
+    expiredPasswordEdit_ = Edit("CertExEdit3", QString(), this);
+    expiredPasswordEdit_->setEchoMode(QLineEdit::Password);
+    admitExpiredOption_ =
+        forms::Option("CertExRadio3", "Always allow access to expired certificate users (default).", this);
     auto* group = new QButtonGroup(this);
-    for (QRadioButton* r : {CertExRadio1, CertExRadio2, CertExRadio3}) group->addButton(r);
-    (e.ExpiredAccess == 1 ? CertExRadio1 : e.ExpiredAccess == 2 ? CertExRadio2 : CertExRadio3)->setChecked(true);
+    for (QRadioButton* r : {refuseExpiredOption_, expiredPasswordOption_, admitExpiredOption_}) group->addButton(r);
+    (e.ExpiredAccess == 1   ? refuseExpiredOption_
+     : e.ExpiredAccess == 2 ? expiredPasswordOption_
+                            : admitExpiredOption_)
+        ->setChecked(true);
 
     auto* layout = new QVBoxLayout(this);
     auto* days = new QLabel(
@@ -38,29 +42,29 @@ CertificationSettingsWindow::CertificationSettingsWindow(StationConfig& config, 
         this);
     days->setWordWrap(true);
     layout->addWidget(days);
-    layout->addWidget(CertExEdit1);
+    layout->addWidget(warnDaysEdit_);
     auto* interval = new QLabel(
         "Interval of days before repeating the warning notice.  Set to 7 to be reminded every week.  Set to 0 to be "
         "reminded each time logged in.",
         this);
     interval->setWordWrap(true);
     layout->addWidget(interval);
-    layout->addWidget(CertExEdit2);
-    layout->addWidget(CertExRadio1);
+    layout->addWidget(warnIntervalEdit_);
+    layout->addWidget(refuseExpiredOption_);
     auto* passwordRow = new QHBoxLayout;
-    passwordRow->addWidget(CertExRadio2);
-    passwordRow->addWidget(CertExEdit3);
+    passwordRow->addWidget(expiredPasswordOption_);
+    passwordRow->addWidget(expiredPasswordEdit_);
     layout->addLayout(passwordRow);
-    layout->addWidget(CertExRadio3);
+    layout->addWidget(admitExpiredOption_);
     layout->addWidget(forms::OkCancelRow(this, &CertificationSettingsWindow::Ok));
 }
 
 void CertificationSettingsWindow::Ok() {
     CertificationEdits e;
-    e.WarnDays = FromQt(CertExEdit1->text());
-    e.WarnIntervalDays = FromQt(CertExEdit2->text());
-    e.ExpiredAccess = CertExRadio1->isChecked() ? 1 : CertExRadio2->isChecked() ? 2 : 0;
-    e.Password = FromQt(CertExEdit3->text());
+    e.WarnDays = FromQt(warnDaysEdit_->text());
+    e.WarnIntervalDays = FromQt(warnIntervalEdit_->text());
+    e.ExpiredAccess = refuseExpiredOption_->isChecked() ? 1 : expiredPasswordOption_->isChecked() ? 2 : 0;
+    e.Password = FromQt(expiredPasswordEdit_->text());
     ApplyCertificationEdits(e, config_);
     accept();
 }

@@ -21,12 +21,12 @@ private:
     void Ok();
 
     StationConfig& config_;
-    QLineEdit* CertExEdit1;
-    QLineEdit* CertExEdit2;
-    QRadioButton* CertExRadio1;
-    QRadioButton* CertExRadio2;
-    QLineEdit* CertExEdit3;
-    QRadioButton* CertExRadio3;
+    QLineEdit* warnDaysEdit_;
+    QLineEdit* warnIntervalEdit_;
+    QRadioButton* refuseExpiredOption_;
+    QRadioButton* expiredPasswordOption_;
+    QLineEdit* expiredPasswordEdit_;
+    QRadioButton* admitExpiredOption_;
 };
 
 }  // namespace tribolog

@@ -16,16 +16,16 @@ DirectoriesWindow::DirectoriesWindow(const StationConfig& config, QWidget* paren
     setObjectName("DirForm");
     setWindowTitle("Directories");
     const DirectoryEdits e = DirectoryEditsFrom(config);
-    NamesText = Edit("NamesText", ToQt(e.Names), this);
-    LogText = Edit("LogText", ToQt(e.Log), this);
-    ReportTxtText = Edit("ReportTxtText", ToQt(e.ReportTxt), this);
-    ReportCSVText = Edit("ReportCSVText", ToQt(e.ReportCsv), this);
+    namesDirEdit_ = Edit("NamesText", ToQt(e.Names), this);
+    logDirEdit_ = Edit("LogText", ToQt(e.Log), this);
+    reportTxtDirEdit_ = Edit("ReportTxtText", ToQt(e.ReportTxt), this);
+    reportCsvDirEdit_ = Edit("ReportCSVText", ToQt(e.ReportCsv), this);
 
     auto* form = new QFormLayout;
-    form->addRow("Names data file Names.txt", NamesText);
-    form->addRow("Measurement data file Log.txt", LogText);
-    form->addRow("Report .txt files", ReportTxtText);
-    form->addRow("Report .csv  files", ReportCSVText);
+    form->addRow("Names data file Names.txt", namesDirEdit_);
+    form->addRow("Measurement data file Log.txt", logDirEdit_);
+    form->addRow("Report .txt files", reportTxtDirEdit_);
+    form->addRow("Report .csv  files", reportCsvDirEdit_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(new QLabel("Normally these are left blank to use the local directory on this computer.", this));
@@ -34,10 +34,10 @@ DirectoriesWindow::DirectoriesWindow(const StationConfig& config, QWidget* paren
 
 void DirectoriesWindow::ApplyTo(StationConfig& config, UserInterface& ui) const {
     DirectoryEdits e;
-    e.Names = FromQt(NamesText->text());
-    e.Log = FromQt(LogText->text());
-    e.ReportTxt = FromQt(ReportTxtText->text());
-    e.ReportCsv = FromQt(ReportCSVText->text());
+    e.Names = FromQt(namesDirEdit_->text());
+    e.Log = FromQt(logDirEdit_->text());
+    e.ReportTxt = FromQt(reportTxtDirEdit_->text());
+    e.ReportCsv = FromQt(reportCsvDirEdit_->text());
     ApplyDirectoryEdits(e, config, ui);
 }
 

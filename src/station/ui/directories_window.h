@@ -19,10 +19,10 @@ public:
     void ApplyTo(StationConfig& config, UserInterface& ui) const;
 
 private:
-    QLineEdit* NamesText;
-    QLineEdit* LogText;
-    QLineEdit* ReportTxtText;
-    QLineEdit* ReportCSVText;
+    QLineEdit* namesDirEdit_;
+    QLineEdit* logDirEdit_;
+    QLineEdit* reportTxtDirEdit_;
+    QLineEdit* reportCsvDirEdit_;
 };
 
 }  // namespace tribolog

@@ -22,19 +22,19 @@ GeneralSettingsWindow::GeneralSettingsWindow(StationConfig& config, UserInterfac
     setWindowTitle("Configuration Window");
     const GeneralEdits e = GeneralEditsFrom(config);
 
-    CompanyNameTextBox = Edit("CompanyNameTextBox", ToQt(e.CompanyName), this);
-    ComPortTextBox = Edit("ComPortTextBox", ToQt(e.ComPort), this);
-    PrinterFontSizeTextBox = Edit("PrinterFontSizeTextBox", ToQt(e.PrinterFontSize), this);
-    PrinterFontNameLabel = Named(new QLabel(ToQt(e.PrinterFontName), this), "PrinterFontNameLabel");
+    companyNameEdit_ = Edit("CompanyNameTextBox", ToQt(e.CompanyName), this);
+    testerPortEdit_ = Edit("ComPortTextBox", ToQt(e.ComPort), this);
+    printerFontSizeEdit_ = Edit("PrinterFontSizeTextBox", ToQt(e.PrinterFontSize), this);
+    printerFontNameLabel_ = Named(new QLabel(ToQt(e.PrinterFontName), this), "PrinterFontNameLabel");
     auto* changeFont = Button("ChangeFontNameBut", "Change Font Name", this);
-    IgnoreWorkGroupTextBox = Edit("IgnoreWorkGroupTextBox", ToQt(e.IgnoreWorkGroup), this);
-    TagText = Edit("TagText", ToQt(e.TagType), this);
-    PasswordExpirationTimeText = Edit("PasswordExpirationTimeText", ToQt(e.PasswordMinutes), this);
-    AltViewerText = Edit("AltViewerText", ToQt(e.AltViewerPath), this);
-    RetestTimeText = Edit("RetestTimeText", ToQt(e.RetestSeconds), this);
-    WelcomeText = Edit("WelcomeText", ToQt(e.WelcomeMessage), this);
-    ScanBadgeText = Edit("ScanBadgeText", ToQt(e.ScanBadgeMessage), this);
-    AllowOfflineTestingCheck = Check("AllowOfflineTestingCheck", "Allow offline testing", e.AllowOfflineTesting, this);
+    ignoreWorkGroupEdit_ = Edit("IgnoreWorkGroupTextBox", ToQt(e.IgnoreWorkGroup), this);
+    tagTypeEdit_ = Edit("TagText", ToQt(e.TagType), this);
+    passwordMinutesEdit_ = Edit("PasswordExpirationTimeText", ToQt(e.PasswordMinutes), this);
+    altViewerEdit_ = Edit("AltViewerText", ToQt(e.AltViewerPath), this);
+    retestSecondsEdit_ = Edit("RetestTimeText", ToQt(e.RetestSeconds), this);
+    welcomeEdit_ = Edit("WelcomeText", ToQt(e.WelcomeMessage), this);
+    scanBadgeEdit_ = Edit("ScanBadgeText", ToQt(e.ScanBadgeMessage), this);
+    allowOfflineTestingCheck_ = Check("AllowOfflineTestingCheck", "Allow offline testing", e.AllowOfflineTesting, this);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -45,19 +45,19 @@ GeneralSettingsWindow::GeneralSettingsWindow(StationConfig& config, UserInterfac
         if (note) grid->addWidget(new QLabel(note, this), row, extra ? 3 : 2);
         ++row;
     };
-    add("Company Name:", CompanyNameTextBox);
-    add("Comm Port:", ComPortTextBox, "( Ususlly 1-4 depending on which comm board.)");
-    add("Printer Font Size:", PrinterFontSizeTextBox, "( Typically 7.5 , and set Landscape mode for monthly report.)");
-    add("Printer Font Name:", PrinterFontNameLabel, nullptr, changeFont);
-    add("Ignore workgroup:", IgnoreWorkGroupTextBox, "(The workgroup ID that will be ignored by exception reports.)");
-    add("Print a tag of type:", TagText,
+    add("Company Name:", companyNameEdit_);
+    add("Comm Port:", testerPortEdit_, "( Ususlly 1-4 depending on which comm board.)");
+    add("Printer Font Size:", printerFontSizeEdit_, "( Typically 7.5 , and set Landscape mode for monthly report.)");
+    add("Printer Font Name:", printerFontNameLabel_, nullptr, changeFont);
+    add("Ignore workgroup:", ignoreWorkGroupEdit_, "(The workgroup ID that will be ignored by exception reports.)");
+    add("Print a tag of type:", tagTypeEdit_,
         "( Prints a tag when an employee passes, 0 for none, 1 for S600,                      2 for generic.)");
-    add("Password expire time:", PasswordExpirationTimeText, "( minutes.  0 = infinite.)");
-    add("Alt. viewer program", AltViewerText);
-    add("Max retest time:", RetestTimeText, "( seconds.  0 = infinite.)");
-    add("Welcome message", WelcomeText);
-    add("Scan badge message", ScanBadgeText);
-    grid->addWidget(AllowOfflineTestingCheck, row, 1);
+    add("Password expire time:", passwordMinutesEdit_, "( minutes.  0 = infinite.)");
+    add("Alt. viewer program", altViewerEdit_);
+    add("Max retest time:", retestSecondsEdit_, "( seconds.  0 = infinite.)");
+    add("Welcome message", welcomeEdit_);
+    add("Scan badge message", scanBadgeEdit_);
+    grid->addWidget(allowOfflineTestingCheck_, row, 1);
     grid->addWidget(new QLabel("( Will not charge battery and will allow unauthorized door entry)", this), row, 2);
 
     QDialogButtonBox* buttons = forms::OkCancelRow(this, &GeneralSettingsWindow::Ok);
@@ -81,7 +81,7 @@ void GeneralSettingsWindow::ChangeFontName() {
         ui_.ShowMessageBox(" Cancel pressed or error");
         return;
     }
-    PrinterFontNameLabel->setText(ToQt(*name));
+    printerFontNameLabel_->setText(ToQt(*name));
 }
 
 void GeneralSettingsWindow::OpenEmployeeSelection() {
@@ -91,18 +91,18 @@ void GeneralSettingsWindow::OpenEmployeeSelection() {
 
 void GeneralSettingsWindow::Ok() {
     GeneralEdits e;
-    e.CompanyName = FromQt(CompanyNameTextBox->text());
-    e.ComPort = FromQt(ComPortTextBox->text());
-    e.PrinterFontSize = FromQt(PrinterFontSizeTextBox->text());
-    e.PrinterFontName = FromQt(PrinterFontNameLabel->text());
-    e.IgnoreWorkGroup = FromQt(IgnoreWorkGroupTextBox->text());
-    e.TagType = FromQt(TagText->text());
-    e.PasswordMinutes = FromQt(PasswordExpirationTimeText->text());
-    e.AltViewerPath = FromQt(AltViewerText->text());
-    e.RetestSeconds = FromQt(RetestTimeText->text());
-    e.WelcomeMessage = FromQt(WelcomeText->text());
-    e.ScanBadgeMessage = FromQt(ScanBadgeText->text());
-    e.AllowOfflineTesting = AllowOfflineTestingCheck->isChecked();
+    e.CompanyName = FromQt(companyNameEdit_->text());
+    e.ComPort = FromQt(testerPortEdit_->text());
+    e.PrinterFontSize = FromQt(printerFontSizeEdit_->text());
+    e.PrinterFontName = FromQt(printerFontNameLabel_->text());
+    e.IgnoreWorkGroup = FromQt(ignoreWorkGroupEdit_->text());
+    e.TagType = FromQt(tagTypeEdit_->text());
+    e.PasswordMinutes = FromQt(passwordMinutesEdit_->text());
+    e.AltViewerPath = FromQt(altViewerEdit_->text());
+    e.RetestSeconds = FromQt(retestSecondsEdit_->text());
+    e.WelcomeMessage = FromQt(welcomeEdit_->text());
+    e.ScanBadgeMessage = FromQt(scanBadgeEdit_->text());
+    e.AllowOfflineTesting = allowOfflineTestingCheck_->isChecked();
     ApplyGeneralEdits(e, config_, ui_);
     // An idle tester works on its own only while DTR is off.
     if (tester_ && tester_->IsOpen()) tester_->SetDtr(config_.AllowOfflineTesting == 0);

@@ -36,18 +36,18 @@ private:
     UserInterface& ui_;
     SerialPort* tester_;
     FontDialogFn fontDialog_;
-    QLineEdit* CompanyNameTextBox;
-    QLineEdit* ComPortTextBox;
-    QLineEdit* PrinterFontSizeTextBox;
-    QLabel* PrinterFontNameLabel;
-    QLineEdit* IgnoreWorkGroupTextBox;
-    QLineEdit* TagText;
-    QLineEdit* PasswordExpirationTimeText;
-    QLineEdit* AltViewerText;
-    QLineEdit* RetestTimeText;
-    QLineEdit* WelcomeText;
-    QLineEdit* ScanBadgeText;
-    QCheckBox* AllowOfflineTestingCheck;
+    QLineEdit* companyNameEdit_;
+    QLineEdit* testerPortEdit_;
+    QLineEdit* printerFontSizeEdit_;
+    QLabel* printerFontNameLabel_;
+    QLineEdit* ignoreWorkGroupEdit_;
+    QLineEdit* tagTypeEdit_;
+    QLineEdit* passwordMinutesEdit_;
+    QLineEdit* altViewerEdit_;
+    QLineEdit* retestSecondsEdit_;
+    QLineEdit* welcomeEdit_;
+    QLineEdit* scanBadgeEdit_;
+    QCheckBox* allowOfflineTestingCheck_;
 };
 
 }  // namespace tribolog

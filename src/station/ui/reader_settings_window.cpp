@@ -23,95 +23,97 @@ ReaderSettingsWindow::ReaderSettingsWindow(StationConfig& config, UserInterface&
     const ReaderEdits e = ReaderEditsFrom(config);
 
     auto* wedgeFrame = new QGroupBox("Keyboard wedge and General RS232 reader parameters", this);
-    OptionAll = forms::Option("OptionAll", "all", wedgeFrame);
-    OptionFirst = forms::Option("OptionFirst", "first", wedgeFrame);
-    OptionMiddle = forms::Option("OptionMiddle", "middle", wedgeFrame);
-    OptionLast = forms::Option("OptionLast", "last", wedgeFrame);
+    allCharsOption_ = forms::Option("OptionAll", "all", wedgeFrame);
+    firstCharsOption_ = forms::Option("OptionFirst", "first", wedgeFrame);
+    middleCharsOption_ = forms::Option("OptionMiddle", "middle", wedgeFrame);
+    lastCharsOption_ = forms::Option("OptionLast", "last", wedgeFrame);
     auto* useGroup = new QButtonGroup(this);
-    for (QRadioButton* b : {OptionAll, OptionFirst, OptionMiddle, OptionLast}) useGroup->addButton(b);
-    UseLastCharsTextBox = Edit("UseLastCharsTextBox", ToQt(e.UseChars), wedgeFrame);
-    SkipFrame = Named(new QGroupBox("skip", wedgeFrame), "SkipFrame");
-    SkipOptionFirst = forms::Option("SkipOptionFirst", "first", SkipFrame);
-    SkipOptionLast = forms::Option("SkipOptionLast", "last", SkipFrame);
-    SkipCharsTextBox = Edit("SkipCharsTextBox", ToQt(e.SkipChars), SkipFrame);
-    auto* skipLayout = new QHBoxLayout(SkipFrame);
-    skipLayout->addWidget(SkipOptionFirst);
-    skipLayout->addWidget(SkipOptionLast);
-    skipLayout->addWidget(SkipCharsTextBox);
+    for (QRadioButton* b : {allCharsOption_, firstCharsOption_, middleCharsOption_, lastCharsOption_})
+        useGroup->addButton(b);
+    useCharsEdit_ = Edit("UseLastCharsTextBox", ToQt(e.UseChars), wedgeFrame);
+    skipFrame_ = Named(new QGroupBox("skip", wedgeFrame), "SkipFrame");
+    skipFirstOption_ = forms::Option("SkipOptionFirst", "first", skipFrame_);
+    skipLastOption_ = forms::Option("SkipOptionLast", "last", skipFrame_);
+    skipCharsEdit_ = Edit("SkipCharsTextBox", ToQt(e.SkipChars), skipFrame_);
+    auto* skipLayout = new QHBoxLayout(skipFrame_);
+    skipLayout->addWidget(skipFirstOption_);
+    skipLayout->addWidget(skipLastOption_);
+    skipLayout->addWidget(skipCharsEdit_);
     auto* wedgeLayout = new QHBoxLayout(wedgeFrame);
-    for (QRadioButton* b : {OptionAll, OptionFirst, OptionMiddle, OptionLast}) wedgeLayout->addWidget(b);
-    wedgeLayout->addWidget(UseLastCharsTextBox);
-    wedgeLayout->addWidget(SkipFrame);
+    for (QRadioButton* b : {allCharsOption_, firstCharsOption_, middleCharsOption_, lastCharsOption_})
+        wedgeLayout->addWidget(b);
+    wedgeLayout->addWidget(useCharsEdit_);
+    wedgeLayout->addWidget(skipFrame_);
 
-    (e.SkipLast ? SkipOptionLast : SkipOptionFirst)->setChecked(true);
+    (e.SkipLast ? skipLastOption_ : skipFirstOption_)->setChecked(true);
     switch (e.Option) {
         case ReaderCharsOption::All:
-            OptionAll->setChecked(true);
+            allCharsOption_->setChecked(true);
             break;
         case ReaderCharsOption::First:
-            OptionFirst->setChecked(true);
+            firstCharsOption_->setChecked(true);
             break;
         case ReaderCharsOption::Middle:
-            OptionMiddle->setChecked(true);
+            middleCharsOption_->setChecked(true);
             break;
         case ReaderCharsOption::Last:
-            OptionLast->setChecked(true);
+            lastCharsOption_->setChecked(true);
             break;
     }
 
-    ProxComPortTextBox = Edit("ProxComPortTextBox", ToQt(e.ProxComPort), this);
+    readerPortEdit_ = Edit("ProxComPortTextBox", ToQt(e.ProxComPort), this);
     auto* proxFrame = new QGroupBox("HID and Casi-Rusco reader parameters", this);
-    ProxSkipCharsTextBox = Edit("ProxSkipCharsTextBox", ToQt(e.ProxSkipBits), proxFrame);
-    ProxUseMiddleCharsTextBox = Edit("ProxUseMiddleCharsTextBox", ToQt(e.ProxUseMiddleBits), proxFrame);
+    proxSkipBitsEdit_ = Edit("ProxSkipCharsTextBox", ToQt(e.ProxSkipBits), proxFrame);
+    proxUseBitsEdit_ = Edit("ProxUseMiddleCharsTextBox", ToQt(e.ProxUseMiddleBits), proxFrame);
     auto* proxLayout = new QGridLayout(proxFrame);
     proxLayout->addWidget(new QLabel("Skip first", proxFrame), 0, 0);
-    proxLayout->addWidget(ProxSkipCharsTextBox, 0, 1);
+    proxLayout->addWidget(proxSkipBitsEdit_, 0, 1);
     proxLayout->addWidget(new QLabel("bits", proxFrame), 0, 2);
     proxLayout->addWidget(new QLabel("Use middle", proxFrame), 1, 0);
-    proxLayout->addWidget(ProxUseMiddleCharsTextBox, 1, 1);
+    proxLayout->addWidget(proxUseBitsEdit_, 1, 1);
     proxLayout->addWidget(new QLabel("bits", proxFrame), 1, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(wedgeFrame);
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(new QLabel("Comm Port for all HID, Cassi Rusco, and general RS232 readers:", this));
-    portRow->addWidget(ProxComPortTextBox);
+    portRow->addWidget(readerPortEdit_);
     layout->addLayout(portRow);
     layout->addWidget(proxFrame);
     layout->addWidget(forms::OkCancelRow(this, &ReaderSettingsWindow::Ok));
 
     OptionChanged();
-    for (QRadioButton* b : {OptionAll, OptionFirst, OptionMiddle, OptionLast})
+    for (QRadioButton* b : {allCharsOption_, firstCharsOption_, middleCharsOption_, lastCharsOption_})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on) OptionChanged();
         });
 }
 
 void ReaderSettingsWindow::OptionChanged() {
-    SkipFrame->setEnabled(OptionMiddle->isChecked());
-    if (OptionAll->isChecked()) {
-        UseLastCharsTextBox->setText("0");
-        UseLastCharsTextBox->setEnabled(false);
+    skipFrame_->setEnabled(middleCharsOption_->isChecked());
+    if (allCharsOption_->isChecked()) {
+        useCharsEdit_->setText("0");
+        useCharsEdit_->setEnabled(false);
     } else {
-        UseLastCharsTextBox->setEnabled(true);
+        useCharsEdit_->setEnabled(true);
     }
 }
 
 void ReaderSettingsWindow::Ok() {
     ReaderEdits e;
-    e.Option = OptionFirst->isChecked()    ? ReaderCharsOption::First
-               : OptionMiddle->isChecked() ? ReaderCharsOption::Middle
-               : OptionLast->isChecked()   ? ReaderCharsOption::Last
-                                           : ReaderCharsOption::All;
-    e.UseChars = FromQt(UseLastCharsTextBox->text());
-    e.SkipChars = FromQt(SkipCharsTextBox->text());
-    e.SkipLast = SkipOptionLast->isChecked();
-    e.ProxComPort = FromQt(ProxComPortTextBox->text());
-    e.ProxSkipBits = FromQt(ProxSkipCharsTextBox->text());
-    e.ProxUseMiddleBits = FromQt(ProxUseMiddleCharsTextBox->text());
+    e.Option = firstCharsOption_->isChecked()    ? ReaderCharsOption::First
+               : middleCharsOption_->isChecked() ? ReaderCharsOption::Middle
+               : lastCharsOption_->isChecked()   ? ReaderCharsOption::Last
+                                                 : ReaderCharsOption::All;
+    e.UseChars = FromQt(useCharsEdit_->text());
+    e.SkipChars = FromQt(skipCharsEdit_->text());
+    e.SkipLast = skipLastOption_->isChecked();
+    e.ProxComPort = FromQt(readerPortEdit_->text());
+    e.ProxSkipBits = FromQt(proxSkipBitsEdit_->text());
+    e.ProxUseMiddleBits = FromQt(proxUseBitsEdit_->text());
     if (std::string refusal = CheckReaderEdits(e); !refusal.empty()) {
         ui_.ShowMessageBox(refusal);
-        ProxUseMiddleCharsTextBox->setFocus();
+        proxUseBitsEdit_->setFocus();
         return;  // the window stays open for a correction
     }
     ApplyReaderEdits(e, config_, ui_);

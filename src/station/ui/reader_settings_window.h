@@ -25,18 +25,18 @@ private:
 
     StationConfig& config_;
     UserInterface& ui_;
-    QRadioButton* OptionAll;
-    QRadioButton* OptionFirst;
-    QRadioButton* OptionMiddle;
-    QRadioButton* OptionLast;
-    QLineEdit* UseLastCharsTextBox;
-    QGroupBox* SkipFrame;
-    QRadioButton* SkipOptionFirst;
-    QRadioButton* SkipOptionLast;
-    QLineEdit* SkipCharsTextBox;
-    QLineEdit* ProxComPortTextBox;
-    QLineEdit* ProxSkipCharsTextBox;
-    QLineEdit* ProxUseMiddleCharsTextBox;
+    QRadioButton* allCharsOption_;
+    QRadioButton* firstCharsOption_;
+    QRadioButton* middleCharsOption_;
+    QRadioButton* lastCharsOption_;
+    QLineEdit* useCharsEdit_;
+    QGroupBox* skipFrame_;
+    QRadioButton* skipFirstOption_;
+    QRadioButton* skipLastOption_;
+    QLineEdit* skipCharsEdit_;
+    QLineEdit* readerPortEdit_;
+    QLineEdit* proxSkipBitsEdit_;
+    QLineEdit* proxUseBitsEdit_;
 };
 
 }  // namespace tribolog

@@ -31,11 +31,11 @@ SelConfigForm::SelConfigForm(StationConfig& config, UserInterface& ui, QWidget* 
                                            "HID RW-400 reader"};
     auto* readerGroup = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
-        Option[i] = forms::Option(kReaderNames[i], kReaders[i], readerFrame);
-        readerGroup->addButton(Option[i]);
-        readerLayout->addWidget(Option[i]);
+        readerOptions_[i] = forms::Option(kReaderNames[i], kReaders[i], readerFrame);
+        readerGroup->addButton(readerOptions_[i]);
+        readerLayout->addWidget(readerOptions_[i]);
     }
-    Option[e.BarCodeFlag]->setChecked(true);
+    readerOptions_[e.BarCodeFlag]->setChecked(true);
     auto* editReader = Button("EditReaderBut", "Edit reader params", readerFrame);
     readerLayout->addWidget(editReader);
 
@@ -48,26 +48,26 @@ SelConfigForm::SelConfigForm(StationConfig& config, UserInterface& ui, QWidget* 
                                          "by scanning badge number or typing name, ID number, or badge number"};
     auto* identifyGroup = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        Identify[i] = forms::Option("Identify", kModes[i], identifyFrame);
-        Identify[i]->setObjectName(QString("Identify(%1)").arg(i));
-        identifyGroup->addButton(Identify[i]);
-        identifyLayout->addWidget(Identify[i]);
+        modeOptions_[i] = forms::Option("Identify", kModes[i], identifyFrame);
+        modeOptions_[i]->setObjectName(QString("Identify(%1)").arg(i));
+        identifyGroup->addButton(modeOptions_[i]);
+        identifyLayout->addWidget(modeOptions_[i]);
     }
-    Identify[e.EmployeeSelectionType]->setChecked(true);
+    modeOptions_[e.EmployeeSelectionType]->setChecked(true);
 
-    NoNumbersCheck =
+    noNumbersCheck_ =
         Check("NoNumbersCheck", "Don't show numbers ( Do not display badge or ID numbers while scanning badges )",
               e.DontShowCardNumbers, this);
-    NoMonitorCheckBox =
+    noMonitorCheck_ =
         Check("NoMonitorCheckBox", "No Monitor ( Will cause RS232 window to look for test data after test OK.)",
               e.NoMonitorFlag, this);
-    SimulateModeCheckBox = Check("SimulateModeCheckBox", "Simulate Mode:", e.Simulation, this);
-    EmployeeSelfChangeCheck = Check("EmployeeSelfChangeCheck", "Allow employee\nto change own sick time",
-                                    e.AllowEmployeeVacationChange, this);
-    ShowNonRequiredStrapCheck =
+    simulateCheck_ = Check("SimulateModeCheckBox", "Simulate Mode:", e.Simulation, this);
+    employeeSelfChangeCheck_ = Check("EmployeeSelfChangeCheck", "Allow employee\nto change own sick time",
+                                     e.AllowEmployeeVacationChange, this);
+    showNonRequiredStrapCheck_ =
         Check("ShowNonRequiredStrapCheck", "Show results\nof non required strap.", e.ShowNonRequiredStrapResults, this);
-    ShowLastPersonCheck = Check("ShowLastPersonCheck", "Show last person\nthat tested", e.ShowLastPerson, this);
-    TestPasswordCheck = Check("TestPasswordCheck", "Ask for password\nbefore each test", e.AskPasswordEachTest, this);
+    showLastPersonCheck_ = Check("ShowLastPersonCheck", "Show last person\nthat tested", e.ShowLastPerson, this);
+    testPasswordCheck_ = Check("TestPasswordCheck", "Ask for password\nbefore each test", e.AskPasswordEachTest, this);
 
     auto* ok = Button("OKBut", "OK", this);
     auto* cancel = Button("CancelBut", "Cancel", this);
@@ -80,8 +80,8 @@ SelConfigForm::SelConfigForm(StationConfig& config, UserInterface& ui, QWidget* 
     frames->addWidget(readerFrame);
     frames->addWidget(identifyFrame);
     layout->addLayout(frames);
-    for (QCheckBox* c : {NoNumbersCheck, NoMonitorCheckBox, SimulateModeCheckBox, EmployeeSelfChangeCheck,
-                         ShowNonRequiredStrapCheck, ShowLastPersonCheck, TestPasswordCheck})
+    for (QCheckBox* c : {noNumbersCheck_, noMonitorCheck_, simulateCheck_, employeeSelfChangeCheck_,
+                         showNonRequiredStrapCheck_, showLastPersonCheck_, testPasswordCheck_})
         layout->addWidget(c);
     layout->addLayout(buttons);
 
@@ -97,18 +97,18 @@ void SelConfigForm::Ok() {
     SelectionEdits e;
     e.BarCodeFlag = 0;
     for (int i = 0; i < 6; ++i)
-        if (Option[i]->isChecked()) e.BarCodeFlag = i;
+        if (readerOptions_[i]->isChecked()) e.BarCodeFlag = i;
     // The first mode that is set wins; none of the first four means the last one.
     e.EmployeeSelectionType = 4;
     for (int i = 3; i >= 0; --i)
-        if (Identify[i]->isChecked()) e.EmployeeSelectionType = i;
-    e.DontShowCardNumbers = NoNumbersCheck->isChecked();
-    e.NoMonitorFlag = NoMonitorCheckBox->isChecked();
-    e.Simulation = SimulateModeCheckBox->isChecked();
-    e.AllowEmployeeVacationChange = EmployeeSelfChangeCheck->isChecked();
-    e.ShowNonRequiredStrapResults = ShowNonRequiredStrapCheck->isChecked();
-    e.ShowLastPerson = ShowLastPersonCheck->isChecked();
-    e.AskPasswordEachTest = TestPasswordCheck->isChecked();
+        if (modeOptions_[i]->isChecked()) e.EmployeeSelectionType = i;
+    e.DontShowCardNumbers = noNumbersCheck_->isChecked();
+    e.NoMonitorFlag = noMonitorCheck_->isChecked();
+    e.Simulation = simulateCheck_->isChecked();
+    e.AllowEmployeeVacationChange = employeeSelfChangeCheck_->isChecked();
+    e.ShowNonRequiredStrapResults = showNonRequiredStrapCheck_->isChecked();
+    e.ShowLastPerson = showLastPersonCheck_->isChecked();
+    e.AskPasswordEachTest = testPasswordCheck_->isChecked();
     ApplySelectionEdits(e, config_);
     accept();
 }

@@ -23,15 +23,15 @@ private:
 
     StationConfig& config_;
     UserInterface& ui_;
-    std::array<QRadioButton*, 6> Option{};    // Option1 .. Option6
-    std::array<QRadioButton*, 5> Identify{};  // Identify(0) .. Identify(4)
-    QCheckBox* NoNumbersCheck;
-    QCheckBox* NoMonitorCheckBox;
-    QCheckBox* SimulateModeCheckBox;
-    QCheckBox* EmployeeSelfChangeCheck;
-    QCheckBox* ShowNonRequiredStrapCheck;
-    QCheckBox* ShowLastPersonCheck;
-    QCheckBox* TestPasswordCheck;
+    std::array<QRadioButton*, 6> readerOptions_{};  // Option1 .. Option6
+    std::array<QRadioButton*, 5> modeOptions_{};    // Identify(0) .. Identify(4)
+    QCheckBox* noNumbersCheck_;
+    QCheckBox* noMonitorCheck_;
+    QCheckBox* simulateCheck_;
+    QCheckBox* employeeSelfChangeCheck_;
+    QCheckBox* showNonRequiredStrapCheck_;
+    QCheckBox* showLastPersonCheck_;
+    QCheckBox* testPasswordCheck_;
 };
 
 }  // namespace tribolog

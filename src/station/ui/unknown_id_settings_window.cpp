@@ -19,55 +19,55 @@ UnknownIdSettingsWindow::UnknownIdSettingsWindow(StationConfig& config, UserInte
     setWindowTitle("UnRecognized Employee Configuration Window");
     const UnknownIdEdits e = UnknownIdEditsFrom(config);
 
-    EnableUnkownCheck = Check("EnableUnkownCheck", "Allow unrecognized employee IDs to be added", e.Allow, this);
-    AskNameCheck = Check("AskNameCheck", "Ask for new name on new Badges", e.AskName, this);
-    AllowNameChangeCheck =
+    allowUnknownCheck_ = Check("EnableUnkownCheck", "Allow unrecognized employee IDs to be added", e.Allow, this);
+    askNameCheck_ = Check("AskNameCheck", "Ask for new name on new Badges", e.AskName, this);
+    allowNameChangeCheck_ =
         Check("AllowNameChangeCheck", "Allow for name change on old Badges", e.AllowNameChange, this);
-    AllowIdChangeOnNameCheck =
+    allowIdChangeOnNameCheck_ =
         Check("AllowIdChangeOnNameCheck", "Allow for new Badge# change on old name", e.AllowBadgeChange, this);
-    UnknownIDmessageText = Edit("UnknownIDmessageText", ToQt(e.UnknownIdMessage), this);
+    unknownIdMessageEdit_ = Edit("UnknownIDmessageText", ToQt(e.UnknownIdMessage), this);
 
     auto* defaults = new QGroupBox("Default values", this);
-    WristHiText = Edit("WristHiText", ToQt(e.WristHi), defaults);
-    WristLoText = Edit("WristLoText", ToQt(e.WristLo), defaults);
-    FootHiText = Edit("FootHiText", ToQt(e.FootHi), defaults);
-    FootLoText = Edit("FootLoText", ToQt(e.FootLo), defaults);
-    WristCheck = Check("WristCheck", "Wrist strap required?", e.WristRequired, defaults);
-    FootCheck = Check("FootCheck", "Foot straps required?", e.FootRequired, defaults);
-    WorkGroupText = Edit("WorkGroupText", ToQt(e.WorkGroup), defaults);
+    wristHighEdit_ = Edit("WristHiText", ToQt(e.WristHi), defaults);
+    wristLowEdit_ = Edit("WristLoText", ToQt(e.WristLo), defaults);
+    footHighEdit_ = Edit("FootHiText", ToQt(e.FootHi), defaults);
+    footLowEdit_ = Edit("FootLoText", ToQt(e.FootLo), defaults);
+    wristRequiredCheck_ = Check("WristCheck", "Wrist strap required?", e.WristRequired, defaults);
+    footRequiredCheck_ = Check("FootCheck", "Foot straps required?", e.FootRequired, defaults);
+    workGroupEdit_ = Edit("WorkGroupText", ToQt(e.WorkGroup), defaults);
     auto* form = new QFormLayout(defaults);
     form->addRow(new QLabel("(Set limits to DIP to automatically read test box settings.)", defaults));
-    form->addRow("Wrist Hi Megs:", WristHiText);
-    form->addRow("Wrist Low Megs:", WristLoText);
-    form->addRow("Foot Hi Megs:", FootHiText);
-    form->addRow("Foot Low Megs:", FootLoText);
-    form->addRow(WristCheck);
-    form->addRow(FootCheck);
-    form->addRow("Work group prefix", WorkGroupText);
+    form->addRow("Wrist Hi Megs:", wristHighEdit_);
+    form->addRow("Wrist Low Megs:", wristLowEdit_);
+    form->addRow("Foot Hi Megs:", footHighEdit_);
+    form->addRow("Foot Low Megs:", footLowEdit_);
+    form->addRow(wristRequiredCheck_);
+    form->addRow(footRequiredCheck_);
+    form->addRow("Work group prefix", workGroupEdit_);
 
     auto* layout = new QVBoxLayout(this);
-    for (QCheckBox* c : {EnableUnkownCheck, AskNameCheck, AllowNameChangeCheck, AllowIdChangeOnNameCheck})
+    for (QCheckBox* c : {allowUnknownCheck_, askNameCheck_, allowNameChangeCheck_, allowIdChangeOnNameCheck_})
         layout->addWidget(c);
     layout->addWidget(new QLabel("Unknown ID message", this));
-    layout->addWidget(UnknownIDmessageText);
+    layout->addWidget(unknownIdMessageEdit_);
     layout->addWidget(defaults);
     layout->addWidget(forms::OkCancelRow(this, &UnknownIdSettingsWindow::Ok));
 }
 
 void UnknownIdSettingsWindow::Ok() {
     UnknownIdEdits e;
-    e.Allow = EnableUnkownCheck->isChecked();
-    e.AskName = AskNameCheck->isChecked();
-    e.AllowNameChange = AllowNameChangeCheck->isChecked();
-    e.AllowBadgeChange = AllowIdChangeOnNameCheck->isChecked();
-    e.UnknownIdMessage = FromQt(UnknownIDmessageText->text());
-    e.WristHi = FromQt(WristHiText->text());
-    e.WristLo = FromQt(WristLoText->text());
-    e.FootHi = FromQt(FootHiText->text());
-    e.FootLo = FromQt(FootLoText->text());
-    e.WristRequired = WristCheck->isChecked();
-    e.FootRequired = FootCheck->isChecked();
-    e.WorkGroup = FromQt(WorkGroupText->text());
+    e.Allow = allowUnknownCheck_->isChecked();
+    e.AskName = askNameCheck_->isChecked();
+    e.AllowNameChange = allowNameChangeCheck_->isChecked();
+    e.AllowBadgeChange = allowIdChangeOnNameCheck_->isChecked();
+    e.UnknownIdMessage = FromQt(unknownIdMessageEdit_->text());
+    e.WristHi = FromQt(wristHighEdit_->text());
+    e.WristLo = FromQt(wristLowEdit_->text());
+    e.FootHi = FromQt(footHighEdit_->text());
+    e.FootLo = FromQt(footLowEdit_->text());
+    e.WristRequired = wristRequiredCheck_->isChecked();
+    e.FootRequired = footRequiredCheck_->isChecked();
+    e.WorkGroup = FromQt(workGroupEdit_->text());
     ApplyUnknownIdEdits(e, config_, ui_);
     accept();
 }

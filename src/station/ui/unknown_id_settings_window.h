@@ -22,18 +22,18 @@ private:
 
     StationConfig& config_;
     UserInterface& ui_;
-    QCheckBox* EnableUnkownCheck;
-    QCheckBox* AskNameCheck;
-    QCheckBox* AllowNameChangeCheck;
-    QCheckBox* AllowIdChangeOnNameCheck;
-    QLineEdit* UnknownIDmessageText;
-    QLineEdit* WristHiText;
-    QLineEdit* WristLoText;
-    QLineEdit* FootHiText;
-    QLineEdit* FootLoText;
-    QCheckBox* WristCheck;
-    QCheckBox* FootCheck;
-    QLineEdit* WorkGroupText;
+    QCheckBox* allowUnknownCheck_;
+    QCheckBox* askNameCheck_;
+    QCheckBox* allowNameChangeCheck_;
+    QCheckBox* allowIdChangeOnNameCheck_;
+    QLineEdit* unknownIdMessageEdit_;
+    QLineEdit* wristHighEdit_;
+    QLineEdit* wristLowEdit_;
+    QLineEdit* footHighEdit_;
+    QLineEdit* footLowEdit_;
+    QCheckBox* wristRequiredCheck_;
+    QCheckBox* footRequiredCheck_;
+    QLineEdit* workGroupEdit_;
 };
 
 }  // namespace tribolog

@@ -56,10 +56,10 @@ RS232Form::RS232Form(StationContext& station, TestLogWriter& log, Services servi
     readingTimer_.setObjectName("Timer1");
     readingTimer_.setSingleShot(true);
     readingTimer_.setInterval(kReadingMs);
-    connect(&readingTimer_, &QTimer::timeout, this, &RS232Form::OnReadingTimer);
+    connect(&readingTimer_, &QTimer::timeout, this, &RS232Form::Timer1_Timer);
     leaveTimer_.setObjectName("LeaveFormTimer");
     leaveTimer_.setSingleShot(true);
-    connect(&leaveTimer_, &QTimer::timeout, this, &RS232Form::OnLeaveTimer);
+    connect(&leaveTimer_, &QTimer::timeout, this, &RS232Form::LeaveFormTimer_Timer);
 }
 
 // The helper windows call back into this window as they unload: they go while its members are still there.
@@ -306,14 +306,14 @@ void RS232Form::TesterDataArrived() {
     if (step.answer == FrameAnswer::Valid || step.answer == FrameAnswer::Invalid) EvaluateReading(step.text);
 }
 
-void RS232Form::OnReadingTimer() {
+void RS232Form::Timer1_Timer() {
     InUse inUse(*this);
     readingTimer_.stop();
     FrameStep step = input_.TimedOut();
     if (step.answer == FrameAnswer::Valid || step.answer == FrameAnswer::Invalid) EvaluateReading(step.text);
 }
 
-void RS232Form::OnLeaveTimer() {
+void RS232Form::LeaveFormTimer_Timer() {
     InUse inUse(*this);
     leaveTimer_.stop();
     if (station_.config.RetestSeconds > 0) CloseTestWindow();

@@ -83,8 +83,8 @@ private:
     void BuildWindow();
     void FillOperatorFields();
     void OpenTesterPort();
-    void OnReadingTimer();
-    void OnLeaveTimer();
+    void Timer1_Timer();
+    void LeaveFormTimer_Timer();
     void ResetTesterInput();
     void Rearm();
     void ShowPrompt();
