@@ -20,76 +20,30 @@
 #include "base/calendar.h"
 #include "base/file_util.h"
 #include "employees/employee_file.h"
+#include "plant_year_data.h"
 
 namespace {
 
 using namespace tribolog;
 
-constexpr int kEmployees = 5000;
-constexpr int kYear = 2004;
+using bench::kEmployees;
+using bench::kYear;
 constexpr long kStationLines = 10'000;
 const std::string kDir = "/tmp/tribolog-bench-plant/";
-
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text;
-}
-
-std::string Number(int n, int width) {
-    std::string s = std::to_string(n);
-    return std::string(s.size() < static_cast<size_t>(width) ? width - s.size() : 0, '0') + s;
-}
-
-std::string LogLine(int employee, const Date& d, int minutes, int result) {
-    static const char* const kResults[] = {"Wok, Lok, Rok, 01.25, 12.50, 10.00", "Wok, Lok, Rhi, 01.25, 12.50, 100.00",
-                                           "Whi, Lok, Rok, 100.00, 12.50, 10.00", "Wlo, Llo, Rok, 00.40, 00.30, 10.00"};
-    const std::string date = Number(d.month, 2) + "-" + Number(d.day, 2) + "-" + std::to_string(d.year);
-    const std::string time = Number(minutes / 60, 2) + ":" + Number(minutes % 60, 2) + ":" + Number(employee % 60, 2);
-    return Padded("Worker" + Number(employee, 4) + ", Pat", 20) + ", " +
-           Padded(std::to_string(employee % 20) + "-" + Number(employee, 5), 19) + ", " + date + ", " + time + ", " +
-           kResults[result % 4] + "\r\n";
-}
 
 // Names.txt, LOG.TXT (the central log, in time order) and a station log of 10,000 lines from late December.
 void MakeData() {
     struct stat st;
     if (::stat((kDir + "station.txt").c_str(), &st) == 0) return;
     ::mkdir(kDir.c_str(), 0755);
-    std::string names = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
-    for (int e = 0; e < kEmployees; ++e) {
-        EmployeeRecord r;
-        r.LastName = "Worker" + Number(e, 4);
-        r.FirstName = "Pat";
-        r.Id = std::to_string(e % 20) + "-" + Number(e, 5);
-        r.Badge = Number(e, 5);
-        r.FullName = r.LastName + ", " + r.FirstName;
-        r.FootRequired = e % 3 == 0 ? 0 : -1;
-        r.StatusStart = r.StatusStop = r.CertExpiration = Date{kYear, 1, 1};
-        names += FormatEmployeeLine(r) + "\r\n";
-    }
-    ReplaceFile(kDir + "NAMES.TXT", names);
-
-    std::FILE* out = std::fopen((kDir + "LOG.TXT").c_str(), "wb");
-    std::string block;
-    long lines = 0;
-    for (Date d{kYear, 1, 1}; d.year == kYear; d = d.AddDays(1)) {
-        if (d.Weekday() == 1 || d.Weekday() == 7) continue;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int e = 0; e < kEmployees; ++e) {
-                block += LogLine(e, d, (pass == 0 ? 6 * 60 : 13 * 60) + e * 300 / kEmployees, e + d.day + pass);
-                ++lines;
-            }
-            std::fwrite(block.data(), 1, block.size(), out);
-            block.clear();
-        }
-    }
-    std::fclose(out);
+    ReplaceFile(kDir + "NAMES.TXT", bench::PlantEmployeeFile());
+    const long lines = bench::WritePlantYearLog(kDir + "LOG.TXT");
 
     std::string station;
     for (long i = 0; i < kStationLines; ++i) {
         const Date d{kYear, 12, 20 + static_cast<int>(i / 1000)};
-        station += LogLine(static_cast<int>(i % kEmployees), d, 7 * 60 + static_cast<int>(i % 1000) * 600 / 1000,
-                           static_cast<int>(i));
+        station += bench::PlantLogLine(static_cast<int>(i % kEmployees), d,
+                                       7 * 60 + static_cast<int>(i % 1000) * 600 / 1000, static_cast<int>(i));
     }
     ReplaceFile(kDir + "station.txt", station);
     std::printf("made %sLOG.TXT: %ld lines, and station.txt: %ld lines\n", kDir.c_str(), lines, kStationLines);
