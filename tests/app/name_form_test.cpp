@@ -30,6 +30,7 @@
 #include "support/scripted_user_interface.h"
 #include "support/station_settings_file.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 #include "support/ui/station_fakes.h"
 #include "testing/ui/rs232_form.h"
 #include "testing/ui/test_window_launcher.h"
@@ -46,12 +47,8 @@ std::string NamesFile(const std::vector<std::string>& records) {
     return text;
 }
 
-struct NameFormFixture : ::testing::Test {
+struct NameFormFixture : ::testing::Test, test::TestStation {
     test::TempDir dir;
-    test::ScriptedUserInterface ui;
-    FixedClock clock{DateTime{Date{2004, 3, 15}, TimeOfDay{14, 5, 9}}};
-    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-    StationContext station{ui, clock, *formats};
     test::RecordingSerialPort tester;
     test::UsablePrinter printer;
     ReportRequest request;
@@ -59,7 +56,7 @@ struct NameFormFixture : ::testing::Test {
     std::vector<QString> modalWindows;
     int exits = 0;
 
-    NameFormFixture() {
+    NameFormFixture() : TestStation(DateTime{Date{2004, 3, 15}, TimeOfDay{14, 5, 9}}) {
         form = std::make_unique<NameForm>(station, request, StationDevices{&tester, nullptr, &printer, nullptr});
         form->SetModalRunner([this](QDialog& d) {
             modalWindows.push_back(d.objectName());

@@ -10,6 +10,7 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog {
 namespace {
@@ -21,9 +22,9 @@ std::string Comments() {
     return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
 }
 
-class BulkLimitsTest : public ::testing::Test {
+class BulkLimitsTest : public ::testing::Test, public test::TestStation {
 protected:
-    BulkLimitsTest() : formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
+    BulkLimitsTest() : TestStation(DateTime{{2004, 3, 15}, {8, 0, 0}}) {
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
         dir.Write("NAMES.TXT", Comments() +
                                    "Doe, Jane, ESD-1, 7.5, 35, 0.75, 100, -1, 0\r\n"
@@ -34,10 +35,6 @@ protected:
     EmployeeTable& table() { return station.employees; }
 
     TempDir dir;
-    ScriptedUserInterface ui;
-    FixedClock clock{DateTime{{2004, 3, 15}, {8, 0, 0}}};
-    std::unique_ptr<DateFormats> formats;
-    StationContext station;
 };
 
 TEST_F(BulkLimitsTest, OpensWithTheFirstEmployeesValues) {

@@ -12,6 +12,7 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog {
 namespace {
@@ -20,9 +21,9 @@ std::string Comments() {
     return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
 }
 
-class EmployeeEditorTest : public ::testing::Test {
+class EmployeeEditorTest : public ::testing::Test, public test::TestStation {
 protected:
-    EmployeeEditorTest() : formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
+    EmployeeEditorTest() : TestStation(DateTime{{2005, 3, 15}, {8, 0, 0}}) {
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
     }
     void Names(const std::string& rows) {
@@ -39,10 +40,6 @@ protected:
     }
 
     test::TempDir dir;
-    test::ScriptedUserInterface ui;
-    FixedClock clock{DateTime{{2005, 3, 15}, {8, 0, 0}}};
-    std::unique_ptr<DateFormats> formats;
-    StationContext station;
 };
 
 TEST(EmployeeEditorFieldsTest, GroupIdBadgeAndLimits) {

@@ -12,6 +12,7 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog {
 namespace {
@@ -23,9 +24,9 @@ std::string Comments() {
     return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
 }
 
-class EmployeeUpdateTest : public ::testing::Test {
+class EmployeeUpdateTest : public ::testing::Test, public test::TestStation {
 protected:
-    EmployeeUpdateTest() : formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
+    EmployeeUpdateTest() : TestStation(DateTime{{2004, 3, 15}, {8, 0, 0}}) {
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
         dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
         EXPECT_TRUE(LoadEmployeeFile(station.config, station.employees, ui, clock));
@@ -33,10 +34,6 @@ protected:
     EmployeeTable& table() { return station.employees; }
 
     TempDir dir;
-    ScriptedUserInterface ui;
-    FixedClock clock{DateTime{{2004, 3, 15}, {8, 0, 0}}};
-    std::unique_ptr<DateFormats> formats;
-    StationContext station;
 };
 
 TEST_F(EmployeeUpdateTest, ReloadsFirstSoAnotherStationsChangeIsKept) {

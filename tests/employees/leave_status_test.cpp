@@ -13,6 +13,7 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog {
 namespace {
@@ -118,9 +119,9 @@ TEST_F(LeaveBlockTest, StatusButtonSetsLetterAndToday) {
     EXPECT_EQ(Stamped(), "75h ");
 }
 
-class LeaveEditorTest : public ::testing::Test {
+class LeaveEditorTest : public ::testing::Test, public test::TestStation {
 protected:
-    LeaveEditorTest() : formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
+    LeaveEditorTest() : TestStation(DateTime{{2004, 3, 15}, {8, 0, 0}}) {
         station.config.AppDir = dir.Path();
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
         dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\n");
@@ -129,10 +130,6 @@ protected:
     EmployeeTable& table() { return station.employees; }
 
     TempDir dir;
-    ScriptedUserInterface ui;
-    FixedClock clock{DateTime{{2004, 3, 15}, {8, 0, 0}}};
-    std::unique_ptr<DateFormats> formats;
-    StationContext station;
 };
 
 TEST_F(LeaveEditorTest, OkWritesStatusRangeAndWorkingCopyOfTheSelectedEmployee) {

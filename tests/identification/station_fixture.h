@@ -11,12 +11,13 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog::test {
 
-class StationFixture : public ::testing::Test {
+class StationFixture : public ::testing::Test, public test::TestStation {
 protected:
-    StationFixture() : formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
+    StationFixture() : TestStation(DateTime{{2004, 3, 15}, {8, 0, 0}}) {
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
     }
 
@@ -45,10 +46,6 @@ protected:
     EmployeeRecord& Row(int i) { return station.employees.rows[static_cast<size_t>(i)]; }
 
     TempDir dir;
-    ScriptedUserInterface ui;
-    FixedClock clock{DateTime{{2004, 3, 15}, {8, 0, 0}}};
-    std::unique_ptr<DateFormats> formats;
-    StationContext station;
     int testsOpened = 0;
     std::function<void()> openTest = [this] { ++testsOpened; };
 };

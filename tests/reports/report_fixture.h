@@ -12,12 +12,13 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog::test {
 
-struct ReportFixture {
+struct ReportFixture : TestStation {
     explicit ReportFixture(DateTime now = {{2004, 3, 15}, {14, 5, 9}}, const std::string& locale = "C")
-        : clock(now), formats(MakeDateFormatsFor(locale)), station(ui, clock, *formats) {
+        : TestStation(now, locale) {
         station.config.AppDir = dir.Path();
         station.config.ReportTxtDir = dir.Path();
         station.config.ReportCsvDir = dir.Path();
@@ -55,10 +56,6 @@ struct ReportFixture {
     std::string Csv(const std::string& name) { return dir.Read(name + ".CSV"); }
 
     TempDir dir;
-    ScriptedUserInterface ui;
-    FixedClock clock;
-    std::unique_ptr<DateFormats> formats;
-    StationContext station;
     ReportRequest request;
 };
 

@@ -8,15 +8,12 @@
 #include "station/passwords.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
+#include "support/test_station.h"
 
 namespace tribolog {
 namespace {
 
-struct GateFixture : ::testing::Test {
-    test::ScriptedUserInterface ui;
-    FixedClock clock{DateTime{}};
-    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-    StationContext station{ui, clock, *formats};
+struct GateFixture : ::testing::Test, test::TestStation {
     AdminGate gate{station};
 
     std::vector<std::string> Kinds() const {

@@ -11,16 +11,13 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog {
 namespace {
 
-struct PasswordChangeFixture : ::testing::Test {
+struct PasswordChangeFixture : ::testing::Test, test::TestStation {
     test::TempDir dir;
-    test::ScriptedUserInterface ui;
-    FixedClock clock{DateTime{}};
-    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-    StationContext station{ui, clock, *formats};
 
     PasswordChangeFixture() {
         station.config.AppDir = dir.Path();

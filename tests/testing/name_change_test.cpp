@@ -9,14 +9,15 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 #include "testing/testing_fixtures.h"
 
 namespace tribolog {
 namespace {
 
-class NameChangeTest : public ::testing::Test {
+class NameChangeTest : public ::testing::Test, public test::TestStation {
 protected:
-    NameChangeTest() {
+    NameChangeTest() : TestStation(DateTime{{2004, 1, 15}, {8, 0, 0}}) {
         station.config.NamesPath = dir.File("NAMES.TXT");
         station.config.WristRMinDefault = 0.5f;
         station.config.FootRMaxDefault = 40;
@@ -34,10 +35,6 @@ protected:
     }
     EmployeeIdentity Tested() const { return {"4711, Number", 1}; }
     test::TempDir dir;
-    test::ScriptedUserInterface ui;
-    FixedClock clock{{{2004, 1, 15}, {8, 0, 0}}};
-    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-    StationContext station{ui, clock, *formats};
     std::string original;
 };
 

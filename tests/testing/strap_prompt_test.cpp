@@ -11,6 +11,7 @@
 #include "support/recording_launcher.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 #include "testing/clock_synchronisation.h"
 
 namespace tribolog {
@@ -67,10 +68,8 @@ TEST(ClockSynchronisation, StartsWhatTheStationFolderAsksFor) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        test::ScriptedUserInterface ui;
-        FixedClock clock{{{2004, 1, 15}, {7, 58, 12}}};
-        std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-        StationContext station{ui, clock, *formats};
+        test::TestStation parts;
+        StationContext& station = parts.station;
         station.config.AppDir = dir.Path();
         for (const char* file : c.files) ReplaceFile(dir.File(file), "");
         station.site = SiteSettings::FromText(std::string("[clock]\ncommand=") + c.command + "\n");

@@ -6,7 +6,7 @@
 
 namespace tribolog::test {
 
-WebStation::WebStation(DateTime now) : clock(now), formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
+WebStation::WebStation(DateTime now) : TestStation(now) {
     std::string folder = dir.Path();
     folder.pop_back();
     ReadStationSettings(station, folder);  // no TRIBOLOG.INI: the defaults, every file in the folder

@@ -12,10 +12,11 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog::test {
 
-struct WebStation {
+struct WebStation : TestStation {
     explicit WebStation(DateTime now = {{2004, 3, 15}, {14, 5, 9}});
 
     // A row of Names.txt; `wrist`/`foot` are the required flags (-1 true, 0 false). SaveNames writes the file.
@@ -30,10 +31,6 @@ struct WebStation {
     std::string LogPath() const { return dir.File("LOG.TXT"); }
 
     TempDir dir;
-    ScriptedUserInterface ui;
-    FixedClock clock;
-    std::unique_ptr<DateFormats> formats;
-    StationContext station;
     std::vector<EmployeeRecord> rows;
 };
 

@@ -17,6 +17,7 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 #include "support/ui/modal_helpers.h"
 
 namespace tribolog {
@@ -29,9 +30,9 @@ std::string Comments() {
     return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
 }
 
-class EmployeeWindowsTest : public ::testing::Test {
+class EmployeeWindowsTest : public ::testing::Test, public test::TestStation {
 protected:
-    EmployeeWindowsTest() : formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
+    EmployeeWindowsTest() : TestStation(DateTime{{2004, 3, 15}, {8, 0, 0}}) {
         station.config.AppDir = dir.Path();
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
         dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1, 7.5, 35, 0.75, 100, -1, 0\r\nRoe, Rick, ESD-2\r\n");
@@ -40,10 +41,6 @@ protected:
     EmployeeTable& table() { return station.employees; }
 
     TempDir dir;
-    ScriptedUserInterface ui;
-    FixedClock clock{DateTime{{2004, 3, 15}, {8, 0, 0}}};
-    std::unique_ptr<DateFormats> formats;
-    StationContext station;
 };
 
 TEST_F(EmployeeWindowsTest, LeaveEditorStampsAndOkWritesTheSelectedEmployee) {

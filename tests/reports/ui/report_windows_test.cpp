@@ -27,13 +27,13 @@
 #include "support/recording_launcher.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog {
 namespace {
 
-struct WindowFixture {
-    WindowFixture()
-        : clock(DateTime{{2004, 3, 15}, {14, 5, 9}}), formats(MakeDateFormatsFor("C")), station(ui, clock, *formats) {
+struct WindowFixture : test::TestStation {
+    WindowFixture() : TestStation(DateTime{{2004, 3, 15}, {14, 5, 9}}) {
         station.config.AppDir = station.config.ReportTxtDir = station.config.ReportCsvDir = dir.Path();
         station.config.LogPath = dir.File("LOG.TXT");
         station.config.NamesPath = dir.File("NAMES.TXT");
@@ -55,10 +55,6 @@ struct WindowFixture {
         menus = std::make_unique<ReportMenus>(station, request, nullptr, nullptr, &launcher);
     }
     test::TempDir dir;
-    test::ScriptedUserInterface ui;
-    FixedClock clock;
-    std::unique_ptr<DateFormats> formats;
-    StationContext station;
     ReportRequest request;
     test::RecordingLauncher launcher;
     std::unique_ptr<ReportMenus> menus;

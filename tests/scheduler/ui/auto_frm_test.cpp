@@ -23,6 +23,7 @@
 #include "station/ui/qt_user_interface.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 
 namespace tribolog {
 namespace {
@@ -55,9 +56,9 @@ struct NoMail : MailTransport {
 // 15 March 2004 was a Monday.
 const std::string kSchedule = "; reports\r\nmo 07:30 se\r\nsu 07:30 co\r\n";
 
-class AutoFrmTest : public ::testing::Test {
+class AutoFrmTest : public ::testing::Test, public test::TestStation {
 protected:
-    AutoFrmTest() {
+    AutoFrmTest() : TestStation(DateTime{{2004, 3, 15}, {10, 0, 0}}) {
         StationConfig& c = station.config;
         c.AppDir = dir.Path();
         c.IniPath = dir.File("TRIBOLOG.INI");
@@ -96,10 +97,6 @@ protected:
     }
 
     test::TempDir dir;
-    test::ScriptedUserInterface ui;
-    FixedClock clock{DateTime{{2004, 3, 15}, {10, 0, 0}}};
-    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-    StationContext station{ui, clock, *formats};
     ReportRequest request;
     std::vector<std::string> jobs;
     bool passwordAccepted = true;

@@ -17,18 +17,15 @@
 #include "station/ui/settings_windows.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 #include "support/ui/modal_helpers.h"
 
 namespace tribolog {
 namespace {
 
-struct Directories : ::testing::Test {
+struct Directories : ::testing::Test, test::TestStation {
     test::TempDir app;
     test::TempDir shared;
-    test::ScriptedUserInterface ui;
-    FixedClock clock{DateTime{}};
-    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-    StationContext station{ui, clock, *formats};
 
     Directories() {
         station.config.AppDir = app.Path();

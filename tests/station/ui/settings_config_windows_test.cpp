@@ -18,6 +18,7 @@
 #include "station/ui/settings_windows.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_station.h"
 #include "support/ui/modal_helpers.h"
 #include "support/ui/station_fakes.h"
 
@@ -41,12 +42,8 @@ void Type(QWidget* form, const char* name, const QString& text) {
     QTest::keyClicks(e, text);
 }
 
-struct SettingsWindows : ::testing::Test {
+struct SettingsWindows : ::testing::Test, test::TestStation {
     test::TempDir dir;
-    test::ScriptedUserInterface ui;
-    FixedClock clock{DateTime{}};
-    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-    StationContext station{ui, clock, *formats};
 
     SettingsWindows() {
         station.config.AppDir = dir.Path();

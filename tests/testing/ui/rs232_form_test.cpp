@@ -22,6 +22,7 @@
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/test_employee.h"
+#include "support/test_station.h"
 #include "support/ui/device_emulator.h"
 #include "testing/ui/cartoon_form.h"
 #include "testing/ui/press_form.h"
@@ -42,9 +43,9 @@ EmployeeRecord Employee(int wristRequired, int footRequired) {
     return e;
 }
 
-class TestWindowTest : public ::testing::Test {
+class TestWindowTest : public ::testing::Test, public test::TestStation {
 protected:
-    TestWindowTest() {
+    TestWindowTest() : TestStation(DateTime{{2004, 1, 15}, {7, 58, 12}}) {
         station.config.AppDir = dir.Path();
         station.config.LogPath = dir.File("LOG.TXT");
         station.config.NamesPath = dir.File("NAMES.TXT");
@@ -78,10 +79,6 @@ protected:
     }
 
     test::TempDir dir;
-    test::ScriptedUserInterface ui;
-    FixedClock clock{{{2004, 1, 15}, {7, 58, 12}}};
-    std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
-    StationContext station{ui, clock, *formats};
     SiteSettings site;
     test::DeviceEmulator emulator;
     std::unique_ptr<QtSerialPort> port;
