@@ -39,14 +39,14 @@ std::string Record(int person, int station, bool changed) {
 
 void Prepare(const std::string& dir, std::vector<std::string>& files) {
     std::string netList;
-    std::string central = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+    std::string central = NamesFileHeader();
     for (int p = 0; p < kRecords - 20; ++p) central += Record(p, 0, false);
     files.push_back(dir + "central.txt");
     ReplaceFile(files.back(), central);
     for (int s = 1; s <= kStations; ++s) {
         const std::string st = dir + "st" + std::to_string(s);
         ::mkdir(st.c_str(), 0755);
-        std::string text = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+        std::string text = NamesFileHeader();
         // Every station knows all employees, 20 of them new to the central file, and changed a quarter of them.
         for (int p = 0; p < kRecords; ++p) text += Record(p, s, (p + s) % 4 == 0);
         ReplaceFile(st + "/Names.txt", text);

@@ -38,7 +38,7 @@ inline std::string PlantLogLine(int employee, const Date& d, int minutes, int re
 
 // The employee file of the plant; every third employee wears no heel straps.
 inline std::string PlantEmployeeFile() {
-    std::string names = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+    std::string names = NamesFileHeader();
     for (int e = 0; e < kEmployees; ++e) {
         EmployeeRecord r;
         r.LastName = "Worker" + ZeroPadded(e, 4);

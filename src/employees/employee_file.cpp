@@ -296,13 +296,14 @@ bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
     return true;
 }
 
+std::string NamesFileHeader() {
+    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+}
+
 bool SaveEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui) {
     std::string contents;
     contents.reserve(64 + table.rows.size() * 480);
-    contents += kNamesCommentLine1;
-    contents += "\r\n";
-    contents += kNamesCommentLine2;
-    contents += "\r\n";
+    contents += NamesFileHeader();
     for (const auto& r : table.rows) {
         contents += FormatEmployeeLine(r);
         contents += "\r\n";

@@ -18,6 +18,8 @@ struct StationConfig;
 // The two comment lines the writer puts at the top of the file (the loader skips whatever is there).
 extern const char* const kNamesCommentLine1;
 extern const char* const kNamesCommentLine2;
+// Both, each ending in CR LF: how every employee file the system writes begins.
+std::string NamesFileHeader();
 
 // Reads config.NamesPath into the table (replacing it) with the retries and messages of the file; a failed load
 // leaves the table as it was. Calls table.onNamesChanged (the name list refresh). True when loaded.

@@ -226,8 +226,7 @@ bool WriteSortedNames(NamesMerge& merge, UserInterface& ui, NamesMergeStatus& st
     status.ShowOutputFile(kCentralNames);
     std::string text;
     text.reserve(rows.size() * 480 + 1024);
-    text.append(kNamesCommentLine1).append("\r\n");
-    text.append(kNamesCommentLine2).append("\r\n");
+    text.append(NamesFileHeader());
     for (size_t i : order) {
         const NamesMergeRow& row = rows[i];
         std::string head = row.LastName + ", " + row.FirstName + ", ";

@@ -19,7 +19,7 @@ namespace {
 using test::RunCli;
 using CliRun = test::RunResult;
 
-const std::string kComments = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+const std::string kComments = NamesFileHeader();
 
 TEST(CliNamesRewrite, WritesTheFileBackWithHashedPasswords) {
     test::TempDir dir;

@@ -18,15 +18,11 @@ namespace {
 using test::ScriptedUserInterface;
 using test::TempDir;
 
-std::string Comments() {
-    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
-}
-
 class BulkLimitsTest : public ::testing::Test, public test::TestStation {
 protected:
     BulkLimitsTest() : TestStation(DateTime{{2004, 3, 15}, {8, 0, 0}}) {
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
-        dir.Write("NAMES.TXT", Comments() +
+        dir.Write("NAMES.TXT", NamesFileHeader() +
                                    "Doe, Jane, ESD-1, 7.5, 35, 0.75, 100, -1, 0\r\n"
                                    "Roe, Rick, ESD-2, -1, 35, -1, 35, 0, -1\r\n"
                                    "Poe, Ed, ESD-3\r\n");
@@ -102,12 +98,12 @@ TEST_F(BulkLimitsTest, FieldWithoutANumberMeansAutomatic) {
 }
 
 TEST_F(BulkLimitsTest, EmptyTableWritesOnlyTheComments) {
-    dir.Write("NAMES.TXT", Comments());
+    dir.Write("NAMES.TXT", NamesFileHeader());
     ASSERT_TRUE(LoadEmployeeFile(station.config, station.employees, ui, clock));
     BulkLimits limits = InitialBulkLimits(table());
     limits.ChangeWristHi = true;
     ASSERT_TRUE(ApplyLimitsToAll(station, limits));
-    EXPECT_EQ(dir.Read("NAMES.TXT"), Comments());
+    EXPECT_EQ(dir.Read("NAMES.TXT"), NamesFileHeader());
 }
 
 }  // namespace

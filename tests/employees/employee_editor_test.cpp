@@ -17,17 +17,13 @@
 namespace tribolog {
 namespace {
 
-std::string Comments() {
-    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
-}
-
 class EmployeeEditorTest : public ::testing::Test, public test::TestStation {
 protected:
     EmployeeEditorTest() : TestStation(DateTime{{2005, 3, 15}, {8, 0, 0}}) {
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
     }
     void Names(const std::string& rows) {
-        dir.Write("NAMES.TXT", Comments() + rows);
+        dir.Write("NAMES.TXT", NamesFileHeader() + rows);
         LoadEmployeeFile(station.config, table(), ui, clock);
         ui.shown.clear();
     }
@@ -132,7 +128,7 @@ TEST_F(EmployeeEditorTest, ModifyChangesTheShownEmployeeEvenAfterAnotherStationR
     EmployeeEditor editor(station);
     ASSERT_EQ(editor.Fields().LastName, "Roe");
     editor.Fields().Badge = "4711";
-    dir.Write("NAMES.TXT", Comments() + "Adams, Al, QA-9\r\nRoe, Rick, ESD-2\r\nDoe, Jane, ESD-1\r\n");
+    dir.Write("NAMES.TXT", NamesFileHeader() + "Adams, Al, QA-9\r\nRoe, Rick, ESD-2\r\nDoe, Jane, ESD-1\r\n");
     EXPECT_EQ(editor.Modify(), EmployeeEditor::ModifyOutcome::Applied);
     EmployeeTable t = Reread();
     EXPECT_EQ(t.rows[1].FullName, "Roe, Rick");
@@ -140,7 +136,7 @@ TEST_F(EmployeeEditorTest, ModifyChangesTheShownEmployeeEvenAfterAnotherStationR
     EXPECT_EQ(t.rows[0].Badge, "9");
 
     // Gone from the file: nothing is changed, and he is told.
-    dir.Write("NAMES.TXT", Comments() + "Adams, Al, QA-9\r\n");
+    dir.Write("NAMES.TXT", NamesFileHeader() + "Adams, Al, QA-9\r\n");
     editor.Fields().Badge = "5";
     EXPECT_EQ(editor.Modify(), EmployeeEditor::ModifyOutcome::NotApplied);
     EXPECT_EQ(Reread().rows[0].Badge, "9");
@@ -167,7 +163,7 @@ TEST_F(EmployeeEditorTest, DeletingTheOnlyRecordLeavesTheCommentsAndAnEmptyTable
     Names("Doe, Jane, ESD-1\r\n");
     EmployeeEditor editor(station);
     editor.Delete();
-    EXPECT_EQ(dir.Read("NAMES.TXT"), Comments());
+    EXPECT_EQ(dir.Read("NAMES.TXT"), NamesFileHeader());
     EXPECT_EQ(editor.Count(), 0);
     // Nothing to modify or delete now; Append still works.
     EXPECT_EQ(editor.Modify(), EmployeeEditor::ModifyOutcome::NotApplied);

@@ -20,7 +20,7 @@ namespace {
 using test::ScriptedUserInterface;
 using test::TempDir;
 
-const std::string kComments = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+const std::string kComments = NamesFileHeader();
 
 std::string ReferenceFile() {
     std::string contents;

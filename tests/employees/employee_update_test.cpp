@@ -20,15 +20,11 @@ namespace {
 using test::ScriptedUserInterface;
 using test::TempDir;
 
-std::string Comments() {
-    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
-}
-
 class EmployeeUpdateTest : public ::testing::Test, public test::TestStation {
 protected:
     EmployeeUpdateTest() : TestStation(DateTime{{2004, 3, 15}, {8, 0, 0}}) {
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
-        dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
+        dir.Write("NAMES.TXT", NamesFileHeader() + "Doe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
         EXPECT_TRUE(LoadEmployeeFile(station.config, station.employees, ui, clock));
     }
     EmployeeTable& table() { return station.employees; }
@@ -39,7 +35,7 @@ protected:
 TEST_F(EmployeeUpdateTest, ReloadsFirstSoAnotherStationsChangeIsKept) {
     // Another station added a row in front of Rick since this station loaded.
     dir.Write("NAMES.TXT",
-              Comments() + "Doe, Jane, ESD-1\r\nAdd, Ann, ESD-9\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
+              NamesFileHeader() + "Doe, Jane, ESD-1\r\nAdd, Ann, ESD-9\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
     table().SelectedEmployee = 1;
     int row = UpdateEmployee(station.config, table(), ui, clock, EmployeeIdentity::Of(table(), 1),
                              [](EmployeeRecord& r) { r.CertWarning = 7; });
@@ -53,11 +49,11 @@ TEST_F(EmployeeUpdateTest, ReloadsFirstSoAnotherStationsChangeIsKept) {
 }
 
 TEST_F(EmployeeUpdateTest, EmployeeGoneFromFileChangesNothing) {
-    dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1\r\n");
+    dir.Write("NAMES.TXT", NamesFileHeader() + "Doe, Jane, ESD-1\r\n");
     EXPECT_EQ(UpdateEmployee(station.config, table(), ui, clock, EmployeeIdentity::Of(table(), 2),
                              [](EmployeeRecord& r) { r.CertWarning = 7; }),
               -1);
-    EXPECT_EQ(dir.Read("NAMES.TXT"), Comments() + "Doe, Jane, ESD-1\r\n");
+    EXPECT_EQ(dir.Read("NAMES.TXT"), NamesFileHeader() + "Doe, Jane, ESD-1\r\n");
 }
 
 TEST_F(EmployeeUpdateTest, AppendStopsAtCapacity) {
@@ -69,7 +65,7 @@ TEST_F(EmployeeUpdateTest, AppendStopsAtCapacity) {
     EXPECT_EQ(table().rows[3].FullName, "New, Nina");
     EXPECT_TRUE(table().rows[3].UpdateFlag);
 
-    std::string full = Comments();
+    std::string full = NamesFileHeader();
     for (int i = 0; i < kEmployeeCapacity; ++i) full += "N" + std::to_string(i) + ", A, " + std::to_string(i) + "\r\n";
     dir.Write("NAMES.TXT", full);
     EXPECT_EQ(AppendEmployee(station.config, table(), ui, clock, r), kAppendTableFull);
@@ -124,7 +120,7 @@ TEST_F(EmployeeUpdateTest, PasswordGoesToTheSameEmployeeWhenTheFileIsReorderedDu
     table().SelectedEmployee = 1;  // Roe, Rick
     ui.passwordAnswers = {"new1", "new1"};
     ui.onModal = [&] {
-        dir.Write("NAMES.TXT", Comments() + "Poe, Ed, ESD-3\r\nDoe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\n");
+        dir.Write("NAMES.TXT", NamesFileHeader() + "Poe, Ed, ESD-3\r\nDoe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\n");
         LoadEmployeeFile(station.config, table(), ui, clock);
     };
     ModifyEmployeePassword(station);

@@ -21,10 +21,6 @@ namespace {
 using test::ScriptedUserInterface;
 using test::TempDir;
 
-std::string Comments() {
-    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
-}
-
 TEST(LeaveDateTest, ParsesInLocaleOrderWithCenturyRule) {
     auto us = MakeDateFormatsFor("C");
     auto de = MakeDateFormatsFor("de_DE.UTF-8");
@@ -124,7 +120,7 @@ protected:
     LeaveEditorTest() : TestStation(DateTime{{2004, 3, 15}, {8, 0, 0}}) {
         station.config.AppDir = dir.Path();
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
-        dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\n");
+        dir.Write("NAMES.TXT", NamesFileHeader() + "Doe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\n");
         EXPECT_TRUE(LoadEmployeeFile(station.config, station.employees, ui, clock));
     }
     EmployeeTable& table() { return station.employees; }
@@ -135,7 +131,7 @@ protected:
 TEST_F(LeaveEditorTest, OkWritesStatusRangeAndWorkingCopyOfTheSelectedEmployee) {
     table().SelectedEmployee = 1;
     // Another station added a row in front of Rick meanwhile: the editor still edits Rick.
-    dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1\r\nAdd, Ann, ESD-9\r\nRoe, Rick, ESD-2\r\n");
+    dir.Write("NAMES.TXT", NamesFileHeader() + "Doe, Jane, ESD-1\r\nAdd, Ann, ESD-9\r\nRoe, Rick, ESD-2\r\n");
     LeaveEditor editor(station);
     ASSERT_TRUE(editor.HasEmployee());
     EXPECT_EQ(editor.Employee().FullName, "Roe, Rick");
@@ -171,12 +167,12 @@ TEST_F(LeaveEditorTest, OkStoresAForEmptyStatusAndTodayForBadDates) {
 }
 
 TEST_F(LeaveEditorTest, NoEmployeeToEditInAnEmptyTable) {
-    dir.Write("NAMES.TXT", Comments());
+    dir.Write("NAMES.TXT", NamesFileHeader());
     ASSERT_TRUE(LoadEmployeeFile(station.config, station.employees, ui, clock));
     LeaveEditor editor(station);
     EXPECT_FALSE(editor.HasEmployee());
     EXPECT_EQ(editor.Ok(), -1);
-    EXPECT_EQ(dir.Read("NAMES.TXT"), Comments());
+    EXPECT_EQ(dir.Read("NAMES.TXT"), NamesFileHeader());
 }
 
 TEST_F(LeaveEditorTest, SummaryAndHelpGoToTheViewer) {
@@ -206,7 +202,7 @@ TEST_F(LeaveEditorTest, SummaryAndHelpGoToTheViewer) {
 TEST_F(LeaveEditorTest, ResetLeaveYearKeepsDaysUpToTodayAfterTwoYes) {
     clock.Set(DateTime{{2004, 2, 10}, {8, 0, 0}});  // day 41
     std::string marked(kAttendanceLength, 'V');
-    dir.Write("NAMES.TXT", Comments() +
+    dir.Write("NAMES.TXT", NamesFileHeader() +
                                "Doe, Jane, ESD-1, -1, -1, -1, -1, -1, 0, E, 01/01/2004, 01/01/2004, 1, "
                                "01/01/2005, " +
                                marked + ", 0, , 0\r\nRoe, Rick, ESD-2\r\n");

@@ -23,7 +23,7 @@ protected:
 
     // Writes the employee file with these record lines and loads it.
     void WriteNames(const std::vector<std::string>& lines) {
-        std::string text = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+        std::string text = NamesFileHeader();
         for (const auto& line : lines) text += line + "\r\n";
         dir.Write("NAMES.TXT", text);
         ASSERT_TRUE(LoadEmployeeFile(station.config, station.employees, ui, clock));

@@ -26,10 +26,6 @@ std::string Record(const std::string& last, const std::string& first, const std:
     return line + "\r\n";
 }
 
-std::string Header() {
-    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
-}
-
 TEST(SplitNamesLine, Cases) {
     struct Case {
         const char* line;
@@ -101,7 +97,7 @@ protected:
         ::utimensat(AT_FDCWD, dir.File(name).c_str(), times, 0);
     }
     // The text of Names.txt after the two comment lines.
-    std::string Records() { return dir.Read("Names.txt").substr(Header().size()); }
+    std::string Records() { return dir.Read("Names.txt").substr(NamesFileHeader().size()); }
 
     test::TempDir dir;
     test::ScriptedUserInterface ui;
@@ -110,9 +106,9 @@ protected:
 };
 
 TEST_F(NamesMergeTest, UpdateFlagRules) {
-    dir.Write("Names.txt",
-              Header() + Record("Doe", "Jane", "100") + Record("Roe", "Rick", "200") + Record("Poe", "Pat", "300"));
-    WriteStation("st1/Names.txt", Header() +
+    dir.Write("Names.txt", NamesFileHeader() + Record("Doe", "Jane", "100") + Record("Roe", "Rick", "200") +
+                               Record("Poe", "Pat", "300"));
+    WriteStation("st1/Names.txt", NamesFileHeader() +
                                       Record("Doe", "Jane", "101", "1", "001.00") +     // changed: takes Id and fields
                                       Record("Poe", "Pat", "301", "0", "002.00") +      // not marked: no effect
                                       Record("Moe", "Max", "400", "0") +                // new: appended
@@ -124,7 +120,7 @@ TEST_F(NamesMergeTest, UpdateFlagRules) {
 }
 
 TEST_F(NamesMergeTest, DuplicatesAreRemovedKeepingTheEarlierRow) {
-    dir.Write("Names.txt", Header() + Record("Doe", "Jane", "1", "0", "001.00") + Record("Zed", "Zoe", "7") +
+    dir.Write("Names.txt", NamesFileHeader() + Record("Doe", "Jane", "1", "0", "001.00") + Record("Zed", "Zoe", "7") +
                                Record("Doe", "Jane", "2", "0", "002.00") + Record("Amy", "Ann", "7"));
     dir.Write("st1/keep.txt", "x");
     Run();
@@ -136,12 +132,12 @@ TEST_F(NamesMergeTest, DuplicatesAreRemovedKeepingTheEarlierRow) {
 }
 
 TEST_F(NamesMergeTest, SortIgnoresLetterCaseAndUnchangedRecordsRoundTrip) {
-    const std::string original = Header() + Record("Baker", "Bob", "2", "1") + Record("adams", "Al", "1");
+    const std::string original = NamesFileHeader() + Record("Baker", "Bob", "2", "1") + Record("adams", "Al", "1");
     dir.Write("Names.txt", original);
     dir.Write("st1/keep.txt", "x");
     Run();
     const std::string first = dir.Read("Names.txt");
-    EXPECT_EQ(first, Header() + Record("adams", "Al", "1") + Record("Baker", "Bob", "2", "0"));
+    EXPECT_EQ(first, NamesFileHeader() + Record("adams", "Al", "1") + Record("Baker", "Bob", "2", "0"));
     Run();
     EXPECT_EQ(dir.Read("Names.txt"), first);
     EXPECT_EQ(dir.Read("Namebak1.txt"), first);
@@ -166,17 +162,17 @@ TEST_F(NamesMergeTest, LinesOfTheEmployeeFileWriterComeBackByteForByte) {
     noPassword.Password.clear();
     const std::string first = FormatEmployeeLine(r), second = FormatEmployeeLine(noPassword);
     ASSERT_EQ(first.back(), '1');
-    dir.Write("Names.txt", Header() + first + "\r\n" + second + "\r\n");
+    dir.Write("Names.txt", NamesFileHeader() + first + "\r\n" + second + "\r\n");
     dir.Write("st1/keep.txt", "x");
     Run();
     // Only the update flag, the last byte, changes.
-    EXPECT_EQ(dir.Read("Names.txt"),
-              Header() + first.substr(0, first.size() - 1) + "0\r\n" + second.substr(0, second.size() - 1) + "0\r\n");
+    EXPECT_EQ(dir.Read("Names.txt"), NamesFileHeader() + first.substr(0, first.size() - 1) + "0\r\n" +
+                                         second.substr(0, second.size() - 1) + "0\r\n");
 }
 
 TEST_F(NamesMergeTest, AStationFileWithTheCentralFilesTimeIsNotRead) {
-    dir.Write("Names.txt", Header() + Record("Doe", "Jane", "1"));
-    WriteStation("st1/Names.txt", Header() + Record("New", "Ned", "9"));
+    dir.Write("Names.txt", NamesFileHeader() + Record("Doe", "Jane", "1"));
+    WriteStation("st1/Names.txt", NamesFileHeader() + Record("New", "Ned", "9"));
     struct stat st;
     ASSERT_EQ(::stat(dir.File("Names.txt").c_str(), &st), 0);
     timespec times[2] = {st.st_atim, st.st_mtim};
@@ -186,17 +182,17 @@ TEST_F(NamesMergeTest, AStationFileWithTheCentralFilesTimeIsNotRead) {
 }
 
 TEST_F(NamesMergeTest, MissingCentralFileMergesNoStation) {
-    WriteStation("st1/Names.txt", Header() + Record("New", "Ned", "9"));
+    WriteStation("st1/Names.txt", NamesFileHeader() + Record("New", "Ned", "9"));
     EXPECT_FALSE(Run());
-    EXPECT_EQ(dir.Read("Names.txt"), Header());
+    EXPECT_EQ(dir.Read("Names.txt"), NamesFileHeader());
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Error opening server file Names.txt"});
 }
 
 TEST_F(NamesMergeTest, ACentralFileNotReadWholeIsNeverReplaced) {
-    std::string big = Header();
+    std::string big = NamesFileHeader();
     for (int i = 0; i < kNamesMergeCapacity + 1; ++i) big += Record("Name" + std::to_string(i), "F", std::to_string(i));
     dir.Write("Names.txt", big);
-    WriteStation("st1/Names.txt", Header() + Record("New", "Ned", "x"));
+    WriteStation("st1/Names.txt", NamesFileHeader() + Record("New", "Ned", "x"));
     EXPECT_FALSE(Run());
     EXPECT_EQ(dir.Read("Names.txt"), big);
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -210,7 +206,7 @@ TEST_F(NamesMergeTest, ACentralFileNotReadWholeIsNeverReplaced) {
 }
 
 TEST_F(NamesMergeTest, StationMessagesAndIgnoreErrors) {
-    dir.Write("Names.txt", Header());
+    dir.Write("Names.txt", NamesFileHeader());
     ::unlink(dir.File("st2/other.txt").c_str());  // st1 and st2 are now both empty
     Run();
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
@@ -227,10 +223,10 @@ TEST_F(NamesMergeTest, StationMessagesAndIgnoreErrors) {
 }
 
 TEST_F(NamesMergeTest, StationTableFullKeepsWhatWasMerged) {
-    std::string server = Header();
+    std::string server = NamesFileHeader();
     for (int i = 0; i < kNamesMergeCapacity - 1; ++i) server += Record("S" + std::to_string(i), "F", std::to_string(i));
     dir.Write("Names.txt", server);
-    WriteStation("st1/Names.txt", Header() + Record("New", "One", "n1") + Record("New", "Two", "n2"));
+    WriteStation("st1/Names.txt", NamesFileHeader() + Record("New", "One", "n1") + Record("New", "Two", "n2"));
     Run();
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Error reading test station file " + dir.File("st1/Names.txt")});
     const std::string result = dir.Read("Names.txt");

@@ -22,17 +22,13 @@ bool Built(const char* name) {
     return FileExists(std::string(TRIBOLOG_BIN_DIR) + "/" + name);
 }
 
-std::string Header() {
-    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
-}
-
 class NamesProgramsTest : public ::testing::Test {
 protected:
     NamesProgramsTest() {
         ::mkdir(dir.File("st1").c_str(), 0755);
         dir.Write("NetList.txt", dir.File("st1") + "\r\n");
-        dir.Write("Names.txt", Header() + "Zed, Zoe, 2, rest\r\n");
-        dir.Write("st1/Names.txt", Header() + "Amy, Ann, 1, new\r\n");
+        dir.Write("Names.txt", NamesFileHeader() + "Zed, Zoe, 2, rest\r\n");
+        dir.Write("st1/Names.txt", NamesFileHeader() + "Amy, Ann, 1, new\r\n");
         timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
         ::utimensat(AT_FDCWD, dir.File("st1/Names.txt").c_str(), old, 0);
     }
@@ -43,7 +39,8 @@ TEST_F(NamesProgramsTest, NamesProgramWithoutDisplayMergesAndPrintsItsStatus) {
     if (!Built("tribolog-names")) GTEST_SKIP();
     RunResult r = RunProgram(dir, "tribolog-names", {"/i"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dir.Read("Names.txt"), Header() + "Amy, Ann,            1, new\r\nZed, Zoe,            2, rest\r\n");
+    EXPECT_EQ(dir.Read("Names.txt"),
+              NamesFileHeader() + "Amy, Ann,            1, new\r\nZed, Zoe,            2, rest\r\n");
     EXPECT_NE(r.out.find("Reading Server Names.txt file.\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Done.\n"), std::string::npos) << r.out;
 
@@ -57,7 +54,7 @@ TEST_F(NamesProgramsTest, NamesProgramWithoutDisplayMergesAndPrintsItsStatus) {
 // Removing a duplicate is what the merge is for: it is told, but it is no failure.
 TEST_F(NamesProgramsTest, DuplicatesRemovedAreNoFailure) {
     if (!Built("tribolog-cli")) GTEST_SKIP();
-    dir.Write("Names.txt", Header() + "Zed, Zoe, 2, rest\r\nZed, Zoe, 3, again\r\n");
+    dir.Write("Names.txt", NamesFileHeader() + "Zed, Zoe, 2, rest\r\nZed, Zoe, 3, again\r\n");
     RunResult r = RunProgram(dir, "tribolog-cli", {"merge-names", "/i"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Removing duplicate name Zed, Zoe"), std::string::npos) << r.err;

@@ -28,7 +28,7 @@ EmployeeRecord& WebStation::Add(const std::string& last, const std::string& firs
 }
 
 void WebStation::SaveNames() {
-    std::string text = std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
+    std::string text = NamesFileHeader();
     for (const EmployeeRecord& r : rows) text += FormatEmployeeLine(r) + "\r\n";
     ReplaceFile(dir.File("Names.txt"), text);
 }

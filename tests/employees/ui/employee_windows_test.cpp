@@ -26,16 +26,13 @@ namespace {
 using test::ScriptedUserInterface;
 using test::TempDir;
 
-std::string Comments() {
-    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
-}
-
 class EmployeeWindowsTest : public ::testing::Test, public test::TestStation {
 protected:
     EmployeeWindowsTest() : TestStation(DateTime{{2004, 3, 15}, {8, 0, 0}}) {
         station.config.AppDir = dir.Path();
         station.config.NamesPath = dir.Path() + "NAMES.TXT";
-        dir.Write("NAMES.TXT", Comments() + "Doe, Jane, ESD-1, 7.5, 35, 0.75, 100, -1, 0\r\nRoe, Rick, ESD-2\r\n");
+        dir.Write("NAMES.TXT",
+                  NamesFileHeader() + "Doe, Jane, ESD-1, 7.5, 35, 0.75, 100, -1, 0\r\nRoe, Rick, ESD-2\r\n");
         EXPECT_TRUE(LoadEmployeeFile(station.config, station.employees, ui, clock));
     }
     EmployeeTable& table() { return station.employees; }

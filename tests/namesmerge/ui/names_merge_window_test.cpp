@@ -30,10 +30,6 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 6000) {
     return condition();
 }
 
-std::string Header() {
-    return std::string(kNamesCommentLine1) + "\r\n" + kNamesCommentLine2 + "\r\n";
-}
-
 class NamesMergeWindowTest : public ::testing::Test {
 protected:
     NamesMergeWindowTest() { options.workDir = dir.Path(); }
@@ -45,7 +41,7 @@ protected:
 TEST_F(NamesMergeWindowTest, StationWindowRunsOnceSaysDoneAndClosesTwoSecondsLater) {
     ::mkdir(dir.File("st1").c_str(), 0755);
     dir.Write("NetList.txt", dir.File("st1") + "\r\n");
-    dir.Write("Names.txt", Header() + "Zed, Zoe, 2, rest\r\nAmy, Ann, 1, rest\r\n");
+    dir.Write("Names.txt", NamesFileHeader() + "Zed, Zoe, 2, rest\r\nAmy, Ann, 1, rest\r\n");
     dir.Write("st1/other.txt", "x");
     NamesMergeWindow form(NamesMergeWindow::Variant::Station, ui, options);
     EXPECT_EQ(form.windowTitle(), "Combine Name Information");
@@ -60,7 +56,8 @@ TEST_F(NamesMergeWindowTest, StationWindowRunsOnceSaysDoneAndClosesTwoSecondsLat
     EXPECT_EQ(form.LinesLabel()->text(), "2");
     EXPECT_TRUE(form.Succeeded());
     ASSERT_TRUE(WaitFor([&] { return !form.isVisible(); }));
-    EXPECT_EQ(dir.Read("Names.txt"), Header() + "Amy, Ann,            1, rest\r\nZed, Zoe,            2, rest\r\n");
+    EXPECT_EQ(dir.Read("Names.txt"),
+              NamesFileHeader() + "Amy, Ann,            1, rest\r\nZed, Zoe,            2, rest\r\n");
 }
 
 TEST_F(NamesMergeWindowTest, StandaloneAnswersHelpAndCloses) {
