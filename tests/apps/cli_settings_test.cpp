@@ -13,29 +13,16 @@
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "support/run_program.h"
+#include "support/settings_file_text.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
 namespace {
 
+using test::MakeIni;
 using test::RunCli;
 using test::RunResult;
-
-std::string ReadData(const std::string& name) {
-    std::string text;
-    EXPECT_TRUE(ReadWholeFile(std::string(TRIBOLOG_TEST_DATA) + "/settings/" + name, text)) << name;
-    return text;
-}
-
-std::string MakeIni(int count, const std::map<int, std::string>& values) {
-    StationConfig defaults;
-    std::string text = std::string(kSettingsHeaderLine) + "\r\n";
-    for (int n = 1; n <= count; ++n) {
-        auto it = values.find(n);
-        text += (it != values.end() ? it->second : SettingValueText(defaults, n)) + SettingComment(n) + "\r\n";
-    }
-    return text;
-}
+using test::SettingsData;
 
 // "Name=value" lines of `settings show` as a map.
 std::map<std::string, std::string> ShownValues(const std::string& out) {
@@ -52,7 +39,7 @@ std::map<std::string, std::string> ShownValues(const std::string& out) {
 
 TEST(CliSettings, ShowPrintsEverySettingAsWrittenThenThePaths) {
     test::TempDir dir;
-    dir.Write("TRIBOLOG.INI", ReadData("legacy_short.ini"));
+    dir.Write("TRIBOLOG.INI", SettingsData("legacy_short.ini"));
     RunResult r = RunCli(dir, {"settings", "show"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -78,12 +65,12 @@ TEST(CliSettings, ShowPrintsEverySettingAsWrittenThenThePaths) {
     EXPECT_TRUE(IsHashedPassword(v["AdminPassword"]));
     EXPECT_TRUE(VerifyPassword("abc", v["AdminPassword"]));
     // show writes nothing.
-    EXPECT_EQ(dir.Read("TRIBOLOG.INI"), ReadData("legacy_short.ini"));
+    EXPECT_EQ(dir.Read("TRIBOLOG.INI"), SettingsData("legacy_short.ini"));
 }
 
 TEST(CliSettings, RewriteOfALegacyFileHashesItsPasswordAndWritesTheWholeLayout) {
     test::TempDir dir;
-    dir.Write("TRIBOLOG.INI", ReadData("legacy_short.ini"));
+    dir.Write("TRIBOLOG.INI", SettingsData("legacy_short.ini"));
     RunResult r = RunCli(dir, {"settings", "rewrite"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -92,7 +79,7 @@ TEST(CliSettings, RewriteOfALegacyFileHashesItsPasswordAndWritesTheWholeLayout) 
     for (int i = 0; i < 6; ++i) line7 = written.find("\r\n", line7) + 2;
     std::string password = written.substr(line7, written.find(',', line7) - line7);
     EXPECT_TRUE(VerifyPassword("abc", password));
-    std::string expected = ReadData("legacy_short.rewritten.ini");
+    std::string expected = SettingsData("legacy_short.rewritten.ini");
     for (auto [from, to] :
          {std::pair<std::string, std::string>{"@APPDIR@", dir.Path()}, {"@ADMINPASSWORD@", password}}) {
         for (size_t at; (at = expected.find(from)) != std::string::npos;) expected.replace(at, from.size(), to);
@@ -102,7 +89,7 @@ TEST(CliSettings, RewriteOfALegacyFileHashesItsPasswordAndWritesTheWholeLayout) 
 
 TEST(CliSettings, RewriteUnderAGermanLocaleKeepsTheReferenceFileByteForByte) {
     test::TempDir dir;
-    const std::string reference = ReadData("full.ini");
+    const std::string reference = SettingsData("full.ini");
     dir.Write("TRIBOLOG.INI", reference);
     RunResult r = RunCli(dir, {"settings", "rewrite"}, "de_DE.UTF-8");
     EXPECT_EQ(r.status, 0);

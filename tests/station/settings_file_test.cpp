@@ -10,31 +10,16 @@
 #include "station/passwords.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
+#include "support/settings_file_text.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
 namespace {
 
+using test::MakeIni;
 using test::ScriptedUserInterface;
+using test::SettingsData;
 using test::TempDir;
-
-std::string ReadData(const std::string& name) {
-    std::string text;
-    EXPECT_TRUE(ReadWholeFile(std::string(TRIBOLOG_TEST_DATA) + "/settings/" + name, text)) << name;
-    return text;
-}
-
-// A settings file with the header and settings 1..`count`, each line `value` + its comment; values not given
-// are those of a default configuration.
-std::string MakeIni(int count, const std::map<int, std::string>& values) {
-    StationConfig defaults;
-    std::string text = std::string(kSettingsHeaderLine) + "\r\n";
-    for (int n = 1; n <= count; ++n) {
-        auto it = values.find(n);
-        text += (it != values.end() ? it->second : SettingValueText(defaults, n)) + SettingComment(n) + "\r\n";
-    }
-    return text;
-}
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> lines;
@@ -212,7 +197,7 @@ TEST_F(SettingsFileTest, LegacyClearTextPasswordIsAcceptedAndHashedOnTheNextWrit
 }
 
 TEST_F(SettingsFileTest, FullReferenceFileRoundTripsByteForByte) {
-    const std::string reference = ReadData("full.ini");
+    const std::string reference = SettingsData("full.ini");
     ASSERT_TRUE(Read(reference));
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(config.CompanyName, "Acme M\xfcller GmbH");
@@ -230,7 +215,7 @@ TEST_F(SettingsFileTest, FullReferenceFileRoundTripsByteForByte) {
 }
 
 TEST_F(SettingsFileTest, LegacyShortFileRewritesToTheWholeLayout) {
-    ASSERT_TRUE(Read(ReadData("legacy_short.ini")));
+    ASSERT_TRUE(Read(SettingsData("legacy_short.ini")));
     ASSERT_TRUE(WriteSettings(config, ui));
     std::string written = dir.Read("TRIBOLOG.INI");
     auto lines = SplitCrLf(written);
@@ -239,7 +224,7 @@ TEST_F(SettingsFileTest, LegacyShortFileRewritesToTheWholeLayout) {
     EXPECT_TRUE(IsHashedPassword(password));
     EXPECT_TRUE(VerifyPassword("abc", password));
 
-    std::string expected = ReadData("legacy_short.rewritten.ini");
+    std::string expected = SettingsData("legacy_short.rewritten.ini");
     for (auto [from, to] :
          {std::pair<std::string, std::string>{"@APPDIR@", dir.Path()}, {"@ADMINPASSWORD@", password}}) {
         for (size_t at; (at = expected.find(from)) != std::string::npos;) expected.replace(at, from.size(), to);

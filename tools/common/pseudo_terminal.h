@@ -50,19 +50,6 @@ inline bool OpenPseudoTerminal(PseudoTerminal& pty, const char* program) {
     return true;
 }
 
-inline bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A whole number option between `min` and 1,000,000.
 inline bool ParseNumber(const char* text, int min, int& value) {
     char* end = nullptr;

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "base/standard_options.h"
+#include "common/device_loop.h"
 #include "common/pseudo_terminal.h"
 
 namespace {
@@ -72,7 +74,7 @@ void Send(int master, const Options& options, const std::string& reading) {
         return;
     }
     if (options.delayMs > 0) ::usleep(static_cast<useconds_t>(options.delayMs) * 1000);
-    emulator::WriteAll(master, bytes.data(), bytes.size());
+    tribolog::WriteAll(master, std::string_view(bytes.data(), bytes.size()));
     std::printf("sent %s\n", reading.c_str());
     std::fflush(stdout);
 }
@@ -112,32 +114,12 @@ int main(int argc, char** argv) {
     }
 
     // Whatever the station writes to the reader is read and dropped, so the line never fills up.
-    std::string line;
-    bool inputOpen = true;
-    while (!emulator::stopRequested) {
-        pollfd fds[2] = {{pty.master, POLLIN, 0}, {inputOpen ? 0 : -1, POLLIN, 0}};
-        if (::poll(fds, 2, 200) < 0) continue;
-        if (fds[0].revents & POLLIN) {
+    emulator::ServeUntilStopped(
+        pty.master,
+        [&] {
             char discard[256];
             [[maybe_unused]] const ssize_t dropped = ::read(pty.master, discard, sizeof discard);
-        }
-        if (fds[1].revents & (POLLIN | POLLHUP)) {
-            char buffer[512];
-            const ssize_t got = ::read(0, buffer, sizeof buffer);
-            if (got <= 0) {
-                inputOpen = false;
-                continue;
-            }
-            for (ssize_t i = 0; i < got; ++i) {
-                if (buffer[i] == '\n') {
-                    if (!line.empty() && line.back() == '\r') line.pop_back();
-                    if (!line.empty()) Send(pty.master, options, line);
-                    line.clear();
-                } else {
-                    line += buffer[i];
-                }
-            }
-        }
-    }
+        },
+        [&](const std::string& line) { Send(pty.master, options, line); });
     return 0;
 }

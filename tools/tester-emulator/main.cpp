@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "base/standard_options.h"
+#include "common/device_loop.h"
 #include "common/pseudo_terminal.h"
 
 namespace {
@@ -68,13 +70,13 @@ void SendReading(int master, const Options& options, const std::string& reading)
     if (options.noise) {
         Pause(master, options.delayMs);
         static const char noise[] = "\x13~#z";
-        emulator::WriteAll(master, noise, sizeof noise - 1);
+        tribolog::WriteAll(master, std::string_view(noise, sizeof noise - 1));
     }
     size_t pieces = static_cast<size_t>(options.pieces);
     size_t size = (reading.size() + pieces - 1) / pieces;
     for (size_t start = 0; start < reading.size(); start += size) {
         Pause(master, options.delayMs);
-        emulator::WriteAll(master, reading.data() + start, std::min(size, reading.size() - start));
+        tribolog::WriteAll(master, std::string_view(reading.data() + start, std::min(size, reading.size() - start)));
     }
     std::printf("sent %s\n", reading.c_str());
     std::fflush(stdout);
@@ -117,34 +119,7 @@ int main(int argc, char** argv) {
         SendReading(master, options, reading);
     }
 
-    std::string line;
-    bool inputOpen = true;
-    while (!emulator::stopRequested) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {inputOpen ? 0 : -1, POLLIN, 0}};
-        int n = ::poll(fds, 2, 200);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (fds[0].revents & POLLIN) ReportCodes(master, 0);
-        if (fds[1].revents & (POLLIN | POLLHUP)) {
-            char buffer[512];
-            ssize_t got = ::read(0, buffer, sizeof buffer);
-            if (got <= 0) {
-                inputOpen = false;
-                continue;
-            }
-            for (ssize_t i = 0; i < got; ++i) {
-                char c = buffer[i];
-                if (c == '\n') {
-                    if (!line.empty() && line.back() == '\r') line.pop_back();
-                    if (!line.empty()) SendReading(master, options, line);
-                    line.clear();
-                } else {
-                    line += c;
-                }
-            }
-        }
-    }
+    emulator::ServeUntilStopped(
+        master, [&] { ReportCodes(master, 0); }, [&](const std::string& line) { SendReading(master, options, line); });
     return 0;
 }

@@ -6,20 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/text_codec.h"
+#include "station/ui/qt_user_interface.h"
 
 namespace tribolog {
-
-namespace {
-
-QString ToQt(const std::string& bytes) {
-    return QString::fromStdString(Cp1252ToUtf8(bytes));
-}
-std::string FromQt(const QString& text) {
-    return Utf8ToCp1252(text.toStdString());
-}
-
-}  // namespace
 
 LeaveStatusPanel::LeaveStatusPanel(LeaveStatusBlock& block, UserInterface& ui, const Clock& clock,
                                    const DateFormats& formats, std::function<void()> showSummary, QWidget* parent)

@@ -8,22 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/text_codec.h"
 #include "employees/employee_file.h"
 #include "station/station_context.h"
+#include "station/ui/qt_user_interface.h"
 
 namespace tribolog {
-
-namespace {
-
-QString ToQt(const std::string& bytes) {
-    return QString::fromStdString(Cp1252ToUtf8(bytes));
-}
-std::string FromQt(const QString& text) {
-    return Utf8ToCp1252(text.toStdString());
-}
-
-}  // namespace
 
 LimitsForm::LimitsForm(StationContext& station, QWidget* parent) : QDialog(parent), station_(station) {
     setObjectName("LimitsForm");
