@@ -25,14 +25,15 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"logmerge", {"station"}},
     {"scheduler", {"reports", "logmerge", "namesmerge"}},
     {"web", {"reports"}},  // the browser view; not part of the core the station links
-    {"station/ui", {"identification", "testing", "scheduler"}},  // every window library sees the whole core
-    {"employees/ui", {"station/ui"}},
-    {"identification/ui", {"employees/ui"}},
-    {"testing/ui", {"employees/ui"}},
-    {"reports/ui", {"employees/ui"}},
-    {"scheduler/ui", {"reports/ui", "logmerge/ui", "namesmerge/ui"}},
-    {"logmerge/ui", {"station/ui"}},
-    {"namesmerge/ui", {"station/ui"}},
+    // A window library sits on its own subsystem and the windows it opens.
+    {"station/ui", {"station"}},
+    {"employees/ui", {"station/ui", "employees"}},
+    {"identification/ui", {"employees/ui", "identification"}},
+    {"testing/ui", {"employees/ui", "testing"}},
+    {"reports/ui", {"employees/ui", "reports"}},
+    {"scheduler/ui", {"reports/ui", "logmerge/ui", "namesmerge/ui", "scheduler"}},
+    {"logmerge/ui", {"station/ui", "logmerge"}},
+    {"namesmerge/ui", {"station/ui", "namesmerge"}},
     {"app/ui", {"identification/ui", "testing/ui", "scheduler/ui"}},
 };
 

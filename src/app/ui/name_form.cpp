@@ -33,7 +33,7 @@
 #include "station/ui/form_helpers.h"
 #include "station/ui/printer_check_form.h"
 #include "station/ui/qt_user_interface.h"
-#include "station/ui/settings_windows.h"
+#include "app/ui/settings_windows.h"
 #include "station/ui/title_form.h"
 #include "testing/ui/rs232_form.h"
 #include "testing/ui/test_window_launcher.h"

@@ -1,4 +1,4 @@
-#include "station/ui/settings_windows.h"
+#include "app/ui/settings_windows.h"
 
 #include <QFontDialog>
 

@@ -15,7 +15,7 @@
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
-#include "station/ui/settings_windows.h"
+#include "app/ui/settings_windows.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/test_station.h"
