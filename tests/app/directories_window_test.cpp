@@ -9,12 +9,12 @@
 #include <QTest>
 #include <filesystem>
 
+#include "app/ui/settings_windows.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "employees/employee_file.h"
 #include "station/settings_file.h"
 #include "station/station_context.h"
-#include "app/ui/settings_windows.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/test_station.h"

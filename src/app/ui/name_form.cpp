@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "app/ui/identification_area.h"
+#include "app/ui/settings_windows.h"
 #include "base/number_format.h"
 #include "base/serial_port.h"
 #include "employees/employee_file.h"
@@ -33,7 +34,6 @@
 #include "station/ui/form_helpers.h"
 #include "station/ui/printer_check_form.h"
 #include "station/ui/qt_user_interface.h"
-#include "app/ui/settings_windows.h"
 #include "station/ui/title_form.h"
 #include "testing/ui/rs232_form.h"
 #include "testing/ui/test_window_launcher.h"
