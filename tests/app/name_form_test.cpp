@@ -32,6 +32,7 @@
 #include "support/temp_dir.h"
 #include "support/test_station.h"
 #include "support/ui/station_fakes.h"
+#include "support/ui/user_input.h"
 #include "testing/ui/rs232_form.h"
 #include "testing/ui/test_window_launcher.h"
 
@@ -106,7 +107,7 @@ TEST_P(IdentificationAreaModes, ShowsThePromptsOfTheMode) {
     station.config.ScanBadgeMessage = "Present your badge";
     SetMode(c.mode, c.reader);
     if (c.mode == 0) {
-        EXPECT_TRUE(Shown(form->List1()));
+        EXPECT_TRUE(Shown(test::Control<QListWidget>(form, "List1")));
         EXPECT_TRUE(Shown(L("SelectYourNameLabel")));
         EXPECT_FALSE(Shown(form->NameOrIDText()));
         EXPECT_FALSE(Shown(L("TimeLabel")));
@@ -114,7 +115,7 @@ TEST_P(IdentificationAreaModes, ShowsThePromptsOfTheMode) {
         EXPECT_EQ(VisiblePrompt(), "");
         return;
     }
-    EXPECT_FALSE(Shown(form->List1()));
+    EXPECT_FALSE(Shown(test::Control<QListWidget>(form, "List1")));
     EXPECT_FALSE(Shown(L("SelectYourNameLabel")));
     EXPECT_TRUE(Shown(form->NameOrIDText()));
     EXPECT_TRUE(Shown(L("TimeLabel")));
@@ -179,8 +180,8 @@ TEST_F(NameFormFixture, StartupReadsSettingsLoadsNamesAndReportsAMissingTesterPo
     EXPECT_EQ(form->windowTitle(), "Acme ESD PROTECTION TEST LOG");
     EXPECT_EQ(station.config.TitleSuffix, " ESD PROTECTION TEST LOG");
     EXPECT_EQ(modalWindows, std::vector<QString>{"TitleForm"});
-    ASSERT_EQ(form->List1()->count(), 2);
-    EXPECT_EQ(form->List1()->item(1)->text(), "   2. Smith, John");
+    ASSERT_EQ(test::Control<QListWidget>(form, "List1")->count(), 2);
+    EXPECT_EQ(test::Control<QListWidget>(form, "List1")->item(1)->text(), "   2. Smith, John");
     EXPECT_EQ(VisiblePrompt(), "TypeYourNameLabel");
     EXPECT_TRUE(form->CheckTimer()->isActive());
     EXPECT_EQ(form->CheckTimer()->interval(), 1000);
@@ -240,8 +241,8 @@ TEST_F(NameFormFixture, MissingSettingsFileWarnsAndStartsWithDefaults) {
     ASSERT_GE(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, "Error opening " + dir.File("TRIBOLOG.INI") + ".  Will use default values");
     EXPECT_EQ(form->windowTitle(), " ESD PROTECTION TEST LOG");
-    EXPECT_TRUE(Shown(form->List1()));
-    EXPECT_EQ(form->List1()->count(), 2);
+    EXPECT_TRUE(Shown(test::Control<QListWidget>(form, "List1")));
+    EXPECT_EQ(test::Control<QListWidget>(form, "List1")->count(), 2);
 }
 
 TEST_F(NameFormFixture, ClockBlinkAndLastPerson) {
@@ -280,16 +281,16 @@ TEST_F(NameFormFixture, ClockBlinkAndLastPerson) {
 
 TEST_F(NameFormFixture, ClockReloadsTheEmployeeFileWhenItChanges) {
     form->Startup(ProgramDir());
-    ASSERT_EQ(form->List1()->count(), 2);
+    ASSERT_EQ(test::Control<QListWidget>(form, "List1")->count(), 2);
     form->CheckTimer_Timer();
-    EXPECT_EQ(form->List1()->count(), 2);
+    EXPECT_EQ(test::Control<QListWidget>(form, "List1")->count(), 2);
     const std::string path = dir.File("Names.txt");
     const auto before = std::filesystem::last_write_time(path);
     dir.Write("Names.txt", NamesFile({"Doe, Jane, ESD-1234", "Smith, John, ESD-77", "Young, Ann, QA-5"}));
     std::filesystem::last_write_time(path, before + std::chrono::seconds(2));
     form->CheckTimer_Timer();
-    ASSERT_EQ(form->List1()->count(), 3);
-    EXPECT_EQ(form->List1()->item(2)->text(), "   3. Young, Ann");
+    ASSERT_EQ(test::Control<QListWidget>(form, "List1")->count(), 3);
+    EXPECT_EQ(test::Control<QListWidget>(form, "List1")->item(2)->text(), "   3. Young, Ann");
 }
 
 // The clock keeps ticking while a reload's message window is up; those ticks must not stack further messages.
@@ -328,7 +329,7 @@ TEST(NameFormClock, TicksDuringAReloadMessageDoNotStackMessages) {
     for (const auto& m : ui.shown) messages += m.text == "Error reading 1 Names.txt";
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(nestedTicks, 3);
-    EXPECT_EQ(form.List1()->count(), 1);  // the table from before stays
+    EXPECT_EQ(test::Control<QListWidget>(form, "List1")->count(), 1);  // the table from before stays
 }
 
 TEST_F(NameFormFixture, TypedNameOpensTheTestWindowOverTheMainWindow) {
@@ -496,13 +497,13 @@ TEST_F(NameFormFixture, ModelessItemsOpenTheirWindowsWithoutWaiting) {
 TEST_F(NameFormFixture, SortedEmployeeFileIsReloadedIntoTheNameList) {
     dir.Write("Names.txt", NamesFile({"Smith, John, ESD-77", "Doe, Jane, ESD-1234"}));
     form->Startup(ProgramDir());
-    ASSERT_EQ(form->List1()->count(), 2);
+    ASSERT_EQ(test::Control<QListWidget>(form, "List1")->count(), 2);
     ASSERT_EQ(station.employees.rows[0].LastName, "Smith");
     ui.shown.clear();
     ui.yesNoAnswers = {true};
     form->MenuItem("mnuSortNamesFile")->trigger();
     EXPECT_EQ(station.employees.rows[0].LastName, "Doe");
-    EXPECT_TRUE(form->List1()->item(0)->text().contains("Doe"));
+    EXPECT_TRUE(test::Control<QListWidget>(form, "List1")->item(0)->text().contains("Doe"));
     EXPECT_LT(dir.Read("Names.txt").find("Doe"), dir.Read("Names.txt").find("Smith"));
 }
 

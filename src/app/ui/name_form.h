@@ -74,7 +74,6 @@ public:
     // (Re)opens Comm1 as the settings say; shows the port message and returns false when it cannot be opened.
     bool OpenTesterPort();
 
-    QListWidget* List1() const { return list1_; }
     QLineEdit* NameOrIDText() const { return nameOrIdText_; }
     QLabel* Label(const char* objectName) const;
     QTimer* ReaderBurstTimer() const { return readerBurstTimer_; }
@@ -84,8 +83,6 @@ public:
     QAction* MenuItem(const char* objectName) const;
     // Every item of the menu bar, menu by menu.
     static const std::vector<NameFormMenuItem>& MenuItems();
-    SerialPort* Comm1() const { return devices_.testerPort; }
-    SerialPort* ProxComm() const { return devices_.readerPort; }
     const StationDevices& Devices() const { return devices_; }
     StationContext& Station() const { return station_; }
     AdminGate& Gate() { return gate_; }

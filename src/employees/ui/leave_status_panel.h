@@ -28,11 +28,6 @@ public:
     // Shows the block in the fields.
     void ShowBlock();
 
-    QLineEdit* StatusText() const { return statusText_; }
-    QLineEdit* StartText() const { return startText_; }
-    QLineEdit* StopText() const { return stopText_; }
-    QPushButton* UpdateBut() const { return updateBut_; }
-    QPushButton* SummaryBut() const { return summaryBut_; }
     // The status button of `code`, nullptr for a letter that has none.
     QPushButton* StatusBut(char code) const;
 

@@ -23,14 +23,7 @@ public:
     // The window's values as they stand.
     BulkLimits Values() const;
 
-    QLineEdit* WristHiText() const { return wristHiText_; }
-    QLineEdit* WristLowText() const { return wristLowText_; }
-    QLineEdit* FootHiText() const { return footHiText_; }
-    QLineEdit* FootLowText() const { return footLowText_; }
-    QCheckBox* WristCheck() const { return wristCheck_; }
-    QCheckBox* FootCheck() const { return footCheck_; }
     QCheckBox* ChangeCheck(int i) const { return change_[i]; }  // wrist hi, wrist low, foot hi, foot low, wrist, foot
-    QPushButton* DefaultBut() const { return defaultBut_; }
     QPushButton* OKBut() const { return okBut_; }
     QPushButton* CancelBut() const { return cancelBut_; }
 

@@ -24,7 +24,6 @@ public:
 
     QPushButton* Button(const char* objectName) const;
     QLineEdit* Text(const char* objectName) const;
-    QScrollBar* ScrollBar() const { return recordScroll_; }
     EmployeeEditor& Editor() { return editor_; }
 
 protected:

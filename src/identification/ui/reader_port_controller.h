@@ -27,7 +27,6 @@ public:
     void OpenReaderPort();
 
     BadgeReader& Reader() { return reader_; }
-    QTimer* BurstTimer() const { return burstTimer_; }
 
 private:
     void ProxComm_Receive();

@@ -30,9 +30,7 @@ public:
     bool Runit(const std::string& commandLine);
 
     QLabel* Label(int number) const;  // Label4 to Label6 (file names), Label11 to Label13 (counts)
-    QLabel* DuplicateLab() const { return duplicateLab_; }
     QLabel* TitleLabel() const { return titleLabel_; }
-    QPushButton* Command1() const { return command1_; }
     QTimer* MergeStartTimer() const { return mergeStartTimer_; }
     bool Running() const { return running_; }
     // False once a run could not merge everything (also when its messages were hidden by /i).

@@ -27,11 +27,6 @@ public:
     // Standalone program: the process's command line (read when the run starts).
     void SetCommandLine(std::string text) { commandLine_ = std::move(text); }
 
-    QLabel* FileLabel() const { return fileLabel_; }
-    QLabel* LinesLabel() const { return linesLabel_; }
-    QLabel* OutFileLabel() const { return outFileLabel_; }
-    QLabel* OutLinesLabel() const { return outLinesLabel_; }
-    QLabel* StatusLabel() const { return statusLabel_; }
     QPushButton* OKBut() const { return okBut_; }
     QTimer* MergeStartTimer() const { return mergeStartTimer_; }
     QTimer* CloseTimer() const { return closeTimer_; }

@@ -38,8 +38,6 @@ public:
     void SetTextFont(const std::string& name, float size);
 
     QPlainTextEdit* TextBox() const { return textBox_; }
-    QPushButton* PrintBut() const { return printBut_; }
-    QPushButton* PrintViaMacroBut() const { return printViaMacroBut_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -20,9 +20,7 @@ public:
     // The attendance report's variant: one employee only, the first one chosen to start with.
     void UseForAttendance();
 
-    QComboBox* EmployeeSelectionCombo() const { return employeeSelectionCombo_; }
     QPushButton* OKBut() const { return okBut_; }
-    QPushButton* AllBut() const { return allBut_; }
     QPushButton* CancelBut() const { return cancelBut_; }
 
 private:

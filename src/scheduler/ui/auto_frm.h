@@ -47,14 +47,6 @@ public:
     AutoFrm(StationContext& station, ReportRequest& request, AutoFrmServices services, QWidget* parent = nullptr);
     ~AutoFrm() override;
 
-    QPlainTextEdit* GenEdit() const { return scheduleEdit_; }
-    QCheckBox* AttachBodyCheck() const { return attachBodyCheck_; }
-    QCheckBox* AttachCsvFileCheck() const { return attachCsvFileCheck_; }
-    QCheckBox* AttachTxtFileCheck() const { return attachTxtFileCheck_; }
-    QPushButton* StartBut() const { return startBut_; }
-    QPushButton* PauseBut() const { return pauseBut_; }
-    QPushButton* SaveBut() const { return saveBut_; }
-    QPushButton* UndoBut() const { return undoBut_; }
     QPushButton* CancelBut() const { return cancelBut_; }
     QPushButton* HelpBut() const { return helpBut_; }
     QTimer* SchedulerTimer() const { return schedulerTimer_; }

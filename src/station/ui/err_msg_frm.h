@@ -31,7 +31,6 @@ public:
     // How a beep is made; the application's beep unless replaced.
     void SetBeeper(std::function<void()> beeper) { beeper_ = std::move(beeper); }
 
-    QLabel* LabelText() const { return labelText_; }
     QPushButton* OKBut() const { return okBut_; }
     QTimer* CloseTimer() const { return closeTimer_; }
 

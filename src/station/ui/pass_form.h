@@ -20,11 +20,6 @@ public:
     // What is typed; the caller reads it once the window was accepted.
     QString Entered() const;
 
-    QLabel* PassFormLabel() const { return label_; }
-    QLineEdit* PassEdit() const { return edit_; }
-    QPushButton* PassOKBut() const { return okBut_; }
-    QPushButton* PassCancelBut() const { return cancelBut_; }
-
 private:
     QLabel* label_;
     QLineEdit* edit_;

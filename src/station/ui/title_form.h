@@ -22,7 +22,6 @@ public:
     explicit TitleForm(QWidget* parent = nullptr, int closeAfterMs = kTitleCloseMs);
 
     QLabel* TitleLabel() const { return titleLabel_; }
-    QPushButton* OkBut() const { return okBut_; }
     QTimer* CloseTimer() const { return closeTimer_; }
 
 protected:

@@ -22,10 +22,6 @@ public:
     SimForm(const EmployeeRecord& employee, RockerSwitch& rocker, std::function<void(const std::string&)> onSimulate,
             std::function<void()> onEscape, QWidget* parent = nullptr);
 
-    QLineEdit* WristText() const { return wrist_; }
-    QLineEdit* LeftText() const { return left_; }
-    QLineEdit* RightText() const { return right_; }
-    QCheckBox* ComFailCheck() const { return comFail_; }
     QPushButton* SimulateBut() const { return simulate_; }
     QRadioButton* Option(RockerSwitch position) const;
 

@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "support/test_station.h"
 #include "support/ui/modal_helpers.h"
+#include "support/ui/user_input.h"
 
 namespace tribolog {
 namespace {
@@ -50,11 +51,11 @@ TEST_F(EmployeeWindowsTest, LeaveEditorStampsAndOkWritesTheSelectedEmployee) {
     EXPECT_EQ(form.windowTitle(), "Modify sick and vacation time");
     LeaveStatusPanel* panel = form.Panel();
     QTest::mouseClick(panel->StatusBut('V'), Qt::LeftButton);
-    EXPECT_EQ(panel->StatusText()->text(), "V");
-    EXPECT_EQ(panel->StartText()->text(), "3/15/2004");
-    panel->StopText()->setText("3/17/2004");
-    QTest::mouseClick(panel->UpdateBut(), Qt::LeftButton);
-    QTest::mouseClick(panel->SummaryBut(), Qt::LeftButton);
+    EXPECT_EQ(test::Control<QLineEdit>(panel, "StatusText")->text(), "V");
+    EXPECT_EQ(test::Control<QLineEdit>(panel, "StartText")->text(), "3/15/2004");
+    test::Control<QLineEdit>(panel, "StopText")->setText("3/17/2004");
+    QTest::mouseClick(test::Control<QPushButton>(panel, "UpdateBut"), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "SummaryBut"), Qt::LeftButton);
     EXPECT_EQ(captions, std::vector<std::string>{"Leave Status|Leave.bat"});
     EXPECT_EQ(table().rows[1].Attendance[74], 'A');  // nothing written before OK
 
@@ -71,9 +72,9 @@ TEST_F(EmployeeWindowsTest, LeaveEditorStampsAndOkWritesTheSelectedEmployee) {
 TEST_F(EmployeeWindowsTest, LeaveEditorIllegalDateAndCancelWriteNothing) {
     const std::string before = dir.Read("NAMES.TXT");
     SickForm form(station, nullptr);
-    form.Panel()->StatusText()->setText("S");
-    form.Panel()->StartText()->setText("99/99/2004");
-    QTest::mouseClick(form.Panel()->UpdateBut(), Qt::LeftButton);
+    test::Control<QLineEdit>(form.Panel(), "StatusText")->setText("S");
+    test::Control<QLineEdit>(form.Panel(), "StartText")->setText("99/99/2004");
+    QTest::mouseClick(test::Control<QPushButton>(form.Panel(), "UpdateBut"), Qt::LeftButton);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"The Start date is illegal.  Use 3/15/2004  format."});
     QTest::mouseClick(form.CancelBut(), Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Rejected);
@@ -93,14 +94,14 @@ TEST_F(EmployeeWindowsTest, ShowLeaveEditorRunsModallyUntilClosed) {
 
 TEST_F(EmployeeWindowsTest, LimitsFormOkEnabledByChangeBoxAndAppliesTickedValues) {
     LimitsForm form(station);
-    EXPECT_EQ(form.WristLowText()->text(), "7.5");
-    EXPECT_EQ(form.FootHiText()->text(), "100");
+    EXPECT_EQ(test::Control<QLineEdit>(form, "WristLowText")->text(), "7.5");
+    EXPECT_EQ(test::Control<QLineEdit>(form, "FootHiText")->text(), "100");
     EXPECT_FALSE(form.OKBut()->isEnabled());
-    EXPECT_TRUE(form.DefaultBut()->isDefault());
+    EXPECT_TRUE(test::Control<QPushButton>(form, "DefaultBut")->isDefault());
 
-    QTest::mouseClick(form.DefaultBut(), Qt::LeftButton);
-    EXPECT_EQ(form.WristHiText()->text(), "DipSw");
-    EXPECT_TRUE(form.FootCheck()->isChecked());
+    QTest::mouseClick(test::Control<QPushButton>(form, "DefaultBut"), Qt::LeftButton);
+    EXPECT_EQ(test::Control<QLineEdit>(form, "WristHiText")->text(), "DipSw");
+    EXPECT_TRUE(test::Control<QCheckBox>(form, "FootCheck")->isChecked());
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{kDipSwNotice});
 
     QTest::mouseClick(form.ChangeCheck(5), Qt::LeftButton);

@@ -13,6 +13,7 @@
 #include "base/file_util.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/ui/user_input.h"
 
 namespace tribolog {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(CombinerFormTest, StandaloneTwoFileRunWaitsForOkWhichWritesTheDoneMarker)
     EXPECT_EQ(form.windowTitle(), "Combiner");
     EXPECT_EQ(form.TitleLabel()->text(), "Combining two log files.   Ver 6.3");
     form.show();
-    EXPECT_FALSE(form.Command1()->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(form, "Command1")->isEnabled());
 
     std::vector<QString> liveCounts;
     ui.onDoEvents = [&] { liveCounts.push_back(form.Label(13)->text()); };
@@ -64,13 +65,13 @@ TEST_F(CombinerFormTest, StandaloneTwoFileRunWaitsForOkWhichWritesTheDoneMarker)
     EXPECT_EQ(form.Label(11)->text(), "150");
     EXPECT_EQ(form.Label(12)->text(), "250");
     EXPECT_EQ(form.Label(13)->text(), "250");
-    EXPECT_TRUE(form.DuplicateLab()->isVisibleTo(&form));
+    EXPECT_TRUE(test::Control<QLabel>(form, "DuplicateLab")->isVisibleTo(&form));
     EXPECT_EQ(liveCounts.front(), "Processing...");
     EXPECT_NE(std::find(liveCounts.begin(), liveCounts.end(), QString("200")), liveCounts.end());
     EXPECT_FALSE(ui.busy);
 
-    ASSERT_TRUE(form.Command1()->isEnabled());
-    QTest::mouseClick(form.Command1(), Qt::LeftButton);
+    ASSERT_TRUE(test::Control<QPushButton>(form, "Command1")->isEnabled());
+    QTest::mouseClick(test::Control<QPushButton>(form, "Command1"), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(dir.Read("DONE.TXT"), "Done \r\n\r\n");
     EXPECT_EQ(dir.Read("c.txt"), Lines(150, 1) + Lines(100, 2));

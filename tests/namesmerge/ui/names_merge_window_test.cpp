@@ -18,6 +18,7 @@
 #include "station/ui/err_msg_frm.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/ui/user_input.h"
 
 namespace tribolog {
 namespace {
@@ -49,11 +50,11 @@ TEST_F(NamesMergeWindowTest, StationWindowRunsOnceSaysDoneAndClosesTwoSecondsLat
     EXPECT_EQ(form.MergeStartTimer()->interval(), 50);
     EXPECT_EQ(form.CloseTimer()->interval(), 2000);
     form.show();
-    ASSERT_TRUE(WaitFor([&] { return form.StatusLabel()->text() == "Done."; }));
+    ASSERT_TRUE(WaitFor([&] { return test::Control<QLabel>(form, "StatusLabel")->text() == "Done."; }));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.OutFileLabel()->text(), "Names.txt");
-    EXPECT_EQ(form.OutLinesLabel()->text(), "2");
-    EXPECT_EQ(form.LinesLabel()->text(), "2");
+    EXPECT_EQ(test::Control<QLabel>(form, "OutFileLabel")->text(), "Names.txt");
+    EXPECT_EQ(test::Control<QLabel>(form, "OutLinesLabel")->text(), "2");
+    EXPECT_EQ(test::Control<QLabel>(form, "LinesLabel")->text(), "2");
     EXPECT_TRUE(form.Succeeded());
     ASSERT_TRUE(WaitFor([&] { return !form.isVisible(); }));
     EXPECT_EQ(dir.Read("Names.txt"),
@@ -83,7 +84,7 @@ TEST(ModelessMessageInterface, ShowsTheMessageWindowWithoutWaitingAndItClosesByI
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isModal());
     EXPECT_TRUE(window->OKBut()->isVisibleTo(window));
-    EXPECT_EQ(window->LabelText()->text(), "Could not find the file list file NetList.txt");
+    EXPECT_EQ(test::Control<QLabel>(window, "LabelText")->text(), "Could not find the file list file NetList.txt");
     QPointer<ErrMsgFrm> watch(window);
     EXPECT_TRUE(WaitFor([&] { return watch.isNull(); }, 4000));
     EXPECT_TRUE(inner.shown.empty());

@@ -28,6 +28,7 @@
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/test_station.h"
+#include "support/ui/user_input.h"
 
 namespace tribolog {
 namespace {
@@ -88,7 +89,8 @@ TEST(ReportMenusWindow, MonthThreePointSixIsAprilOfLastYear) {
     EXPECT_EQ(window.windowTitle(), "ISO-9000 ESD Protection Monthly Test Report");
     EXPECT_TRUE(window.TextBox()->toPlainText().contains("Test Report for April 2003"));
     EXPECT_EQ(fx.request.ViewerMacroName, "Report.bat");
-    EXPECT_FALSE(window.PrintViaMacroBut()->isVisible());  // no Report.bat in the program directory
+    EXPECT_FALSE(
+        test::Control<QPushButton>(window, "PrintViaMacroBut")->isVisible());  // no Report.bat in the program directory
     window.close();
     EXPECT_EQ(fx.request.ViewerMacroName, "");
 }
@@ -101,9 +103,9 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
     std::vector<QString> items;
     WhenSelectionWindowShows(
         [&](IndividualEmployeeSelectionForm& form) {
-            for (int i = 0; i < form.EmployeeSelectionCombo()->count(); ++i)
-                items.push_back(form.EmployeeSelectionCombo()->itemText(i));
-            form.EmployeeSelectionCombo()->setCurrentIndex(1);  // "Doe, Jane", row 0
+            for (int i = 0; i < test::Control<QComboBox>(form, "EmployeeSelectionCombo")->count(); ++i)
+                items.push_back(test::Control<QComboBox>(form, "EmployeeSelectionCombo")->itemText(i));
+            test::Control<QComboBox>(form, "EmployeeSelectionCombo")->setCurrentIndex(1);  // "Doe, Jane", row 0
             QTest::mouseClick(form.OKBut(), Qt::LeftButton);
         },
         &shown);
@@ -112,7 +114,7 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
     EXPECT_EQ(items, (std::vector<QString>{"Adams, Al", "Doe, Jane"}));
     EXPECT_EQ(fx.request.ReportEmployeeIndex, 0);
     EXPECT_EQ(fx.dir.Read("EXCEPT.CSV"), "3/15/2004 ,   as of 3/15/2004 14:05:09\r\n");
-    EXPECT_TRUE(fx.menus->ReportWindow().PrintViaMacroBut()->isVisible());
+    EXPECT_TRUE(test::Control<QPushButton>(fx.menus->ReportWindow(), "PrintViaMacroBut")->isVisible());
 
     // Cancel in the selection window ends the entry.
     fx.ui.inputAnswers = {std::string("3/15/2004"), std::string(" ")};
@@ -185,7 +187,7 @@ TEST(ReportMenusWindow, PrintingASelectionThreeTimesMakesThreeJobs) {
     QTextCursor cursor = window.TextBox()->document()->find("SELECTED PART");
     ASSERT_FALSE(cursor.isNull());
     window.TextBox()->setTextCursor(cursor);
-    QTest::mouseClick(window.PrintBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(window, "PrintBut"), Qt::LeftButton);
     EXPECT_TRUE(fx.ui.shown.empty());
     auto files = ListDirectory(pdfs.Path());
     ASSERT_EQ(files.size(), 3u);
@@ -204,7 +206,7 @@ TEST(ReportMenusWindow, PrintWithoutSelectionExplainsAndPrintsAll) {
     ReportMenus menus(fx.station, fx.request, &printer, nullptr, &fx.launcher);
     fx.dir.Write("NOTES.TXT", "first line\r\nlast line\r\n");
     menus.ShowTextInReportWindow(fx.dir.File("NOTES.TXT"), "Notes");
-    QTest::mouseClick(menus.ReportWindow().PrintBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(menus.ReportWindow(), "PrintBut"), Qt::LeftButton);
     EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{"To only print a portion of this file, select the portion to be "
                                                       "printed and click the Print button."});
     auto files = ListDirectory(pdfs.Path());

@@ -24,6 +24,7 @@
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/test_station.h"
+#include "support/ui/user_input.h"
 
 namespace tribolog {
 namespace {
@@ -79,9 +80,9 @@ protected:
     }
     // Types a new line at the end of the box.
     static void TypeLine(AutoFrm& form, const QString& line) {
-        form.GenEdit()->moveCursor(QTextCursor::End);
-        QTest::keyClick(form.GenEdit(), Qt::Key_Return);
-        QTest::keyClicks(form.GenEdit(), line);
+        test::Control<QPlainTextEdit>(form, "GenEdit")->moveCursor(QTextCursor::End);
+        QTest::keyClick(test::Control<QPlainTextEdit>(form, "GenEdit"), Qt::Key_Return);
+        QTest::keyClicks(test::Control<QPlainTextEdit>(form, "GenEdit"), line);
     }
     static QString BoxText(const std::string& text) {
         QString box = ToQt(text);
@@ -107,16 +108,16 @@ TEST_F(AutoFrmTest, LoadsTheScheduleWithoutStarting) {
     request.ExceptionWindowStart = {9, 0, 0};
     auto form = Open();
     EXPECT_EQ(form->windowTitle(), "Automatically generate and email reports");
-    EXPECT_EQ(form->GenEdit()->toPlainText(), FileAsBox());
-    EXPECT_TRUE(form->AttachBodyCheck()->isChecked());
-    EXPECT_FALSE(form->AttachCsvFileCheck()->isChecked());
-    EXPECT_TRUE(form->AttachTxtFileCheck()->isChecked());
+    EXPECT_EQ(test::Control<QPlainTextEdit>(form, "GenEdit")->toPlainText(), FileAsBox());
+    EXPECT_TRUE(test::Control<QCheckBox>(form, "AttachBodyCheck")->isChecked());
+    EXPECT_FALSE(test::Control<QCheckBox>(form, "AttachCsvFileCheck")->isChecked());
+    EXPECT_TRUE(test::Control<QCheckBox>(form, "AttachTxtFileCheck")->isChecked());
     EXPECT_EQ(request.ExceptionWindowStart, (TimeOfDay{0, 0, 0}));
-    EXPECT_TRUE(form->StartBut()->isEnabled());
-    EXPECT_FALSE(form->PauseBut()->isEnabled());
-    EXPECT_FALSE(form->SaveBut()->isEnabled());
-    EXPECT_FALSE(form->UndoBut()->isEnabled());
-    EXPECT_TRUE(form->GenEdit()->isEnabled());
+    EXPECT_TRUE(test::Control<QPushButton>(form, "StartBut")->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(form, "PauseBut")->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(form, "SaveBut")->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(form, "UndoBut")->isEnabled());
+    EXPECT_TRUE(test::Control<QPlainTextEdit>(form, "GenEdit")->isEnabled());
     EXPECT_FALSE(form->SchedulerTimer()->isActive());
     EXPECT_FALSE(form->Changed());
     EXPECT_EQ(form->ChangeCounter(), 1);
@@ -126,9 +127,9 @@ TEST_F(AutoFrmTest, LoadsTheScheduleWithoutStarting) {
 TEST_F(AutoFrmTest, AutoStartEmailStartsAtOnceReadOnly) {
     station.config.AutoStartEmail = -1;
     auto form = Open();
-    EXPECT_FALSE(form->StartBut()->isEnabled());
-    EXPECT_TRUE(form->PauseBut()->isEnabled());
-    EXPECT_FALSE(form->GenEdit()->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(form, "StartBut")->isEnabled());
+    EXPECT_TRUE(test::Control<QPushButton>(form, "PauseBut")->isEnabled());
+    EXPECT_FALSE(test::Control<QPlainTextEdit>(form, "GenEdit")->isEnabled());
     EXPECT_TRUE(form->SchedulerTimer()->isActive());
     EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
     // Start writes the settings, so the next start of the program starts the scheduler again.
@@ -141,12 +142,12 @@ TEST_F(AutoFrmTest, StartWithUnsavedEditsAsksAndNoDropsThem) {
     auto form = Open();
     TypeLine(*form, "mo 8:00 ge");
     EXPECT_TRUE(form->Changed());
-    EXPECT_TRUE(form->SaveBut()->isEnabled());
+    EXPECT_TRUE(test::Control<QPushButton>(form, "SaveBut")->isEnabled());
     ui.yesNoAnswers = {false};
-    QTest::mouseClick(form->StartBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(form, "StartBut"), Qt::LeftButton);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Save schedule changes?"});
     EXPECT_EQ(dir.Read("GENREPORTS.TXT"), kSchedule);
-    EXPECT_EQ(form->GenEdit()->toPlainText(), FileAsBox());
+    EXPECT_EQ(test::Control<QPlainTextEdit>(form, "GenEdit")->toPlainText(), FileAsBox());
     EXPECT_TRUE(form->SchedulerTimer()->isActive());
 }
 
@@ -154,70 +155,74 @@ TEST_F(AutoFrmTest, StartWithUnsavedEditsSavesOnYes) {
     auto form = Open();
     TypeLine(*form, "mo 8:00 ge");
     ui.yesNoAnswers = {true};
-    QTest::mouseClick(form->StartBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(form, "StartBut"), Qt::LeftButton);
     EXPECT_NE(dir.Read("GENREPORTS.TXT").find("mo 8:00 ge\r\n"), std::string::npos);
-    EXPECT_NE(form->GenEdit()->toPlainText().indexOf("Mo             08:00 GetNames"), -1);
+    EXPECT_NE(test::Control<QPlainTextEdit>(form, "GenEdit")->toPlainText().indexOf("Mo             08:00 GetNames"),
+              -1);
 }
 
 TEST_F(AutoFrmTest, PauseAndCancelNeedThePassword) {
     auto form = Open();
-    QTest::mouseClick(form->StartBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(form, "StartBut"), Qt::LeftButton);
     passwordAccepted = false;
-    QTest::mouseClick(form->PauseBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(form, "PauseBut"), Qt::LeftButton);
     QTest::mouseClick(form->CancelBut(), Qt::LeftButton);
     EXPECT_TRUE(form->SchedulerTimer()->isActive());
     EXPECT_FALSE(form->scheduler().SchedulerStopFlag);
     EXPECT_TRUE(form->isVisible());
 
     passwordAccepted = true;
-    QTest::mouseClick(form->PauseBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(form, "PauseBut"), Qt::LeftButton);
     EXPECT_FALSE(form->SchedulerTimer()->isActive());
     EXPECT_TRUE(form->scheduler().SchedulerStopFlag);
-    EXPECT_TRUE(form->StartBut()->isEnabled());
-    EXPECT_FALSE(form->PauseBut()->isEnabled());
-    EXPECT_TRUE(form->GenEdit()->isEnabled());
+    EXPECT_TRUE(test::Control<QPushButton>(form, "StartBut")->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(form, "PauseBut")->isEnabled());
+    EXPECT_TRUE(test::Control<QPlainTextEdit>(form, "GenEdit")->isEnabled());
     EXPECT_EQ(station.config.AutoStartEmail, 0);
     EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
 }
 
 TEST_F(AutoFrmTest, ThreeUndosRestoreTheTextBeforeThreeEdits) {
     auto form = Open();
-    const QString original = form->GenEdit()->toPlainText();
-    QTest::keyClicks(form->GenEdit(), "abc");  // three changes, one a key
-    EXPECT_TRUE(form->UndoBut()->isEnabled());
-    for (int i = 0; i < 3; ++i) QTest::mouseClick(form->UndoBut(), Qt::LeftButton);
-    EXPECT_EQ(form->GenEdit()->toPlainText(), original);
-    EXPECT_FALSE(form->UndoBut()->isEnabled());
+    const QString original = test::Control<QPlainTextEdit>(form, "GenEdit")->toPlainText();
+    QTest::keyClicks(test::Control<QPlainTextEdit>(form, "GenEdit"), "abc");  // three changes, one a key
+    EXPECT_TRUE(test::Control<QPushButton>(form, "UndoBut")->isEnabled());
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(test::Control<QPushButton>(form, "UndoBut"), Qt::LeftButton);
+    EXPECT_EQ(test::Control<QPlainTextEdit>(form, "GenEdit")->toPlainText(), original);
+    EXPECT_FALSE(test::Control<QPushButton>(form, "UndoBut")->isEnabled());
 }
 
 TEST_F(AutoFrmTest, CheckBoxesSetTheAttachmentBitsAndWriteTheSettings) {
     station.config.EmailAttachments = 7;
     auto form = Open();
-    QTest::mouseClick(form->AttachCsvFileCheck(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QCheckBox>(form, "AttachCsvFileCheck"), Qt::LeftButton);
     EXPECT_EQ(station.config.EmailAttachments, 5);
     EXPECT_NE(dir.Read("TRIBOLOG.INI").find("\r\n5, Attachments email server"), std::string::npos);
-    QTest::mouseClick(form->AttachBodyCheck(), Qt::LeftButton);
-    QTest::mouseClick(form->AttachTxtFileCheck(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QCheckBox>(form, "AttachBodyCheck"), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QCheckBox>(form, "AttachTxtFileCheck"), Qt::LeftButton);
     EXPECT_EQ(station.config.EmailAttachments, 0);
-    QTest::mouseClick(form->AttachCsvFileCheck(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QCheckBox>(form, "AttachCsvFileCheck"), Qt::LeftButton);
     EXPECT_EQ(station.config.EmailAttachments, kAttachCsv);
 }
 
 TEST_F(AutoFrmTest, APassRunsDueLinesShowsAndSavesThem) {
     auto form = Open();
-    QTest::mouseClick(form->StartBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(form, "StartBut"), Qt::LeftButton);
     form->SchedulerTimer_Timer();
     EXPECT_EQ(jobs, std::vector<std::string>{"SendNames"});
     EXPECT_TRUE(form->SchedulerTimer()->isActive());
-    EXPECT_NE(form->GenEdit()->toPlainText().indexOf("SendNames   ALL      no" + QString(12, ' ') + "3/15/2004 10:00"),
+    EXPECT_NE(test::Control<QPlainTextEdit>(form, "GenEdit")
+                  ->toPlainText()
+                  .indexOf("SendNames   ALL      no" + QString(12, ' ') + "3/15/2004 10:00"),
               -1)
-        << form->GenEdit()->toPlainText().toStdString();
+        << test::Control<QPlainTextEdit>(form, "GenEdit")->toPlainText().toStdString();
     // What the box shows is what was saved.
-    std::string shown = form->GenEdit()->toPlainText().replace("\n", "\r\n").toStdString();
+    std::string shown =
+        test::Control<QPlainTextEdit>(form, "GenEdit")->toPlainText().replace("\n", "\r\n").toStdString();
     shown.erase(shown.find_last_not_of(" \r\n") + 1);
     EXPECT_EQ(shown + "\r\n", dir.Read("GENREPORTS.TXT"));
-    EXPECT_FALSE(form->SaveBut()->isEnabled());
-    EXPECT_FALSE(form->UndoBut()->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(form, "SaveBut")->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(form, "UndoBut")->isEnabled());
 
     // The real timer runs the next pass by itself; the line has run today.
     QTest::qWait(1300);
@@ -227,13 +232,13 @@ TEST_F(AutoFrmTest, APassRunsDueLinesShowsAndSavesThem) {
 TEST_F(AutoFrmTest, ALineWithoutTaskStopsTheScheduler) {
     dir.Write("GENREPORTS.TXT", "mo 7:00\r\n");
     auto form = Open();
-    QTest::mouseClick(form->StartBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(form, "StartBut"), Qt::LeftButton);
     form->SchedulerTimer_Timer();
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"No such case of report"});
     EXPECT_FALSE(form->SchedulerTimer()->isActive());
-    EXPECT_TRUE(form->StartBut()->isEnabled());
-    EXPECT_TRUE(form->PauseBut()->isEnabled());
-    EXPECT_FALSE(form->GenEdit()->isEnabled());
+    EXPECT_TRUE(test::Control<QPushButton>(form, "StartBut")->isEnabled());
+    EXPECT_TRUE(test::Control<QPushButton>(form, "PauseBut")->isEnabled());
+    EXPECT_FALSE(test::Control<QPlainTextEdit>(form, "GenEdit")->isEnabled());
     EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
 }
 
@@ -258,7 +263,7 @@ TEST_F(AutoFrmTest, CancelBetweenTheLinesOfAPassWaitsForThePassToEnd) {
     auto form = Open();
     QPointer<AutoFrm> watch(form.get());
     form.release();
-    QTest::mouseClick(watch->StartBut(), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(watch, "StartBut"), Qt::LeftButton);
     int rounds = 0;
     ui.onDoEvents = [&] {
         if (++rounds == 3) watch->CancelBut_Click();
@@ -294,10 +299,10 @@ TEST_F(AutoFrmTest, CaptionsStandOverTheirColumns) {
     QTest::qWait(20);
     const int columns[] = {1, 16, 22, 34, 43, 57};
     for (int i = 0; i < 6; ++i) {
-        QTextCursor cursor(form->GenEdit()->document()->firstBlock());
+        QTextCursor cursor(test::Control<QPlainTextEdit>(form, "GenEdit")->document()->firstBlock());
         cursor.setPosition(columns[i] - 1);
-        const QPoint inBox = form->GenEdit()->cursorRect(cursor).topLeft();
-        const int boxX = form->GenEdit()->viewport()->mapTo(form.get(), inBox).x();
+        const QPoint inBox = test::Control<QPlainTextEdit>(form, "GenEdit")->cursorRect(cursor).topLeft();
+        const int boxX = test::Control<QPlainTextEdit>(form, "GenEdit")->viewport()->mapTo(form.get(), inBox).x();
         const int captionX = form->Caption(i)->mapTo(form.get(), QPoint(0, 0)).x();
         EXPECT_NEAR(captionX, boxX, 3) << form->Caption(i)->text().toStdString();
     }

@@ -11,6 +11,7 @@
 #include "station/station_config.h"
 #include "station/ui/qt_user_interface.h"
 #include "support/ui/modal_helpers.h"
+#include "support/ui/user_input.h"
 
 namespace tribolog {
 namespace {
@@ -63,10 +64,10 @@ TEST(ErrMsgFrm, LoadsInTheRedFormAndOkCloses) {
     EXPECT_EQ(window.windowTitle(), "Error");
     EXPECT_TRUE(window.CloseTimer()->isActive());
     EXPECT_EQ(window.CloseTimer()->interval(), 250);
-    EXPECT_TRUE(window.LabelText()->font().bold());
-    EXPECT_EQ(window.LabelText()->font().pointSize(), 12);
+    EXPECT_TRUE(test::Control<QLabel>(window, "LabelText")->font().bold());
+    EXPECT_EQ(test::Control<QLabel>(window, "LabelText")->font().pointSize(), 12);
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::red));
-    EXPECT_EQ(window.LabelText()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(test::Control<QLabel>(window, "LabelText")->palette().color(QPalette::WindowText), QColor(Qt::white));
     window.show();
     QTest::mouseClick(window.OKBut(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
@@ -85,10 +86,10 @@ TEST(ErrMsgFrm, MsgBoxTOfFortyEightSecondsClosesAtOk) {
         auto* window = qobject_cast<ErrMsgFrm*>(w);
         ASSERT_NE(window, nullptr);
         caption = window->windowTitle();
-        text = window->LabelText()->text();
+        text = test::Control<QLabel>(window, "LabelText")->text();
         okShown = window->OKBut()->isVisible();
         background = window->palette().color(QPalette::Window);
-        foreground = window->LabelText()->palette().color(QPalette::WindowText);
+        foreground = test::Control<QLabel>(window, "LabelText")->palette().color(QPalette::WindowText);
         // A few seconds' worth of ticks leave it open; OK closes it.
         window->CloseTimer()->stop();
         for (; pendingTicksSeen < 40; ++pendingTicksSeen) window->Tick();

@@ -10,6 +10,7 @@
 
 #include "station/ui/qt_user_interface.h"
 #include "support/ui/modal_helpers.h"
+#include "support/ui/user_input.h"
 
 namespace tribolog {
 namespace {
@@ -29,8 +30,8 @@ TEST_P(AskPasswordCases, GivesTheEntry) {
     test::WhenModalAppears([&](QWidget* w) {
         auto* form = qobject_cast<PassForm*>(w);
         ASSERT_NE(form, nullptr);
-        prompt = form->PassFormLabel()->text();
-        echo = form->PassEdit()->echoMode();
+        prompt = test::Control<QLabel>(form, "PassFormLabel")->text();
+        echo = test::Control<QLineEdit>(form, "PassEdit")->echoMode();
         GetParam().act(form);
     });
     EXPECT_EQ(ui.AskPassword("Please enter the Administrator password."), GetParam().expected);
@@ -40,44 +41,47 @@ TEST_P(AskPasswordCases, GivesTheEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, AskPasswordCases,
-    ::testing::Values(PasswordCase{"OkWithoutTypingIsEmpty",
-                                   [](PassForm* f) { QTest::mouseClick(f->PassOKBut(), Qt::LeftButton); }, ""},
-                      PasswordCase{"EnterActsAsOk",
-                                   [](PassForm* f) {
-                                       QTest::keyClicks(f->PassEdit(), "s3cret");
-                                       QTest::keyClick(f->PassEdit(), Qt::Key_Return);
-                                   },
-                                   "s3cret"},
-                      PasswordCase{"TypedAndErasedIsEmpty",
-                                   [](PassForm* f) {
-                                       QTest::keyClicks(f->PassEdit(), "ab");
-                                       QTest::keyClick(f->PassEdit(), Qt::Key_Backspace);
-                                       QTest::keyClick(f->PassEdit(), Qt::Key_Backspace);
-                                       QTest::mouseClick(f->PassOKBut(), Qt::LeftButton);
-                                   },
-                                   ""},
-                      PasswordCase{"CancelAfterTyping",
-                                   [](PassForm* f) {
-                                       QTest::keyClicks(f->PassEdit(), "abc");
-                                       QTest::mouseClick(f->PassCancelBut(), Qt::LeftButton);
-                                   },
-                                   std::nullopt},
-                      PasswordCase{"EscapeCancels", [](PassForm* f) { QTest::keyClick(f->PassEdit(), Qt::Key_Escape); },
-                                   std::nullopt},
-                      PasswordCase{"AccentsArriveInTheCodePage",
-                                   [](PassForm* f) {
-                                       f->PassEdit()->setText(QString::fromUtf8("caf\xc3\xa9"));
-                                       QTest::mouseClick(f->PassOKBut(), Qt::LeftButton);
-                                   },
-                                   "caf\xe9"}),
+    ::testing::Values(
+        PasswordCase{"OkWithoutTypingIsEmpty",
+                     [](PassForm* f) { QTest::mouseClick(test::Control<QPushButton>(f, "PassOKBut"), Qt::LeftButton); },
+                     ""},
+        PasswordCase{"EnterActsAsOk",
+                     [](PassForm* f) {
+                         QTest::keyClicks(test::Control<QLineEdit>(f, "PassEdit"), "s3cret");
+                         QTest::keyClick(test::Control<QLineEdit>(f, "PassEdit"), Qt::Key_Return);
+                     },
+                     "s3cret"},
+        PasswordCase{"TypedAndErasedIsEmpty",
+                     [](PassForm* f) {
+                         QTest::keyClicks(test::Control<QLineEdit>(f, "PassEdit"), "ab");
+                         QTest::keyClick(test::Control<QLineEdit>(f, "PassEdit"), Qt::Key_Backspace);
+                         QTest::keyClick(test::Control<QLineEdit>(f, "PassEdit"), Qt::Key_Backspace);
+                         QTest::mouseClick(test::Control<QPushButton>(f, "PassOKBut"), Qt::LeftButton);
+                     },
+                     ""},
+        PasswordCase{"CancelAfterTyping",
+                     [](PassForm* f) {
+                         QTest::keyClicks(test::Control<QLineEdit>(f, "PassEdit"), "abc");
+                         QTest::mouseClick(test::Control<QPushButton>(f, "PassCancelBut"), Qt::LeftButton);
+                     },
+                     std::nullopt},
+        PasswordCase{"EscapeCancels",
+                     [](PassForm* f) { QTest::keyClick(test::Control<QLineEdit>(f, "PassEdit"), Qt::Key_Escape); },
+                     std::nullopt},
+        PasswordCase{"AccentsArriveInTheCodePage",
+                     [](PassForm* f) {
+                         test::Control<QLineEdit>(f, "PassEdit")->setText(QString::fromUtf8("caf\xc3\xa9"));
+                         QTest::mouseClick(test::Control<QPushButton>(f, "PassOKBut"), Qt::LeftButton);
+                     },
+                     "caf\xe9"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PassForm, Layout) {
     PassForm form;
     EXPECT_EQ(form.windowTitle(), "Password");
-    EXPECT_EQ(form.PassFormLabel()->text(), "Please enter the password.");
-    EXPECT_EQ(form.PassOKBut()->text(), "&OK");
-    EXPECT_EQ(form.PassCancelBut()->text(), "&Cancel");
+    EXPECT_EQ(test::Control<QLabel>(form, "PassFormLabel")->text(), "Please enter the password.");
+    EXPECT_EQ(test::Control<QPushButton>(form, "PassOKBut")->text(), "&OK");
+    EXPECT_EQ(test::Control<QPushButton>(form, "PassCancelBut")->text(), "&Cancel");
 }
 
 }  // namespace

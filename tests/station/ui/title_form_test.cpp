@@ -8,14 +8,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/ui/user_input.h"
+
 namespace tribolog {
 namespace {
 
 TEST(TitleForm, ShowsTheVersionLine) {
     TitleForm form;
     EXPECT_EQ(form.TitleLabel()->text(), "ISO-9000 ESD Protection Test Log Ver 7.12s");
-    EXPECT_TRUE(form.OkBut()->isDefault());
-    EXPECT_EQ(form.OkBut()->text(), "Ok");
+    EXPECT_TRUE(test::Control<QPushButton>(form, "OkBut")->isDefault());
+    EXPECT_EQ(test::Control<QPushButton>(form, "OkBut")->text(), "Ok");
 }
 
 TEST(TitleForm, ClosesOnClickKeyOrButton) {
@@ -27,9 +29,11 @@ TEST(TitleForm, ClosesOnClickKeyOrButton) {
              QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
          }},
         {"a letter key", [](TitleForm& f) { QTest::keyClick(&f, Qt::Key_Q); }},
-        {"escape", [](TitleForm& f) { QTest::keyClick(f.OkBut(), Qt::Key_Escape); }},
-        {"a letter on the button", [](TitleForm& f) { QTest::keyClick(f.OkBut(), Qt::Key_X); }},
-        {"the Ok button", [](TitleForm& f) { QTest::mouseClick(f.OkBut(), Qt::LeftButton); }},
+        {"escape", [](TitleForm& f) { QTest::keyClick(test::Control<QPushButton>(f, "OkBut"), Qt::Key_Escape); }},
+        {"a letter on the button",
+         [](TitleForm& f) { QTest::keyClick(test::Control<QPushButton>(f, "OkBut"), Qt::Key_X); }},
+        {"the Ok button",
+         [](TitleForm& f) { QTest::mouseClick(test::Control<QPushButton>(f, "OkBut"), Qt::LeftButton); }},
     };
     for (const auto& [name, act] : ways) {
         SCOPED_TRACE(name);

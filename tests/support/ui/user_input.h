@@ -3,6 +3,9 @@
 // that are really shown. A click on a hidden or disabled control, or keys with no focused control, fail the
 // test instead of reaching code a person could not reach.
 
+#include <gtest/gtest.h>
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <deque>
@@ -25,11 +28,24 @@ void Fill(QWidget* field, const QString& text);
 
 // The visible top-level window with this object name, or nullptr.
 QWidget* ShownWindow(const char* objectName);
-// A child control of `window` by object name, failing the test when there is none.
+// The one control of `window` with this object name, found as a person finds it by what it is called; fails the
+// test (and gives nullptr) when there is none or more than one. `window` may be a pointer of any kind or the
+// window itself.
 template <typename W>
-W* Control(QWidget* window, const char* objectName) {
-    return window ? window->findChild<W*>(QString::fromLatin1(objectName)) : nullptr;
+W* Control(const QObject* window, const char* objectName) {
+    const QList<W*> found = window ? window->findChildren<W*>(QString::fromLatin1(objectName)) : QList<W*>();
+    EXPECT_EQ(found.size(), 1) << "controls named " << objectName;
+    return found.size() == 1 ? found.front() : nullptr;
 }
+template <typename W>
+W* Control(const QObject& window, const char* objectName) {
+    return Control<W>(&window, objectName);
+}
+template <typename W, typename Pointer>
+W* Control(const Pointer& window, const char* objectName) requires requires {
+    window.get();
+}
+{ return Control<W>(window.get(), objectName); }
 
 // Answers modal windows as they come up, one step each, in order (a step types, clicks or presses keys in the
 // window it is given). A step runs inside the modal window's own event loop, as a person's input would.

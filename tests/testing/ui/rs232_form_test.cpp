@@ -24,6 +24,7 @@
 #include "support/test_employee.h"
 #include "support/test_station.h"
 #include "support/ui/device_emulator.h"
+#include "support/ui/user_input.h"
 #include "testing/ui/cartoon_form.h"
 #include "testing/ui/press_form.h"
 #include "testing/ui/sim_form.h"
@@ -183,15 +184,15 @@ TEST_F(TestWindowTest, SimulationJudgesTheBuiltReading) {
     ASSERT_NE(form->Simulator(), nullptr);
     SimForm* sim = form->Simulator();
     sim->Option(RockerSwitch::Foot)->setChecked(true);
-    sim->LeftText()->setText("0.3");
-    sim->RightText()->setText("1");
+    test::Control<QLineEdit>(sim, "LeftText")->setText("0.3");
+    test::Control<QLineEdit>(sim, "RightText")->setText("1");
     QTest::mouseClick(sim->SimulateBut(), Qt::LeftButton);
     EXPECT_EQ(form->LastResult().LeftStat, "Llo");
     EXPECT_NE(Log().find("W- , Llo, Rok"), std::string::npos);
     ASSERT_NE(form->Simulator(), nullptr);  // shown again for the retest
 
-    form->Simulator()->LeftText()->setText("1");
-    form->Simulator()->RightText()->setText("2");
+    test::Control<QLineEdit>(form->Simulator(), "LeftText")->setText("1");
+    test::Control<QLineEdit>(form->Simulator(), "RightText")->setText("2");
     QTest::mouseClick(form->Simulator()->SimulateBut(), Qt::LeftButton);
     EXPECT_TRUE(form->LastResult().Passed());
     // No Monitor: a pass re-arms for the next reading.
