@@ -40,7 +40,8 @@ private:
     bool held_ = false;
 };
 
-// One test record line appended to the log at `path` under the shared lock of its folder.
+// One test record line appended to the log at `path` (any letter case) under the shared lock of its folder; the
+// record that creates the log takes the exclusive lock.
 bool AppendToLog(const std::string& path, const std::string& line);
 
 }  // namespace tribolog
