@@ -19,9 +19,7 @@
 #include <vector>
 
 #include "base/file_util.h"
-#include "base/standard_options.h"
-#include "common/device_loop.h"
-#include "common/pseudo_terminal.h"
+#include "common/device_program.h"
 
 namespace {
 
@@ -29,27 +27,17 @@ struct Options {
     int pieces = 1;
     int delayMs = 100;
     bool noise = false;
-    std::vector<std::string> readings;
 };
 
 constexpr const char* kUsage = "usage: tester-emulator [--pieces N] [--delay-ms MS] [--noise] [READING...]\n";
-
-int Usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
-}
-
-std::string HelpText() {
-    return std::string(kUsage) +
-           "Plays a combo tester on a pseudo-terminal. Prints the terminal's device path (for SITE.INI [serial]\n"
-           "com1=), sends each READING and then each line of standard input as the tester does, and prints\n"
-           "\"code XX\" for every result code byte the station sends back.\n"
-           "options:\n"
-           "  --pieces N      send each reading in N pieces (default 1)\n"
-           "  --delay-ms MS   pause before each piece (default 100)\n"
-           "  --noise         send a few characters of line noise before each reading\n" +
-           tribolog::StandardOptionsHelp(tribolog::FolderOptions::None);
-}
+constexpr const char* kHelp =
+    "Plays a combo tester on a pseudo-terminal. Prints the terminal's device path (for SITE.INI [serial]\n"
+    "com1=), sends each READING and then each line of standard input as the tester does, and prints\n"
+    "\"code XX\" for every result code byte the station sends back.\n"
+    "options:\n"
+    "  --pieces N      send each reading in N pieces (default 1)\n"
+    "  --delay-ms MS   pause before each piece (default 100)\n"
+    "  --noise         send a few characters of line noise before each reading\n";
 
 // Reports the code bytes that have arrived from the station; waits at most `ms` for them.
 void ReportCodes(int master, int ms) {
@@ -86,40 +74,24 @@ void SendReading(int master, const Options& options, const std::string& reading)
 
 int main(int argc, char** argv) {
     Options options;
-    tribolog::StandardOptions standard;
-    const std::vector<std::string> args = tribolog::ProgramArguments(argc, argv);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (size_t used = tribolog::TakeStandardOption(args, i, tribolog::FolderOptions::None, standard)) {
-            i += used - 1;
-        } else if (a == "--pieces" && i + 1 < args.size()) {
-            if (!emulator::ParseNumber(args[++i].c_str(), 1, options.pieces)) return Usage();
-        } else if (a == "--delay-ms" && i + 1 < args.size()) {
-            if (!emulator::ParseNumber(args[++i].c_str(), 0, options.delayMs)) return Usage();
-        } else if (a == "--noise") {
-            options.noise = true;
-        } else if (a.rfind("--", 0) == 0) {
-            return Usage();
-        } else {
-            options.readings.push_back(a);
-        }
-    }
-    if (standard.help) return std::fputs(HelpText().c_str(), stdout) < 0 ? 1 : 0;
-    if (standard.version) return std::fputs(tribolog::VersionLine("tester-emulator").c_str(), stdout) < 0 ? 1 : 0;
-
-    emulator::PseudoTerminal pty;
-    if (!emulator::OpenPseudoTerminal(pty, "tester-emulator")) return 1;
-    const int master = pty.master;
-    emulator::StopOnSignals();
-    std::printf("%s\n", pty.device.c_str());
-    std::fflush(stdout);
-
-    for (const auto& reading : options.readings) {
-        if (emulator::stopRequested) break;
-        SendReading(master, options, reading);
-    }
-
-    emulator::ServeUntilStopped(
-        master, [&] { ReportCodes(master, 0); }, [&](const std::string& line) { SendReading(master, options, line); });
-    return 0;
+    emulator::DeviceProgram tester{
+        "tester-emulator",
+        kUsage,
+        kHelp,
+        [&](const std::vector<std::string>& args, size_t i) {
+            if (args[i] == "--noise") {
+                options.noise = true;
+                return 1;
+            }
+            if (args[i] == "--pieces" && i + 1 < args.size()) {
+                return emulator::ParseNumber(args[i + 1].c_str(), 1, options.pieces) ? 2 : -1;
+            }
+            if (args[i] == "--delay-ms" && i + 1 < args.size()) {
+                return emulator::ParseNumber(args[i + 1].c_str(), 0, options.delayMs) ? 2 : -1;
+            }
+            return 0;
+        },
+        [&](int master, const std::string& reading) { SendReading(master, options, reading); },
+        [](int master) { ReportCodes(master, 0); }};
+    return emulator::RunDevice(tester, argc, argv);
 }
