@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "support/test_station.h"
 #include "support/ui/modal_helpers.h"
+#include "support/ui/user_input.h"
 
 namespace tribolog {
 namespace {
@@ -45,12 +46,6 @@ struct Directories : ::testing::Test, test::TestStation {
         t.rows.push_back(r);
         ASSERT_TRUE(SaveEmployeeFile(c, t, ui));
     }
-    static void Type(QWidget* f, const char* name, const QString& text) {
-        QLineEdit* e = f->findChild<QLineEdit*>(name);
-        ASSERT_NE(e, nullptr) << name;
-        e->clear();
-        QTest::keyClicks(e, text);
-    }
 };
 
 TEST_F(Directories, OkKeepsTypedDirectoriesReadsBackAndLoadsTheEmployeeFileFromThere) {
@@ -60,14 +55,14 @@ TEST_F(Directories, OkKeepsTypedDirectoriesReadsBackAndLoadsTheEmployeeFileFromT
     std::string namesShown, logShown;
     test::WhenModalAppears([&](QWidget* f) {
         EXPECT_EQ(f->windowTitle(), "Directories");
-        namesShown = f->findChild<QLineEdit*>("NamesText")->text().toStdString();
-        logShown = f->findChild<QLineEdit*>("LogText")->text().toStdString();
+        namesShown = test::Control<QLineEdit>(f, "NamesText")->text().toStdString();
+        logShown = test::Control<QLineEdit>(f, "LogText")->text().toStdString();
         std::string typed = shared.Path();
         typed.pop_back();  // without the final separator
-        Type(f, "NamesText", QString::fromStdString("  " + typed + " "));
-        Type(f, "LogText", "\\");
-        Type(f, "ReportCSVText", "/");
-        QTest::mouseClick(f->findChild<QPushButton*>("OKBut"), Qt::LeftButton);
+        test::Retype(f, "NamesText", QString::fromStdString("  " + typed + " "));
+        test::Retype(f, "LogText", "\\");
+        test::Retype(f, "ReportCSVText", "/");
+        test::Click(test::Control<QPushButton>(f, "OKBut"));
     });
     station.EnteredPassword = "admin";
     EXPECT_TRUE(RunDirectories(station, nullptr));
@@ -90,8 +85,8 @@ TEST_F(Directories, OkKeepsTypedDirectoriesReadsBackAndLoadsTheEmployeeFileFromT
 
 TEST_F(Directories, CancelChangesAndWritesNothing) {
     test::WhenModalAppears([&](QWidget* f) {
-        Type(f, "NamesText", "/elsewhere");
-        QTest::mouseClick(f->findChild<QPushButton*>("CancelBut"), Qt::LeftButton);
+        test::Retype(f, "NamesText", "/elsewhere");
+        test::Click(test::Control<QPushButton>(f, "CancelBut"));
     });
     EXPECT_FALSE(RunDirectories(station, nullptr));
     EXPECT_EQ(station.config.NamesDir, app.Path());
@@ -102,8 +97,8 @@ TEST_F(Directories, AFailedWriteKeepsTheNewDirectoriesInForce) {
     WriteNames(shared.Path(), "Shared");
     station.config.IniPath = app.Path() + "missing/TRIBOLOG.INI";  // cannot be written
     test::WhenModalAppears([&](QWidget* f) {
-        Type(f, "NamesText", QString::fromStdString(shared.Path()));
-        QTest::mouseClick(f->findChild<QPushButton*>("OKBut"), Qt::LeftButton);
+        test::Retype(f, "NamesText", QString::fromStdString(shared.Path()));
+        test::Click(test::Control<QPushButton>(f, "OKBut"));
     });
     RunDirectories(station, nullptr);
     EXPECT_EQ(station.config.NamesDir, shared.Path());

@@ -21,26 +21,10 @@
 #include "support/test_station.h"
 #include "support/ui/modal_helpers.h"
 #include "support/ui/station_fakes.h"
+#include "support/ui/user_input.h"
 
 namespace tribolog {
 namespace {
-
-template <typename W>
-W* Child(QWidget* form, const char* name) {
-    W* w = form->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void Click(QWidget* form, const char* name) {
-    QTest::mouseClick(Child<QAbstractButton>(form, name), Qt::LeftButton);
-}
-
-void Type(QWidget* form, const char* name, const QString& text) {
-    QLineEdit* e = Child<QLineEdit>(form, name);
-    e->clear();
-    QTest::keyClicks(e, text);
-}
 
 struct SettingsWindows : ::testing::Test, test::TestStation {
     test::TempDir dir;
@@ -64,13 +48,13 @@ TEST_F(SettingsWindows, GeneralOkTakesTheBoxesWritesTheFileAndSetsDtr) {
     QString shownRetest;
     test::WhenModalAppears([&](QWidget* f) {
         EXPECT_EQ(f->windowTitle(), "Configuration Window");
-        shownRetest = Child<QLineEdit>(f, "RetestTimeText")->text();
-        Type(f, "CompanyNameTextBox", "Acme, Inc.");
-        Type(f, "RetestTimeText", "45");
-        Type(f, "ComPortTextBox", "COM");
-        Type(f, "TagText", "2");
-        Child<QCheckBox>(f, "AllowOfflineTestingCheck")->setChecked(true);
-        Click(f, "OKBut");
+        shownRetest = test::Control<QLineEdit>(f, "RetestTimeText")->text();
+        test::Retype(f, "CompanyNameTextBox", "Acme, Inc.");
+        test::Retype(f, "RetestTimeText", "45");
+        test::Retype(f, "ComPortTextBox", "COM");
+        test::Retype(f, "TagText", "2");
+        test::Control<QCheckBox>(f, "AllowOfflineTestingCheck")->setChecked(true);
+        test::Click(test::Control<QAbstractButton>(f, "OKBut"));
     });
     EXPECT_TRUE(RunGeneralConfiguration(station, &tester, nullptr, nullptr));
     EXPECT_EQ(shownRetest, "10");
@@ -90,8 +74,8 @@ TEST_F(SettingsWindows, GeneralCancelKeepsTheSettingsButStillWritesThem) {
     tester.open = true;
     const StationConfig before = station.config;
     test::WhenModalAppears([&](QWidget* f) {
-        Type(f, "CompanyNameTextBox", "Changed");
-        Click(f, "CancelBut");
+        test::Retype(f, "CompanyNameTextBox", "Changed");
+        test::Click(test::Control<QAbstractButton>(f, "CancelBut"));
     });
     EXPECT_FALSE(RunGeneralConfiguration(station, &tester, nullptr, nullptr));
     EXPECT_EQ(station.config.CompanyName, before.CompanyName);
@@ -102,9 +86,9 @@ TEST_F(SettingsWindows, GeneralCancelKeepsTheSettingsButStillWritesThem) {
 TEST_F(SettingsWindows, FontDialogCancelLeavesTheFontName) {
     test::WhenModalAppears([&](QWidget* f) {
         test::WhenModalAppears([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
-        Click(f, "ChangeFontNameBut");
-        EXPECT_EQ(Child<QLabel>(f, "PrinterFontNameLabel")->text(), "Courier");
-        Click(f, "OKBut");
+        test::Click(test::Control<QAbstractButton>(f, "ChangeFontNameBut"));
+        EXPECT_EQ(test::Control<QLabel>(f, "PrinterFontNameLabel")->text(), "Courier");
+        test::Click(test::Control<QAbstractButton>(f, "OKBut"));
     });
     RunGeneralConfiguration(station, nullptr, nullptr, nullptr);
     EXPECT_EQ(station.config.PrinterFontName, "Courier");
@@ -121,31 +105,31 @@ TEST_F(SettingsWindows, SelectionAndReaderWindowsOpenOnTopAndChangeTheSettings) 
     test::WhenModalAppears([&](QWidget* general) {
         test::WhenModalAppears([&](QWidget* sel) {
             EXPECT_EQ(sel->objectName(), "SelConfigForm");
-            EXPECT_TRUE(Child<QRadioButton>(sel, "Option1")->isChecked());
-            EXPECT_TRUE(Child<QRadioButton>(sel, "Identify(0)")->isChecked());
+            EXPECT_TRUE(test::Control<QRadioButton>(sel, "Option1")->isChecked());
+            EXPECT_TRUE(test::Control<QRadioButton>(sel, "Identify(0)")->isChecked());
             test::WhenModalAppears([&](QWidget* reader) {
                 EXPECT_EQ(reader->objectName(), "ConFigReaderForm");
-                EXPECT_FALSE(Child<QGroupBox>(reader, "SkipFrame")->isEnabled());
-                Click(reader, "OptionMiddle");
-                skipFrameEnabledForMiddle = Child<QGroupBox>(reader, "SkipFrame")->isEnabled();
-                Type(reader, "UseLastCharsTextBox", "4");
-                Type(reader, "SkipCharsTextBox", "2");
-                Click(reader, "SkipOptionLast");
-                Type(reader, "ProxComPortTextBox", "1");
-                Type(reader, "ProxUseMiddleCharsTextBox", "29");
-                Click(reader, "OKBut");
+                EXPECT_FALSE(test::Control<QGroupBox>(reader, "SkipFrame")->isEnabled());
+                test::Click(test::Control<QAbstractButton>(reader, "OptionMiddle"));
+                skipFrameEnabledForMiddle = test::Control<QGroupBox>(reader, "SkipFrame")->isEnabled();
+                test::Retype(reader, "UseLastCharsTextBox", "4");
+                test::Retype(reader, "SkipCharsTextBox", "2");
+                test::Click(test::Control<QAbstractButton>(reader, "SkipOptionLast"));
+                test::Retype(reader, "ProxComPortTextBox", "1");
+                test::Retype(reader, "ProxUseMiddleCharsTextBox", "29");
+                test::Click(test::Control<QAbstractButton>(reader, "OKBut"));
                 refusedKeptOpen = reader->isVisible();
-                Type(reader, "ProxUseMiddleCharsTextBox", "26");
-                Click(reader, "OKBut");
-                Click(sel, "Option3");
-                Click(sel, "Identify(3)");
-                Child<QCheckBox>(sel, "ShowLastPersonCheck")->setChecked(true);
-                Click(sel, "OKBut");
-                Click(general, "OKBut");
+                test::Retype(reader, "ProxUseMiddleCharsTextBox", "26");
+                test::Click(test::Control<QAbstractButton>(reader, "OKBut"));
+                test::Click(test::Control<QAbstractButton>(sel, "Option3"));
+                test::Click(test::Control<QAbstractButton>(sel, "Identify(3)"));
+                test::Control<QCheckBox>(sel, "ShowLastPersonCheck")->setChecked(true);
+                test::Click(test::Control<QAbstractButton>(sel, "OKBut"));
+                test::Click(test::Control<QAbstractButton>(general, "OKBut"));
             });
-            Click(sel, "EditReaderBut");
+            test::Click(test::Control<QAbstractButton>(sel, "EditReaderBut"));
         });
-        Click(general, "EmployeeSelBut");
+        test::Click(test::Control<QAbstractButton>(general, "EmployeeSelBut"));
     });
     EXPECT_TRUE(RunGeneralConfiguration(station, nullptr, nullptr, nullptr));
     const StationConfig& c = station.config;
@@ -170,16 +154,16 @@ TEST_F(SettingsWindows, ReaderWindowReopensWithMiddleAndTheSkipSide) {
     station.config.BarcodeSkipChars = -2;
     test::WhenModalAppears([&](QWidget* sel) {
         test::WhenModalAppears([&](QWidget* reader) {
-            EXPECT_TRUE(Child<QRadioButton>(reader, "OptionMiddle")->isChecked());
-            EXPECT_TRUE(Child<QRadioButton>(reader, "SkipOptionLast")->isChecked());
-            EXPECT_EQ(Child<QLineEdit>(reader, "UseLastCharsTextBox")->text(), "4");
-            EXPECT_EQ(Child<QLineEdit>(reader, "SkipCharsTextBox")->text(), "2");
-            Click(reader, "OptionAll");
-            EXPECT_FALSE(Child<QLineEdit>(reader, "UseLastCharsTextBox")->isEnabled());
-            Click(reader, "CancelBut");
-            Click(sel, "CancelBut");
+            EXPECT_TRUE(test::Control<QRadioButton>(reader, "OptionMiddle")->isChecked());
+            EXPECT_TRUE(test::Control<QRadioButton>(reader, "SkipOptionLast")->isChecked());
+            EXPECT_EQ(test::Control<QLineEdit>(reader, "UseLastCharsTextBox")->text(), "4");
+            EXPECT_EQ(test::Control<QLineEdit>(reader, "SkipCharsTextBox")->text(), "2");
+            test::Click(test::Control<QAbstractButton>(reader, "OptionAll"));
+            EXPECT_FALSE(test::Control<QLineEdit>(reader, "UseLastCharsTextBox")->isEnabled());
+            test::Click(test::Control<QAbstractButton>(reader, "CancelBut"));
+            test::Click(test::Control<QAbstractButton>(sel, "CancelBut"));
         });
-        Click(sel, "EditReaderBut");
+        test::Click(test::Control<QAbstractButton>(sel, "EditReaderBut"));
     });
     EXPECT_FALSE(RunEmployeeSelectionConfiguration(station, nullptr));
     EXPECT_EQ(station.config.BarcodeSkipChars, -2);
@@ -190,13 +174,13 @@ TEST_F(SettingsWindows, UnknownIdWindowAddsTheFirstBitAndTakesDipSwAsAutomatic) 
     station.config.WristRMaxDefault = 35;
     QString wristLoShown;
     test::WhenModalAppears([&](QWidget* f) {
-        EXPECT_EQ(Child<QLineEdit>(f, "WristHiText")->text(), "35");
-        wristLoShown = Child<QLineEdit>(f, "WristLoText")->text();
-        Child<QCheckBox>(f, "AskNameCheck")->setChecked(true);
-        Type(f, "WristHiText", "DipSw");
-        Type(f, "FootLoText", "-1");
-        Type(f, "FootHiText", "20");
-        Click(f, "OKBut");
+        EXPECT_EQ(test::Control<QLineEdit>(f, "WristHiText")->text(), "35");
+        wristLoShown = test::Control<QLineEdit>(f, "WristLoText")->text();
+        test::Control<QCheckBox>(f, "AskNameCheck")->setChecked(true);
+        test::Retype(f, "WristHiText", "DipSw");
+        test::Retype(f, "FootLoText", "-1");
+        test::Retype(f, "FootHiText", "20");
+        test::Click(test::Control<QAbstractButton>(f, "OKBut"));
     });
     EXPECT_TRUE(RunUnknownIdConfiguration(station, nullptr));
     EXPECT_EQ(wristLoShown, "DipSw");
@@ -213,14 +197,14 @@ TEST_F(SettingsWindows, CertificationWindowNeverShowsThePasswordAndStoresItHashe
     station.config.CertExpiredPassword = HashPassword("old");
     station.config.CertExpiredAccess = 1;
     test::WhenModalAppears([&](QWidget* f) {
-        QLineEdit* password = Child<QLineEdit>(f, "CertExEdit3");
+        QLineEdit* password = test::Control<QLineEdit>(f, "CertExEdit3");
         EXPECT_TRUE(password->text().isEmpty());
         EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-        EXPECT_TRUE(Child<QRadioButton>(f, "CertExRadio1")->isChecked());
-        Click(f, "CertExRadio2");
+        EXPECT_TRUE(test::Control<QRadioButton>(f, "CertExRadio1")->isChecked());
+        test::Click(test::Control<QAbstractButton>(f, "CertExRadio2"));
         QTest::keyClicks(password, "let me in");
-        Type(f, "CertExEdit1", "30");
-        Click(f, "OKBut");
+        test::Retype(f, "CertExEdit1", "30");
+        test::Click(test::Control<QAbstractButton>(f, "OKBut"));
     });
     EXPECT_TRUE(RunCertificationConfiguration(station, nullptr));
     EXPECT_EQ(station.config.CertExpiredAccess, 2);

@@ -2,10 +2,14 @@
 // Answers the next modal window from the event loop, as a person would, so tests can run the real exec().
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+
+#include "support/ui/user_input.h"
 
 namespace tribolog::test {
 
@@ -24,6 +28,15 @@ inline void WhenModalAppears(std::function<void(QWidget*)> act) {
         }
     });
     poll->start();
+}
+
+// Replaces what the named entry field of a modal window holds with `text`, typed key by key into the field itself
+// (the window need not be the active one, as under WhenModalAppears it may not be).
+inline void Retype(QWidget* window, const char* name, const QString& text) {
+    QLineEdit* field = Control<QLineEdit>(window, name);
+    if (field == nullptr) return;
+    field->clear();
+    QTest::keyClicks(field, text);
 }
 
 }  // namespace tribolog::test

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class QAbstractButton;
 class QTimer;
@@ -29,11 +30,16 @@ void Fill(QWidget* field, const QString& text);
 // The visible top-level window with this object name, or nullptr.
 QWidget* ShownWindow(const char* objectName);
 // The one control of `window` with this object name, found as a person finds it by what it is called; fails the
-// test (and gives nullptr) when there is none or more than one. `window` may be a pointer of any kind or the
-// window itself.
+// test (and gives nullptr) when there is none or more than one. Controls of another window opened over it (a child
+// dialog) are not its own. `window` may be a pointer of any kind or the window itself.
 template <typename W>
 W* Control(const QObject* window, const char* objectName) {
-    const QList<W*> found = window ? window->findChildren<W*>(QString::fromLatin1(objectName)) : QList<W*>();
+    QList<W*> found = window ? window->findChildren<W*>(QString::fromLatin1(objectName)) : QList<W*>();
+    if constexpr (std::is_base_of_v<QWidget, W>) {
+        if (const auto* top = qobject_cast<const QWidget*>(window)) {
+            found.removeIf([top](const W* control) { return control->window() != top->window(); });
+        }
+    }
     EXPECT_EQ(found.size(), 1) << "controls named " << objectName;
     return found.size() == 1 ? found.front() : nullptr;
 }
