@@ -59,7 +59,8 @@ bool AppendToLog(const std::string& path, const std::string& line) {
     // Without a lock file (a folder that refuses it) the record is still appended: losing it would be worse.
     {
         FolderLock lock(path, kLogLockName, FolderLock::Mode::Shared);
-        if (FileExists(path)) return AppendToFile(path, line);
+        const std::string existing = ResolvePath(path);  // the log as it is spelled on disk
+        if (FileExists(existing)) return AppendToFile(existing, line);
     }
     // The record that creates the log takes the exclusive lock: programs spell the name differently (Log.txt,
     // log.txt), and two of them creating it at once under shared locks would make two files, one of which no

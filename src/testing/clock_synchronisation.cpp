@@ -14,9 +14,7 @@ void SynchroniseClock(const StationContext& station, Launcher& launcher) {
     const StationConfig& config = station.config;
     const std::string synch = ResolvePath(config.AppFile("SYNCH.BAT"));
     if (FileExists(synch)) launcher.StartBatchFile(synch);
-    if (!FileExists(ResolvePath(config.AppFile("NET.BAT"))) && !FileExists(ResolvePath(config.AppFile("NET.PIF")))) {
-        return;
-    }
+    if (!FileExists(config.AppFile("NET.BAT")) && !FileExists(config.AppFile("NET.PIF"))) return;
     // The command is a program and its arguments, never a shell line.
     std::vector<std::string> words = SplitWords(station.site.GetOr("clock", "command", ""));
     if (words.empty()) return;
