@@ -1,9 +1,10 @@
 // The supervisor's heavy work at plant scale, run through the built tribolog-cli as a plant runs it: a one-year
 // log of 5,000 employees testing twice on every weekday (about 2.6 million lines, 264 MB). Each command is timed
 // beside a plain tool on the same file in the same run, and the peak memory of every child is read back from the
-// kernel. The data is made once under /tmp/tribolog-bench-plant/.
+// kernel. The employee file's load is timed on its own beside a plain read of the same file, each in a fresh
+// process as a report meets it. The data is made once, under /tmp/tribolog-bench-plant/ or the folder given.
 //
-//   plant_scale_bench [--rounds N]
+//   plant_scale_bench [--rounds N] [--data DIR]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,13 +15,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/calendar.h"
+#include "base/clock.h"
+#include "base/console_user_interface.h"
 #include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "plant_year_data.h"
+#include "station/station_config.h"
 
 namespace {
 
@@ -29,7 +34,7 @@ using namespace tribolog;
 using bench::kEmployees;
 using bench::kYear;
 constexpr long kStationLines = 10'000;
-const std::string kDir = "/tmp/tribolog-bench-plant/";
+std::string kDir = "/tmp/tribolog-bench-plant/";
 
 // Names.txt, LOG.TXT (the central log, in time order) and a station log of 10,000 lines from late December.
 void MakeData() {
@@ -94,6 +99,33 @@ Run BestOf(int rounds, const std::vector<std::vector<std::string>>& commands) {
     return best;
 }
 
+// Seconds `work` takes in a fresh child process (fresh memory, as a report's process starts), best of `rounds`.
+double BestInChild(int rounds, const std::function<bool()>& work) {
+    double best = 1e30;
+    for (int i = 0; i < rounds; ++i) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return 0;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            const auto start = std::chrono::steady_clock::now();
+            const bool ok = work();
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!ok) seconds = -1;
+            const bool sent = ::write(pipeFds[1], &seconds, sizeof seconds) == sizeof seconds;
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(pipeFds[1]);
+        double seconds = -1;
+        if (::read(pipeFds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
+        ::close(pipeFds[0]);
+        ::waitpid(pid, nullptr, 0);
+        if (seconds < 0) std::fprintf(stderr, "timed child failed\n");
+        best = std::min(best, seconds);
+    }
+    return best;
+}
+
 std::string ProgramDirectory() {
     char path[4096];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
@@ -105,7 +137,18 @@ std::string ProgramDirectory() {
 
 int main(int argc, char** argv) {
     int rounds = 3;
-    if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::max(1, std::atoi(argv[2]));
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--rounds") {
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        } else if (option == "--data") {
+            kDir = argv[i + 1];
+            if (kDir.back() != '/') kDir += '/';
+        } else {
+            std::fprintf(stderr, "usage: plant_scale_bench [--rounds N] [--data DIR]\n");
+            return 2;
+        }
+    }
     MakeData();
     const std::string cli = ProgramDirectory() + "tribolog-cli";
     const std::string log = kDir + "LOG.TXT";
@@ -148,6 +191,24 @@ int main(int argc, char** argv) {
 
     RunCommands(wc);  // the log in the page cache before the first pair
     std::printf("%-32s %9s %9s %-8s %6s %10s\n", "work", "ours s", "ref s", "ref", "ratio", "peak MiB");
+
+    // The employee file alone: the load every report starts with, beside reading the file whole.
+    {
+        StationConfig config;
+        config.NamesPath = kDir + "NAMES.TXT";
+        const double load = BestInChild(std::max(rounds, 5), [&] {
+            EmployeeTable table;
+            ConsoleUserInterface ui;
+            const FixedClock clock(DateTime{{kYear, 12, 31}, {23, 0, 0}});
+            return LoadEmployeeFile(config, table, ui, clock) && table.EmployeeCount() == kEmployees;
+        });
+        const double read = BestInChild(std::max(rounds, 5), [&] {
+            std::string contents;
+            return ReadWholeFile(config.NamesPath, contents) && !contents.empty();
+        });
+        std::printf("%-32s %9.4f %9.4f %-8s %6.2f\n", "employee file load, 5,000", load, read, "read", load / read);
+        std::fflush(stdout);
+    }
     for (const Pair& p : pairs) {
         const Run ours = BestOf(rounds, p.ours);
         const Run reference = BestOf(rounds, p.reference);
