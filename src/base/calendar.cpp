@@ -140,6 +140,29 @@ std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool d
 }  // namespace
 
 std::optional<Date> ParseDateText(std::string_view text, int currentYear) {
+    // The form files hold, "mm/dd/yyyy", read at once; everything else takes the general way.
+    if (text.size() == 10 && text[2] == '/' && text[5] == '/') {
+        int value[3] = {0, 0, 0};
+        const size_t starts[3] = {0, 3, 6}, lengths[3] = {2, 2, 4};
+        bool digits = true;
+        for (int part = 0; part < 3 && digits; ++part) {
+            for (size_t i = starts[part]; i < starts[part] + lengths[part]; ++i) {
+                if (text[i] < '0' || text[i] > '9') {
+                    digits = false;
+                    break;
+                }
+                value[part] = value[part] * 10 + (text[i] - '0');
+            }
+        }
+        if (digits) {
+            const int month = value[0], day = value[1], year = value[2];
+            const Date date = month >= 1 && month <= 12 && day >= 1 && day <= Date::DaysInMonth(year, month)
+                                  ? Date{year, month, day}
+                                  : Date::WithCarry(year, month, day);
+            if (date.year < 100 || date.year > 9999) return std::nullopt;
+            return date;
+        }
+    }
     if (auto date = ParseDateOnce(text, currentYear, false)) return date;
     return ParseDateOnce(text, currentYear, true);
 }

@@ -99,13 +99,43 @@ size_t NumberPrefixLength(std::string_view t) {
     return i;
 }
 
+// A plain decimal ("-12.50", "7"): its digits as a whole number divided by a power of ten. Both are exact in a
+// double, and a division of exact values rounds once, to the nearest double, as from_chars does.
+bool ParsePlainDecimal(std::string_view t, double& value) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) ++i;
+    long long digits = 0;
+    size_t count = 0, fraction = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = digits * 10 + (c - '0');
+            fraction += point;
+            if (++count > 15) return false;  // beyond what a double holds exactly
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || fraction > 9) return false;
+    value = static_cast<double>(digits) / kTens[fraction];
+    if (negative) value = -value;
+    return true;
+}
+
 double ParsePrefix(std::string_view t, size_t len) {
-    std::string s(t.substr(0, len));
+    t = t.substr(0, len);
+    double v = 0;
+    if (ParsePlainDecimal(t, v)) return v;
+    std::string s(t);
     if (!s.empty() && s[0] == '+') s.erase(0, 1);
     // from_chars does not take ".5" with a sign in front of the point in every library; normalise.
     if (!s.empty() && s[0] == '.') s.insert(0, "0");
     if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
-    double v = 0;
     std::from_chars(s.data(), s.data() + s.size(), v);
     return v;
 }

@@ -1,5 +1,6 @@
 #include "employees/employee_file.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -62,9 +63,117 @@ int WholeNumber(std::string_view text) {
     return static_cast<int>(v);
 }
 
-// The text after the comma that ends field `index` is not empty (blanks count).
-bool TextFollowsField(const std::vector<std::string_view>& fields, size_t index) {
-    return index + 2 < fields.size() || (index + 1 < fields.size() && !fields[index + 1].empty());
+// The comma-separated fields of a line as views into it. Only whether there are more than kFieldCount + 1 fields
+// matters to the reader, so the split stops there and `count` is at most kMaxCounted.
+struct LineFields {
+    static constexpr size_t kMaxCounted = kFieldCount + 2;
+    std::array<std::string_view, kMaxCounted> field;
+    size_t count = 0;
+
+    explicit LineFields(std::string_view line) {
+        for (;;) {
+            const size_t comma = count + 1 < kMaxCounted ? line.find(',') : std::string_view::npos;
+            if (comma == std::string_view::npos) {
+                field[count++] = line;
+                return;
+            }
+            field[count++] = line.substr(0, comma);
+            line.remove_prefix(comma + 1);
+        }
+    }
+    // The text after the comma that ends field `index` is not empty (blanks count).
+    bool TextFollows(size_t index) const {
+        return index + 2 < count || (index + 1 < count && !field[index + 1].empty());
+    }
+};
+
+// A line starts a row when it has a comma and a last name.
+bool StartsRow(const LineFields& fields) {
+    return fields.count >= 2 && !TrimView(fields.field[0]).empty();
+}
+
+// Reads the fields of a row into `r`, a record with the defaults of a new one.
+void ReadEmployeeFields(const LineFields& fields, int rowIndex, const Date& today, EmployeeRecord& r) {
+    r.LastName.assign(TrimView(fields.field[0]));
+    r.StatusStart = r.StatusStop = r.CertExpiration = today;
+
+    const size_t lastField = fields.count - 1;
+    for (size_t k = 1; k < kFieldCount && k <= lastField; ++k) {
+        const bool inner = k < lastField;
+        const std::string_view text = TrimView(fields.field[k]);
+        bool taken = false;
+        switch (k) {
+            case kFirstName:
+            case kId:
+            case kLeaveStatus:
+            case kCertType:
+                if ((taken = !text.empty())) {
+                    if (k == kFirstName)
+                        r.FirstName.assign(text);
+                    else if (k == kId)
+                        r.Id.assign(text);
+                    else if (k == kLeaveStatus)
+                        r.LeaveStatus.assign(text);
+                    else
+                        r.CertType.assign(text);
+                }
+                break;
+            case kWristMin:
+            case kWristMax:
+            case kFootMin:
+            case kFootMax:
+            case kWristRequired:
+            case kFootRequired:
+                taken = inner ? !text.empty() : IsNumberText(text);
+                if (taken) {
+                    if (k == kWristMin)
+                        r.WristMin = ClampToFloat(LeadingNumber(text));
+                    else if (k == kWristMax)
+                        r.WristMax = ClampToFloat(LeadingNumber(text));
+                    else if (k == kFootMin)
+                        r.FootMin = ClampToFloat(LeadingNumber(text));
+                    else if (k == kFootMax)
+                        r.FootMax = ClampToFloat(LeadingNumber(text));
+                    else if (k == kWristRequired)
+                        r.WristRequired = WholeNumber(text);
+                    else
+                        r.FootRequired = WholeNumber(text);
+                }
+                break;
+            case kStatusStart:
+            case kStatusStop:
+            case kCertExpiration:
+                if (auto date = ParseDateText(text, today.year)) {
+                    taken = true;
+                    if (k == kStatusStart)
+                        r.StatusStart = *date;
+                    else if (k == kStatusStop)
+                        r.StatusStop = *date;
+                    else
+                        r.CertExpiration = *date;
+                }
+                break;
+            case kAttendance:
+                if ((taken = text.size() == static_cast<size_t>(kAttendanceLength))) r.Attendance.assign(text);
+                break;
+            case kCertWarning:
+                taken = inner ? fields.TextFollows(k) : !text.empty();
+                if (taken) r.CertWarning = WholeNumber(text);
+                break;
+            case kPassword:
+                taken = inner ? fields.TextFollows(k) : !text.empty();
+                if (taken) r.Password.assign(text);
+                break;
+            case kUpdateFlag:
+                if ((taken = !text.empty())) r.UpdateFlag = LeadingNumber(text) != 0;
+                break;
+        }
+        // The first field that fails ends the line; the last field and the update flag end it anyway.
+        if (!taken || !inner || k == kUpdateFlag) break;
+    }
+    if (r.Id.empty()) r.Id = SignSpace(static_cast<long>(rowIndex));  // a row without an ID is known by its number
+    r.FullName.reserve(r.LastName.size() + 2 + r.FirstName.size());
+    r.FullName.assign(r.LastName).append(", ").append(r.FirstName);
 }
 
 // Marks the table while a load or save waits between attempts, so the change check does not start another.
@@ -118,92 +227,10 @@ void SplitIdAndBadge(EmployeeRecord& record) {
 }
 
 std::optional<EmployeeRecord> ParseEmployeeLine(std::string_view line, int rowIndex, const Date& today) {
-    std::vector<std::string_view> fields = SplitCommas(line);
-    if (fields.size() < 2) return std::nullopt;
-    std::string_view lastName = TrimView(fields[0]);
-    if (lastName.empty()) return std::nullopt;
-
+    const LineFields fields(line);
+    if (!StartsRow(fields)) return std::nullopt;
     EmployeeRecord r;
-    r.LastName = std::string(lastName);
-    r.Id = SignSpace(static_cast<long>(rowIndex));
-    r.StatusStart = r.StatusStop = r.CertExpiration = today;
-
-    const size_t lastField = fields.size() - 1;
-    for (size_t k = 1; k < kFieldCount && k <= lastField; ++k) {
-        const bool inner = k < lastField;
-        const std::string_view text = TrimView(fields[k]);
-        bool taken = false;
-        switch (k) {
-            case kFirstName:
-            case kId:
-            case kLeaveStatus:
-            case kCertType:
-                if ((taken = !text.empty())) {
-                    std::string value(text);
-                    if (k == kFirstName)
-                        r.FirstName = value;
-                    else if (k == kId)
-                        r.Id = value;
-                    else if (k == kLeaveStatus)
-                        r.LeaveStatus = value;
-                    else
-                        r.CertType = value;
-                }
-                break;
-            case kWristMin:
-            case kWristMax:
-            case kFootMin:
-            case kFootMax:
-            case kWristRequired:
-            case kFootRequired:
-                taken = inner ? !text.empty() : IsNumberText(text);
-                if (taken) {
-                    if (k == kWristMin)
-                        r.WristMin = ClampToFloat(LeadingNumber(text));
-                    else if (k == kWristMax)
-                        r.WristMax = ClampToFloat(LeadingNumber(text));
-                    else if (k == kFootMin)
-                        r.FootMin = ClampToFloat(LeadingNumber(text));
-                    else if (k == kFootMax)
-                        r.FootMax = ClampToFloat(LeadingNumber(text));
-                    else if (k == kWristRequired)
-                        r.WristRequired = WholeNumber(text);
-                    else
-                        r.FootRequired = WholeNumber(text);
-                }
-                break;
-            case kStatusStart:
-            case kStatusStop:
-            case kCertExpiration:
-                if (auto date = ParseDateText(text, today.year)) {
-                    taken = true;
-                    if (k == kStatusStart)
-                        r.StatusStart = *date;
-                    else if (k == kStatusStop)
-                        r.StatusStop = *date;
-                    else
-                        r.CertExpiration = *date;
-                }
-                break;
-            case kAttendance:
-                if ((taken = text.size() == static_cast<size_t>(kAttendanceLength))) r.Attendance = std::string(text);
-                break;
-            case kCertWarning:
-                taken = inner ? TextFollowsField(fields, k) : !text.empty();
-                if (taken) r.CertWarning = WholeNumber(text);
-                break;
-            case kPassword:
-                taken = inner ? TextFollowsField(fields, k) : !text.empty();
-                if (taken) r.Password = std::string(text);
-                break;
-            case kUpdateFlag:
-                if ((taken = !text.empty())) r.UpdateFlag = LeadingNumber(text) != 0;
-                break;
-        }
-        // The first field that fails ends the line; the last field and the update flag end it anyway.
-        if (!taken || !inner || k == kUpdateFlag) break;
-    }
-    r.FullName = r.LastName + ", " + r.FirstName;
+    ReadEmployeeFields(fields, rowIndex, today, r);
     return r;
 }
 
@@ -271,14 +298,15 @@ bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
     std::vector<EmployeeRecord> rows;
     rows.reserve(static_cast<size_t>(kEmployeeCapacity));  // records are large: never moved while the file is read
     while (reader->Next(line)) {
-        auto record = ParseEmployeeLine(line, static_cast<int>(rows.size()), today);
-        if (!record) continue;
+        const LineFields fields(line);
+        if (!StartsRow(fields)) continue;
         if (rows.size() >= static_cast<size_t>(kEmployeeCapacity)) {
             reader.reset();
             ShowReadError2(ui);
             return false;
         }
-        rows.push_back(std::move(*record));
+        // Each record is read in its place in the table: no copy of it is made and moved.
+        ReadEmployeeFields(fields, static_cast<int>(rows.size()), today, rows.emplace_back());
     }
     const bool failed = reader->Failed();
     reader.reset();

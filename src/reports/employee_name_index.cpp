@@ -3,7 +3,7 @@
 namespace tribolog {
 
 EmployeeNameIndex::EmployeeNameIndex(const EmployeeTable& table) : table_(table) {
-    index_.Build(table.rows);
+    index_.BuildFullNames(table.rows);  // a report looks up names only
 }
 
 int EmployeeNameIndex::Find(std::string_view lastName, std::string_view firstName) const {

@@ -5,41 +5,69 @@
 namespace tribolog {
 
 namespace {
-std::string FullNameOf(const EmployeeRecord& r) {
+std::string_view FullNameOf(const EmployeeRecord& r) {
     return r.FullName;
 }
-std::string BadgeOf(const EmployeeRecord& r) {
+std::string_view BadgeOf(const EmployeeRecord& r) {
     return r.Badge;
 }
-std::string IdNumberOf(const EmployeeRecord& r) {
-    return r.IdNumber();
+std::string_view IdNumberOf(const EmployeeRecord& r) {
+    const auto dash = r.Id.find('-');
+    return dash == std::string::npos ? std::string_view(r.Id) : std::string_view(r.Id).substr(dash + 1);
+}
+
+// FNV-1a over the capitalised bytes, so equal keys in any letter case meet.
+uint32_t CapitalHash(std::string_view text) {
+    uint32_t h = 2166136261u;
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(ToUpperChar(c));
+        h *= 16777619u;
+    }
+    return h;
 }
 }  // namespace
 
-void EmployeeIndex::Build(const std::vector<EmployeeRecord>& rows) {
-    byFullName_.clear();
-    byBadge_.clear();
-    byIdNumber_.clear();
-    byFullName_.reserve(rows.size());
-    byBadge_.reserve(rows.size());
-    byIdNumber_.reserve(rows.size());
-    // emplace keeps the first row of equal keys, as the scan finds it first.
+void EmployeeIndex::Map::Build(const std::vector<EmployeeRecord>& rows, Key key) {
+    size_t size = 16;
+    while (size < 2 * rows.size()) size *= 2;
+    slots_.assign(size, Slot{});
+    const size_t mask = size - 1;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int row = static_cast<int>(i);
-        byFullName_.emplace(ToUpper(rows[i].FullName), row);
-        byBadge_.emplace(ToUpper(rows[i].Badge), row);
-        byIdNumber_.emplace(ToUpper(rows[i].IdNumber()), row);
+        const std::string_view k = key(rows[i]);
+        const uint32_t hash = CapitalHash(k);
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            Slot& slot = slots_[s];
+            if (slot.row < 0) {
+                slot = Slot{hash, static_cast<int32_t>(i)};
+                break;
+            }
+            // Equal keys keep the first row, as the scan finds it first.
+            if (slot.hash == hash && EqualsIgnoreCase(key(rows[static_cast<size_t>(slot.row)]), k)) break;
+        }
     }
     rowCount_ = rows.size();
     built_ = true;
 }
 
-int EmployeeIndex::Find(const Map& map, const std::vector<EmployeeRecord>& rows, std::string_view text,
-                        std::string (*key)(const EmployeeRecord&)) const {
+void EmployeeIndex::Map::Clear() {
+    slots_.clear();
+    rowCount_ = 0;
+    built_ = false;
+}
+
+int EmployeeIndex::Map::Find(const std::vector<EmployeeRecord>& rows, std::string_view text, Key key) const {
     if (built_ && rowCount_ == rows.size()) {
-        auto it = map.find(ToUpper(text));
-        if (it == map.end()) return -1;
-        if (EqualsIgnoreCase(key(rows[static_cast<size_t>(it->second)]), text)) return it->second;
+        const uint32_t hash = CapitalHash(text);
+        const size_t mask = slots_.size() - 1;
+        bool changed = false;  // a row stored under this hash no longer has that key (or shares the hash)
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            const Slot& slot = slots_[s];
+            if (slot.row < 0) break;
+            if (slot.hash != hash) continue;
+            if (EqualsIgnoreCase(key(rows[static_cast<size_t>(slot.row)]), text)) return slot.row;
+            changed = true;
+        }
+        if (!changed) return -1;
     }
     // Rows changed since the last build: answer from the rows themselves.
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -48,16 +76,28 @@ int EmployeeIndex::Find(const Map& map, const std::vector<EmployeeRecord>& rows,
     return -1;
 }
 
+void EmployeeIndex::Build(const std::vector<EmployeeRecord>& rows) {
+    byFullName_.Build(rows, FullNameOf);
+    byBadge_.Build(rows, BadgeOf);
+    byIdNumber_.Build(rows, IdNumberOf);
+}
+
+void EmployeeIndex::BuildFullNames(const std::vector<EmployeeRecord>& rows) {
+    byFullName_.Build(rows, FullNameOf);
+    byBadge_.Clear();
+    byIdNumber_.Clear();
+}
+
 int EmployeeIndex::FindFullName(const std::vector<EmployeeRecord>& rows, std::string_view text) const {
-    return Find(byFullName_, rows, text, FullNameOf);
+    return byFullName_.Find(rows, text, FullNameOf);
 }
 
 int EmployeeIndex::FindBadge(const std::vector<EmployeeRecord>& rows, std::string_view text) const {
-    return Find(byBadge_, rows, text, BadgeOf);
+    return byBadge_.Find(rows, text, BadgeOf);
 }
 
 int EmployeeIndex::FindIdNumber(const std::vector<EmployeeRecord>& rows, std::string_view text) const {
-    return Find(byIdNumber_, rows, text, IdNumberOf);
+    return byIdNumber_.Find(rows, text, IdNumberOf);
 }
 
 }  // namespace tribolog

@@ -3,9 +3,9 @@
 // scan in table order answers: the first row that matches, or -1. The table rebuilds it on every load and save;
 // on rows that changed size since, a lookup falls back to the scan.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "station/employee_record.h"
@@ -15,21 +15,39 @@ namespace tribolog {
 class EmployeeIndex {
 public:
     void Build(const std::vector<EmployeeRecord>& rows);
+    // The full-name lookup alone, for readers that need nothing else; the other lookups then scan.
+    void BuildFullNames(const std::vector<EmployeeRecord>& rows);
 
     int FindFullName(const std::vector<EmployeeRecord>& rows, std::string_view text) const;
     int FindBadge(const std::vector<EmployeeRecord>& rows, std::string_view text) const;
     int FindIdNumber(const std::vector<EmployeeRecord>& rows, std::string_view text) const;
 
+    using Key = std::string_view (*)(const EmployeeRecord&);
+
 private:
-    using Map = std::unordered_map<std::string, int>;
-    int Find(const Map& map, const std::vector<EmployeeRecord>& rows, std::string_view text,
-             std::string (*key)(const EmployeeRecord&)) const;
+    // An open-addressing table of rows by the hash of their key in capitals. The keys stay in the rows, so a load
+    // of thousands of rows makes one allocation per lookup and touches little fresh memory.
+    class Map {
+    public:
+        void Build(const std::vector<EmployeeRecord>& rows, Key key);
+        void Clear();
+        // The first row whose key equals `text` without regard to letter case, or -1, answering as a scan in table
+        // order would.
+        int Find(const std::vector<EmployeeRecord>& rows, std::string_view text, Key key) const;
+
+    private:
+        struct Slot {
+            uint32_t hash = 0;
+            int32_t row = -1;  // -1: empty
+        };
+        std::vector<Slot> slots_;  // a power of two in size, at most half full
+        size_t rowCount_ = 0;
+        bool built_ = false;
+    };
 
     Map byFullName_;
     Map byBadge_;
     Map byIdNumber_;
-    size_t rowCount_ = 0;
-    bool built_ = false;
 };
 
 }  // namespace tribolog
