@@ -1,7 +1,10 @@
 // The shared helpers every subsystem leans on: dates, numbers, text codec, file replace and lookup.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
+#include <cstdint>
+#include <cstdlib>
 
 #include "base/calendar.h"
 #include "base/date_formats.h"
@@ -69,6 +72,27 @@ TEST(TextUtil, LeadingNumberAndSplit) {
     EXPECT_TRUE(SplitWords(" \t ").empty());
     EXPECT_TRUE(EqualsIgnoreCase("names.txt", "NAMES.TXT"));
     EXPECT_EQ(ToUpper("doe, j\xE9r\xF4me"), "DOE, J\xC9R\xD4ME");
+}
+
+// Plain decimals are read by a shorter way than other numbers; both must give the nearest double, bit for bit.
+TEST(TextUtil, PlainDecimalsReadAsTheGeneralReaderDoes) {
+    for (const char* text : {"0.1", "0.075", "-12.50", "+.5", "-.5", "5.", "-0", "7", "1234567.891", "0.000000001",
+                             "99999999999999.9", "999999999999999", "9999999999999999", "0.0000000001", "1e3", "2.5E-3",
+                             "3.4028235e38", "0.30000000000000004"}) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(LeadingNumber(text)), std::bit_cast<uint64_t>(std::strtod(text, nullptr)))
+            << text;
+    }
+}
+
+// Dates written mm/dd/yyyy are read by a shorter way; the same text with a blank before it takes the general one.
+TEST(Calendar, CompactDatesReadAsTheGeneralReaderDoes) {
+    for (const char* text :
+         {"10/14/1997", "02/29/2004", "02/30/2004", "02/29/2003", "13/01/2004", "00/15/2004", "12/00/2004",
+          "01/01/0050", "01/01/0099", "01/01/0100", "12/31/9999", "99/99/9999", "12/31/999a", "1a/01/2004"}) {
+        EXPECT_EQ(ParseDateText(text, 2004), ParseDateText(std::string(" ") + text, 2004)) << text;
+    }
+    EXPECT_EQ(ParseDateText("02/30/2004", 2004), (Date{2004, 3, 1}));
+    EXPECT_EQ(ParseDateText("01/01/0050", 2004), std::nullopt);
 }
 
 TEST(TextCodec, RoundTripsEveryAssignedByte) {

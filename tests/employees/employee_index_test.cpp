@@ -49,9 +49,17 @@ TEST(EmployeeIndex, EqualsTableOrderScanOnDuplicatesAndLetterCase) {
         EXPECT_EQ(index.FindBadge(rows, q), Scan(rows, q, 1)) << q;
         EXPECT_EQ(index.FindIdNumber(rows, q), Scan(rows, q, 2)) << q;
     }
-    // Rows changed since the build: the answer still comes from the rows.
+    // Rows removed since the build.
     rows.erase(rows.begin(), rows.begin() + 5);
     for (const auto& q : queries) EXPECT_EQ(index.FindFullName(rows, q), Scan(rows, q, 0)) << q;
+    // The full names alone, as a report builds them: the other lookups still answer, by the scan.
+    EmployeeIndex fullNames;
+    fullNames.BuildFullNames(rows);
+    for (const auto& q : queries) {
+        EXPECT_EQ(fullNames.FindFullName(rows, q), Scan(rows, q, 0)) << q;
+        EXPECT_EQ(fullNames.FindBadge(rows, q), Scan(rows, q, 1)) << q;
+        EXPECT_EQ(fullNames.FindIdNumber(rows, q), Scan(rows, q, 2)) << q;
+    }
 }
 
 TEST(Attendance, LetterOfTheDayAndBlocking) {
