@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,29 +100,47 @@ Run BestOf(int rounds, const std::vector<std::vector<std::string>>& commands) {
     return best;
 }
 
-// Seconds `work` takes in a fresh child process (fresh memory, as a report's process starts), best of `rounds`.
-double BestInChild(int rounds, const std::function<bool()>& work) {
-    double best = 1e30;
+// Seconds of processor time used by this process (the kernel's page faults for it included).
+double ProcessorSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What `work` takes in a fresh child process (fresh memory, as a report's process starts), best of `rounds`: the
+// time that passes, and the processor time, which a machine busy with other work changes less.
+struct ChildTimes {
+    double seconds = 1e30;
+    double processorSeconds = 1e30;
+};
+ChildTimes BestInChild(int rounds, const std::function<bool()>& work) {
+    ChildTimes best;
     for (int i = 0; i < rounds; ++i) {
         int pipeFds[2];
-        if (::pipe(pipeFds) != 0) return 0;
+        if (::pipe(pipeFds) != 0) return best;
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(pipeFds[0]);
             const auto start = std::chrono::steady_clock::now();
+            const double processorStart = ProcessorSeconds();
             const bool ok = work();
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (!ok) seconds = -1;
-            const bool sent = ::write(pipeFds[1], &seconds, sizeof seconds) == sizeof seconds;
+            ChildTimes times{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                             ProcessorSeconds() - processorStart};
+            if (!ok) times.seconds = -1;
+            const bool sent = ::write(pipeFds[1], &times, sizeof times) == sizeof times;
             ::_exit(sent ? 0 : 1);
         }
         ::close(pipeFds[1]);
-        double seconds = -1;
-        if (::read(pipeFds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
+        ChildTimes times{-1, -1};
+        if (::read(pipeFds[0], &times, sizeof times) != sizeof times) times.seconds = -1;
         ::close(pipeFds[0]);
         ::waitpid(pid, nullptr, 0);
-        if (seconds < 0) std::fprintf(stderr, "timed child failed\n");
-        best = std::min(best, seconds);
+        if (times.seconds < 0) {
+            std::fprintf(stderr, "timed child failed\n");
+            continue;
+        }
+        best.seconds = std::min(best.seconds, times.seconds);
+        best.processorSeconds = std::min(best.processorSeconds, times.processorSeconds);
     }
     return best;
 }
@@ -196,17 +215,20 @@ int main(int argc, char** argv) {
     {
         StationConfig config;
         config.NamesPath = kDir + "NAMES.TXT";
-        const double load = BestInChild(std::max(rounds, 5), [&] {
+        const ChildTimes load = BestInChild(std::max(rounds, 10), [&] {
             EmployeeTable table;
             ConsoleUserInterface ui;
             const FixedClock clock(DateTime{{kYear, 12, 31}, {23, 0, 0}});
             return LoadEmployeeFile(config, table, ui, clock) && table.EmployeeCount() == kEmployees;
         });
-        const double read = BestInChild(std::max(rounds, 5), [&] {
+        const ChildTimes read = BestInChild(std::max(rounds, 10), [&] {
             std::string contents;
             return ReadWholeFile(config.NamesPath, contents) && !contents.empty();
         });
-        std::printf("%-32s %9.4f %9.4f %-8s %6.2f\n", "employee file load, 5,000", load, read, "read", load / read);
+        std::printf("%-32s %9.4f %9.4f %-8s %6.2f\n", "employee file load, 5,000", load.seconds, read.seconds, "read",
+                    load.seconds / read.seconds);
+        std::printf("%-32s %9.4f %9.4f %-8s %6.2f\n", "  the same, processor time", load.processorSeconds,
+                    read.processorSeconds, "read", load.processorSeconds / read.processorSeconds);
         std::fflush(stdout);
     }
     for (const Pair& p : pairs) {

@@ -29,7 +29,7 @@ uint32_t CapitalHash(std::string_view text) {
 
 void EmployeeIndex::Map::Build(const std::vector<EmployeeRecord>& rows, Key key) {
     size_t size = 16;
-    while (size < 2 * rows.size()) size *= 2;
+    while (size < rows.size() + rows.size() / 2) size *= 2;  // at most two thirds full: short probes, little memory
     slots_.assign(size, Slot{});
     const size_t mask = size - 1;
     for (size_t i = 0; i < rows.size(); ++i) {

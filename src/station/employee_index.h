@@ -40,7 +40,7 @@ private:
             uint32_t hash = 0;
             int32_t row = -1;  // -1: empty
         };
-        std::vector<Slot> slots_;  // a power of two in size, at most half full
+        std::vector<Slot> slots_;  // a power of two in size, at most two thirds full
         size_t rowCount_ = 0;
         bool built_ = false;
     };
