@@ -255,6 +255,34 @@ TEST_F(CentralLogUnderLoad, AMergeWithoutItsLockChangesNothingAndFails) {
     }
 }
 
+// An append that takes two writes (a short write on a network share) holds the shared lock throughout: the merge
+// notes the central log's size only when no append is half done, so the record stays one line.
+TEST_F(CentralLogUnderLoad, AnAppendInTwoWritesIsNotSplitByAMerge) {
+    dir.Write("log.txt", Record("Central, C", 1) + "\r\n");
+    dir.Write("st1/Log.txt", Record("Station, S", 1) + "\r\n");
+    const std::string record = Record("Central, C", 2) + "\r\n";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        FolderLock lock(dir.File("log.txt"), kLogLockName, FolderLock::Mode::Shared);
+        AppendToFile(dir.File("log.txt"), record.substr(0, 20));
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "x", 1);
+        ::usleep(300000);
+        AppendToFile(dir.File("log.txt"), record.substr(20));
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    Merge();
+    ::waitpid(writer, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const auto counts = Count("log.txt");
+    EXPECT_EQ(counts.count(Record("Central, C", 2)), 1u);
+    EXPECT_EQ(counts.size(), 3u);
+}
+
 TEST_F(CentralLogUnderLoad, ASecondMergeInTheSameFolderStops) {
     const FolderLock first = FolderLock::TryExclusive(dir.Path(), kMergeRunLockName);
     ASSERT_TRUE(first.Held());
