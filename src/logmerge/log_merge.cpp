@@ -64,6 +64,8 @@ public:
         return fd_ >= 0 && ::fstat(fd_, &st_) == 0;
     }
     unsigned long long Size() const { return static_cast<unsigned long long>(st_.st_size); }
+    // A name for this very file, whatever happens to log.txt meanwhile (the merge reads it by name).
+    std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
     // True while `path` still names this file. The file is held open, so its inode number cannot pass to another.
     bool StillAt(const std::string& path) const {
         struct stat now;
@@ -292,7 +294,7 @@ private:
             unsigned long long copiedTo = 0;
             std::optional<FolderLock> swapLock;
             const MergeResult merged =
-                MergeTwoLogs({central, "log.txt", snapshot.Size()}, {working_, log_}, {central, "log.txt"},
+                MergeTwoLogs({snapshot.Path(), "log.txt", snapshot.Size()}, {working_, log_}, {central, "log.txt"},
                              options_.order, ui_, status_, [&](DurableFileWriter& out) {
                                  swapLock.emplace(central, kLogLockName, FolderLock::Mode::Exclusive);
                                  unlocked = !LockUsable(*swapLock, central);
