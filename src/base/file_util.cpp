@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "base/byte_search.h"
+#include "base/content_hash.h"
 #include "base/text_util.h"
 
 namespace tribolog {
@@ -154,8 +155,29 @@ bool ReplaceFile(const std::string& path, std::string_view contents) {
 bool AppendToFile(const std::string& path, std::string_view bytes) {
     int fd = ::open(ResolvePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
-    ok = (::close(fd) == 0) && ok;
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    bool ok = written == bytes.size();
+    int error = ok ? 0 : errno;
+    if (!ok && written > 0) {
+        // A write cut short (a full disk) must not leave part of a record for the next one to be glued onto: the
+        // file goes back to where this append started, unless another writer has appended after it meanwhile.
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        struct stat st;
+        if (end >= static_cast<off_t>(written) && ::fstat(fd, &st) == 0 && st.st_size == end) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, end - static_cast<off_t>(written));
+        }
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) errno = error;
     return ok;
 }
 
@@ -219,7 +241,10 @@ std::vector<std::string> ListDirectory(const std::string& path) {
 
 namespace {
 
-constexpr const char* kTempMarker = ".tmp";
+// A temporary file of a rewrite is "<target>.tribolog-" and eight hexadecimal digits ".tmp": a pattern no user's
+// file (a "Backup.tmp20240101") matches by chance.
+constexpr const char* kTempMarker = ".tribolog-";
+constexpr const char* kTempEnd = ".tmp";
 constexpr int kTempDigits = 8;
 // A temporary file of a rewrite that has not been written to for this long was left by a killed program.
 constexpr std::time_t kStaleTempSeconds = 15 * 60;
@@ -244,27 +269,33 @@ std::string RewriteTarget(const std::string& path) {
     return target;
 }
 
-// "<name>.tmp" and eight hexadecimal digits: the temporary files this program makes.
-bool IsOwnTempName(std::string_view name) {
-    const size_t marker = name.rfind(kTempMarker);
-    if (marker == std::string_view::npos || marker == 0) return false;
-    const std::string_view digits = name.substr(marker + std::strlen(kTempMarker));
-    return digits.size() == kTempDigits && std::all_of(digits.begin(), digits.end(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c));
-           });
+// The length of the target's name when `name` is a temporary file this program made for it; 0 otherwise.
+size_t OwnTempTargetLength(std::string_view name) {
+    const size_t marker = std::strlen(kTempMarker), end = std::strlen(kTempEnd);
+    if (name.size() <= marker + kTempDigits + end) return 0;
+    const size_t target = name.size() - end - kTempDigits - marker;
+    const std::string_view digits = name.substr(target + marker, kTempDigits);
+    const bool own =
+        name.substr(target, marker) == kTempMarker && name.substr(name.size() - end) == kTempEnd &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return own ? target : 0;
 }
 
-// Removes temporary files of rewrites that a killed program left in `directory`; one still being written is
-// younger than the limit.
-void RemoveStaleTemps(const std::string& directory) {
+// Removes temporary files this program left in `directory`: of rewrites of `targetName` whatever their age, or,
+// with an empty `targetName`, of any rewrite not written to for kStaleTempSeconds (one still being written is
+// younger).
+void RemoveTemps(const std::string& directory, std::string_view targetName) {
     DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
     if (!d) return;
     const std::time_t now = std::time(nullptr);
     while (dirent* e = ::readdir(d)) {
-        if (!IsOwnTempName(e->d_name)) continue;
+        const std::string_view name = e->d_name;
+        const size_t target = OwnTempTargetLength(name);
+        if (target == 0 || (!targetName.empty() && name.substr(0, target) != targetName)) continue;
         const std::string path = directory + e->d_name;
         struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTempSeconds) {
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            (!targetName.empty() || now - st.st_mtime > kStaleTempSeconds)) {
             ::unlink(path.c_str());
         }
     }
@@ -276,7 +307,7 @@ void RemoveStaleTemps(const std::string& directory) {
 DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSize, int mode)
     : target_(RewriteTarget(ResolvePath(target))), buffer_(bufferSize) {
     const size_t slash = target_.find_last_of('/');
-    RemoveStaleTemps(slash == std::string::npos ? std::string() : target_.substr(0, slash + 1));
+    RemoveTemps(slash == std::string::npos ? std::string() : target_.substr(0, slash + 1), {});
     // The new file gets the old one's permissions (a Names.txt kept 0600 holds passwords) and, where allowed, its
     // owner and group; a new file the default ones.
     struct stat old;
@@ -287,7 +318,7 @@ DurableFileWriter::DurableFileWriter(const std::string& target, size_t bufferSiz
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         char suffix[32];
         const unsigned long long draw = (rng() ^ (static_cast<unsigned long long>(::getpid()) << 16)) & 0xffffffffULL;
-        std::snprintf(suffix, sizeof suffix, "%s%0*llx", kTempMarker, kTempDigits, draw);
+        std::snprintf(suffix, sizeof suffix, "%s%0*llx%s", kTempMarker, kTempDigits, draw, kTempEnd);
         temp_ = target_ + suffix;
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
         if (fd_ < 0 && errno != EEXIST) break;
@@ -312,6 +343,8 @@ void DurableFileWriter::Write(std::string_view bytes) {
         if (!Flush()) return;
         if (bytes.size() > buffer_.size()) {
             if (!WriteAll(fd_, bytes)) failed_ = true;
+            hash_.Add(bytes);
+            written_ += bytes.size();
             return;
         }
     }
@@ -322,6 +355,7 @@ void DurableFileWriter::Write(std::string_view bytes) {
 bool DurableFileWriter::Flush() {
     if (failed_) return false;
     if (used_ > 0 && !WriteAll(fd_, std::string_view(buffer_.data(), used_))) failed_ = true;
+    hash_.Add(std::string_view(buffer_.data(), used_));
     written_ += used_;
     used_ = 0;
     // Long files go to disk while they are written, so the fsync of the commit has little left to wait for.
@@ -338,7 +372,12 @@ bool DurableFileWriter::WriteFrom(int fd) {
     if (fd_ < 0 || !Flush()) return false;
     for (;;) {
         const ssize_t n = ::copy_file_range(fd, nullptr, fd_, nullptr, 1 << 30, 0);
-        if (n > 0) continue;
+        if (n > 0) {
+            hashKnown_ = false;  // copied inside the kernel: never seen here
+            written_ += static_cast<unsigned long long>(n);
+            writebackFrom_ = written_;
+            continue;
+        }
         if (n == 0) return true;
         if (errno == EINTR) continue;
         if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
@@ -355,6 +394,13 @@ bool DurableFileWriter::WriteFrom(int fd) {
         if (!Flush()) break;
     }
     return !failed_;
+}
+
+std::optional<std::uint64_t> DurableFileWriter::WrittenHash() const {
+    if (!hashKnown_) return std::nullopt;
+    ContentHash all = hash_;
+    all.Add(std::string_view(buffer_.data(), used_));
+    return all.Value();
 }
 
 bool DurableFileWriter::Sync() {
@@ -384,6 +430,13 @@ void DurableFileWriter::Abandon() {
     fd_ = -1;
     ::unlink(temp_.c_str());
     failed_ = true;
+}
+
+void RemoveTemporariesOf(const std::string& target) {
+    const std::string path = RewriteTarget(ResolvePath(target));
+    const size_t slash = path.find_last_of('/');
+    RemoveTemps(slash == std::string::npos ? std::string() : path.substr(0, slash + 1),
+                slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void SleepMilliseconds(int ms) {
@@ -478,10 +531,13 @@ bool LineReader::Next(std::string_view& line) {
             if (lf && !cr && len > 0 && buffer_[pos - 1] == '\r') --len;
             const size_t start = begin_;
             begin_ = next;
-            if (skipping_) {  // the end of an overlong line: nothing more of it is given
+            continues_ = false;
+            if (skipping_) {  // the end of an overlong line: nothing more of it is given, or its last piece
                 skipping_ = false;
-                scanFrom = begin_;
-                continue;
+                if (!keepLongLines_) {
+                    scanFrom = begin_;
+                    continue;
+                }
             }
             line = std::string_view(data + start, len);
             return true;
@@ -490,17 +546,25 @@ bool LineReader::Next(std::string_view& line) {
             // Overlong: its first part is the line, the rest is skipped up to its end.
             const size_t start = begin_;
             begin_ = end_;
-            if (!skipping_) {
+            if (!skipping_ || keepLongLines_) {
                 skipping_ = true;
+                continues_ = keepLongLines_;
                 line = std::string_view(data + start, buffer_.size());
                 return true;
             }
         }
         const size_t scanned = end_ - begin_;
         if (!Fill()) {
-            if (begin_ < end_ && !skipping_) {
+            const bool lastPiece = skipping_ && keepLongLines_;  // an overlong line ends with the file
+            if (begin_ < end_ && (!skipping_ || lastPiece)) {
                 line = std::string_view(buffer_.data() + begin_, end_ - begin_);
                 begin_ = end_;
+                skipping_ = continues_ = false;
+                return true;
+            }
+            if (lastPiece) {
+                line = std::string_view();
+                skipping_ = continues_ = false;
                 return true;
             }
             return false;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/content_hash.h"
+
 namespace tribolog {
 
 class UserInterface;
@@ -27,7 +29,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents);
 bool ReplaceFile(const std::string& path, std::string_view contents);
 // Writes all of `data` to the open file, resuming after interruptions and short writes.
 bool WriteAll(int fd, std::string_view data);
-// Appends `bytes` in one write to a file opened for appending, so lines of two writers never interleave.
+// Appends `bytes` in one write to a file opened for appending, so lines of two writers never interleave. An append
+// that fails leaves the file as it was (a partial write is cut off again) and errno says why (ENOSPC: disk full).
 bool AppendToFile(const std::string& path, std::string_view bytes);
 // Copies in blocks through DurableFileWriter, so the target is whole or untouched, in constant memory.
 bool CopyFile(const std::string& from, const std::string& to);
@@ -74,6 +77,9 @@ public:
     // Flushes, fsyncs and renames the temporary file over the target; false (target untouched) on any error.
     bool Commit();
     const std::string& TempPath() const { return temp_; }
+    // The bytes written so far and their ContentHash (nullopt when some were copied inside the kernel, unseen).
+    unsigned long long Size() const { return written_ + used_; }
+    std::optional<std::uint64_t> WrittenHash() const;
     const std::string& TargetPath() const { return target_; }
     void Abandon();
 
@@ -87,11 +93,14 @@ private:
     size_t used_ = 0;
     unsigned long long written_ = 0;        // bytes handed to the file
     unsigned long long writebackFrom_ = 0;  // the first byte not yet sent on its way to disk
+    ContentHash hash_;                      // of the bytes handed to the file
+    bool hashKnown_ = true;
 };
 
 // Streams the lines of a file in large blocks, without their ends: CR LF, LF, or a CR alone. A last line without an
-// end counts. A line longer than kMaxLineLength gives its first kMaxLineLength bytes and the rest is skipped, so a
-// damaged file never grows the buffer. With `limit`, only the first `limit` bytes of the file are read.
+// end counts. A line longer than kMaxLineLength gives its first kMaxLineLength bytes and the rest is skipped (or, with
+// KeepLongLines, the rest in further pieces), so a damaged file never grows the buffer. With `limit`, only the first
+// `limit` bytes of the file are read.
 class LineReader {
 public:
     static constexpr size_t kMaxLineLength = 1 << 20;
@@ -106,6 +115,10 @@ public:
     // The next line; the view stays valid until the next call. False at the end of the file or on a read error.
     bool Next(std::string_view& line);
     bool Failed() const { return failed_; }
+    // An overlong line is then given whole, in pieces of kMaxLineLength bytes: LineContinues() is true after every
+    // piece but its last. For a program that must carry every byte through (the log merge).
+    void KeepLongLines() { keepLongLines_ = true; }
+    bool LineContinues() const { return continues_; }
 
 private:
     bool Fill();
@@ -115,10 +128,16 @@ private:
     bool failed_ = false;
     bool skipLf_ = false;    // the last line ended with a CR at the end of the buffer: an LF after it belongs to it
     bool skipping_ = false;  // in the rest of an overlong line
+    bool keepLongLines_ = false;
+    bool continues_ = false;  // the line just given is a piece of an overlong line and more of it follows
     std::vector<char> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
 };
+
+// Removes every temporary file a rewrite of `target` left behind, whatever its age: for a file only one program
+// rewrites, while it holds that program's lock (so no rewrite of it is under way).
+void RemoveTemporariesOf(const std::string& target);
 
 void SleepMilliseconds(int ms);
 

@@ -4,14 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "base/content_hash.h"
 #include "base/file_util.h"
 #include "base/user_interface.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/durable_file.h"
+#include "logmerge/merge_space.h"
 #include "logmerge/merge_two_logs.h"
 #include "station/log_lock.h"
 #include "station/station_list.h"
@@ -26,60 +32,145 @@ std::string DirectoryPrefixOf(const std::string& path) {
 }
 
 constexpr const char* kMergeJournalName = "LogMerge.journal";
+// Beside a station's LogMerged.txt while it is appended to LogHist.txt: the history's size before the append.
+constexpr const char* kHistoryJournalName = "LogHist.journal";
+// A central log replaced (reset) while it was being merged is merged again, into the log that is there now.
+constexpr int kMergeAttempts = 3;
 
 unsigned long long FileSizeOf(const std::string& path) {
     struct stat st;
     return ::stat(ResolvePath(path).c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;
 }
 
-// What was appended to the central log after the merge read it (whole lines, each with its own line end).
-bool CopyTail(const std::string& central, unsigned long long from, DurableFileWriter& out) {
-    const int fd = ::open(ResolvePath(central).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::lseek(fd, static_cast<off_t>(from), SEEK_SET) >= 0;
-    std::vector<char> block(1 << 16);
-    while (ok) {
-        const ssize_t n = ::read(fd, block.data(), block.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        out.Write(std::string_view(block.data(), static_cast<size_t>(n)));
-        ok = !out.Failed();
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
     }
-    ::close(fd);
-    return ok;
+    return lines;
 }
 
-// Written right before the merged central log replaces the old one: the merged file's inode (log.txt has it once
-// the rename is done), the station's working file and its name once merged.
+// The central log as the merge found it: one open file, and its size and identity taken under the folder's
+// exclusive lock, so no append is half done and no other file can later pass for it.
+class CentralSnapshot {
+public:
+    ~CentralSnapshot() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool Open(const std::string& path) {
+        fd_ = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+        return fd_ >= 0 && ::fstat(fd_, &st_) == 0;
+    }
+    unsigned long long Size() const { return static_cast<unsigned long long>(st_.st_size); }
+    // A name for this very file, whatever happens to log.txt meanwhile (the merge reads it by name).
+    std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    // True while `path` still names this file. The file is held open, so its inode number cannot pass to another.
+    bool StillAt(const std::string& path) const {
+        struct stat now;
+        return ::stat(ResolvePath(path).c_str(), &now) == 0 && now.st_dev == st_.st_dev && now.st_ino == st_.st_ino;
+    }
+    // What was appended from `from` on, as it is now; `end` is where the copy stopped.
+    bool CopyFrom(unsigned long long from, DurableFileWriter& out, unsigned long long& end) const {
+        std::vector<char> block(1 << 16);
+        end = from;
+        for (;;) {
+            const ssize_t n = ::pread(fd_, block.data(), block.size(), static_cast<off_t>(end));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            out.Write(std::string_view(block.data(), static_cast<size_t>(n)));
+            if (out.Failed()) return false;
+            end += static_cast<unsigned long long>(n);
+        }
+    }
+    // What this file has beyond `from` (appends that missed the lock and landed after the swap).
+    std::string Rest(unsigned long long from) const {
+        std::string rest;
+        struct stat now;
+        if (::fstat(fd_, &now) != 0 || static_cast<unsigned long long>(now.st_size) <= from) return rest;
+        rest.resize(static_cast<size_t>(static_cast<unsigned long long>(now.st_size) - from));
+        const ssize_t n = ::pread(fd_, rest.data(), rest.size(), static_cast<off_t>(from));
+        rest.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return rest;
+    }
+
+private:
+    int fd_ = -1;
+    struct stat st_ {};
+};
+
+// The hash of the first `size` bytes of a file; nullopt when it is shorter or cannot be read.
+std::optional<std::uint64_t> HashOfStart(const std::string& path, unsigned long long size) {
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    ContentHash hash;
+    std::vector<char> block(1 << 20);
+    unsigned long long done = 0;
+    bool ok = true;
+    while (ok && done < size) {
+        const size_t want = static_cast<size_t>(std::min<unsigned long long>(block.size(), size - done));
+        const ssize_t n = ::pread(fd, block.data(), want, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            hash.Add(std::string_view(block.data(), static_cast<size_t>(n)));
+            done += static_cast<unsigned long long>(n);
+        }
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return hash.Value();
+}
+
+// Written right before the merged central log replaces the old one: the merged file's size and content hash (log.txt
+// begins with exactly those bytes once the rename is done; inode numbers are not trusted, since some mounts make
+// them up), the station's working file, its name once merged, and the merged file's temporary name.
 bool WriteMergeJournal(const CombinerOptions& options, const DurableFileWriter& out, const std::string& working,
                        const std::string& merged) {
-    struct stat st;
-    if (::stat(out.TempPath().c_str(), &st) != 0) return false;
-    return ReplaceFile(CombinerPath(options, kMergeJournalName),
-                       std::to_string(st.st_ino) + "\n" + working + "\n" + merged + "\n" + out.TempPath() + "\n");
+    const std::optional<std::uint64_t> hash = out.WrittenHash();
+    if (!hash) return false;
+    return ReplaceFile(CombinerPath(options, kMergeJournalName), std::to_string(out.Size()) + " " +
+                                                                     std::to_string(*hash) + "\n" + working + "\n" +
+                                                                     merged + "\n" + out.TempPath() + "\n");
 }
 
 void DeleteMergeJournal(const CombinerOptions& options) {
     DeleteFile(CombinerPath(options, kMergeJournalName));
 }
 
-// A merge killed around the moment its result replaced log.txt: when log.txt is the merged file, the station's
-// lines are in it and only the history is left to do; otherwise they are merged again. Nothing else is rescued.
+// True when log.txt begins with the merged file the journal's first line describes ("<size> <hash>").
+bool CentralLogIsJournaled(const CombinerOptions& options, const std::string& described) {
+    const size_t blank = described.find(' ');
+    if (blank == std::string::npos) return false;
+    char* end = nullptr;
+    const unsigned long long size = std::strtoull(described.c_str(), &end, 10);
+    const unsigned long long expected = std::strtoull(described.c_str() + blank + 1, &end, 10);
+    const std::optional<std::uint64_t> hash = HashOfStart(CombinerPath(options, "log.txt"), size);
+    return hash && *hash == expected;
+}
+
+// A rename by link and unlink that was killed in between leaves one file under both names: the old name goes.
+void FinishInterruptedRename(const std::string& from, const std::string& to) {
+    struct stat a, b;
+    if (::stat(ResolvePath(from).c_str(), &a) == 0 && ::stat(ResolvePath(to).c_str(), &b) == 0 &&
+        a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_nlink > 1) {
+        DeleteFile(from);
+    }
+}
+
+// A merge killed around the moment its result replaced log.txt. The merged file is in place when log.txt begins
+// with it, or when its temporary file is gone (the rename took it; log.txt was reset or replaced since): then the
+// station's lines belong in the history only. Otherwise they are merged again. Nothing else is rescued.
 void FinishInterruptedMerge(const CombinerOptions& options) {
     std::string journal;
     if (!ReadWholeFile(CombinerPath(options, kMergeJournalName), journal)) return;
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < journal.size();) {
-        const size_t end = journal.find('\n', start);
-        lines.push_back(journal.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        start = end == std::string::npos ? journal.size() : end + 1;
-    }
+    const std::vector<std::string> lines = LinesOf(journal);
     if (lines.size() >= 4) {
-        struct stat st;
-        const bool swapped = ::stat(ResolvePath(CombinerPath(options, "log.txt")).c_str(), &st) == 0 &&
-                             std::to_string(st.st_ino) == lines[0];
+        const bool swapped = CentralLogIsJournaled(options, lines[0]) || !FileExists(lines[3]);
         if (swapped) {
+            FinishInterruptedRename(lines[1], lines[2]);
             RenameNoReplace(lines[1], lines[2]);
         } else {
             DeleteFile(lines[3]);
@@ -102,33 +193,41 @@ public:
         const std::string dir = DirectoryPrefixOf(stationLog);
         working_ = dir + kWorkingLogName;
         merged_ = dir + kMergedLogName;
+        historyJournal_ = dir + kHistoryJournalName;
     }
 
     bool Run() {
         // What an interrupted run left behind goes first, so the history keeps the order of the tests.
-        if (FileExists(merged_) && !FinishHistory(true)) return false;
+        FinishInterruptedRename(log_, working_);
+        FinishInterruptedRename(working_, merged_);
+        if (FileExists(merged_)) {
+            if (!FinishHistory(true)) return false;
+        } else {
+            DeleteFile(historyJournal_);  // left by a run killed right after it finished the history
+        }
         if (FileExists(working_) && !CollectWorkingFile()) return false;
 
         struct stat st;
         if (::stat(ResolvePath(log_).c_str(), &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR) return true;  // no new tests at this station
             Report(log_ + " has had no activity, (" + log_ + " can not be found).");
-            return false;
+            return ignoreErrors_;
         }
-        bool locked = false;
         {
             // No test is being appended while the station's log is taken aside.
             FolderLock lock(log_, kLogLockName, FolderLock::Mode::Exclusive);
-            locked = lock.Held();
+            if (!LockUsable(lock, log_)) return false;
             if (!RenameNoReplace(log_, working_)) {
                 Report("Could not take " + log_ + " for merging; its tests stay there for the next run.");
                 return false;
             }
         }
-        // Without the lock (a folder that refuses the lock file) a write the station had just begun may still land
-        // in the working file: give it a moment before reading.
+        // A station that cannot take the lock (it may not read the lock file) appends without it: a write it had
+        // just begun may still land in the working file, so give it a moment before reading.
         ui_.DoEvents(1);
-        if (!locked && options_.settleMilliseconds > 0) SleepMilliseconds(options_.settleMilliseconds);
+        if (UnlockedAppendsSeen(log_) && options_.settleMilliseconds > 0) {
+            SleepMilliseconds(options_.settleMilliseconds);
+        }
         return CollectWorkingFile();
     }
 
@@ -137,38 +236,83 @@ private:
         if (!ignoreErrors_) ui_.ShowMessageBox(text);
     }
 
+    // Without a lock that keeps appends out, a log is neither taken aside nor replaced: appends would be lost.
+    bool LockUsable(const FolderLock& lock, const std::string& pathInFolder) {
+        const int error = errno;
+        const std::string folder = DirectoryPrefixOf(pathInFolder);
+        if (!lock.Held()) {
+            ui_.ShowMessageBox("Could not lock " + folder + kLogLockName + " (" + std::strerror(error) +
+                               "); the tests of " + log_ + " stay for the next run.");
+            return false;
+        }
+        if (!lock.Excludes()) {
+            ui_.ShowMessageBox("Locks in " + (folder.empty() ? std::string(".") : folder) +
+                               " do not keep two holders apart (mounted with nobrl or nolock?); the tests of " + log_ +
+                               " stay for the next run.");
+            return false;
+        }
+        return true;
+    }
+
     // The station's lines go back to Log.txt, or stay in the working file when the station has started a new
     // Log.txt meanwhile (the next run collects them from there).
     void PutBack() { RenameNoReplace(working_, log_); }
 
     // The central log is never moved: the central station and every station logging into its folder go on
     // appending to it. The merge reads it up to its size at the start, writes the result beside it, and under the
-    // folder's exclusive lock adds what was appended meanwhile and renames the result over it. A journal tells the
-    // next run whether an interrupted merge got that far.
+    // folder's exclusive lock adds what was appended meanwhile and renames the result over it. When log.txt is no
+    // longer the file the merge started from (a reset deleted it, tests were logged into a new one), the merge
+    // starts again from the log that is there now. A journal tells the next run whether an interrupted merge got
+    // that far.
     bool CollectWorkingFile() {
         const std::string central = CombinerPath(options_, "log.txt");
         const std::string previous = CombinerPath(options_, "log1.txt");
-        if (!FileExists(central)) AppendToLog(central, "");  // an empty central log to merge into
-        const unsigned long long size = FileSizeOf(central);
-        if (!CopyFile(central, previous)) {
-            Report("Could not copy log.txt to log1.txt; the tests of " + log_ + " stay for the next run.");
-            PutBack();
-            return false;
-        }
-        std::optional<FolderLock> swapLock;
-        const MergeResult merged =
-            MergeTwoLogs({central, "log.txt", size}, {working_, log_}, {central, "log.txt"}, options_.order, ui_,
-                         status_, [&](DurableFileWriter& out) {
-                             if (!out.Sync() || !WriteMergeJournal(options_, out, working_, merged_)) return false;
-                             swapLock.emplace(central, kLogLockName, FolderLock::Mode::Exclusive);
-                             return CopyTail(central, size, out);
-                         });
-        swapLock.reset();
-        if (merged.outcome != MergeOutcome::Merged) {
-            DeleteMergeJournal(options_);
-            Report(" The sort did not produce a log.txt file, so will revert to old one.");
-            PutBack();
-            return false;
+        for (int attempt = 1;; ++attempt) {
+            CentralSnapshot snapshot;
+            bool existed = false;
+            {
+                FolderLock lock(central, kLogLockName, FolderLock::Mode::Exclusive);
+                if (!LockUsable(lock, central)) {
+                    PutBack();
+                    return false;
+                }
+                existed = FileExists(central);
+                // An empty central log to merge into.
+                if ((!existed && !AppendToFile(central, "")) || !snapshot.Open(central)) {
+                    Report(" The sort did not produce a log.txt file, so will revert to old one.");
+                    PutBack();
+                    return false;
+                }
+            }
+            // log1.txt holds the central log as it was before this station; with no central log it stays as it is.
+            if (existed && !CopyFile(central, previous)) {
+                Report("Could not copy log.txt to log1.txt; the tests of " + log_ + " stay for the next run.");
+                PutBack();
+                return false;
+            }
+            bool replaced = false, unlocked = false;
+            unsigned long long copiedTo = 0;
+            std::optional<FolderLock> swapLock;
+            const MergeResult merged =
+                MergeTwoLogs({snapshot.Path(), "log.txt", snapshot.Size()}, {working_, log_}, {central, "log.txt"},
+                             options_.order, ui_, status_, [&](DurableFileWriter& out) {
+                                 swapLock.emplace(central, kLogLockName, FolderLock::Mode::Exclusive);
+                                 unlocked = !LockUsable(*swapLock, central);
+                                 replaced = !unlocked && !snapshot.StillAt(central);
+                                 if (unlocked || replaced) return false;
+                                 return snapshot.CopyFrom(snapshot.Size(), out, copiedTo) && out.Sync() &&
+                                        WriteMergeJournal(options_, out, working_, merged_);
+                             });
+            swapLock.reset();
+            if (replaced && attempt < kMergeAttempts) continue;
+            if (merged.outcome != MergeOutcome::Merged) {
+                DeleteMergeJournal(options_);
+                if (!unlocked) Report(" The sort did not produce a log.txt file, so will revert to old one.");
+                PutBack();
+                return false;
+            }
+            KeepLateAppends(snapshot, copiedTo, central);
+            break;
         }
         // The lines are safely in log.txt; from here on they must not be merged again, only kept in the history.
         if (!RenameFile(working_, merged_)) {
@@ -179,23 +323,63 @@ private:
         return FinishHistory(false);
     }
 
-    // Appends the merged lines to LogHist.txt and removes them from the station. After an interrupted run the
-    // history may already end with them.
+    // A writer that appends without the lock may have opened the old central log before the swap and written to it
+    // after: what it wrote there is added to the new log. One that was seen before gets a moment to finish.
+    void KeepLateAppends(const CentralSnapshot& old, unsigned long long copiedTo, const std::string& central) {
+        if (UnlockedAppendsSeen(central) && options_.settleMilliseconds > 0) {
+            SleepMilliseconds(options_.settleMilliseconds);
+        }
+        const std::string late = old.Rest(copiedTo);
+        if (!late.empty()) AppendToLog(central, late);
+    }
+
+    // Appends the merged lines to LogHist.txt and removes them from the station. The history's size before the
+    // append is noted first, so an append cut short by a kill is cut off again and done once; after a run from
+    // before that note, the history may already end with the lines.
     bool FinishHistory(bool mayBeDone) {
-        if (!(mayBeDone && FileEndsWithAppendOf(merged_, history_)) && !AppendFileDurably(merged_, history_)) {
+        if (!AppendToHistoryOnce(mayBeDone)) {
             Report("Could not add the tests of " + log_ + " to " + history_ + "; they will be added on the next run.");
             return false;
         }
         DeleteFile(merged_);
+        DeleteFile(historyJournal_);
         return true;
     }
 
-    std::string log_, history_, working_, merged_;
+    bool AppendToHistoryOnce(bool mayBeDone) {
+        std::string noted;
+        if (mayBeDone && ReadWholeFile(historyJournal_, noted) && !noted.empty()) {
+            const unsigned long long start = std::strtoull(noted.c_str(), nullptr, 10);
+            const unsigned long long size = FileSizeOf(history_);
+            // An interrupted append never got further than the whole file and a line end; a longer history is not
+            // the one the note speaks of.
+            if (size <= start + FileSizeOf(merged_) + 2) {
+                if (size > start && ::truncate(ResolvePath(history_).c_str(), static_cast<off_t>(start)) != 0) {
+                    return false;
+                }
+                return AppendFileDurably(merged_, history_);
+            }
+        }
+        if (mayBeDone && FileEndsWithAppendOf(merged_, history_)) return true;
+        return ReplaceFile(historyJournal_, std::to_string(FileSizeOf(history_)) + "\n") &&
+               AppendFileDurably(merged_, history_);
+    }
+
+    std::string log_, history_, working_, merged_, historyJournal_;
     bool ignoreErrors_;
     const CombinerOptions& options_;
     UserInterface& ui_;
     CombinerStatus& status_;
 };
+
+// True when a NetList folder is the central folder itself (under another spelling, a link or a second mount point
+// of the same file system: compared as the same directory, at this moment).
+bool IsCentralFolder(const CombinerOptions& options, const std::string& stationDirectory) {
+    struct stat station, central;
+    return ::stat(ResolvePath(stationDirectory).c_str(), &station) == 0 &&
+           ::stat(options.workDir.empty() ? "." : ResolvePath(options.workDir).c_str(), &central) == 0 &&
+           station.st_dev == central.st_dev && station.st_ino == central.st_ino;
+}
 
 void CopyBackup(const CombinerOptions& options, const char* from, const char* to, bool ignoreErrors,
                 UserInterface& ui) {
@@ -219,8 +403,9 @@ bool MergeStationLog(const std::string& stationLog, const std::string& stationHi
     status.ClearCounts();
     const std::string root = stationDirectory.empty() ? DirectoryPrefixOf(stationLog) : stationDirectory;
     if (!StationDirectoryReachable(root)) {
+        // Under /i an unreachable station is one of the errors the run was asked to ignore, not a failed merge.
         if (!ignoreErrors) ui.ShowMessageBox(root + " can not be accessed.  Please check the network connections");
-        return false;
+        return ignoreErrors;
     }
     return StationCollection(stationLog, stationHistory, ignoreErrors, options, ui, status).Run();
 }
@@ -257,24 +442,40 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
         return result;
     }
     FinishInterruptedMerge(options);
+    // Copies a killed merge left behind: no merge is writing them now, whatever their age.
+    if (running.Held()) {
+        for (const char* name : {"log.txt", "log1.txt", "logbak1.txt", "logbak2.txt", kMergeJournalName}) {
+            RemoveTemporariesOf(CombinerPath(options, name));
+        }
+    }
+
+    bool listed = false;
+    std::vector<std::string> stations = ReadStationList(options.workDir, &listed);
+    if (!listed) stations = options.driveRoots;
+    std::vector<std::string> logs;
+    for (const std::string& dir : stations) logs.push_back(listed ? StationFilePath(dir, "Log.txt") : dir + "Log.txt");
+    if (const std::optional<std::string> shortage = MergeSpaceShortage(options, logs)) {
+        ui.ShowMessageBox(*shortage);
+        result.ok = false;
+        return result;
+    }
 
     CopyBackup(options, "logbak1.txt", "logbak2.txt", commandLine.ignoreErrors, ui);
     CopyBackup(options, "log.txt", "logbak1.txt", commandLine.ignoreErrors, ui);
 
-    bool listed = false;
-    const std::vector<std::string> stations = ReadStationList(options.workDir, &listed);
-    if (listed) {
-        for (const std::string& dir : stations) {
-            result.ok = MergeStationLog(StationFilePath(dir, "Log.txt"), StationFilePath(dir, "LogHist.txt"), dir,
-                                        commandLine.ignoreErrors, options, ui, status) &&
-                        result.ok;
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const std::string& dir = stations[i];
+        if (listed && IsCentralFolder(options, dir)) {
+            // Its Log.txt is the central log itself: collecting it would copy the whole log into a history.
+            if (!commandLine.ignoreErrors) {
+                ui.ShowMessageBox(dir + " is the folder of the central log itself; it is not collected as a station.");
+            }
+            continue;
         }
-    } else {
-        for (const std::string& root : options.driveRoots) {
-            result.ok = MergeStationLog(root + "Log.txt", root + "LogHist.txt", "", commandLine.ignoreErrors, options,
-                                        ui, status) &&
-                        result.ok;
-        }
+        const std::string history = listed ? StationFilePath(dir, "LogHist.txt") : dir + "LogHist.txt";
+        result.ok = MergeStationLog(logs[i], history, listed ? dir : std::string(), commandLine.ignoreErrors, options,
+                                    ui, status) &&
+                    result.ok;
     }
     return result;
 }

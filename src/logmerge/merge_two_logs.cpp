@@ -13,7 +13,8 @@ namespace {
 
 // One input: its reader and its pending line (a view into the reader's buffer, valid until the next read).
 struct MergeInput {
-    explicit MergeInput(const MergeFile& file) : reader(file.path, file.limit) {}
+    // A line too long for the reader's buffer still goes through whole: the merge never cuts a byte away.
+    explicit MergeInput(const MergeFile& file) : reader(file.path, file.limit) { reader.KeepLongLines(); }
     LineReader reader;
     bool atEnd = false;
     bool pending = false;
@@ -61,11 +62,22 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
     DurableFileWriter out(output.path);
     std::string lastWritten;
     bool anyWritten = false;
-    auto isRepeat = [&](std::string_view line) { return anyWritten && line == lastWritten; };
+    auto isRepeat = [&](const MergeInput& from) {
+        return anyWritten && !from.reader.LineContinues() && from.line == lastWritten;
+    };
     auto write = [&](MergeInput& from) {
-        out.WriteLine(from.line);
-        lastWritten.assign(from.line);
-        anyWritten = true;
+        out.Write(from.line);
+        // The rest of an overlong line follows its first piece; no line is ever dropped as a repeat of it.
+        const bool overlong = from.reader.LineContinues();
+        while (from.reader.LineContinues() && from.reader.Next(from.line)) out.Write(from.line);
+        out.Write("\r\n");
+        if (overlong) {
+            lastWritten.clear();
+            anyWritten = false;
+        } else {
+            lastWritten.assign(from.line);
+            anyWritten = true;
+        }
         from.pending = false;
         if (++result.written % 100 == 0) {
             status.ShowCounts(a.read, b.read, result.written);
@@ -83,16 +95,16 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
         b.Refill();
         if (a.pending && b.pending) {
             // A line with an empty key sorts first, so even lines with three fields or fewer keep the merge moving.
-            if (isRepeat(a.line)) {
+            if (isRepeat(a)) {
                 drop(a);
-            } else if (isRepeat(b.line)) {
+            } else if (isRepeat(b)) {
                 drop(b);
             } else {
                 write(LogKeyBefore(a.key, b.key, order) ? a : b);
             }
         } else if (a.pending || b.pending) {
             MergeInput& only = a.pending ? a : b;
-            if (isRepeat(only.line)) {
+            if (isRepeat(only)) {
                 drop(only);
             } else {
                 write(only);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "base/file_util.h"
 
@@ -16,20 +17,32 @@ std::string LockFilePath(const std::string& pathInFolder, const char* name) {
     return (slash == std::string::npos ? std::string() : pathInFolder.substr(0, slash + 1)) + name;
 }
 
-int OpenLockFile(const std::string& pathInFolder, const char* name) {
-    return ::open(LockFilePath(pathInFolder, name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+// A shared lock needs only a descriptor open for reading, so a station that may not write the lock file (another
+// user's, on a share) still takes it; the exclusive lock needs one open for writing.
+int OpenLockFile(const std::string& pathInFolder, const char* name, FolderLock::Mode mode) {
+    const std::string path = LockFilePath(pathInFolder, name);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0 || mode == FolderLock::Mode::Exclusive) return fd;
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// Leaves a sign that a record was appended without the lock, so the merge knows such a writer may be active.
+void MarkUnlockedAppend(const std::string& pathInFolder) {
+    const int fd =
+        ::open(LockFilePath(pathInFolder, kUnlockedAppendMarkerName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
 
 FolderLock::FolderLock(const std::string& pathInFolder, const char* name, Mode mode)
-    : fd_(OpenLockFile(pathInFolder, name)) {
+    : fd_(OpenLockFile(pathInFolder, name, mode)) {
     if (fd_ >= 0) held_ = Lock(mode, true);
 }
 
 FolderLock FolderLock::TryExclusive(const std::string& pathInFolder, const char* name) {
     FolderLock lock;
-    lock.fd_ = OpenLockFile(pathInFolder, name);
+    lock.fd_ = OpenLockFile(pathInFolder, name, Mode::Exclusive);
     if (lock.fd_ >= 0) lock.held_ = lock.Lock(Mode::Exclusive, false);
     return lock;
 }
@@ -55,18 +68,41 @@ bool FolderLock::Lock(Mode mode, bool wait) {
     }
 }
 
+bool FolderLock::Excludes() const {
+    if (!held_) return false;
+    // A second open file description asks whether it could take the opposite lock: where locks are kept apart
+    // per client or not kept at all (cifs nobrl, NFS nolock), nothing stands in its way.
+    const int probe = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_RDONLY | O_CLOEXEC);
+    if (probe < 0) return true;  // cannot ask: trust the lock
+    struct flock query {};
+    query.l_type = F_WRLCK;
+    query.l_whence = SEEK_SET;
+    const bool conflicts = ::fcntl(probe, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+    ::close(probe);
+    return conflicts;
+}
+
 bool AppendToLog(const std::string& path, const std::string& line) {
-    // Without a lock file (a folder that refuses it) the record is still appended: losing it would be worse.
+    // Without the lock (a lock file that cannot be opened) the record is still appended, since losing it would be
+    // worse, and the merge is told that such a writer exists.
     {
         FolderLock lock(path, kLogLockName, FolderLock::Mode::Shared);
         const std::string existing = ResolvePath(path);  // the log as it is spelled on disk
-        if (FileExists(existing)) return AppendToFile(existing, line);
+        if (FileExists(existing)) {
+            if (!lock.Held()) MarkUnlockedAppend(path);
+            return AppendToFile(existing, line);
+        }
     }
     // The record that creates the log takes the exclusive lock: programs spell the name differently (Log.txt,
     // log.txt), and two of them creating it at once under shared locks would make two files, one of which no
     // merge or report would ever read.
     FolderLock lock(path, kLogLockName, FolderLock::Mode::Exclusive);
+    if (!lock.Held()) MarkUnlockedAppend(path);
     return AppendToFile(path, line);
+}
+
+bool UnlockedAppendsSeen(const std::string& pathInFolder) {
+    return ::access(LockFilePath(pathInFolder, kUnlockedAppendMarkerName).c_str(), F_OK) == 0;
 }
 
 }  // namespace tribolog

@@ -13,13 +13,16 @@ namespace tribolog {
 inline constexpr const char* kLogLockName = ".tribolog-log.lock";
 // The lock a whole log merge holds, so two merges never run in one folder at once.
 inline constexpr const char* kMergeRunLockName = ".tribolog-merge.lock";
+// Left in a log's folder by an append that could not take the lock: a writer the lock does not hold back.
+inline constexpr const char* kUnlockedAppendMarkerName = ".tribolog-unlocked-appends";
 
 class FolderLock {
 public:
     enum class Mode { Shared, Exclusive };
 
     // Locks the file `name` in the folder of `pathInFolder` (a file path; a path ending with "/" is the folder),
-    // waiting for it. Not held when the lock file cannot be made (a read-only folder): callers go on without it.
+    // waiting for it. Not held when the lock file cannot be opened (a read-only folder, another user's lock file
+    // for the exclusive lock): callers decide whether to go on without it.
     FolderLock(const std::string& pathInFolder, const char* name, Mode mode);
     // Tries once, without waiting: Held() is false when another holder has it.
     static FolderLock TryExclusive(const std::string& pathInFolder, const char* name);
@@ -32,6 +35,9 @@ public:
     bool Held() const { return held_; }
     // True when the lock file could not be opened at all (no locking is possible in that folder).
     bool Unavailable() const { return fd_ < 0; }
+    // True when the held lock really keeps a second holder out; false on a mount that grants every lock (cifs with
+    // nobrl, NFS with nolock or local_lock), where it protects nothing.
+    bool Excludes() const;
 
 private:
     FolderLock() = default;
@@ -43,5 +49,7 @@ private:
 // One test record line appended to the log at `path` (any letter case) under the shared lock of its folder; the
 // record that creates the log takes the exclusive lock.
 bool AppendToLog(const std::string& path, const std::string& line);
+// True when a record was once appended in that folder without the lock (kUnlockedAppendMarkerName).
+bool UnlockedAppendsSeen(const std::string& pathInFolder);
 
 }  // namespace tribolog

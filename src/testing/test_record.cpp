@@ -1,5 +1,7 @@
 #include "testing/test_record.h"
 
+#include <cerrno>
+
 #include "base/calendar.h"
 #include "base/file_util.h"
 #include "base/number_format.h"
@@ -49,8 +51,11 @@ std::string FormatTestRecord(const EmployeeRecord& employee, const DateTime& whe
 bool TestLogWriter::WritePending(const std::string& logPath, UserInterface* ui, int attempts) {
     while (!pending_.empty()) {
         const std::string& line = pending_.front();
-        bool written =
-            RetryWithEvents(ui, attempts, kEventRoundsBetweenAttempts, [&] { return AppendToLog(logPath, line); });
+        bool written = RetryWithEvents(ui, attempts, kEventRoundsBetweenAttempts, [&] {
+            if (AppendToLog(logPath, line)) return true;
+            lastError_ = errno;
+            return false;
+        });
         if (!written) return false;
         pending_.pop_front();
     }
@@ -60,7 +65,7 @@ bool TestLogWriter::WritePending(const std::string& logPath, UserInterface* ui, 
 bool TestLogWriter::Append(const std::string& logPath, const std::string& line, UserInterface& ui) {
     pending_.push_back(line + "\r\n");
     if (WritePending(logPath, &ui, kOpenAttempts)) return true;
-    ui.ShowMessageBox(kLogOpenErrorText);
+    ui.ShowMessageBox(lastError_ == ENOSPC ? kLogDiskFullText : kLogOpenErrorText);
     return false;
 }
 

@@ -15,6 +15,7 @@ struct TestResult;
 
 inline constexpr const char* kComFailFields = "ComFail,  *,  *,  *,  *,  *,  *";
 inline constexpr const char* kLogOpenErrorText = " Error opening Log file.  It may be in use. Please try again.";
+inline constexpr const char* kLogDiskFullText = " Error writing Log file.  The disk is full.";
 
 // Megohms in the log: two decimals with at least two digits before the point ("01.25", "100.00"); a negative
 // value is "-1.00" and exactly 0 is "0.00".
@@ -26,8 +27,8 @@ std::string FormatTestRecord(const EmployeeRecord& employee, const DateTime& whe
 class TestLogWriter {
 public:
     // Appends `line` (CR LF added) to the log at `logPath`, after any lines still waiting from earlier failures,
-    // with the open retries. When a line still cannot be written it stays queued, the employee is told, and the
-    // result is false.
+    // with the open retries. When a line still cannot be written it stays queued, the employee is told (that the
+    // disk is full, or that the log may be in use), and the result is false.
     bool Append(const std::string& logPath, const std::string& line, UserInterface& ui);
     // One quiet attempt to write the waiting lines (the window's retry timer); true when none is left.
     bool RetryPending(const std::string& logPath);
@@ -37,6 +38,7 @@ private:
     bool WritePending(const std::string& logPath, UserInterface* ui, int attempts);
 
     std::deque<std::string> pending_;
+    int lastError_ = 0;  // errno of the last failed append
 };
 
 // Formats the record of `result` for `employee` with the clock's time at writing and appends it.

@@ -47,18 +47,27 @@ TEST(FileSafety, RewritesKeepPermissionsAndFollowLinks) {
 
 TEST(FileSafety, StaleTemporariesOfKilledRewritesAreRemoved) {
     test::TempDir dir;
-    dir.Write("Names.txt.tmp0123abcd", "left by a killed rewrite");
-    dir.Write("Names.txt.tmp89abcdef", "being written right now");
-    dir.Write("notes.tmp0123abcd.txt", "not ours");
+    dir.Write("Names.txt.tribolog-0123abcd.tmp", "left by a killed rewrite");
+    dir.Write("Names.txt.tribolog-89abcdef.tmp", "being written right now");
+    // A user's files that only look like temporaries.
+    const char* users[] = {"notes.tmp0123abcd.txt", "UserBackup.tmp20240101", "Names.txt.tmp0123abcd"};
+    for (const char* name : users) dir.Write(name, "not ours");
     const std::time_t hourAgo = std::time(nullptr) - 3600;
-    for (const char* name : {"Names.txt.tmp0123abcd", "notes.tmp0123abcd.txt"}) {
+    std::vector<const char*> aged(std::begin(users), std::end(users));
+    aged.push_back("Names.txt.tribolog-0123abcd.tmp");
+    for (const char* name : aged) {
         const timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, dir.File(name).c_str(), times, 0), 0);
     }
     ASSERT_TRUE(ReplaceFile(dir.File("TRIBOLOG.INI"), "x\r\n"));
-    EXPECT_FALSE(FileExists(dir.File("Names.txt.tmp0123abcd")));
-    EXPECT_TRUE(FileExists(dir.File("Names.txt.tmp89abcdef")));
-    EXPECT_TRUE(FileExists(dir.File("notes.tmp0123abcd.txt")));
+    EXPECT_FALSE(FileExists(dir.File("Names.txt.tribolog-0123abcd.tmp")));
+    EXPECT_TRUE(FileExists(dir.File("Names.txt.tribolog-89abcdef.tmp")));
+    for (const char* name : users) EXPECT_TRUE(FileExists(dir.File(name))) << name;
+
+    // A program that alone rewrites a file removes its temporaries whatever their age.
+    RemoveTemporariesOf(dir.File("Names.txt"));
+    EXPECT_FALSE(FileExists(dir.File("Names.txt.tribolog-89abcdef.tmp")));
+    for (const char* name : users) EXPECT_TRUE(FileExists(dir.File(name))) << name;
 }
 
 std::vector<std::string> Lines(const std::string& path, unsigned long long limit = LineReader::kWholeFile) {

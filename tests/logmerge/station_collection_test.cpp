@@ -9,6 +9,7 @@
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
 #include "support/scripted_user_interface.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
@@ -85,12 +86,45 @@ TEST_F(StationCollectionTest, StationsAreMergedInOrderWithBackupsAndASecondRunMe
 TEST_F(StationCollectionTest, StationMessagesUnlessErrorsAreIgnored) {
     // st1 is empty (unreachable), st2 holds a file but no Log.txt.
     dir.Write("st2/other.txt", "x");
-    Run("/c");
+    EXPECT_FALSE(Run("/c").ok);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{dir.File("st1") +
                                                    " can not be accessed.  Please check the network connections"});
     ui.shown.clear();
-    Run("/i /c");
+    // Under /i an unreachable station is an error the run was asked to ignore: it did its job for the others.
+    dir.Write("st2/Log.txt", Line("S, two", 1, 1, 2004));
+    EXPECT_TRUE(Run("/i /c").ok);
     EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(dir.Read("log.txt"), Line("S, two", 1, 1, 2004));
+}
+
+TEST_F(StationCollectionTest, TheCentralFolderInItsOwnStationListIsSkipped) {
+    dir.Write("NetList.txt", dir.File("st1") + "\r\n" + dir.Path() + "." + "\r\n");
+    dir.Write("log.txt", Line("C, c", 1, 1, 2004));
+    dir.Write("st1/Log.txt", Line("S, one", 1, 2, 2004));
+    EXPECT_TRUE(Run("/c").ok);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{dir.Path() + "." +
+                                                   " is the folder of the central log itself; it is not collected "
+                                                   "as a station."});
+    EXPECT_EQ(dir.Read("log.txt"), Line("C, c", 1, 1, 2004) + Line("S, one", 1, 2, 2004));
+    EXPECT_FALSE(Exists("LogHist.txt"));
+    EXPECT_TRUE(Exists("log.txt"));
+}
+
+// Reports may pass over what they cannot read; the merge carries every byte through: lines longer than the
+// reader's buffer, and a block of NUL bytes with a record right after it.
+TEST_F(StationCollectionTest, OverlongLinesAndNulBlocksGoThroughTheMergeWhole) {
+    const std::string longLine = "Long, L, 1, 01-02-2004, 08:00:00, " + std::string(2u << 20, 'x') + "\r\n";
+    const std::string nulBlock = std::string(2u << 20, '\0') + "Nul, N, 1, 01-03-2004, 08:00:00, after\r\n";
+    const std::string central = Line("C, c", 1, 1, 2004) + longLine + nulBlock + Line("C, c", 1, 4, 2004);
+    dir.Write("log.txt", central);
+    dir.Write("st1/Log.txt", Line("S, one", 1, 5, 2004) + longLine.substr(0, 20) + std::string(3u << 20, 'y'));
+    dir.Write("st2/other.txt", "x");
+    EXPECT_TRUE(Run().ok);
+    const std::string merged = dir.Read("log.txt");
+    EXPECT_EQ(merged.size(), central.size() + Line("S, one", 1, 5, 2004).size() + 20 + (3u << 20) + 2);
+    EXPECT_NE(merged.find(longLine), std::string::npos);
+    EXPECT_NE(merged.find(nulBlock), std::string::npos);
+    EXPECT_NE(merged.find(longLine.substr(0, 20) + std::string(3u << 20, 'y') + "\r\n"), std::string::npos);
 }
 
 TEST_F(StationCollectionTest, WithoutNetListTheDriveRootsAreCollected) {
@@ -199,13 +233,43 @@ TEST_F(StationCollectionTest, WorkingFilesOfAnInterruptedRunAreCollectedFirst) {
 }
 
 // log1.txt is only a copy: a central log that was reset (deleted) stays reset, and the old log never comes back.
+// With no central log there is nothing to keep in log1.txt: it stays as it was.
 TEST_F(StationCollectionTest, AResetCentralLogStaysReset) {
-    dir.Write("log1.txt", Line("A, a", 1, 1, 2004));
+    std::string previous;
+    for (int day = 1; day <= 5; ++day) previous += Line("A, a", 1, day, 2004);
+    dir.Write("log1.txt", previous);
     dir.Write("st1/Log.txt", Line("B, b", 1, 2, 2004));
     dir.Write("st2/other.txt", "x");
     Run();
     EXPECT_EQ(dir.Read("log.txt"), Line("B, b", 1, 2, 2004));
-    EXPECT_EQ(dir.Read("log1.txt"), "");  // the central log as it was before the station: empty
+    EXPECT_EQ(dir.Read("log1.txt"), previous);
+}
+
+// Without room for its copies the merge starts none: it says so and how much it needs, and the next run with room
+// merges as usual.
+TEST_F(StationCollectionTest, AFullDiskIsToldBeforeAnythingIsCopied) {
+    ::mkdir(dir.File("disk").c_str(), 0755);
+    test::SmallDisk disk(dir.File("disk"), 4 << 20);
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system here";
+    options.workDir = dir.File("disk/");
+    dir.Write("disk/NetList.txt", dir.File("st1") + "\r\n");
+    std::string central;
+    for (int i = 0; i < 4000; ++i) central += Line("C, c", 1, 1 + i % 28, 2004, i % 60);
+    dir.Write("disk/log.txt", central);
+    dir.Write("st1/Log.txt", Line("S, one", 1, 2, 2004));
+    disk.Fill(central.size() + central.size() / 2);
+    EXPECT_FALSE(Run().ok);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text.rfind("The disk is full: the log merge needs ", 0), 0u) << ui.shown[0].text;
+    EXPECT_FALSE(Exists("disk/logbak1.txt"));
+    EXPECT_FALSE(Exists("disk/log1.txt"));
+    EXPECT_EQ(dir.Read("st1/Log.txt"), Line("S, one", 1, 2, 2004));
+
+    disk.Free();
+    ui.shown.clear();
+    EXPECT_TRUE(Run().ok);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(dir.Read("disk/log.txt").size(), central.size() + Line("S, one", 1, 2, 2004).size());
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <clocale>
 
+#include "base/file_util.h"
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 #include "testing/reading_evaluation.h"
 #include "testing/testing_fixtures.h"
@@ -105,6 +107,24 @@ TEST_F(TestLogWriterTest, UnwritableRecordIsKeptAndWrittenBeforeTheNext) {
     EXPECT_TRUE(writer.Append(log, "next", ui));
     EXPECT_EQ(dir.Read("share/LOG.TXT"), "kept\r\nnext\r\n");
     EXPECT_EQ(writer.PendingCount(), 0u);
+}
+
+TEST_F(TestLogWriterTest, AFullDiskLeavesTheLogAsItWasAndSaysSo) {
+    ::mkdir(dir.File("disk").c_str(), 0755);
+    test::SmallDisk disk(dir.File("disk"), 256 << 10);
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system here";
+    // The log ends inside a block, so a record half fits in what is left of it.
+    const std::string old = std::string(4000, 'o') + "\r\n";
+    ASSERT_TRUE(AppendToFile(dir.File("disk/Log.txt"), old));
+    disk.Fill(0);
+    const std::string record = "Doe, Jane" + std::string(190, ' ') + "1";
+    EXPECT_FALSE(writer.Append(dir.File("disk/Log.txt"), record, ui));
+    EXPECT_EQ(dir.Read("disk/Log.txt"), old);  // no piece of the record is left for the next one to join
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{" Error writing Log file.  The disk is full."});
+
+    disk.Free();
+    EXPECT_TRUE(writer.Append(dir.File("disk/Log.txt"), "Smith, John", ui));
+    EXPECT_EQ(dir.Read("disk/Log.txt"), old + record + "\r\nSmith, John\r\n");
 }
 
 TEST_F(TestLogWriterTest, RetryTimerWritesWaitingRecords) {
