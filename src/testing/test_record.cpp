@@ -5,6 +5,7 @@
 #include "base/number_format.h"
 #include "base/user_interface.h"
 #include "station/log_lock.h"
+#include "station/test_queue.h"
 #include "testing/reading_evaluation.h"
 
 namespace tribolog {
@@ -52,6 +53,7 @@ bool TestLogWriter::WritePending(const std::string& logPath, UserInterface* ui, 
         bool written =
             RetryWithEvents(ui, attempts, kEventRoundsBetweenAttempts, [&] { return AppendToLog(logPath, line); });
         if (!written) return false;
+        if (queue_) queue_->Add(line);
         pending_.pop_front();
     }
     return true;
