@@ -13,8 +13,10 @@
 
 #include "base/text_codec.h"
 #include "db_test_folder.h"
+#include "employees/employee_file.h"
 #include "station/test_queue.h"
 #include "support/run_program.h"
+#include "support/test_employee.h"
 
 namespace tribolog {
 namespace {
@@ -222,10 +224,36 @@ TEST_F(DbCommands, TheServerRestartedInTheMiddleOfAnImport) {
     EXPECT_EQ(Tests(), kLines);
 }
 
+// The employee file as the station writes it.
+std::string NamesFile(const std::vector<EmployeeRecord>& employees) {
+    std::string text = "# names\r\n# example\r\n";
+    for (const auto& e : employees) text += FormatEmployeeLine(e) + "\r\n";
+    return text;
+}
+
 TEST_F(DbCommands, SyncNamesWritesOneChangeRowForEachFieldThatChanged) {
-    dir.Write("NAMES.TXT", "");
+    EmployeeRecord jane = test::TestEmployee("Doe", "Jane", "ESD-1"), jose = test::TestEmployee("G\xF3mez", "Jos\xE9");
+    dir.Write("NAMES.TXT", NamesFile({jane, jose}));
     RunResult r = RunCli(dir, {"db", "sync-names"});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Changed=28\n");  // two new employees, fourteen fields each
+    EXPECT_EQ(RunCli(dir, {"db", "sync-names"}).out, "Changed=0\n");
+
+    jane.WristMax = 35;
+    jane.CertType = "2";
+    dir.Write("NAMES.TXT", NamesFile({jane}));
+    r = RunCli(dir, {"db", "sync-names"});
+    EXPECT_EQ(r.out, "Changed=16\n");  // two fields of Jane, José's fourteen gone
+    EXPECT_EQ(server.Query("SELECT concat_ws('|', field, old_value, new_value, program, station) FROM "
+                           "tribolog.employee_changes WHERE employee = 'Doe, Jane' AND old_value IS NOT NULL "
+                           "ORDER BY field"),
+              (std::vector<std::string>{"cert_type|1|2|tribolog-cli db sync-names|ST1",
+                                        "wrist_max|010.00|035.00|tribolog-cli db sync-names|ST1"}));
+    EXPECT_EQ(server.Query("SELECT count(*) FROM tribolog.employee_changes WHERE employee = 'G\u00f3mez, Jos\u00e9' "
+                           "AND new_value IS NULL"),
+              std::vector<std::string>{"14"});
+    EXPECT_EQ(server.Query("SELECT employee || '|' || wrist_max FROM tribolog.employees"),
+              std::vector<std::string>{"Doe, Jane|035.00"});
 }
 
 }  // namespace
