@@ -118,6 +118,10 @@ bool SendTestLines(PgConnection& db, const std::string& plant, const std::string
         db.Exec("ROLLBACK");
         return false;
     };
+    // A block of a log (16 MB) stays in memory as a temporary table; the default 8 MB would spill it to disk. The
+    // setting counts only before the session's first temporary table (later it is refused, harmlessly: it stands
+    // outside the transaction).
+    db.Exec("SET temp_buffers = '64MB'");
     if (!(step = db.Exec("BEGIN")).ok) return fail(step);
     step = db.Exec(std::string("CREATE TEMP TABLE incoming_tests ON COMMIT DROP AS SELECT ") + kRowColumns +
                    " FROM tribolog_store.test_records WITH NO DATA");
