@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "base/file_util.h"
 #include "base/text_codec.h"
 #include "db_test_folder.h"
 #include "employees/employee_file.h"
@@ -150,6 +151,18 @@ TEST_F(DbCommands, TestsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack) {
     EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     EXPECT_EQ(Tests(), 40);
     EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=1\nQueued=0\n");
+}
+
+// A sender killed after taking the queue aside leaves DbQueue.sending; the next one sends it with the new queue.
+TEST_F(DbCommands, LinesASenderLeftAsideAreSentByTheNext) {
+    dir.Write(kTestQueueAsideName, RecordLines(5));
+    dir.Write(kTestQueueName, RecordLines(5, 3));  // overlapping: three of the aside lines again, two new
+    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=1\nQueued=10\n");
+    RunResult r = RunCli(dir, {"db", "ship"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Tests(), 8);
+    EXPECT_FALSE(FileExists(dir.File(kTestQueueAsideName)));
+    EXPECT_FALSE(FileExists(dir.File(kTestQueueName)));
 }
 
 TEST_F(DbCommands, NamesWithQuotesSemicolonsAndWindows1252LettersAreStoredAsWritten) {
