@@ -1,7 +1,9 @@
 // judge: one tester reading judged for one employee, as the test window would judge it, with the log line it
 // leaves (and, with --log, appends).
 #include "cli_command.h"
+#include "database/database_settings.h"
 #include "employees/employee_file.h"
+#include "station/test_queue.h"
 #include "testing/reading_evaluation.h"
 #include "testing/test_record.h"
 #include "testing/tester_signal.h"
@@ -60,6 +62,9 @@ int Judge(CliInvocation& inv) {
 
     if (inv.Flag("log")) {
         TestLogWriter writer;
+        // With [database] the record also waits in the folder's queue, for the station's sender or db ship.
+        TestQueue queue(station.config.AppDir);
+        if (LoadDatabaseSettings(station.site, station.config.AppDir).configured) writer.SetQueue(&queue);
         if (!writer.Append(station.config.LogPath, logLine, station.ui)) return kFailed;
     }
     return inv.FailureShown() ? kFailed : kDone;

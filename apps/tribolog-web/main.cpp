@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,10 +22,13 @@
 #include "base/file_util.h"
 #include "base/text_codec.h"
 #include "base/text_util.h"
+#include "database/background_sender.h"
+#include "database/database_settings.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
+#include "station/test_queue.h"
 #include "web/report_runner.h"
 #include "web/station_monitor.h"
 #include "web/web_access.h"
@@ -158,6 +162,16 @@ int main(int argc, char** argv) {
     std::printf("Serving %s://%s%s%s:%d/\n", access.Tls() ? "https" : "http", v6 ? "[" : "", access.address.c_str(),
                 v6 ? "]" : "", bound);
     std::fflush(stdout);
+
+    // With [database] in SITE.INI the folder's queued tests (a station's, while its window is closed) keep being
+    // sent while the view runs.
+    std::unique_ptr<TestQueue> testQueue;
+    std::unique_ptr<BackgroundSender> testSender;
+    if (DatabaseSettings db = LoadDatabaseSettings(station.site, station.config.AppDir);
+        db.configured && db.problem.empty()) {
+        testQueue = std::make_unique<TestQueue>(station.config.AppDir);
+        testSender = std::make_unique<BackgroundSender>(std::move(db), *testQueue);
+    }
 
     std::thread stopper([&] {
         int signal = 0;

@@ -1,8 +1,5 @@
 #include "scheduler/smtp_settings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "base/file_util.h"
@@ -12,12 +9,6 @@
 namespace tribolog {
 
 namespace {
-
-std::string HostName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
-    return name;
-}
 
 // "smtp://user@host:587/path" -> "host"; brackets of an IPv6 address removed.
 std::string UrlHost(const std::string& url) {
@@ -39,26 +30,6 @@ bool UrlHasUserInfo(const std::string& url) {
     start = start == std::string::npos ? 0 : start + 3;
     const size_t end = url.find_first_of("/?#", start);
     return url.substr(start, end == std::string::npos ? std::string::npos : end - start).find('@') != std::string::npos;
-}
-
-bool ReadPasswordFile(const std::string& path, std::string& password, std::string& problem) {
-    struct stat info {};
-    const std::string resolved = ResolvePath(path);
-    if (::stat(resolved.c_str(), &info) != 0) {
-        problem = "the mail password file " + path + " cannot be read";
-        return false;
-    }
-    if (info.st_mode & (S_IRGRP | S_IROTH)) {
-        problem = "the mail password file " + path + " may be read by other users (chmod 600 it)";
-        return false;
-    }
-    std::string contents;
-    if (!ReadWholeFile(resolved, contents)) {
-        problem = "the mail password file " + path + " cannot be read";
-        return false;
-    }
-    password = contents.substr(0, contents.find_first_of("\r\n"));
-    return true;
 }
 
 }  // namespace
@@ -84,7 +55,7 @@ SmtpSettings LoadSmtpSettings(const SiteSettings& site, const std::string& appDi
     } else if (auto file = site.Get("mail", "password_file"); file && !Trim(*file).empty()) {
         std::string path = Trim(*file);
         if (path.front() != '/') path = appDir + path;
-        ReadPasswordFile(path, settings.password, settings.problem);
+        ReadPasswordFile(path, "the mail password file", settings.password, settings.problem);
     }
     return settings;
 }

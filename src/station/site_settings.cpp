@@ -1,5 +1,8 @@
 #include "station/site_settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "base/file_util.h"
 #include "base/text_util.h"
 
@@ -36,6 +39,7 @@ SiteSettings SiteSettings::FromText(const std::string& text) {
         if (line[0] == '[') {
             size_t close = line.find(']');
             if (close != std::string_view::npos) section = std::string(line.substr(1, close - 1));
+            site.sections_.insert(ToUpper(Trim(section)));
             continue;
         }
         size_t equals = line.find('=');
@@ -62,6 +66,36 @@ std::string SiteSettings::SerialDevice(int number) const {
     auto device = Get("serial", "com" + std::to_string(number));
     if (device && !device->empty()) return *device;
     return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+bool SiteSettings::HasSection(const std::string& section) const {
+    return sections_.count(ToUpper(Trim(section))) > 0;
+}
+
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+    return name;
+}
+
+bool ReadPasswordFile(const std::string& path, const std::string& what, std::string& password, std::string& problem) {
+    struct stat info {};
+    const std::string resolved = ResolvePath(path);
+    if (::stat(resolved.c_str(), &info) != 0) {
+        problem = what + " " + path + " cannot be read";
+        return false;
+    }
+    if (info.st_mode & (S_IRGRP | S_IROTH)) {
+        problem = what + " " + path + " may be read by other users (chmod 600 it)";
+        return false;
+    }
+    std::string contents;
+    if (!ReadWholeFile(resolved, contents)) {
+        problem = what + " " + path + " cannot be read";
+        return false;
+    }
+    password = contents.substr(0, contents.find_first_of("\r\n"));
+    return true;
 }
 
 }  // namespace tribolog

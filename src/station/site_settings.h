@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tribolog {
@@ -22,9 +23,19 @@ public:
     std::string GetOr(const std::string& section, const std::string& key, const std::string& fallback) const;
     // Device of serial port `number`: [serial] com<n>=..., else /dev/ttyS<n-1>.
     std::string SerialDevice(int number) const;
+    // Whether the file sets anything in `section`.
+    bool HasSection(const std::string& section) const;
 
 private:
     std::map<std::string, std::string> values_;  // "section.key" upper-cased -> value
+    std::set<std::string> sections_;             // upper-cased
 };
+
+// This computer's host name ("localhost" when it has none).
+std::string HostName();
+
+// The first line of the password file at `path`, refused (false, the reason in `problem`) when other users may
+// read it or it cannot be read. `what` names the file in the reason ("the mail password file").
+bool ReadPasswordFile(const std::string& path, const std::string& what, std::string& password, std::string& problem);
 
 }  // namespace tribolog

@@ -7,6 +7,7 @@
 #include "base/number_format.h"
 #include "base/user_interface.h"
 #include "station/log_lock.h"
+#include "station/test_queue.h"
 #include "testing/reading_evaluation.h"
 
 namespace tribolog {
@@ -57,6 +58,7 @@ bool TestLogWriter::WritePending(const std::string& logPath, UserInterface* ui, 
             return false;
         });
         if (!written) return false;
+        if (queue_) queue_->Add(line);
         pending_.pop_front();
     }
     return true;

@@ -10,6 +10,7 @@
 
 namespace tribolog {
 
+class TestQueue;
 class UserInterface;
 struct TestResult;
 
@@ -33,12 +34,15 @@ public:
     // One quiet attempt to write the waiting lines (the window's retry timer); true when none is left.
     bool RetryPending(const std::string& logPath);
     size_t PendingCount() const { return pending_.size(); }
+    // Every line written to the log is then added to `queue` (the database's), when one is given.
+    void SetQueue(TestQueue* queue) { queue_ = queue; }
 
 private:
     bool WritePending(const std::string& logPath, UserInterface* ui, int attempts);
 
     std::deque<std::string> pending_;
     int lastError_ = 0;  // errno of the last failed append
+    TestQueue* queue_ = nullptr;
 };
 
 // Formats the record of `result` for `employee` with the clock's time at writing and appends it.

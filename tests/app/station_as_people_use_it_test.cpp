@@ -3,6 +3,7 @@
 // pseudo-terminals, and another program changing Names.txt meanwhile. The test only clicks, types and presses
 // keys through Qt's normal delivery, and plugs devices in; it reads back the windows, Log.txt and the printed tag.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -15,9 +16,14 @@
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "database/database_settings.h"
+#include "database/pg_connection.h"
+#include "database/schema_migrations.h"
 #include "employees/employee_file.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
+#include "station/test_queue.h"
+#include "support/pg_server.h"
 #include "support/scripted_user_interface.h"
 #include "support/station_settings_file.h"
 #include "support/temp_dir.h"
@@ -73,7 +79,7 @@ protected:
         std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(30));
         dir.Write("HelpVacation.TXT", "How to mark sick days\r\n");
         dir.Write("SITE.INI", "[serial]\ncom1=" + tester.Device() + "\ncom2=" + reader.Device() +
-                                  "\n[printer]\npdf=" + dir.File("pdf") + "\n");
+                                  "\n[printer]\npdf=" + dir.File("pdf") + "\n" + moreSiteSettings);
 
         program = std::make_unique<StationProgram>(clock, *formats, dir.Path().substr(0, dir.Path().size() - 1));
         ModalAnswers title;
@@ -131,6 +137,7 @@ protected:
     }
 
     test::TempDir dir;
+    std::string moreSiteSettings;  // further SITE.INI sections
     FixedClock clock{{{2004, 1, 15}, {7, 58, 12}}};
     std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
     test::DeviceEmulator tester;
@@ -257,6 +264,46 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsByMouse) {
     Click(Control<QPushButton>(window, "CancelBut"));
     EXPECT_EQ(ShownWindow("SimForm"), nullptr);
     EXPECT_TRUE(MainWindowTakesInput());
+}
+
+// With [database] in SITE.INI a test reaches the database from the station's own sender; while the server is down
+// the next test is logged as ever and waits in the queue until the server is back.
+TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown) {
+    test::PgServer server;
+    ASSERT_EQ(server.Problem(), "");
+    moreSiteSettings = "[database]\nurl=" + server.Url() + "\npassword_file=db.pw\nplant=Plant 1\nstation=ST9\n";
+    dir.Write("db.pw", std::string(test::PgServer::kPassword) + "\n");
+    ::chmod(dir.File("db.pw").c_str(), 0600);
+    {
+        PgConnection db;
+        std::string problem;
+        DatabaseSettings settings = LoadDatabaseSettings(SiteSettings::FromText(moreSiteSettings), dir.Path());
+        ASSERT_TRUE(db.Connect(settings, problem)) << problem;
+        ASSERT_EQ(MigrateSchema(db, problem), 1) << problem;
+    }
+    const auto inDatabase = [&] { return server.Count("SELECT count(*) FROM tribolog.tests WHERE station = 'ST9'"); };
+    StartStation([](StationConfig& c) {
+        c.Simulation = -1;
+        c.NoMonitorFlag = -1;
+    });
+    QWidget* window = Identify("smith, john");
+    ASSERT_NE(window, nullptr);
+    QWidget* simulator = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
+    Click(Control<QPushButton>(simulator, "SimulateBut"));
+    ASSERT_TRUE(WaitForLogLines(1));
+    EXPECT_TRUE(WaitFor([&] { return inDatabase() == 1; }, 20000));
+
+    server.Stop();
+    clock.AdvanceSeconds(60);  // a later test, not the same one again
+    ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
+    Click(Control<QPushButton>(simulator, "SimulateBut"));
+    ASSERT_TRUE(WaitForLogLines(2));
+    EXPECT_EQ(TestQueue(dir.Path()).Count(), 1u);
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(WaitFor([&] { return inDatabase() == 2; }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 0; }, 10000));
+    Click(Control<QPushButton>(window, "CancelBut"));
 }
 
 // A supervisor adds an employee in "Modify Names" (Setup, User Information) and he tests at once.

@@ -23,8 +23,9 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"reports", {"employees"}},
     {"namesmerge", {"employees"}},
     {"logmerge", {"station"}},
-    {"scheduler", {"reports", "logmerge", "namesmerge"}},
-    {"web", {"reports"}},  // the browser view; not part of the core the station links
+    {"database", {"employees", "logmerge"}},  // the plant's tests in PostgreSQL
+    {"scheduler", {"reports", "logmerge", "namesmerge", "database"}},
+    {"web", {"reports", "database"}},  // the browser view; not part of the core the station links
     // A window library sits on its own subsystem and the windows it opens.
     {"station/ui", {"station"}},
     {"employees/ui", {"station/ui", "employees"}},

@@ -8,7 +8,14 @@ src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 cli=$build/bin/tribolog-cli
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pg=/usr/lib/postgresql/15/bin
+db=""
+as_db=()
+cleanup() {
+    if [ -n "$db" ]; then (cd "$db" && "${as_db[@]}" "$pg/pg_ctl" -D "$db/data" -m fast stop >/dev/null 2>&1) || true; fi
+    rm -rf "$work" ${db:+"$db"}
+}
+trap cleanup EXIT
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -27,6 +34,40 @@ make_stations() {
         "$cli" --dir "$work/line1" --as-of "$(date -d "${test%%|*}" +%m/%d/%Y) 08:15:00" \
             judge --employee "${test#*|}" --log "$reading" >/dev/null
     done
+}
+
+# The database jobs need a server: one of this run's own, in a scratch folder, run as nobody when the test runs
+# as root (initdb refuses root), reached through a socket in that folder only.
+start_db() {
+    [ -z "$db" ] || return 0
+    db=$(mktemp -d)
+    chmod 711 "$db"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown nobody:nogroup "$db"
+        as_db=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    # From inside the folder: the server's user may not enter the current directory.
+    (
+        cd "$db"
+        "${as_db[@]}" "$pg/initdb" -D "$db/data" -U tribolog --auth=trust -E UTF8 --locale=C --no-sync >/dev/null
+        "${as_db[@]}" "$pg/pg_ctl" -D "$db/data" -l "$db/server.log" -w \
+            -o "-k $db -c listen_addresses= -c fsync=off" start >/dev/null
+    ) || fail "the scratch database server did not start"
+    "$pg/createdb" -h "$db" -U tribolog tribolog
+}
+# The central folder pointed at the scratch database, its schema made.
+use_db() {
+    start_db
+    printf '[database]\nurl=host=%s dbname=tribolog user=tribolog\nplant=Examples\n' "$db" >>"$work/central/SITE.INI"
+    "$pg/psql" -q -h "$db" -U tribolog -d tribolog \
+        -c "DROP SCHEMA IF EXISTS tribolog, tribolog_store CASCADE" >/dev/null 2>&1
+    "$cli" --dir "$work/central" db init >/dev/null || fail "db init"
+    "$cli" --dir "$work/central" merge-logs >/dev/null
+}
+check_db() {
+    local what=$1 count
+    count=$("$pg/psql" -h "$db" -U tribolog -d tribolog -Atc "SELECT count(*) FROM tribolog.tests")
+    [ "$count" = 2 ] || fail "$what: $count tests in the database, not the 2 of the central log"
 }
 
 # Runs one example command line (shell syntax) against the scratch station; prints what it wrote on failure.
@@ -53,10 +94,11 @@ check_merged() {
 }
 
 # systemd: the ExecStart lines, with the unit file's %% and $$ turned back into % and $.
-for unit in merge-names merge-logs weekly-report; do
+for unit in merge-names merge-logs weekly-report db-ship db-import; do
     make_stations
+    [[ $unit != db-* ]] || use_db
     file=$src/data/examples/systemd/tribolog-$unit.service
-    [ -f "${file%.service}.timer" ] || fail "tribolog-$unit.timer is missing"
+    [ "$unit" = db-import ] || [ -f "${file%.service}.timer" ] || fail "tribolog-$unit.timer is missing"
     command=$(sed -n 's/^ExecStart=//p' "$file")
     # systemd would put its own values in place of a lone % (%m is the machine ID) or $ (a variable).
     rest=${command//%%/}
@@ -70,6 +112,7 @@ for unit in merge-names merge-logs weekly-report; do
     case $unit in
         merge-logs) check_merged "tribolog-$unit.service" ;;
         weekly-report) check_week "tribolog-$unit.service" ;;
+        db-*) check_db "tribolog-$unit.service" ;;
     esac
 done
 
@@ -81,11 +124,13 @@ while read -r -a fields; do
     [[ $rest != *%* ]] || fail "crontab: a lone % in: $command"
     command=${command//\\%/%}
     make_stations
+    [[ $command != *" db "* ]] || use_db
     [[ $command != *report* ]] || run_example "merge before the report" "$cli --dir $work/central merge-logs"
     run_example "crontab: $command" "$command" || continue
     case $command in
         *merge-logs*) check_merged "crontab merge-logs" ;;
         *report*) check_week "crontab report" ;;
+        *"db ship"*) check_db "crontab db ship" ;;
     esac
 done < <(grep -v -e '^#' -e '^ *$' "$src/data/examples/crontab")
 

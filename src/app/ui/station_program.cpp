@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <cstdio>
 
 #include "base/text_util.h"
+#include "database/database_settings.h"
 #include "testing/ui/test_window_launcher.h"
 
 namespace tribolog {
@@ -16,6 +18,8 @@ StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string c
     if (auto pdf = station_.site.Get("printer", "pdf"); pdf && !pdf->empty()) {
         QDir().mkpath(QString::fromStdString(*pdf));
     }
+
+    StartTestSender();
 
     testerPort_ = std::make_unique<QtSerialPort>(station_.site);
     readerPort_ = std::make_unique<QtSerialPort>(station_.site);
@@ -40,6 +44,20 @@ StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string c
     form_->openReaderPort = [this] { readerController_->OpenReaderPort(); };
     ui_.SetParentWindow(form_.get());
     ui_.SetStationConfig(&station_.config);
+    form_->TestWindows()->LogWriter().SetQueue(testQueue_.get());
+}
+
+void StationProgram::StartTestSender() {
+    const std::string appDir = Trim(currentDirectory_) + "/";
+    DatabaseSettings settings = LoadDatabaseSettings(station_.site, appDir);
+    if (!settings.configured) return;
+    // Tests are queued even while the settings are unusable, so none is missing once they are put right.
+    testQueue_ = std::make_unique<TestQueue>(appDir);
+    if (!settings.problem.empty()) {
+        std::fprintf(stderr, "tribolog: tests wait in %s: %s\n", kTestQueueName, settings.problem.c_str());
+        return;
+    }
+    testSender_ = std::make_unique<BackgroundSender>(std::move(settings), *testQueue_);
 }
 
 void StationProgram::Start() {

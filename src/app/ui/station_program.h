@@ -7,8 +7,10 @@
 #include <string>
 
 #include "app/ui/name_form.h"
+#include "database/background_sender.h"
 #include "identification/ui/reader_port_controller.h"
 #include "station/station_context.h"
+#include "station/test_queue.h"
 #include "station/ui/qt_launcher.h"
 #include "station/ui/qt_printer.h"
 #include "station/ui/qt_serial_port.h"
@@ -34,6 +36,8 @@ public:
     ReaderPortController& ReaderController() { return *readerController_; }
 
 private:
+    void StartTestSender();
+
     std::string currentDirectory_;
     QtUserInterface ui_;
     StationContext station_;
@@ -42,6 +46,10 @@ private:
     std::unique_ptr<QtPrinter> printer_;
     QtLauncher launcher_;
     ReportRequest reportRequest_;  // outlives the main window and the report and scheduler windows it owns
+    // With [database] in SITE.INI: the queue every logged test joins, and the thread that sends it. Both outlive
+    // the windows that add to the queue.
+    std::unique_ptr<TestQueue> testQueue_;
+    std::unique_ptr<BackgroundSender> testSender_;
     std::unique_ptr<NameForm> form_;
     std::unique_ptr<ReaderPortController> readerController_;  // ProxComm and Timer1 of the main window
 };

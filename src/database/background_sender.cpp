@@ -1,0 +1,69 @@
+#include "database/background_sender.h"
+
+#include <chrono>
+
+#include "database/pg_connection.h"
+#include "database/test_shipping.h"
+#include "station/test_queue.h"
+
+namespace tribolog {
+
+namespace {
+
+constexpr auto kRetryInterval = std::chrono::seconds(2);
+// Also without a wake-up: lines queued by another program of the folder are sent within this time.
+constexpr auto kSweepInterval = std::chrono::seconds(10);
+
+}  // namespace
+
+BackgroundSender::BackgroundSender(DatabaseSettings settings, TestQueue& queue)
+    : settings_(std::move(settings)), queue_(queue) {
+    queue_.SetWakeUp([this] { WakeUp(); });
+    thread_ = std::thread([this] { Run(); });
+}
+
+BackgroundSender::~BackgroundSender() {
+    queue_.SetWakeUp({});
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void BackgroundSender::WakeUp() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
+std::string BackgroundSender::LastProblem() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return problem_;
+}
+
+void BackgroundSender::Run() {
+    PgConnection db;
+    bool failed = false;
+    while (true) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait_for(lock, failed ? kRetryInterval : kSweepInterval, [this] { return woken_ || stop_; });
+            if (stop_) return;
+            woken_ = false;
+        }
+        std::string problem;
+        SendCount count;
+        bool ok = db.Connected() || db.Connect(settings_, problem);
+        ok = ok && ShipQueue(db, settings_, queue_, false, count, problem);
+        if (!ok) db.Close();  // the next round connects afresh (a restarted server, a failover)
+        failed = !ok;
+        std::lock_guard<std::mutex> lock(mutex_);
+        problem_ = problem;
+    }
+}
+
+}  // namespace tribolog

@@ -1,0 +1,44 @@
+#pragma once
+// The station's sender: a thread of its own that empties the folder's test queue into the database, woken by each
+// new test and retrying every few seconds while the server cannot be reached. Nothing of it runs on the thread
+// that adds the tests, so a test never waits for the database.
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "database/database_settings.h"
+
+namespace tribolog {
+
+class TestQueue;
+
+class BackgroundSender {
+public:
+    // Starts sending what `queue` holds; `queue` must outlive the sender. The queue's wake-up is set to this
+    // sender.
+    BackgroundSender(DatabaseSettings settings, TestQueue& queue);
+    // Stops the thread (a send under way is finished or given up first).
+    ~BackgroundSender();
+    BackgroundSender(const BackgroundSender&) = delete;
+    BackgroundSender& operator=(const BackgroundSender&) = delete;
+
+    void WakeUp();
+    // The reason of the last failed send; empty after a good one.
+    std::string LastProblem() const;
+
+private:
+    void Run();
+
+    DatabaseSettings settings_;
+    TestQueue& queue_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool woken_ = true;  // the first round sends what waited from before the start
+    bool stop_ = false;
+    std::string problem_;
+    std::thread thread_;
+};
+
+}  // namespace tribolog

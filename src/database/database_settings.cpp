@@ -1,0 +1,90 @@
+#include "database/database_settings.h"
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+#include "base/text_util.h"
+
+namespace tribolog {
+
+namespace {
+
+struct ConninfoFree {
+    void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
+};
+
+// Every host of a host list ("a,b") is this machine: a socket folder, localhost or a loopback address.
+bool OnlyLoopback(const std::string& hosts) {
+    if (hosts.empty()) return true;  // libpq's default is the local socket
+    size_t start = 0;
+    while (start <= hosts.size()) {
+        size_t end = hosts.find(',', start);
+        if (end == std::string::npos) end = hosts.size();
+        const std::string host = ToUpper(Trim(hosts.substr(start, end - start)));
+        const bool loopback = host.empty() || host[0] == '/' || host[0] == '@' || host == "LOCALHOST" ||
+                              host == "::1" || StartsWith(host, "127.");
+        if (!loopback) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Checks the URL for a password and for TLS; empty when it may be used.
+std::string UrlProblem(const std::string& url) {
+    char* error = nullptr;
+    std::unique_ptr<PQconninfoOption, ConninfoFree> options(PQconninfoParse(url.c_str(), &error));
+    if (!options) {
+        std::string reason = error ? Trim(error) : "it cannot be read";
+        PQfreemem(error);
+        return "the database address ([database] url= in SITE.INI) is not valid: " + reason;
+    }
+    std::string host, hostaddr, sslmode;
+    for (PQconninfoOption* o = options.get(); o->keyword; ++o) {
+        const std::string keyword = o->keyword;
+        const std::string value = o->val ? o->val : "";
+        if (keyword == "password" && !value.empty()) {
+            return "the database address ([database] url= in SITE.INI) must not hold a password; give it in the "
+                   "file named by password_file=";
+        }
+        if (keyword == "host") host = value;
+        if (keyword == "hostaddr") hostaddr = value;
+        if (keyword == "sslmode") sslmode = value;
+    }
+    if (OnlyLoopback(host) && OnlyLoopback(hostaddr)) return {};
+    if (sslmode == "verify-full" || sslmode == "verify-ca") return {};
+    return "the database server " + (host.empty() ? hostaddr : host) +
+           " is not on this computer, so its address ([database] url= in SITE.INI) must ask for "
+           "sslmode=verify-full (or verify-ca); it asks for " +
+           (sslmode.empty() ? std::string("no certificate check") : "sslmode=" + sslmode);
+}
+
+}  // namespace
+
+DatabaseSettings LoadDatabaseSettings(const SiteSettings& site, const std::string& appDir) {
+    DatabaseSettings settings;
+    settings.configured = site.HasSection("database");
+    if (!settings.configured) {
+        settings.problem = kNoDatabaseSectionText;
+        return settings;
+    }
+    settings.url = Trim(site.GetOr("database", "url", ""));
+    settings.plant = Trim(site.GetOr("database", "plant", ""));
+    settings.station = Trim(site.GetOr("database", "station", ""));
+    if (settings.station.empty()) settings.station = HostName();
+    if (settings.url.empty()) {
+        settings.problem = "[database] in SITE.INI has no url=";
+    } else if (settings.plant.empty()) {
+        settings.problem = "[database] in SITE.INI has no plant=";
+    } else {
+        settings.problem = UrlProblem(settings.url);
+    }
+    if (auto file = site.Get("database", "password_file"); settings.problem.empty() && file && !Trim(*file).empty()) {
+        std::string path = Trim(*file);
+        if (path.front() != '/') path = appDir + path;
+        ReadPasswordFile(path, "the database password file", settings.password, settings.problem);
+    }
+    return settings;
+}
+
+}  // namespace tribolog

@@ -1,0 +1,20 @@
+#pragma once
+// The plant's employee file mirrored into the database: each employee's row brought in line with the file, and
+// one change row for every field that changed (the audit trail of limits, straps, status, certificate, badge).
+// Passwords and attendance stay in the file.
+
+#include <string>
+
+#include "database/database_settings.h"
+#include "station/employee_table.h"
+
+namespace tribolog {
+
+class PgConnection;
+
+// Brings the plant's employees in line with `table`, in one transaction; `program` names who made the change
+// ("tribolog-cli db sync-names"). Returns the number of change rows written, or -1 with the reason in `problem`.
+long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const EmployeeTable& table,
+                   const std::string& program, std::string& problem);
+
+}  // namespace tribolog

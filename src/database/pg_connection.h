@@ -1,0 +1,51 @@
+#pragma once
+// One connection to the PostgreSQL server over libpq. Statements carry their values as parameters, never inside
+// the SQL text; bulk rows go through COPY.
+
+#include <string>
+#include <vector>
+
+#include "database/database_settings.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace tribolog {
+
+// The result of one statement: its rows as text (a NULL reads as empty), or the server's error.
+struct PgResult {
+    bool ok = false;
+    std::string error;
+    std::vector<std::vector<std::string>> rows;
+    long affected = 0;  // rows inserted, updated or deleted
+};
+
+class PgConnection {
+public:
+    PgConnection() = default;
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    // Connects with the settings' URL and password (waiting at most a few seconds for the server); false with
+    // the reason in `problem`, which never holds the password.
+    bool Connect(const DatabaseSettings& settings, std::string& problem);
+    bool Connected() const;
+    void Close();
+
+    // One statement with its parameters as text ($1, $2, ...).
+    PgResult Exec(const std::string& sql, const std::vector<std::string>& params = {});
+    // Several statements without parameters: the program's own schema scripts, never text from outside.
+    PgResult ExecScript(const std::string& sql);
+    // Runs `copySql` (a COPY ... FROM STDIN) and streams `data` (COPY text format) to it.
+    PgResult CopyIn(const std::string& copySql, const std::string& data);
+
+private:
+    PgResult Finish(pg_result* result);
+    pg_conn* conn_ = nullptr;
+};
+
+// `text` as a field of COPY's text format: backslash, tab, line feed and carriage return escaped.
+void AppendCopyField(std::string& row, std::string_view text);
+
+}  // namespace tribolog

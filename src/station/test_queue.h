@@ -1,0 +1,45 @@
+#pragma once
+// The database's queue in the station folder: every test record line appended to the log is also appended here,
+// on disk (fsync) before the append returns, and stays until a sender has it safely in the database. A sender
+// takes the whole queue aside under a lock (a new queue starts with the next test), sends the lines it took
+// aside and only then deletes them; a sender killed halfway leaves them aside, and the next one sends them again,
+// which the database ignores for tests it holds. Without [database] in SITE.INI no queue is kept.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tribolog {
+
+inline constexpr const char* kTestQueueName = "DbQueue.txt";
+inline constexpr const char* kTestQueueAsideName = "DbQueue.sending";
+// Held while a line is added or the queue is taken aside.
+inline constexpr const char* kTestQueueLockName = ".tribolog-dbqueue.lock";
+// Held for a whole send, so two senders of one folder never delete each other's lines.
+inline constexpr const char* kTestQueueSendLockName = ".tribolog-dbsend.lock";
+
+class TestQueue {
+public:
+    // `folder` ends with "/".
+    explicit TestQueue(std::string folder) : folder_(std::move(folder)) {}
+
+    // Adds one record line (with its CR LF) and wakes the sender; false when it could not be put on disk.
+    bool Add(const std::string& line);
+    // Called after each Add, from the thread that added (the sender's wake-up).
+    void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
+
+    // The lines set aside by an earlier sender, or else the queue taken aside now; empty when nothing waits.
+    // Only a holder of the send lock may call it.
+    std::vector<std::string> TakeAside() const;
+    // Deletes the lines taken aside, once they are in the database.
+    void DropAside() const;
+    // Tests waiting: the queue and the lines aside.
+    size_t Count() const;
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    std::function<void()> wakeUp_;
+};
+
+}  // namespace tribolog

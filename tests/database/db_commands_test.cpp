@@ -1,0 +1,273 @@
+// tribolog-cli db ...: run as the built program against the test's own PostgreSQL server, as a cron job or an
+// installer would.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "base/file_util.h"
+#include "base/text_codec.h"
+#include "db_test_folder.h"
+#include "employees/employee_file.h"
+#include "station/test_queue.h"
+#include "support/run_program.h"
+#include "support/test_employee.h"
+
+namespace tribolog {
+namespace {
+
+using test::PgServer;
+using test::RecordLine;
+using test::RecordLines;
+using test::RunCli;
+using test::RunResult;
+using test::TempDir;
+
+// tribolog-cli started without waiting, its output thrown away; returns its pid.
+pid_t StartCli(const TempDir& dir, const std::vector<std::string>& args) {
+    const std::string program = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class DbCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(server.Problem(), "");
+        test::SetUpDatabaseFolder(dir, server);
+        RunResult init = RunCli(dir, {"db", "init"});
+        ASSERT_EQ(init.status, 0) << init.err;
+        ASSERT_EQ(init.out, "SchemaVersion=1\n");
+    }
+    long Tests() const { return server.Count("SELECT count(*) FROM tribolog.tests"); }
+    long DistinctTests() const {
+        return server.Count(
+            "SELECT count(*) FROM (SELECT DISTINCT plant, employee, employee_id, tested_at, wrist_result, left_result, "
+            "right_result, wrist_reading, left_reading, right_reading FROM tribolog.tests) t");
+    }
+
+    PgServer server;
+    TempDir dir;
+};
+
+TEST_F(DbCommands, InitIsRepeatableAndTheReaderRoleSeesOnlyTheViews) {
+    RunResult again = RunCli(dir, {"db", "init"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "SchemaVersion=1\n");
+    EXPECT_EQ(server.Count("SELECT count(*) FROM tribolog_store.schema_version"), 1);
+    dir.Write("LOG.TXT", RecordLines(3));
+    ASSERT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
+    // As the reporting role: the views answer, the tables refuse.
+    EXPECT_EQ(server.Query("SET ROLE tribolog_reader; SELECT count(*) FROM tribolog.tests"),
+              std::vector<std::string>{"3"});
+    EXPECT_EQ(server.Query("SET ROLE tribolog_reader; SELECT count(*) FROM tribolog.employee_changes"),
+              std::vector<std::string>{"0"});
+    EXPECT_TRUE(server.Query("SET ROLE tribolog_reader; SELECT count(*) FROM tribolog_store.test_records").empty());
+    EXPECT_TRUE(server.Query("SET ROLE tribolog_reader; DELETE FROM tribolog.tests RETURNING 1").empty());
+    EXPECT_EQ(Tests(), 3);
+    // The columns the other systems read.
+    auto row = server.Query(
+        "SELECT concat_ws('|', plant, station, employee, employee_id, tested_at, wrist_result, left_result, "
+        "right_result, wrist, left_heel, right_heel) FROM tribolog.tests ORDER BY tested_at LIMIT 1");
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0], "Plant 1|ST1|Doe, Jane|A-0|2004-03-01 00:00:00|Wok|Lok|Rok|1.25|2.50|3.75");
+}
+
+TEST_F(DbCommands, WithoutTheSectionEveryCommandSaysSo) {
+    dir.Write("SITE.INI", "[mail]\nurl=smtp://localhost\n");
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"db", "init"}, {"db", "ship"}, {"db", "import", "x"}, {"db", "sync-names"}, {"db", "status"}}) {
+        RunResult r = RunCli(dir, args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_EQ(r.err, "No [database] section in SITE.INI\n") << args[1];
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(RunCli(dir, {"db", "import"}).status, 2);
+    EXPECT_EQ(RunCli(dir, {"db", "ship", "extra"}).status, 2);
+}
+
+TEST_F(DbCommands, WrongPasswordAndAPasswordFileOthersCanReadAreRefused) {
+    dir.Write("LOG.TXT", RecordLines(2));
+    dir.Write("db.pw", "wrong\n");
+    RunResult r = RunCli(dir, {"db", "ship"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("password authentication failed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(PgServer::kPassword), std::string::npos);
+
+    dir.Write("db.pw", std::string(PgServer::kPassword) + "\n");
+    ::chmod(dir.File("db.pw").c_str(), 0644);
+    r = RunCli(dir, {"db", "ship"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "the database password file " + dir.File("db.pw") + " may be read by other users (chmod 600 it)\n");
+    EXPECT_EQ(Tests(), 0);
+    ::chmod(dir.File("db.pw").c_str(), 0600);
+    EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
+    EXPECT_EQ(Tests(), 2);
+}
+
+TEST_F(DbCommands, TestsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack) {
+    TestQueue queue(dir.Path());
+    const std::string lines = RecordLines(40);
+    server.Stop();
+    for (size_t pos = 0; pos < lines.size(); pos = lines.find('\n', pos) + 1) {
+        ASSERT_TRUE(queue.Add(lines.substr(pos, lines.find('\n', pos) + 1 - pos)));
+    }
+    RunResult down = RunCli(dir, {"db", "ship"});
+    EXPECT_EQ(down.status, 1);
+    EXPECT_NE(down.err.find("the database cannot be reached"), std::string::npos) << down.err;
+    RunResult status = RunCli(dir, {"db", "status"});
+    EXPECT_EQ(status.status, 1);
+    EXPECT_EQ(status.out, "Url=" + server.Url() + "\nSchemaVersion=\nQueued=40\n");
+
+    ASSERT_TRUE(server.Start());
+    // The same tests also in the folder's log: one row each all the same.
+    dir.Write("LOG.TXT", lines);
+    EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
+    EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
+    EXPECT_EQ(Tests(), 40);
+    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=1\nQueued=0\n");
+}
+
+// A sender killed after taking the queue aside leaves DbQueue.sending; the next one sends it with the new queue.
+TEST_F(DbCommands, LinesASenderLeftAsideAreSentByTheNext) {
+    dir.Write(kTestQueueAsideName, RecordLines(5));
+    dir.Write(kTestQueueName, RecordLines(5, 3));  // overlapping: three of the aside lines again, two new
+    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=1\nQueued=10\n");
+    RunResult r = RunCli(dir, {"db", "ship"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Tests(), 8);
+    EXPECT_FALSE(FileExists(dir.File(kTestQueueAsideName)));
+    EXPECT_FALSE(FileExists(dir.File(kTestQueueName)));
+}
+
+TEST_F(DbCommands, NamesWithQuotesSemicolonsAndWindows1252LettersAreStoredAsWritten) {
+    const std::vector<std::string> names = {"O'Brien, Pat", "Robert'); DROP TABLE x; --, Bobby",
+                                            "M\xFCller, Zo\xEB \"Z\"", "Gar\xE7on, \x80uro\\t", "Smith, Jr., Al"};
+    std::string log;
+    for (size_t i = 0; i < names.size(); ++i) {
+        log += RecordLine(names[i], "Q-1;'", "03-15-2004", "08:00:0" + std::to_string(i)) + "\r\n";
+    }
+    log += RecordLine("Lost, Con", "C-1", "03-15-2004", "09:00:00", "ComFail,  *,  *", "*,  *,  *") + "\r\n";
+    dir.Write("old.txt", log);
+    RunResult r = RunCli(dir, {"db", "import", "old.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Imported=6 Skipped=0\n");
+    auto stored = server.Query("SELECT employee || '|' || employee_id FROM tribolog.tests ORDER BY tested_at");
+    ASSERT_EQ(stored.size(), 6u);
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(stored[i], Cp1252ToUtf8(names[i]) + "|Q-1;'");
+    EXPECT_EQ(server.Query("SELECT concat_ws('|', wrist_result, left_result, right_result, wrist_reading, wrist) "
+                           "FROM tribolog.tests WHERE employee_id = 'C-1'"),
+              std::vector<std::string>{"ComFail|*|*|*"});
+    EXPECT_EQ(RunCli(dir, {"db", "import", "old.txt", "old.txt"}).out, "Imported=0 Skipped=12\n");
+}
+
+TEST_F(DbCommands, ImportsAndShipsKilledAtRandomMomentsThenRunAgainHoldEveryTestOnce) {
+    constexpr int kLines = 300000;
+    dir.Write("LogHist.txt", RecordLines(kLines));
+    dir.Write("LOG.TXT", RecordLines(1000, kLines - 500));
+    std::mt19937 random(12345);
+    for (int round = 0; round < 6; ++round) {
+        const bool import = round % 2 == 0;
+        pid_t pid = import ? StartCli(dir, {"db", "import", "LogHist.txt"}) : StartCli(dir, {"db", "ship"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1500));
+        ::kill(pid, SIGKILL);
+        Wait(pid);
+    }
+    RunResult r = RunCli(dir, {"db", "import", "LogHist.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
+    EXPECT_EQ(Tests(), kLines + 500);
+    EXPECT_EQ(DistinctTests(), kLines + 500);
+}
+
+TEST_F(DbCommands, TwoStationsAndTheCentralFolderSendingTheSameTestsAtOnce) {
+    TempDir second, central;
+    test::SetUpDatabaseFolder(second, server, "ST2");
+    test::SetUpDatabaseFolder(central, server, "CENTRAL");
+    const std::string lines = RecordLines(30000);
+    for (const TempDir* folder : {&dir, &second, &central}) folder->Write("LOG.TXT", lines);
+    std::vector<pid_t> senders;
+    for (const TempDir* folder : {&dir, &second, &central}) senders.push_back(StartCli(*folder, {"db", "ship"}));
+    for (pid_t pid : senders) EXPECT_EQ(Wait(pid), 0);
+    EXPECT_EQ(Tests(), 30000);
+    // Another plant's same lines are its own tests.
+    TempDir otherPlant;
+    test::SetUpDatabaseFolder(otherPlant, server, "ST1", "Plant 2");
+    otherPlant.Write("LOG.TXT", RecordLines(10));
+    EXPECT_EQ(RunCli(otherPlant, {"db", "ship"}).status, 0);
+    EXPECT_EQ(Tests(), 30010);
+}
+
+TEST_F(DbCommands, TheServerRestartedInTheMiddleOfAnImport) {
+    constexpr int kLines = 400000;
+    dir.Write("LogHist.txt", RecordLines(kLines));
+    pid_t pid = StartCli(dir, {"db", "import", "LogHist.txt"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    server.Stop();
+    ASSERT_TRUE(server.Start());
+    Wait(pid);  // finished before the restart, or failed with the reason
+    RunResult r = RunCli(dir, {"db", "import", "LogHist.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(DistinctTests(), kLines);
+    EXPECT_EQ(Tests(), kLines);
+}
+
+// The employee file as the station writes it.
+std::string NamesFile(const std::vector<EmployeeRecord>& employees) {
+    std::string text = "# names\r\n# example\r\n";
+    for (const auto& e : employees) text += FormatEmployeeLine(e) + "\r\n";
+    return text;
+}
+
+TEST_F(DbCommands, SyncNamesWritesOneChangeRowForEachFieldThatChanged) {
+    EmployeeRecord jane = test::TestEmployee("Doe", "Jane", "ESD-1"), jose = test::TestEmployee("G\xF3mez", "Jos\xE9");
+    dir.Write("NAMES.TXT", NamesFile({jane, jose}));
+    RunResult r = RunCli(dir, {"db", "sync-names"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Changed=28\n");  // two new employees, fourteen fields each
+    EXPECT_EQ(RunCli(dir, {"db", "sync-names"}).out, "Changed=0\n");
+
+    jane.WristMax = 35;
+    jane.CertType = "2";
+    dir.Write("NAMES.TXT", NamesFile({jane}));
+    r = RunCli(dir, {"db", "sync-names"});
+    EXPECT_EQ(r.out, "Changed=16\n");  // two fields of Jane, José's fourteen gone
+    EXPECT_EQ(server.Query("SELECT concat_ws('|', field, old_value, new_value, program, station) FROM "
+                           "tribolog.employee_changes WHERE employee = 'Doe, Jane' AND old_value IS NOT NULL "
+                           "ORDER BY field"),
+              (std::vector<std::string>{"cert_type|1|2|tribolog-cli db sync-names|ST1",
+                                        "wrist_max|010.00|035.00|tribolog-cli db sync-names|ST1"}));
+    EXPECT_EQ(server.Query("SELECT count(*) FROM tribolog.employee_changes WHERE employee = 'G\u00f3mez, Jos\u00e9' "
+                           "AND new_value IS NULL"),
+              std::vector<std::string>{"14"});
+    EXPECT_EQ(server.Query("SELECT employee || '|' || wrist_max FROM tribolog.employees"),
+              std::vector<std::string>{"Doe, Jane|035.00"});
+}
+
+}  // namespace
+}  // namespace tribolog
