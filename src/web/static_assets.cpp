@@ -7,6 +7,7 @@ namespace {
 const char* const kStyle = R"css(
 :root { --passed: #1e7d32; --failed: #c0392b; --not-tested: #8a6d00; --leave: #3465a4; --expired: #75507b; }
 * { box-sizing: border-box; }
+[hidden] { display: none !important; }
 body { margin: 0; font-family: "DejaVu Sans", Arial, sans-serif; font-size: 15px; color: #222; background: #fff; }
 header { display: flex; flex-wrap: wrap; align-items: center; gap: .4em 2em; padding: .6em 1.2em; background: #24415f; color: #fff; }
 header .brand { font-weight: bold; font-size: 1.1em; }

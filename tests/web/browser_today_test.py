@@ -129,7 +129,7 @@ def main():
                               "k.value = 'daily'; k.dispatchEvent(new Event('change'));")
         shown = driver.execute_script(
             "return Array.from(document.querySelectorAll('form.report-form label[data-reports]'))"
-            ".filter(l => !l.hidden).map(l => l.querySelector('input, select').name);")
+            ".filter(l => l.getClientRects().length > 0).map(l => l.querySelector('input, select').name);")
         assert shown == ["date", "workgroup"], shown
         field = driver.find_element(By.NAME, "date")
         field.send_keys("31/31/2026")
@@ -138,6 +138,7 @@ def main():
         message = driver.find_element(By.CSS_SELECTOR, "p.message").text
         assert "month/day/year" in message, message
         assert not driver.find_elements(By.ID, "report"), "a report was made for a day that is no date"
+        assert not driver.find_element(By.NAME, "month").is_displayed(), "the daily log asks for no month"
         shoot("reports-refused-1366")
 
         # A phone: no page may be wider than the screen; the Today list becomes cards, the chart fits.
