@@ -20,7 +20,7 @@ inline constexpr size_t kMaxHeaderLines = 100;
 inline constexpr int kHeadSeconds = 10;
 // A whole request, body included, and the writing of its answer.
 inline constexpr int kRequestSeconds = 60;
-inline constexpr int kMaxConnectionsPerClient = 10;
+inline constexpr int kMaxConnectionsPerClient = 16;
 inline constexpr int kMaxRequestsPerConnection = 100;
 
 // The open connections of each client address; a connection past the cap is turned away at once.

@@ -12,7 +12,7 @@ namespace {
 
 // Connections wait for a worker in the library's queue; most of a worker's time is spent waiting for a client,
 // so there are many more of them than cores.
-constexpr size_t kWorkers = 32;
+constexpr size_t kWorkers = 64;
 constexpr int kListenBacklog = 128;
 
 // The library's server with each connection served through ServeGuardedConnection.

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "station/passwords.h"
+#include "web/guarded_connection.h"
 #include "web/web_fixture.h"
 
 namespace tribolog::web {
@@ -174,9 +175,9 @@ TEST(WebLoad, SlowClientsAndCrowdsFromOneAddressDoNotHoldUpTheOthers) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Status(plant.port, "/api/today", nullptr, 15), 200) << "request " << i;
 
-    // Eleven connections from one address that send nothing: one more than a client may hold is turned away.
+    // Connections from one address that send nothing: one more than a client may hold is turned away.
     std::vector<int> crowd;
-    for (int i = 0; i < 11; ++i) crowd.push_back(Connect(plant.port, "127.0.0.60"));
+    for (int i = 0; i <= kMaxConnectionsPerClient; ++i) crowd.push_back(Connect(plant.port, "127.0.0.60"));
     int turnedAway = 0;
     for (int fd : crowd) turnedAway += StatusLine(fd, 3000) == "HTTP/1.1 503 Service Unavailable";
     EXPECT_EQ(turnedAway, 1);

@@ -19,6 +19,7 @@
 #include "station/passwords.h"
 #include "web/login_limiter.h"
 #include "web/report_runner.h"
+#include "web/reports_page.h"
 #include "web/station_monitor.h"
 #include "web/web_fixture.h"
 
@@ -266,6 +267,21 @@ TEST(WebServer, AReportDateThatIsNoDateIsRefusedWithTheFormNamed) {
     const std::string form = s.Client()->Get("/reports?kind=daily&date=someday")->body;
     EXPECT_NE(form.find("<label data-reports=\"daily exceptions twice certification\">Day"), std::string::npos);
     EXPECT_NE(form.find("<label data-reports=\"monthly vacation\" hidden>Month"), std::string::npos);
+}
+
+TEST(ReportsPage, ShowsTheStartOfALongReportAndLeavesTheRestToTheDownload) {
+    ReportOutput output;
+    output.made = true;
+    for (int i = 0; output.txt.size() < 3 * kMaxShownReportBytes; ++i)
+        output.txt += "line " + std::to_string(i) + "\r\n";
+    output.csv = "a,b\r\n";
+    ReportForm form;
+    form.kind = "daily";
+    const std::string page = RenderReportsPage(form, EmployeeTable{}, &output, "", "");
+    EXPECT_LT(page.size(), kMaxShownReportBytes + 64 * 1024);
+    EXPECT_NE(page.find("line 0\r\n"), std::string::npos);
+    EXPECT_NE(page.find("download the file for all of it"), std::string::npos);
+    EXPECT_NE(page.find("/reports/download?kind=daily&amp;format=txt"), std::string::npos);
 }
 
 TEST(WebServer, WrongPasswordsFromOneAddressAreRefusedForAWhile) {
