@@ -66,24 +66,32 @@ struct Served {
     // The status line of a request sent byte for byte, so nothing in between tidies its path, from the loopback
     // address `from`.
     std::string Raw(const std::string& request, const char* from = "127.0.0.1") {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        ::inet_pton(AF_INET, from, &local.sin_addr);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int fd = Connect(from);
         std::string answer;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            ::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+        if (fd >= 0 && ::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
             char buffer[256];
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n > 0) answer.assign(buffer, static_cast<size_t>(n));
         }
-        ::close(fd);
+        if (fd >= 0) ::close(fd);
         return answer.substr(0, answer.find("\r\n"));
+    }
+    // A connection from the loopback address `from`; -1 when none.
+    int Connect(const char* from) const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
     }
 
     StationMonitor monitor;
@@ -353,7 +361,8 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
         }
         ASSERT_FALSE(RefusalReason(access));
         Served s(fx, access);
-        auto get = [&](const char* user, const char* password) {
+        // `patience`: the seconds the client waits for each step before it gives up.
+        auto get = [&](const char* user, const char* password, int patience = 30) {
             std::unique_ptr<httplib::ClientImpl> c;
             if (tls) {
                 auto ssl = std::make_unique<httplib::SSLClient>("127.0.0.1", s.port);
@@ -363,6 +372,8 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
                 c = std::make_unique<httplib::ClientImpl>("127.0.0.1", s.port);
             }
             if (user) c->set_basic_auth(user, password);
+            c->set_connection_timeout(patience);
+            c->set_read_timeout(patience);
             auto res = c->Get("/api/today");
             return res ? res->status : -1;
         };
@@ -373,6 +384,12 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
         EXPECT_EQ(get("coordinator", "s3cret"), 200);  // remembered
         EXPECT_EQ(get("coordinator", "s3cre"), 401);
         if (tls) {
+            // Connections from other computers that never begin their handshake hold up nobody else: the request
+            // is answered long before they would be given up on.
+            std::vector<int> silent;
+            for (int i = 0; i < 12; ++i) silent.push_back(s.Connect(("127.0.0." + std::to_string(20 + i)).c_str()));
+            EXPECT_EQ(get("coordinator", "s3cret", 3), 200);
+            for (int fd : silent) ::close(fd);
             httplib::Client plain("127.0.0.1", s.port);
             plain.set_basic_auth("coordinator", "s3cret");
             auto res = plain.Get("/api/today");
