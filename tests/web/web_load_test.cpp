@@ -25,6 +25,14 @@ namespace {
 using test::StartedWeb;
 using test::WebStation;
 
+// Under AddressSanitizer freed memory waits in a quarantine, so the resident size says nothing of what the server
+// keeps; the memory is then not compared.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kMemoryComparable = false;
+#else
+constexpr bool kMemoryComparable = true;
+#endif
+
 // A connection to the server from the loopback address `from` ("127.0.0.7"), -1 when none could be made. Each
 // slow or flooding client comes from an address of its own, as they would on a network.
 int Connect(int port, const std::string& from) {
@@ -63,6 +71,23 @@ std::string StatusLine(int fd, int milliseconds) {
         got.append(buffer, static_cast<size_t>(n));
     }
     return got.substr(0, got.find("\r\n"));
+}
+
+// Everything the server sends on `fd` until it closes the connection, waiting at most `milliseconds` in all.
+std::string Answer(int fd, int milliseconds) {
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+        char buffer[4096];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
 }
 
 // The status of GET `path` from 127.0.0.1; -1 when no answer came before the client gave up after `seconds`.
@@ -144,7 +169,9 @@ TEST(WebLoad, HeaderFloodsAreCutOffBeforeThePasswordAndTheMemoryStaysDown) {
 
     EXPECT_EQ(Status(plant.port, "/api/today"), 401);  // still answering, still asking for the password
     const long after = plant.web->ResidentKib();
-    EXPECT_LT(after, before + 24 * 1024) << before << " KiB before, " << after << " KiB after";
+    if (kMemoryComparable) {
+        EXPECT_LT(after, before + 24 * 1024) << before << " KiB before, " << after << " KiB after";
+    }
 }
 
 TEST(WebLoad, SlowClientsAndCrowdsFromOneAddressDoNotHoldUpTheOthers) {
@@ -197,13 +224,21 @@ TEST(WebLoad, ManyReportsAtOnceWaitInLineOrAreToldToComeBack) {
 
     std::atomic<int> made{0}, later{0}, other{0}, running{20};
     std::vector<std::thread> reports;
+    // Twenty people ask for a report at the same moment, each from a computer of his own.
     for (int i = 0; i < 20; ++i) {
-        reports.emplace_back([&] {
-            httplib::Headers headers;
-            const int status = Status(plant.port, "/reports?kind=daily", &headers);
-            if (status == 200) {
+        reports.emplace_back([&, i] {
+            const int fd = Connect(plant.port, "127.0.0." + std::to_string(100 + i));
+            std::string answer;
+            if (fd >= 0 &&
+                Send(fd, "GET /reports?kind=daily HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")) {
+                answer = Answer(fd, 120000);
+            }
+            if (fd >= 0) ::close(fd);
+            const std::string status = answer.substr(0, answer.find("\r\n"));
+            if (status == "HTTP/1.1 200 OK") {
                 ++made;
-            } else if (status == 503 && headers.count("Retry-After")) {
+            } else if (status == "HTTP/1.1 503 Service Unavailable" &&
+                       answer.find("\r\nRetry-After: ") != std::string::npos) {
                 ++later;
             } else {
                 ++other;
@@ -213,7 +248,9 @@ TEST(WebLoad, ManyReportsAtOnceWaitInLineOrAreToldToComeBack) {
     }
     int todays = 0;
     for (int i = 0; i < 600 && running > 0; ++i, ++todays) {
-        ASSERT_EQ(Status(plant.port, "/api/today"), 200) << "while " << running << " reports were open";
+        const int status = Status(plant.port, "/api/today");
+        EXPECT_EQ(status, 200) << "while " << running << " reports were open";
+        if (status != 200) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (auto& t : reports) t.join();
@@ -221,8 +258,10 @@ TEST(WebLoad, ManyReportsAtOnceWaitInLineOrAreToldToComeBack) {
     EXPECT_EQ(made + later, 20);
     EXPECT_EQ(other, 0);
     const long after = plant.web->ResidentKib();
-    EXPECT_LT(after, before + 64 * 1024) << before << " KiB before, " << after << " KiB after, " << todays
-                                         << " Today answers meanwhile";
+    if (kMemoryComparable) {
+        EXPECT_LT(after, before + 64 * 1024)
+            << before << " KiB before, " << after << " KiB after, " << todays << " Today answers meanwhile";
+    }
 }
 
 }  // namespace
