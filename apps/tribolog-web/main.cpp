@@ -20,11 +20,13 @@
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "base/standard_options.h"
 #include "base/text_codec.h"
 #include "base/text_util.h"
 #include "database/background_sender.h"
 #include "database/database_settings.h"
 #include "station/passwords.h"
+#include "station/program_start.h"
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
@@ -39,16 +41,23 @@ namespace {
 using namespace tribolog;
 using namespace tribolog::web;
 
-constexpr const char* kUsage =
-    "usage: tribolog-web --dir FOLDER [--listen ADDRESS] [--port N]\n"
-    "       tribolog-web --hash-password   (reads the password on standard input)\n"
-    "Serves the Today, Employee, Stations and Reports pages of the station folder, and /api/.\n"
-    "Listens on 127.0.0.1:8080 unless SITE.INI [web] or the options say otherwise; any other address\n"
-    "needs [web] password= (stored form) and certificate= and key= for TLS.\n";
+constexpr FolderOptions kFolderOptions = FolderOptions::Dir;
+
+std::string HelpText() {
+    return "usage: tribolog-web --dir FOLDER [--listen ADDRESS] [--port N]\n"
+           "       tribolog-web --hash-password   (reads the password on standard input)\n"
+           "Serves the Today, Employee, Stations and Reports pages of the station folder, and /api/.\n"
+           "Listens on 127.0.0.1:8080 unless SITE.INI [web] or the options say otherwise; any other address\n"
+           "needs [web] password= (stored form) and certificate= and key= for TLS.\n"
+           "options:\n"
+           "  --listen ADDRESS  listen on ADDRESS instead of SITE.INI's [web] listen=\n"
+           "  --port N          listen on port N (0: any free port, printed on start)\n"
+           "  --hash-password   print the stored form of the password read on standard input\n" +
+           StandardOptionsHelp(kFolderOptions);
+}
 
 int Usage(const std::string& problem) {
-    if (!problem.empty()) std::fprintf(stderr, "tribolog-web: %s\n", problem.c_str());
-    std::fputs(kUsage, stderr);
+    std::fprintf(stderr, "tribolog-web: %s\nTry 'tribolog-web --help'.\n", problem.c_str());
     return 2;
 }
 
@@ -75,24 +84,19 @@ std::string ReadPasswordLine() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::string> dir, listen, port;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+    const StandardOptions standard = ParseStandardOptionsAnywhere(ProgramArguments(argc, argv), kFolderOptions);
+    std::optional<std::string> listen, port;
+    bool hashPassword = false;
+    const std::vector<std::string>& args = standard.rest;
+    for (size_t i = 0; i < args.size() && standard.error.empty(); ++i) {
+        const std::string& a = args[i];
         auto value = [&](std::optional<std::string>& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
             return true;
         };
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--hash-password") {
-            const std::string password = TerminalTextToCp1252(ReadPasswordLine());
-            if (password.empty()) return Usage("an empty password cannot protect anything");
-            std::printf("%s\n", HashPassword(password).c_str());
-            return 0;
-        } else if (a == "--dir") {
-            if (!value(dir)) return Usage("--dir needs a folder");
+        if (a == "--hash-password") {
+            hashPassword = true;
         } else if (a == "--listen") {
             if (!value(listen)) return Usage("--listen needs an address");
         } else if (a == "--port") {
@@ -101,9 +105,17 @@ int main(int argc, char** argv) {
             return Usage("unknown option " + a);
         }
     }
-    if (!dir) return Usage("--dir FOLDER is required");
+    if (standard.error.empty() && !standard.help && !standard.version) {
+        if (hashPassword) {
+            const std::string password = TerminalTextToCp1252(ReadPasswordLine());
+            if (password.empty()) return Usage("an empty password cannot protect anything");
+            std::printf("%s\n", HashPassword(password).c_str());
+            return 0;
+        }
+        if (standard.dir.empty()) return Usage("--dir FOLDER is required");
+    }
     // Relative directories in TRIBOLOG.INI mean what they mean at the station, which runs in its folder.
-    if (::chdir(dir->c_str()) != 0) return Usage("cannot open the folder " + *dir);
+    if (int status = 0; AnswerStandardOptions("tribolog-web", standard, HelpText(), status)) return status;
 
     ConsoleUserInterface ui;
     ui.SetUtf8Output(LocaleUsesUtf8());

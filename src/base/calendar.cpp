@@ -114,7 +114,7 @@ size_t LeadingDigitCount(std::string_view text) {
     return i - start;
 }
 
-std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool dashOnly) {
+std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool dashOnly, bool exact) {
     size_t first = FindDateSeparator(text, dashOnly);
     if (first == std::string_view::npos) return std::nullopt;
     std::string_view monthText = TrimView(text.substr(0, first));
@@ -132,6 +132,12 @@ std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool d
     // Values far outside any calendar cannot make a date (and must not overflow the arithmetic below).
     if (std::fabs(month) > 100000 || std::fabs(day) > 1000000 || std::fabs(year) > 100000) return std::nullopt;
     const int y = YearFromText(static_cast<int>(year), LeadingDigitCount(yearText), currentYear);
+    if (exact &&
+        (!IsNumberText(yearText) || !IsNumberText(monthText) || !IsNumberText(dayText) ||
+         year != LeadingNumber(yearText) || month != LeadingNumber(monthText) || day != LeadingNumber(dayText) ||
+         month < 1 || month > 12 || day < 1 || day > Date::DaysInMonth(y, static_cast<int>(month)))) {
+        return std::nullopt;
+    }
     Date date = Date::WithCarry(y, static_cast<int>(month), static_cast<int>(day));
     if (date.year < 100 || date.year > 9999) return std::nullopt;
     return date;
@@ -163,8 +169,12 @@ std::optional<Date> ParseDateText(std::string_view text, int currentYear) {
             return date;
         }
     }
-    if (auto date = ParseDateOnce(text, currentYear, false)) return date;
-    return ParseDateOnce(text, currentYear, true);
+    if (auto date = ParseDateOnce(text, currentYear, false, false)) return date;
+    return ParseDateOnce(text, currentYear, true, false);
+}
+
+std::optional<Date> ParseExactDateText(std::string_view text, int currentYear) {
+    return ParseDateOnce(text, currentYear, false, true);
 }
 
 }  // namespace tribolog

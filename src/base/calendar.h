@@ -57,6 +57,9 @@ int YearFromText(int value, size_t digits, int currentYear);
 // Month/day/year text to a date with the century rule relative to `currentYear`; nullopt when no date. The one
 // reader of typed and stored dates ("3/15/2004", "03-15-04", "3.15.2004").
 std::optional<Date> ParseDateText(std::string_view text, int currentYear);
+// A date typed where nothing else can be meant (a web form): month/day/year whose month and day stand in the
+// calendar as written, so "31/31/2026" or "2026-12-01" is refused rather than carried into some other day.
+std::optional<Date> ParseExactDateText(std::string_view text, int currentYear);
 inline bool IsDateText(std::string_view text, int currentYear) {
     return ParseDateText(text, currentYear).has_value();
 }

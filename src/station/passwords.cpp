@@ -18,9 +18,10 @@ namespace {
 constexpr std::string_view kPrefix = "$pbkdf2-sha256$";
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
-// Stored values are read from files anyone at the station may edit; a count beyond this would hang the
-// station on every comparison, so such a value is treated as damaged (it never verifies).
-constexpr long kMaxIterations = 10000000;
+// Stored values are read from files anyone at the station may edit, and the web server checks them for every
+// stranger who tries a password: a count beyond ten times the one written here would make each comparison cost
+// seconds, so such a value is treated as damaged (it never verifies).
+constexpr long kMaxIterations = 10L * kPasswordIterations;
 
 std::string ToHex(const unsigned char* bytes, size_t size) {
     static const char digits[] = "0123456789abcdef";

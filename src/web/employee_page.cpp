@@ -52,7 +52,9 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
 
     b += "<table id=\"tests\"><thead><tr><th>Date</th><th>Time</th><th>Wrist</th><th>Left heel</th>"
          "<th>Right heel</th><th>Result</th></tr></thead><tbody>";
-    for (const LoggedTest& t : view.tests) {
+    // Newest first: the latest test is what the coordinator looks for.
+    for (auto it = view.tests.rbegin(); it != view.tests.rend(); ++it) {
+        const LoggedTest& t = *it;
         const bool inOrder = TestInOrder(t, e);
         b += std::string("<tr") + (inOrder ? "" : " class=\"failed\"") + "><td>" +
              Html(formats.ShortDate(Date::FromSerial(t.date))) + "</td><td>" + IsoTime(t.seconds) + "</td>";

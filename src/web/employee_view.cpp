@@ -10,7 +10,7 @@ std::optional<Period> ReadPeriod(const std::string& fromText, const std::string&
                                  std::string& error) {
     Period p{today.AddDays(-(kDefaultPeriodDays - 1)), today};
     if (!Trim(toText).empty()) {
-        auto to = ParseDateText(Trim(toText), today.year);
+        auto to = ParseExactDateText(Trim(toText), today.year);
         if (!to) {
             error = "The end of the period is not a date month/day/year.";
             return std::nullopt;
@@ -19,7 +19,7 @@ std::optional<Period> ReadPeriod(const std::string& fromText, const std::string&
         p.from = p.to.AddDays(-(kDefaultPeriodDays - 1));
     }
     if (!Trim(fromText).empty()) {
-        auto from = ParseDateText(Trim(fromText), today.year);
+        auto from = ParseExactDateText(Trim(fromText), today.year);
         if (!from) {
             error = "The start of the period is not a date month/day/year.";
             return std::nullopt;

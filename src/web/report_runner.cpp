@@ -68,6 +68,10 @@ bool Generate(ReportKind kind, StationContext& station, ReportRequest& request) 
 
 }  // namespace
 
+std::string ShortDateText(const Date& date) {
+    return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" + std::to_string(date.year);
+}
+
 const std::vector<ReportKindInfo>& ReportKinds() {
     using K = ReportKind;
     using E = ReportEntry;
@@ -102,11 +106,13 @@ std::optional<std::string> ReadReportParameters(const std::function<std::optiona
     auto date = [&](const char* name) -> std::optional<Date> {
         const std::string text = Trim(get(name).value_or(""));
         if (text.empty()) return today;
-        return ParseDateText(text, today.year);
+        return ParseExactDateText(text, today.year);
     };
-    if (p.kind->date && !(p.date = date("date"))) return "The date is not a date month/day/year.";
+    const std::string form = " Write it month/day/year, such as " + ShortDateText(today) + ".";
+    if (p.kind->date && !(p.date = date("date"))) return "The day is not a date." + form;
     if (p.kind->range) {
-        if (!(p.from = date("from")) || !(p.to = date("to"))) return "The dates are not dates month/day/year.";
+        if (!(p.from = date("from"))) return "From is not a date." + form;
+        if (!(p.to = date("to"))) return "To is not a date." + form;
     }
     long number = 0;
     if (p.kind->month) {
@@ -144,9 +150,23 @@ std::optional<std::string> ReadReportParameters(const std::function<std::optiona
 ReportRunner::ReportRunner(std::unique_ptr<DateFormats> formats) : formats_(std::move(formats)) {}
 ReportRunner::~ReportRunner() = default;
 
-ReportOutput ReportRunner::Run(const StationConfig& config, const EmployeeTable& table, Clock& clock,
-                               const ReportParameters& p) {
-    std::lock_guard<std::mutex> one(mutex_);
+std::optional<ReportOutput> ReportRunner::Run(const StationConfig& config, const EmployeeTable& table, Clock& clock,
+                                              const ReportParameters& parameters) {
+    if (++inLine_ > kMaxReportsInLine) {
+        --inLine_;
+        return std::nullopt;
+    }
+    std::optional<ReportOutput> out;
+    {
+        std::lock_guard<std::mutex> one(mutex_);
+        out = Make(config, table, clock, parameters);
+    }
+    --inLine_;
+    return out;
+}
+
+ReportOutput ReportRunner::Make(const StationConfig& config, const EmployeeTable& table, Clock& clock,
+                                const ReportParameters& p) {
     DateFormats& formats = *formats_;
     ReportOutput out;
     ScratchFolder scratch;

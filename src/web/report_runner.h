@@ -3,6 +3,7 @@
 // report folders point into a fresh temporary folder, which is removed again once the two files are read. The
 // station's report folder is never touched. Reports are made one at a time.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,9 @@ struct ReportKindInfo {
 const std::vector<ReportKindInfo>& ReportKinds();
 const ReportKindInfo* FindReportKind(const std::string& key);
 
+// "3/15/2004": a date as the web's forms ask for it.
+std::string ShortDateText(const Date& date);
+
 struct ReportParameters {
     const ReportKindInfo* kind = nullptr;
     std::optional<Date> date, from, to;
@@ -61,17 +65,25 @@ struct ReportOutput {
     bool made = false;
 };
 
+// Reports being made or waiting for their turn; one more is refused (the page answers 503 and when to try
+// again), so waiting reports hold at most this many of the server's workers and the other pages keep answering.
+inline constexpr int kMaxReportsInLine = 3;
+
 class ReportRunner {
 public:
     // The runner keeps date formats of its own: it works beside the pages, on another thread.
     explicit ReportRunner(std::unique_ptr<DateFormats> formats);
     ~ReportRunner();
-    ReportOutput Run(const StationConfig& config, const EmployeeTable& table, Clock& clock,
-                     const ReportParameters& parameters);
+    // Waits for the reports before it; nullopt, at once, when kMaxReportsInLine are already in line.
+    std::optional<ReportOutput> Run(const StationConfig& config, const EmployeeTable& table, Clock& clock,
+                                    const ReportParameters& parameters);
 
 private:
+    ReportOutput Make(const StationConfig& config, const EmployeeTable& table, Clock& clock,
+                      const ReportParameters& parameters);
     std::unique_ptr<DateFormats> formats_;
     std::mutex mutex_;
+    std::atomic<int> inLine_{0};
 };
 
 }  // namespace tribolog::web

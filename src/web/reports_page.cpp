@@ -9,10 +9,53 @@
 namespace tribolog::web {
 
 namespace {
-std::string Field(const char* name, const char* label, const std::string& value, const char* hint) {
-    return std::string("<label>") + label + " <input name=\"" + name + "\" value=\"" + Html(value) +
-           "\" size=\"10\"><span class=\"hint\">" + hint + "</span></label>";
+
+// Which form fields a report uses.
+enum class FormField { Date, Range, Month, Year, WorkGroup, Employee };
+
+bool Uses(const ReportKindInfo& k, FormField field) {
+    switch (field) {
+        case FormField::Date:
+            return k.date;
+        case FormField::Range:
+            return k.range;
+        case FormField::Month:
+            return k.month;
+        case FormField::Year:
+            return k.year;
+        case FormField::WorkGroup:
+            return k.workGroup;
+        case FormField::Employee:
+            return k.employee;
+    }
+    return false;
 }
+
+// The label's attributes: the reports that use the field (for the page's script, which shows only those of the
+// chosen report), and hidden when a chosen report does not use it.
+std::string FieldAttributes(FormField field, const std::string& chosen) {
+    std::string keys;
+    bool hidden = false;
+    for (const ReportKindInfo& k : ReportKinds()) {
+        if (Uses(k, field)) keys += (keys.empty() ? "" : " ") + std::string(k.key);
+        if (chosen == k.key) hidden = !Uses(k, field);
+    }
+    return " data-reports=\"" + keys + "\"" + (hidden ? " hidden" : "");
+}
+
+// A page shows the start of a long report, whole lines only; the download has all of it.
+std::string Shown(const std::string& text) {
+    if (text.size() <= kMaxShownReportBytes) return text;
+    const size_t end = text.rfind('\n', kMaxShownReportBytes);
+    return text.substr(0, end == std::string::npos ? kMaxShownReportBytes : end + 1);
+}
+
+std::string Field(FormField field, const std::string& chosen, const char* name, const char* label,
+                  const std::string& value, const char* hint) {
+    return "<label" + FieldAttributes(field, chosen) + ">" + label + " <input name=\"" + name + "\" value=\"" +
+           Html(value) + "\" size=\"10\"><span class=\"hint\">" + hint + "</span></label>";
+}
+
 }  // namespace
 
 std::string ReportForm::Query() const {
@@ -41,13 +84,15 @@ std::string RenderReportsPage(const ReportForm& form, const EmployeeTable& table
              "</option>";
     }
     b += "</select></label>";
-    b += Field("date", "Day", form.date, "daily, exceptions, certification");
-    b += Field("from", "From", form.from, "individual log");
-    b += Field("to", "To", form.to, "individual log");
-    b += Field("month", "Month", form.month, "1-12, monthly and vacation");
-    b += Field("year", "Year", form.year, "attendance");
-    b += Field("workgroup", "Work group", form.workGroup, "empty: all");
-    b += "<label>Employee <select name=\"employee\"><option value=\"\">all</option>";
+    const std::string& k = form.kind;
+    b += Field(FormField::Date, k, "date", "Day", form.date, "month/day/year");
+    b += Field(FormField::Range, k, "from", "From", form.from, "month/day/year");
+    b += Field(FormField::Range, k, "to", "To", form.to, "month/day/year");
+    b += Field(FormField::Month, k, "month", "Month", form.month, "1-12");
+    b += Field(FormField::Year, k, "year", "Year", form.year, "such as 2004");
+    b += Field(FormField::WorkGroup, k, "workgroup", "Work group", form.workGroup, "empty: all");
+    b += "<label" + FieldAttributes(FormField::Employee, k) +
+         ">Employee <select name=\"employee\"><option value=\"\">all</option>";
     std::set<std::string> names;
     for (const EmployeeRecord& e : table.rows) names.insert(e.FullName);
     for (const std::string& n : names) {
@@ -64,8 +109,12 @@ std::string RenderReportsPage(const ReportForm& form, const EmployeeTable& table
         for (const std::string& m : output->messages) b += "<p class=\"notice\">" + Html(m) + "</p>";
         b += "<p class=\"downloads\"><a href=\"/reports/download?" + query + "&amp;format=txt\">Download TXT</a> " +
              "<a href=\"/reports/download?" + query + "&amp;format=csv\">Download CSV</a></p>";
-        b += "<pre class=\"report-text\">" + Html(output->header + output->txt) + "</pre>";
-        b += "<details><summary>CSV</summary><pre class=\"report-csv\">" + Html(output->csv) + "</pre></details>";
+        b += "<pre class=\"report-text\">" + Html(output->header + Shown(output->txt)) + "</pre>";
+        if (output->txt.size() > kMaxShownReportBytes || output->csv.size() > kMaxShownReportBytes) {
+            b += "<p class=\"notice\">The report is longer than a page shows: download the file for all of it.</p>";
+        }
+        b +=
+            "<details><summary>CSV</summary><pre class=\"report-csv\">" + Html(Shown(output->csv)) + "</pre></details>";
         b += "</section>";
     }
     Page page;
@@ -73,6 +122,7 @@ std::string RenderReportsPage(const ReportForm& form, const EmployeeTable& table
     page.company = company;
     page.section = PageSection::Reports;
     page.body = std::move(b);
+    page.scripts.push_back("reports.js");
     return RenderPage(page);
 }
 

@@ -7,8 +7,9 @@ namespace {
 const char* const kStyle = R"css(
 :root { --passed: #1e7d32; --failed: #c0392b; --not-tested: #8a6d00; --leave: #3465a4; --expired: #75507b; }
 * { box-sizing: border-box; }
+[hidden] { display: none !important; }
 body { margin: 0; font-family: "DejaVu Sans", Arial, sans-serif; font-size: 15px; color: #222; background: #fff; }
-header { display: flex; align-items: center; gap: 2em; padding: .6em 1.2em; background: #24415f; color: #fff; }
+header { display: flex; flex-wrap: wrap; align-items: center; gap: .4em 2em; padding: .6em 1.2em; background: #24415f; color: #fff; }
 header .brand { font-weight: bold; font-size: 1.1em; }
 nav a { color: #dbe6f3; text-decoration: none; margin-right: 1.2em; padding: .2em 0; }
 nav a.active { color: #fff; border-bottom: 2px solid #fff; }
@@ -41,7 +42,25 @@ tr.unreachable td { color: var(--failed); }
 .notice { background: #fff4d6; border-left: 4px solid #e0a800; padding: .5em .8em; }
 .message { background: #fdecea; border-left: 4px solid var(--failed); padding: .5em .8em; }
 .note { color: #666; font-size: .85em; }
-figure.chart { margin: 1em 0; overflow-x: auto; }
+figure.chart { margin: 1em 0; }
+figure.chart svg { display: block; width: 100%; max-width: 900px; height: auto; }
+.visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
+  white-space: nowrap; }
+/* Phone width: each person of the Today list is a card of label and value lines; the other tables scroll
+   within the page rather than widening it. */
+@media (max-width: 600px) {
+  main { padding: .6em .6em 1.5em; }
+  .count { min-width: 0; flex: 1 1 40%; }
+  form.filters input { max-width: 12em; }
+  #today thead { display: none; }
+  #today, #today tbody, #today tr, #today td { display: block; width: 100%; }
+  #today tr { border: 1px solid #ccc; border-radius: 6px; margin-bottom: .6em; padding: .3em .2em; }
+  #today td { border: none; padding: .15em .6em; overflow-wrap: anywhere; }
+  #today td[data-label]::before { content: attr(data-label) ": "; color: #666; font-weight: normal; }
+  #today td:first-child { font-weight: bold; }
+  #tests, #stations { display: block; overflow-x: auto; }
+  pre { white-space: pre; }
+}
 pre { background: #f7f7f7; border: 1px solid #ddd; padding: .8em; overflow-x: auto; font-size: 12px; }
 )css";
 
@@ -52,14 +71,33 @@ const char* const kTodayScript = R"js('use strict';
   const table = document.getElementById('today');
   if (!table) return;
   let version = table.dataset.version;
+  const labels = Array.from(table.tHead.rows[0].cells, (th) => th.textContent);
   function cell(tr, text, className) {
     const td = document.createElement('td');
     td.textContent = text;
     if (className) td.className = className;
+    const label = labels[tr.cells.length];
+    if (label && tr.cells.length > 0) td.dataset.label = label;
     tr.appendChild(td);
     return td;
   }
+  // What a screen reader hears: who changed state since the last redraw (a few names, then how many more).
+  function announce(before, data) {
+    const changed = [];
+    for (const e of data.employees) {
+      if (before.get(e.name) !== e.state) changed.push(e.name + ': ' + e.stateLabel);
+    }
+    const region = document.getElementById('today-changes');
+    if (!region || changed.length === 0) return;
+    const shown = changed.slice(0, 5).join('; ');
+    region.textContent = changed.length > 5 ? shown + '; and ' + (changed.length - 5) + ' more' : shown;
+  }
   function render(data) {
+    const before = new Map(Array.from(table.tBodies[0].rows, (tr) => [tr.dataset.name, tr.dataset.state]));
+    // The focus stays on the link of the same person when the rows are drawn anew.
+    const focused = document.activeElement;
+    const focusedRow = focused && table.contains(focused) ? focused.closest('tr') : null;
+    const focusedName = focusedRow ? focusedRow.dataset.name : null;
     for (const [key, value] of Object.entries(data.counts)) {
       const el = document.querySelector('[data-count="' + key + '"]');
       if (el) el.textContent = value;
@@ -88,6 +126,15 @@ const char* const kTodayScript = R"js('use strict';
     }
     table.tBodies[0].replaceChildren(rows);
     table.dataset.version = version;
+    if (focusedName !== null) {
+      for (const tr of table.tBodies[0].rows) {
+        if (tr.dataset.name === focusedName) {
+          tr.querySelector('a').focus({ preventScroll: true });
+          break;
+        }
+      }
+    }
+    announce(before, data);
   }
   async function poll() {
     try {
@@ -112,9 +159,28 @@ const char* const kTodayScript = R"js('use strict';
 })();
 )js";
 
+// Shows on the Reports page only the fields the chosen report uses; a hidden field is also left out of the
+// request, so the address names only what the report asks for.
+const char* const kReportsScript = R"js('use strict';
+(function () {
+  const kind = document.querySelector('form.report-form select[name="kind"]');
+  if (!kind) return;
+  function show() {
+    for (const label of document.querySelectorAll('form.report-form label[data-reports]')) {
+      const used = label.dataset.reports.split(' ').includes(kind.value);
+      label.hidden = !used;
+      for (const field of label.querySelectorAll('input, select')) field.disabled = !used;
+    }
+  }
+  kind.addEventListener('change', show);
+  show();
+})();
+)js";
+
 const StaticAsset kAssets[] = {
     {"text/css; charset=utf-8", kStyle},
     {"text/javascript; charset=utf-8", kTodayScript},
+    {"text/javascript; charset=utf-8", kReportsScript},
 };
 
 }  // namespace
@@ -122,6 +188,7 @@ const StaticAsset kAssets[] = {
 const StaticAsset* FindStaticAsset(const std::string& name) {
     if (name == "style.css") return &kAssets[0];
     if (name == "today.js") return &kAssets[1];
+    if (name == "reports.js") return &kAssets[2];
     return nullptr;
 }
 

@@ -49,12 +49,15 @@ std::string RenderTodayPage(const StationMonitor& monitor, const std::vector<Tod
         const std::string state = TodayStateName(e.state);
         b += "<tr data-name=\"" + Html(r.FullName) + "\" data-state=\"" + state + "\" class=\"state-" + state +
              "\"><td><a href=\"/employee?name=" + UrlParameter(r.FullName) + "\">" + Html(r.FullName) +
-             "</a></td><td>" + Html(r.Id) + "</td><td>" + Html(r.WorkGroup()) + "</td><td class=\"state\">" +
-             TodayStateLabel(e.state) + "</td><td class=\"codes\">" + Html(e.codes) + "</td><td>" +
-             IsoTime(e.lastSeconds) + "</td><td" + (e.certificateExpired ? " class=\"expired\"" : "") + ">" +
-             IsoDate(r.CertExpiration) + "</td></tr>";
+             "</a></td><td data-label=\"ID\">" + Html(r.Id) + "</td><td data-label=\"Work group\">" +
+             Html(r.WorkGroup()) + "</td><td data-label=\"State\" class=\"state\">" + TodayStateLabel(e.state) +
+             "</td><td data-label=\"WLR\" class=\"codes\">" + Html(e.codes) + "</td><td data-label=\"Last test\">" +
+             IsoTime(e.lastSeconds) + "</td><td data-label=\"Certificate expires\"" +
+             (e.certificateExpired ? " class=\"expired\"" : "") + ">" + IsoDate(r.CertExpiration) + "</td></tr>";
     }
     b += "</tbody></table>";
+    // Screen readers hear who changed state when the page redraws the list by itself.
+    b += "<p id=\"today-changes\" class=\"visually-hidden\" role=\"status\" aria-live=\"polite\"></p>";
     b += "<p class=\"note\">Required today and the states follow the rules of the exception report. The page "
          "follows the test log by itself; last checked <span id=\"updated\">now</span>.</p>";
 

@@ -1,73 +1,58 @@
 #include "web/web_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
-#include "station/station_context.h"
-#include "web/api_json.h"
-#include "web/basic_auth.h"
-#include "web/employee_page.h"
-#include "web/page_layout.h"
-#include "web/report_runner.h"
-#include "web/reports_page.h"
-#include "web/static_assets.h"
-#include "web/station_monitor.h"
-#include "web/stations_page.h"
-#include "web/today_page.h"
-#include "web/web_text.h"
+#include "web/guarded_connection.h"
+#include "web/web_routes.h"
 
 namespace tribolog::web {
 
 namespace {
 
-constexpr const char* kHtml = "text/html; charset=utf-8";
-constexpr const char* kJson = "application/json";
+// Connections wait for a worker in the library's queue; most of a worker's time is spent waiting for a client,
+// so there are many more of them than cores.
+constexpr size_t kWorkers = 64;
+constexpr int kListenBacklog = 128;
 
-// A request parameter as the station's Windows-1252 text; empty when absent.
-std::string Param(const httplib::Request& req, const char* name) {
-    return req.has_param(name) ? FromParameter(req.get_param_value(name)) : std::string();
-}
-
-// No route serves a file, but a path that climbs or hides (".." or "." segments, backslashes, NUL) is refused
-// before any routing, so nothing later can mistake it for a name.
-bool PathAllowed(const std::string& path) {
-    if (path.empty() || path[0] != '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
-        return false;
-    size_t start = 1;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string_view segment(path.data() + start, end - start);
-        if (segment == ".." || segment == ".") return false;
-        start = end + 1;
+// The library's server with each connection served through ServeGuardedConnection.
+template <class Base>
+class GuardedServer final : public Base {
+public:
+    template <class... Args>
+    explicit GuardedServer(Args&&... args) : Base(std::forward<Args>(args)...) {
+        this->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+        this->set_keep_alive_timeout(kHeadSeconds);
     }
-    return true;
-}
+    // The library listens with a backlog of 5: a few clients that connect at once would be turned away.
+    void WidenBacklog() { ::listen(this->svr_sock_, kListenBacklog); }
 
-bool WantsJson(const httplib::Request& req) {
-    return req.path.rfind("/api/", 0) == 0;
-}
-
-void Fail(const httplib::Request& req, httplib::Response& res, int status, const std::string& text,
-          const std::string& company) {
-    res.status = status;
-    if (WantsJson(req)) {
-        res.set_content(ErrorJson(text), kJson);
-    } else {
-        res.set_content(RenderMessagePage(status == 404 ? "Not found" : "Cannot show this", text, company), kHtml);
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        SSL_CTX* tls = nullptr;
+        if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
+        ServeGuardedConnection(sock, tls, clients_, [this](httplib::Stream& stream, bool close, bool& closed) {
+            return this->process_request(stream, close, closed, nullptr);
+        });
+        return true;
     }
-}
+    ClientConnections clients_;
+};
 
 }  // namespace
 
 WebServer::WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access)
-    : monitor_(monitor), reports_(reports), access_(access) {
-    auth_ = std::make_unique<BasicAuthenticator>(access.user, access.passwordHash);
+    : access_(access), routes_(std::make_unique<WebRoutes>(monitor, reports, access)) {
     if (access.Tls()) {
-        server_ = std::make_unique<httplib::SSLServer>(access.certificate.c_str(), access.key.c_str());
+        auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(access.certificate.c_str(), access.key.c_str());
+        widenBacklog_ = [server = tls.get()] { server->WidenBacklog(); };
+        server_ = std::move(tls);
     } else {
-        server_ = std::make_unique<httplib::Server>();
+        auto plain = std::make_unique<GuardedServer<httplib::Server>>();
+        widenBacklog_ = [server = plain.get()] { server->WidenBacklog(); };
+        server_ = std::move(plain);
     }
-    Route();
+    routes_->Register(*server_);
 }
 
 WebServer::~WebServer() = default;
@@ -77,8 +62,14 @@ bool WebServer::IsValid() const {
 }
 
 int WebServer::Bind() {
-    if (access_.port == 0) return server_->bind_to_any_port(access_.address);
-    return server_->bind_to_port(access_.address, access_.port) ? access_.port : -1;
+    int port = -1;
+    if (access_.port == 0) {
+        port = server_->bind_to_any_port(access_.address);
+    } else if (server_->bind_to_port(access_.address, access_.port)) {
+        port = access_.port;
+    }
+    if (port >= 0) widenBacklog_();
+    return port;
 }
 
 bool WebServer::Run() {
@@ -87,154 +78,6 @@ bool WebServer::Run() {
 
 void WebServer::Stop() {
     server_->stop();
-}
-
-void WebServer::Route() {
-    httplib::Server& s = *server_;
-    const std::string company = monitor_.Station().config.CompanyName;
-
-    // Names and IDs are personal data: they go only to the password, or to this computer itself.
-    s.set_default_headers({{"Cache-Control", "no-store"},
-                           {"X-Content-Type-Options", "nosniff"},
-                           {"Referrer-Policy", "no-referrer"},
-                           {"X-Frame-Options", "DENY"},
-                           {"Content-Security-Policy",
-                            "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
-                            "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"}});
-    s.set_pre_routing_handler([this, company](const httplib::Request& req, httplib::Response& res) {
-        if (req.method != "GET" && req.method != "HEAD") {
-            res.set_header("Allow", "GET, HEAD");
-            Fail(req, res, 405, "Nothing can be changed here: the pages only read the station's files.", company);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (!PathAllowed(req.path)) {
-            Fail(req, res, 400, "That address is not one of the pages.", company);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (access_.PasswordRequired()) {
-            if (!auth_->Check(req.get_header_value("Authorization"))) {
-                res.set_header("WWW-Authenticate", "Basic realm=\"Tribolog\", charset=\"UTF-8\"");
-                Fail(req, res, 401, "The password of this station's web pages is needed.", company);
-                return httplib::Server::HandlerResponse::Handled;
-            }
-        } else if (!IsLoopbackAddress(req.remote_addr) || !IsLoopbackHost(req.get_header_value("Host"))) {
-            Fail(req, res, 403, "These pages are for this computer only.", company);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    s.set_error_handler([company](const httplib::Request& req, httplib::Response& res) {
-        if (res.status == 404 && res.body.empty()) Fail(req, res, 404, "There is no such page.", company);
-    });
-
-    auto today = [this](const httplib::Request& req, httplib::Response& res, bool json) {
-        const std::string group = Param(req, "workgroup"), name = Param(req, "name");
-        std::lock_guard<std::mutex> lock(monitor_.Mutex());
-        monitor_.Refresh();
-        // The page's script names the version it shows; while nothing changed it gets only that back.
-        if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(monitor_.Version())) {
-            return res.set_content(UnchangedJson(monitor_.Version()), kJson);
-        }
-        const auto entries = TodayEntries(monitor_.Station().employees, monitor_.Tally(), group,
-                                          monitor_.Station().config.IgnoreWorkGroup, name);
-        if (json) {
-            res.set_content(TodayJson(monitor_, entries, group, name), kJson);
-        } else {
-            res.set_content(RenderTodayPage(monitor_, entries, group, name), kHtml);
-        }
-    };
-    s.Get("/", [today](const httplib::Request& req, httplib::Response& res) { today(req, res, false); });
-    s.Get("/api/today", [today](const httplib::Request& req, httplib::Response& res) { today(req, res, true); });
-
-    auto employee = [this, company](const httplib::Request& req, httplib::Response& res, bool json) {
-        std::lock_guard<std::mutex> lock(monitor_.Mutex());
-        monitor_.Refresh();
-        std::string error;
-        const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), monitor_.Tally().Day(), error);
-        if (!period) return Fail(req, res, 400, error, company);
-        const auto view = MakeEmployeeView(monitor_, Param(req, "name"), *period);
-        if (!view) return Fail(req, res, 404, "Nobody of that name is in the employee file.", company);
-        if (json) {
-            res.set_content(EmployeeJson(*view), kJson);
-        } else {
-            res.set_content(RenderEmployeePage(*view, monitor_.Station().formats, company), kHtml);
-        }
-    };
-    s.Get("/employee", [employee](const httplib::Request& req, httplib::Response& res) { employee(req, res, false); });
-    s.Get("/api/employee",
-          [employee](const httplib::Request& req, httplib::Response& res) { employee(req, res, true); });
-
-    auto stations = [this, company](const httplib::Request&, httplib::Response& res, bool json) {
-        std::string appDir;
-        int year = 0;
-        {
-            std::lock_guard<std::mutex> lock(monitor_.Mutex());
-            appDir = monitor_.Station().config.AppDir;
-            year = monitor_.Station().clock.Today().year;
-        }
-        // Station folders may be slow network mounts: looked at without holding up the other pages.
-        bool found = false;
-        const auto list = ReadStationOverview(appDir, year, &found);
-        if (json) {
-            res.set_content(StationsJson(list, found), kJson);
-        } else {
-            std::lock_guard<std::mutex> lock(monitor_.Mutex());
-            res.set_content(RenderStationsPage(list, found, monitor_.Station().formats, company), kHtml);
-        }
-    };
-    s.Get("/stations", [stations](const httplib::Request& req, httplib::Response& res) { stations(req, res, false); });
-    s.Get("/api/stations",
-          [stations](const httplib::Request& req, httplib::Response& res) { stations(req, res, true); });
-
-    // Reports: parameters checked against a copy of the station, the generator run on that copy.
-    auto report = [this, company](const httplib::Request& req, httplib::Response& res, bool download) {
-        ReportForm form{Param(req, "kind"),  Param(req, "date"), Param(req, "from"),      Param(req, "to"),
-                        Param(req, "month"), Param(req, "year"), Param(req, "workgroup"), Param(req, "employee")};
-        StationConfig config;
-        EmployeeTable table;
-        Date reportDay;
-        {
-            std::lock_guard<std::mutex> lock(monitor_.Mutex());
-            monitor_.Refresh();
-            config = monitor_.Station().config;
-            table = monitor_.Station().employees;
-            reportDay = monitor_.Station().clock.Today();
-        }
-        if (!download && form.kind.empty()) {
-            return res.set_content(RenderReportsPage(form, table, nullptr, "", company), kHtml);
-        }
-        ReportParameters parameters;
-        const auto error = ReadReportParameters(
-            [&](const char* name) -> std::optional<std::string> {
-                if (!req.has_param(name)) return std::nullopt;
-                return FromParameter(req.get_param_value(name));
-            },
-            table, reportDay, parameters);
-        if (error) {
-            if (download) return Fail(req, res, 400, *error, company);
-            res.status = 400;
-            return res.set_content(RenderReportsPage(form, table, nullptr, *error, company), kHtml);
-        }
-        const ReportOutput output = reports_.Run(config, table, monitor_.Station().clock, parameters);
-        if (!download) return res.set_content(RenderReportsPage(form, table, &output, "", company), kHtml);
-        const bool csv = req.get_param_value("format") == "csv";
-        const std::string file = std::string(parameters.kind->fileBase) + (csv ? ".CSV" : ".TXT");
-        res.set_header("Content-Disposition", "attachment; filename=\"" + file + "\"");
-        res.set_content(csv ? output.csv : output.txt,
-                        csv ? "text/csv; charset=windows-1252" : "text/plain; charset=windows-1252");
-    };
-    s.Get("/reports", [report](const httplib::Request& req, httplib::Response& res) { report(req, res, false); });
-    s.Get("/reports/download",
-          [report](const httplib::Request& req, httplib::Response& res) { report(req, res, true); });
-
-    s.Get(R"(/static/([a-z]+\.(css|js)))", [](const httplib::Request& req, httplib::Response& res) {
-        const StaticAsset* asset = FindStaticAsset(req.matches[1]);
-        if (!asset) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(asset->body, asset->contentType);
-    });
 }
 
 }  // namespace tribolog::web

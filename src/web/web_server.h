@@ -4,6 +4,7 @@
 // WebAccess: on the loopback address without a password only loopback clients that name this computer; otherwise
 // every request carries the password (HTTP Basic, over TLS off the loopback address).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,7 @@ namespace tribolog::web {
 
 class StationMonitor;
 class ReportRunner;
-class BasicAuthenticator;
+class WebRoutes;
 
 class WebServer {
 public:
@@ -35,12 +36,10 @@ public:
     void Stop();
 
 private:
-    void Route();
-    StationMonitor& monitor_;
-    ReportRunner& reports_;
     WebAccess access_;
-    std::unique_ptr<BasicAuthenticator> auth_;
+    std::unique_ptr<WebRoutes> routes_;
     std::unique_ptr<httplib::Server> server_;
+    std::function<void()> widenBacklog_;
 };
 
 }  // namespace tribolog::web

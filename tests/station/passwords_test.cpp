@@ -61,6 +61,8 @@ TEST(Passwords, DamagedHashedValuesNeverVerify) {
         "$pbkdf2-sha256$0$" + salt + "$" + hash,
         "$pbkdf2-sha256$-5$" + salt + "$" + hash,
         "$pbkdf2-sha256$99999999999$" + salt + "$" + hash,
+        // A right hash of "secret", but with more iterations than any stored form this system writes may ask for.
+        "$pbkdf2-sha256$2000000$" + salt + "$52cb39fb7058d0e6a021139abb480eae84ecac1e7873ef355c8d4000699d50e5",
         "$pbkdf2-sha256$1e5$" + salt + "$" + hash,
         "$pbkdf2-sha256$100000$$" + hash,
         "$pbkdf2-sha256$100000$" + salt + "$" + hash.substr(0, 62),

@@ -1,5 +1,12 @@
 #include "web/web_fixture.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "station/settings_file.h"
@@ -44,6 +51,69 @@ std::string WebStation::LogLine(const std::string& fullName, const std::string& 
 void WebStation::Log(const std::string& fullName, const std::string& id, const std::string& date,
                      const std::string& time, const std::string& results) {
     AppendToFile(LogPath(), LogLine(fullName, id, date, time, results));
+}
+
+StartedWeb::StartedWeb(const std::vector<std::string>& args, const std::string& input, const TempDir& dir) {
+    const std::string program = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-web";
+    dir.Write(".stdin", input);
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::open(dir.File(".stdin").c_str(), O_RDONLY), 0);
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::setenv("LC_ALL", "C", 1);
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    stdout_ = ::fdopen(out[0], "r");
+}
+
+StartedWeb::~StartedWeb() {
+    if (pid > 0) Wait(SIGKILL);
+    if (stdout_) std::fclose(stdout_);
+}
+
+std::string StartedWeb::Line() {
+    char buffer[512];
+    if (!stdout_ || !std::fgets(buffer, sizeof buffer, stdout_)) return "";
+    std::string line = buffer;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
+
+int StartedWeb::Wait(int signal) {
+    if (signal) ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int StartedWeb::ServingPort() {
+    const std::string line = Line();
+    const std::string start = "Serving http://127.0.0.1:";
+    if (line.rfind(start, 0) != 0) return -1;
+    return std::stoi(line.substr(start.size()));
+}
+
+long StartedWeb::ResidentKib() const {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+    }
+    return -1;
 }
 
 }  // namespace tribolog::test

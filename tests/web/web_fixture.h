@@ -2,6 +2,9 @@
 // A station folder for the web tests: Names.txt written from rows added in the test, a test log to append to,
 // settings read from the folder as tribolog-web reads them, and a fixed clock.
 
+#include <sys/types.h>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +35,25 @@ struct WebStation : TestStation {
 
     TempDir dir;
     std::vector<EmployeeRecord> rows;
+};
+
+// tribolog-web started with `args` and `input` on its standard input; its standard output is read line by line.
+// Ended with SIGKILL when the test has not waited for it.
+struct StartedWeb {
+    StartedWeb(const std::vector<std::string>& args, const std::string& input, const TempDir& dir);
+    ~StartedWeb();
+    StartedWeb(const StartedWeb&) = delete;
+    StartedWeb& operator=(const StartedWeb&) = delete;
+    std::string Line();
+    // Sends `signal` (0: none) and returns the exit status, -1 when it did not exit normally.
+    int Wait(int signal);
+    // The port of its "Serving http://127.0.0.1:PORT/" line, -1 when it printed another.
+    int ServingPort();
+    // Its resident memory in KiB (VmRSS), -1 when it cannot be read.
+    long ResidentKib() const;
+
+    pid_t pid = -1;
+    std::FILE* stdout_ = nullptr;
 };
 
 }  // namespace tribolog::test

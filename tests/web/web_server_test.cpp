@@ -17,7 +17,9 @@
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "station/passwords.h"
+#include "web/login_limiter.h"
 #include "web/report_runner.h"
+#include "web/reports_page.h"
 #include "web/station_monitor.h"
 #include "web/web_fixture.h"
 
@@ -61,22 +63,35 @@ struct Served {
         EXPECT_EQ(res->status, 200) << path << " " << res->body;
         return json::parse(res->body);
     }
-    // The status line of a request sent byte for byte, so nothing in between tidies its path.
-    std::string Raw(const std::string& request) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // The status line of a request sent byte for byte, so nothing in between tidies its path, from the loopback
+    // address `from`.
+    std::string Raw(const std::string& request, const char* from = "127.0.0.1") {
+        const int fd = Connect(from);
         std::string answer;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            ::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+        if (fd >= 0 && ::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
             char buffer[256];
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n > 0) answer.assign(buffer, static_cast<size_t>(n));
         }
-        ::close(fd);
+        if (fd >= 0) ::close(fd);
         return answer.substr(0, answer.find("\r\n"));
+    }
+    // A connection from the loopback address `from`; -1 when none.
+    int Connect(const char* from) const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
     }
 
     StationMonitor monitor;
@@ -226,6 +241,88 @@ TEST(WebServer, ReportsComeFromTheGeneratorsAndLeaveNoFiles) {
     ::unsetenv("TMPDIR");
 }
 
+TEST(WebServer, AReportDateThatIsNoDateIsRefusedWithTheFormNamed) {
+    WebStation fx;
+    Station(fx);
+    Served s(fx);
+    // Days that do not exist, and forms other than month/day/year, are not carried into some other day.
+    for (const char* date :
+         {"31/31/2026", "2026-12-01", "2/30/2004", "13/1/2004", "3/15/2004x", "3/0/2004", "1.5/2/2004"}) {
+        SCOPED_TRACE(date);
+        for (const char* kind : {"daily", "exceptions", "certification"}) {
+            auto page = s.Client()->Get(std::string("/reports?kind=") + kind + "&date=" + std::string(date));
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->status, 400) << kind;
+            EXPECT_NE(page->body.find("Write it month/day/year, such as 3/15/2004."), std::string::npos) << kind;
+            EXPECT_EQ(page->body.find("id=\"report\""), std::string::npos) << kind;
+        }
+        auto range = s.Client()->Get(std::string("/reports/download?kind=individual&from=3/1/2004&format=txt&to=") +
+                                     std::string(date));
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->status, 400);
+        EXPECT_NE(range->body.find("To is not a date."), std::string::npos) << range->body;
+        auto period = s.Client()->Get(std::string("/api/employee?name=Doe,%20Jane&from=") + std::string(date));
+        ASSERT_TRUE(period);
+        EXPECT_EQ(period->status, 400);
+    }
+    for (const char* date : {"3/15/2004", "03/15/04", "2/29/2004"}) {
+        auto page = s.Client()->Get(std::string("/reports?kind=daily&date=") + date);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200) << date;
+        EXPECT_NE(page->body.find("id=\"report\""), std::string::npos) << date;
+    }
+    // The form shows the fields of the chosen report only.
+    const std::string form = s.Client()->Get("/reports?kind=daily&date=someday")->body;
+    EXPECT_NE(form.find("<label data-reports=\"daily exceptions twice certification\">Day"), std::string::npos);
+    EXPECT_NE(form.find("<label data-reports=\"monthly vacation\" hidden>Month"), std::string::npos);
+}
+
+TEST(ReportsPage, ShowsTheStartOfALongReportAndLeavesTheRestToTheDownload) {
+    ReportOutput output;
+    output.made = true;
+    for (int i = 0; output.txt.size() < 3 * kMaxShownReportBytes; ++i)
+        output.txt += "line " + std::to_string(i) + "\r\n";
+    output.csv = "a,b\r\n";
+    ReportForm form;
+    form.kind = "daily";
+    const std::string page = RenderReportsPage(form, EmployeeTable{}, &output, "", "");
+    EXPECT_LT(page.size(), kMaxShownReportBytes + 64 * 1024);
+    EXPECT_NE(page.find("line 0\r\n"), std::string::npos);
+    EXPECT_NE(page.find("download the file for all of it"), std::string::npos);
+    EXPECT_NE(page.find("/reports/download?kind=daily&amp;format=txt"), std::string::npos);
+}
+
+TEST(WebServer, WrongPasswordsFromOneAddressAreRefusedForAWhile) {
+    WebStation fx;
+    Station(fx);
+    WebAccess access;
+    access.user = "coordinator";
+    access.passwordHash = HashPassword("s3cret");
+    Served s(fx, access);
+    auto get = [&](const char* credentials, const char* from) {
+        return s.Raw(std::string("GET /api/today HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Basic ") + credentials +
+                         "\r\n\r\n",
+                     from);
+    };
+    const char* right = "Y29vcmRpbmF0b3I6czNjcmV0";  // coordinator:s3cret
+    const char* wrong = "Y29vcmRpbmF0b3I6d3Jvbmc=";  // coordinator:wrong
+    EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 200 OK");
+    for (int i = 0; i < kMaxFailedLogins; ++i) EXPECT_EQ(get(wrong, "127.0.0.2"), "HTTP/1.1 401 Unauthorized") << i;
+    EXPECT_EQ(get(wrong, "127.0.0.2"), "HTTP/1.1 429 Too Many Requests");
+    EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 429 Too Many Requests");  // not even the right one, for now
+    EXPECT_EQ(get(right, "127.0.0.3"), "HTTP/1.1 200 OK");                 // another computer is not held up
+
+    LoginLimiter limiter;
+    const auto start = LoginLimiter::Clock::now();
+    for (int i = 0; i < kMaxFailedLogins; ++i) limiter.Failed("192.0.2.1", start);
+    EXPECT_GT(limiter.BlockedFor("192.0.2.1", start), 0);
+    EXPECT_EQ(limiter.BlockedFor("192.0.2.1", start + std::chrono::seconds(kLoginWindowSeconds)), 0);
+    for (int i = 0; i < kMaxFailedLogins - 1; ++i) limiter.Failed("192.0.2.2", start);
+    limiter.Succeeded("192.0.2.2");
+    limiter.Failed("192.0.2.2", start);
+    EXPECT_EQ(limiter.BlockedFor("192.0.2.2", start), 0);  // a right password starts the count again
+}
+
 TEST(WebServer, RefusesWritesClimbingPathsAndStrangers) {
     WebStation fx;
     Station(fx);
@@ -264,7 +361,8 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
         }
         ASSERT_FALSE(RefusalReason(access));
         Served s(fx, access);
-        auto get = [&](const char* user, const char* password) {
+        // `patience`: the seconds the client waits for each step before it gives up.
+        auto get = [&](const char* user, const char* password, int patience = 30) {
             std::unique_ptr<httplib::ClientImpl> c;
             if (tls) {
                 auto ssl = std::make_unique<httplib::SSLClient>("127.0.0.1", s.port);
@@ -274,6 +372,8 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
                 c = std::make_unique<httplib::ClientImpl>("127.0.0.1", s.port);
             }
             if (user) c->set_basic_auth(user, password);
+            c->set_connection_timeout(patience);
+            c->set_read_timeout(patience);
             auto res = c->Get("/api/today");
             return res ? res->status : -1;
         };
@@ -284,6 +384,12 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
         EXPECT_EQ(get("coordinator", "s3cret"), 200);  // remembered
         EXPECT_EQ(get("coordinator", "s3cre"), 401);
         if (tls) {
+            // Connections from other computers that never begin their handshake hold up nobody else: the request
+            // is answered long before they would be given up on.
+            std::vector<int> silent;
+            for (int i = 0; i < 12; ++i) silent.push_back(s.Connect(("127.0.0." + std::to_string(20 + i)).c_str()));
+            EXPECT_EQ(get("coordinator", "s3cret", 3), 200);
+            for (int fd : silent) ::close(fd);
             httplib::Client plain("127.0.0.1", s.port);
             plain.set_basic_auth("coordinator", "s3cret");
             auto res = plain.Get("/api/today");

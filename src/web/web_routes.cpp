@@ -1,0 +1,261 @@
+#include "web/web_routes.h"
+
+#include "station/station_context.h"
+#include "web/api_json.h"
+#include "web/basic_auth.h"
+#include "web/employee_page.h"
+#include "web/page_layout.h"
+#include "web/report_runner.h"
+#include "web/reports_page.h"
+#include "web/static_assets.h"
+#include "web/station_monitor.h"
+#include "web/stations_page.h"
+#include "web/today_page.h"
+#include "web/web_text.h"
+
+namespace tribolog::web {
+
+namespace {
+
+using httplib::Request;
+using httplib::Response;
+
+constexpr const char* kHtml = "text/html; charset=utf-8";
+constexpr const char* kJson = "application/json";
+constexpr int kReportRetrySeconds = 10;
+
+// A request parameter as the station's Windows-1252 text; empty when absent.
+std::string Param(const Request& req, const char* name) {
+    return req.has_param(name) ? FromParameter(req.get_param_value(name)) : std::string();
+}
+
+// No route serves a file, but a path that climbs or hides (".." or "." segments, backslashes, NUL) is refused
+// before any routing, so nothing later can mistake it for a name.
+bool PathAllowed(const std::string& path) {
+    if (path.empty() || path[0] != '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
+        return false;
+    size_t start = 1;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view segment(path.data() + start, end - start);
+        if (segment == ".." || segment == ".") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool WantsJson(const Request& req) {
+    return req.path.rfind("/api/", 0) == 0;
+}
+
+}  // namespace
+
+WebRoutes::WebRoutes(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access)
+    : monitor_(monitor),
+      reports_(reports),
+      access_(access),
+      auth_(std::make_unique<BasicAuthenticator>(access.user, access.passwordHash)),
+      company_(monitor.Station().config.CompanyName) {}
+
+WebRoutes::~WebRoutes() = default;
+
+void WebRoutes::Register(httplib::Server& s) {
+    // Names and IDs are personal data: they go only to the password, or to this computer itself.
+    s.set_default_headers({{"Cache-Control", "no-store"},
+                           {"X-Content-Type-Options", "nosniff"},
+                           {"Referrer-Policy", "no-referrer"},
+                           {"X-Frame-Options", "DENY"},
+                           {"Content-Security-Policy",
+                            "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+                            "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"}});
+    s.set_pre_routing_handler([this](const Request& req, Response& res) { return CheckAccess(req, res); });
+    s.set_error_handler([this](const Request& req, Response& res) { NotFound(req, res); });
+    auto route = [this](void (WebRoutes::*handler)(const Request&, Response&)) {
+        return [this, handler](const Request& req, Response& res) { (this->*handler)(req, res); };
+    };
+    s.Get("/", route(&WebRoutes::Today));
+    s.Get("/api/today", route(&WebRoutes::TodayApi));
+    s.Get("/employee", route(&WebRoutes::Employee));
+    s.Get("/api/employee", route(&WebRoutes::EmployeeApi));
+    s.Get("/stations", route(&WebRoutes::Stations));
+    s.Get("/api/stations", route(&WebRoutes::StationsApi));
+    s.Get("/reports", route(&WebRoutes::Reports));
+    s.Get("/reports/download", route(&WebRoutes::ReportDownload));
+    s.Get(R"(/static/([a-z]+\.(css|js)))", route(&WebRoutes::Asset));
+}
+
+void WebRoutes::Fail(const Request& req, Response& res, int status, const std::string& text) const {
+    res.status = status;
+    if (WantsJson(req)) {
+        res.set_content(ErrorJson(text), kJson);
+    } else {
+        res.set_content(RenderMessagePage(status == 404 ? "Not found" : "Cannot show this", text, company_), kHtml);
+    }
+}
+
+httplib::Server::HandlerResponse WebRoutes::CheckAccess(const Request& req, Response& res) {
+    if (req.method != "GET" && req.method != "HEAD") {
+        res.set_header("Allow", "GET, HEAD");
+        Fail(req, res, 405, "Nothing can be changed here: the pages only read the station's files.");
+        return httplib::Server::HandlerResponse::Handled;
+    }
+    if (!PathAllowed(req.path)) {
+        Fail(req, res, 400, "That address is not one of the pages.");
+        return httplib::Server::HandlerResponse::Handled;
+    }
+    if (access_.PasswordRequired()) {
+        // A client that got the password wrong a few times waits before it may try again.
+        if (const long wait = logins_.BlockedFor(req.remote_addr); wait > 0) {
+            res.set_header("Retry-After", std::to_string(wait));
+            Fail(req, res, 429, "Too many wrong passwords from this computer; try again in a few minutes.");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        const std::string authorization = req.get_header_value("Authorization");
+        if (!auth_->Check(authorization)) {
+            if (!authorization.empty()) logins_.Failed(req.remote_addr);
+            res.set_header("WWW-Authenticate", "Basic realm=\"Tribolog\", charset=\"UTF-8\"");
+            Fail(req, res, 401, "The password of this station's web pages is needed.");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        logins_.Succeeded(req.remote_addr);
+    } else if (!IsLoopbackAddress(req.remote_addr) || !IsLoopbackHost(req.get_header_value("Host"))) {
+        Fail(req, res, 403, "These pages are for this computer only.");
+        return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+}
+
+void WebRoutes::NotFound(const Request& req, Response& res) {
+    if (res.status == 404 && res.body.empty()) Fail(req, res, 404, "There is no such page.");
+}
+
+void WebRoutes::Today(const Request& req, Response& res) {
+    AnswerToday(req, res, false);
+}
+void WebRoutes::TodayApi(const Request& req, Response& res) {
+    AnswerToday(req, res, true);
+}
+void WebRoutes::Employee(const Request& req, Response& res) {
+    AnswerEmployee(req, res, false);
+}
+void WebRoutes::EmployeeApi(const Request& req, Response& res) {
+    AnswerEmployee(req, res, true);
+}
+void WebRoutes::Stations(const Request&, Response& res) {
+    AnswerStations(res, false);
+}
+void WebRoutes::StationsApi(const Request&, Response& res) {
+    AnswerStations(res, true);
+}
+void WebRoutes::Reports(const Request& req, Response& res) {
+    AnswerReport(req, res, false);
+}
+void WebRoutes::ReportDownload(const Request& req, Response& res) {
+    AnswerReport(req, res, true);
+}
+
+void WebRoutes::Asset(const Request& req, Response& res) {
+    const StaticAsset* asset = FindStaticAsset(req.matches[1]);
+    if (!asset) {
+        res.status = 404;
+        return;
+    }
+    res.set_content(asset->body, asset->contentType);
+}
+
+void WebRoutes::AnswerToday(const Request& req, Response& res, bool json) {
+    const std::string group = Param(req, "workgroup"), name = Param(req, "name");
+    std::lock_guard<std::mutex> lock(monitor_.Mutex());
+    monitor_.Refresh();
+    // The page's script names the version it shows; while nothing changed it gets only that back.
+    if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(monitor_.Version())) {
+        return res.set_content(UnchangedJson(monitor_.Version()), kJson);
+    }
+    const auto entries = TodayEntries(monitor_.Station().employees, monitor_.Tally(), group,
+                                      monitor_.Station().config.IgnoreWorkGroup, name);
+    if (json) {
+        res.set_content(TodayJson(monitor_, entries, group, name), kJson);
+    } else {
+        res.set_content(RenderTodayPage(monitor_, entries, group, name), kHtml);
+    }
+}
+
+void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
+    std::lock_guard<std::mutex> lock(monitor_.Mutex());
+    monitor_.Refresh();
+    std::string error;
+    const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), monitor_.Tally().Day(), error);
+    if (!period) return Fail(req, res, 400, error);
+    const auto view = MakeEmployeeView(monitor_, Param(req, "name"), *period);
+    if (!view) return Fail(req, res, 404, "Nobody of that name is in the employee file.");
+    if (json) {
+        res.set_content(EmployeeJson(*view), kJson);
+    } else {
+        res.set_content(RenderEmployeePage(*view, monitor_.Station().formats, company_), kHtml);
+    }
+}
+
+void WebRoutes::AnswerStations(Response& res, bool json) {
+    std::string appDir;
+    int year = 0;
+    {
+        std::lock_guard<std::mutex> lock(monitor_.Mutex());
+        appDir = monitor_.Station().config.AppDir;
+        year = monitor_.Station().clock.Today().year;
+    }
+    // Station folders may be slow network mounts: looked at without holding up the other pages.
+    bool found = false;
+    const auto list = ReadStationOverview(appDir, year, &found);
+    if (json) {
+        res.set_content(StationsJson(list, found), kJson);
+    } else {
+        std::lock_guard<std::mutex> lock(monitor_.Mutex());
+        res.set_content(RenderStationsPage(list, found, monitor_.Station().formats, company_), kHtml);
+    }
+}
+
+// Reports: parameters checked against a copy of the station, the generator run on that copy.
+void WebRoutes::AnswerReport(const Request& req, Response& res, bool download) {
+    ReportForm form{Param(req, "kind"),  Param(req, "date"), Param(req, "from"),      Param(req, "to"),
+                    Param(req, "month"), Param(req, "year"), Param(req, "workgroup"), Param(req, "employee")};
+    StationConfig config;
+    EmployeeTable table;
+    Date reportDay;
+    {
+        std::lock_guard<std::mutex> lock(monitor_.Mutex());
+        monitor_.Refresh();
+        config = monitor_.Station().config;
+        table = monitor_.Station().employees;
+        reportDay = monitor_.Station().clock.Today();
+    }
+    if (!download && form.kind.empty()) {
+        return res.set_content(RenderReportsPage(form, table, nullptr, "", company_), kHtml);
+    }
+    ReportParameters parameters;
+    const auto error = ReadReportParameters(
+        [&](const char* name) -> std::optional<std::string> {
+            if (!req.has_param(name)) return std::nullopt;
+            return FromParameter(req.get_param_value(name));
+        },
+        table, reportDay, parameters);
+    if (error) {
+        if (download) return Fail(req, res, 400, *error);
+        res.status = 400;
+        return res.set_content(RenderReportsPage(form, table, nullptr, *error, company_), kHtml);
+    }
+    const std::optional<ReportOutput> made = reports_.Run(config, table, monitor_.Station().clock, parameters);
+    if (!made) {
+        res.set_header("Retry-After", std::to_string(kReportRetrySeconds));
+        return Fail(req, res, 503, "Other reports are being made; try again in a moment.");
+    }
+    const ReportOutput& output = *made;
+    if (!download) return res.set_content(RenderReportsPage(form, table, &output, "", company_), kHtml);
+    const bool csv = req.get_param_value("format") == "csv";
+    const std::string file = std::string(parameters.kind->fileBase) + (csv ? ".CSV" : ".TXT");
+    res.set_header("Content-Disposition", "attachment; filename=\"" + file + "\"");
+    res.set_content(csv ? output.csv : output.txt,
+                    csv ? "text/csv; charset=windows-1252" : "text/plain; charset=windows-1252");
+}
+
+}  // namespace tribolog::web
