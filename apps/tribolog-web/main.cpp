@@ -19,9 +19,11 @@
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "base/standard_options.h"
 #include "base/text_codec.h"
 #include "base/text_util.h"
 #include "station/passwords.h"
+#include "station/program_start.h"
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
@@ -35,12 +37,25 @@ namespace {
 using namespace tribolog;
 using namespace tribolog::web;
 
+constexpr const char* kProgram = "tribolog-web";
 constexpr const char* kUsage =
     "usage: tribolog-web --dir FOLDER [--listen ADDRESS] [--port N]\n"
     "       tribolog-web --hash-password   (reads the password on standard input)\n"
     "Serves the Today, Employee, Stations and Reports pages of the station folder, and /api/.\n"
     "Listens on 127.0.0.1:8080 unless SITE.INI [web] or the options say otherwise; any other address\n"
     "needs [web] password= (stored form) and certificate= and key= for TLS.\n";
+
+// The folder is not optional here as it is for the station's programs: a server started in the wrong directory
+// would show an empty station to everybody.
+std::string HelpText() {
+    return std::string(kUsage) +
+           "options:\n"
+           "  --dir DIR       the station folder to show (required)\n"
+           "  --listen ADDRESS, --port N\n"
+           "                  where to listen instead of SITE.INI [web] listen= and port=\n"
+           "  --hash-password print the stored form of a password read on standard input, for [web] password=\n" +
+           StandardOptionsHelp(FolderOptions::None);
+}
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "tribolog-web: %s\n", problem.c_str());
@@ -71,35 +86,40 @@ std::string ReadPasswordLine() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::string> dir, listen, port;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+    const StandardOptions options = ParseStandardOptionsAnywhere(ProgramArguments(argc, argv), FolderOptions::Dir);
+    std::optional<std::string> listen, port;
+    bool hashPassword = false;
+    for (size_t i = 0; i < options.rest.size(); ++i) {
+        const std::string& a = options.rest[i];
         auto value = [&](std::optional<std::string>& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
+            if (i + 1 >= options.rest.size()) return false;
+            into = options.rest[++i];
             return true;
         };
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--hash-password") {
-            const std::string password = TerminalTextToCp1252(ReadPasswordLine());
-            if (password.empty()) return Usage("an empty password cannot protect anything");
-            std::printf("%s\n", HashPassword(password).c_str());
-            return 0;
-        } else if (a == "--dir") {
-            if (!value(dir)) return Usage("--dir needs a folder");
+        if (a == "--hash-password") {
+            hashPassword = true;
         } else if (a == "--listen") {
             if (!value(listen)) return Usage("--listen needs an address");
         } else if (a == "--port") {
             if (!value(port)) return Usage("--port needs a number");
-        } else {
+        } else if (options.error.empty() && !options.help && !options.version) {
             return Usage("unknown option " + a);
         }
     }
-    if (!dir) return Usage("--dir FOLDER is required");
+    if (!options.error.empty() || options.help || options.version) {
+        int status = 0;
+        AnswerStandardOptions(kProgram, options, HelpText(), status);
+        return status;
+    }
+    if (hashPassword) {
+        const std::string password = TerminalTextToCp1252(ReadPasswordLine());
+        if (password.empty()) return Usage("an empty password cannot protect anything");
+        std::printf("%s\n", HashPassword(password).c_str());
+        return 0;
+    }
+    if (options.dir.empty()) return Usage("--dir FOLDER is required");
     // Relative directories in TRIBOLOG.INI mean what they mean at the station, which runs in its folder.
-    if (::chdir(dir->c_str()) != 0) return Usage("cannot open the folder " + *dir);
+    if (int status = 0; AnswerStandardOptions(kProgram, options, HelpText(), status)) return status;
 
     ConsoleUserInterface ui;
     ui.SetUtf8Output(LocaleUsesUtf8());

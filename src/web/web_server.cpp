@@ -91,7 +91,7 @@ void WebServer::Stop() {
 
 void WebServer::Route() {
     httplib::Server& s = *server_;
-    const std::string company = monitor_.Station().config.CompanyName;
+    company_ = monitor_.Station().config.CompanyName;
 
     // Names and IDs are personal data: they go only to the password, or to this computer itself.
     s.set_default_headers({{"Cache-Control", "no-store"},
@@ -101,140 +101,151 @@ void WebServer::Route() {
                            {"Content-Security-Policy",
                             "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
                             "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"}});
-    s.set_pre_routing_handler([this, company](const httplib::Request& req, httplib::Response& res) {
-        if (req.method != "GET" && req.method != "HEAD") {
-            res.set_header("Allow", "GET, HEAD");
-            Fail(req, res, 405, "Nothing can be changed here: the pages only read the station's files.", company);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (!PathAllowed(req.path)) {
-            Fail(req, res, 400, "That address is not one of the pages.", company);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (access_.PasswordRequired()) {
-            if (!auth_->Check(req.get_header_value("Authorization"))) {
-                res.set_header("WWW-Authenticate", "Basic realm=\"Tribolog\", charset=\"UTF-8\"");
-                Fail(req, res, 401, "The password of this station's web pages is needed.", company);
-                return httplib::Server::HandlerResponse::Handled;
-            }
-        } else if (!IsLoopbackAddress(req.remote_addr) || !IsLoopbackHost(req.get_header_value("Host"))) {
-            Fail(req, res, 403, "These pages are for this computer only.", company);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        return Refused(req, res) ? httplib::Server::HandlerResponse::Handled
+                                 : httplib::Server::HandlerResponse::Unhandled;
     });
-    s.set_error_handler([company](const httplib::Request& req, httplib::Response& res) {
-        if (res.status == 404 && res.body.empty()) Fail(req, res, 404, "There is no such page.", company);
+    s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (res.status == 404 && res.body.empty()) Fail(req, res, 404, "There is no such page.", company_);
     });
 
-    auto today = [this](const httplib::Request& req, httplib::Response& res, bool json) {
-        const std::string group = Param(req, "workgroup"), name = Param(req, "name");
+    // A page and its twin: the same handler, told which of the two was asked for.
+    using Handler = void (WebServer::*)(const httplib::Request&, httplib::Response&, bool);
+    auto route = [&](const char* path, Handler handler, bool flag) {
+        s.Get(path, [this, handler, flag](const httplib::Request& req, httplib::Response& res) {
+            (this->*handler)(req, res, flag);
+        });
+    };
+    route("/", &WebServer::Today, false);
+    route("/api/today", &WebServer::Today, true);
+    route("/employee", &WebServer::Employee, false);
+    route("/api/employee", &WebServer::Employee, true);
+    route("/stations", &WebServer::Stations, false);
+    route("/api/stations", &WebServer::Stations, true);
+    route("/reports", &WebServer::Report, false);
+    route("/reports/download", &WebServer::Report, true);
+    s.Get(R"(/static/([a-z]+\.(css|js)))", &WebServer::Asset);
+}
+
+bool WebServer::Refused(const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "GET" && req.method != "HEAD") {
+        res.set_header("Allow", "GET, HEAD");
+        Fail(req, res, 405, "Nothing can be changed here: the pages only read the station's files.", company_);
+        return true;
+    }
+    if (!PathAllowed(req.path)) {
+        Fail(req, res, 400, "That address is not one of the pages.", company_);
+        return true;
+    }
+    if (access_.PasswordRequired()) {
+        if (!auth_->Check(req.get_header_value("Authorization"))) {
+            res.set_header("WWW-Authenticate", "Basic realm=\"Tribolog\", charset=\"UTF-8\"");
+            Fail(req, res, 401, "The password of this station's web pages is needed.", company_);
+            return true;
+        }
+    } else if (!IsLoopbackAddress(req.remote_addr) || !IsLoopbackHost(req.get_header_value("Host"))) {
+        Fail(req, res, 403, "These pages are for this computer only.", company_);
+        return true;
+    }
+    return false;
+}
+
+void WebServer::Today(const httplib::Request& req, httplib::Response& res, bool json) {
+    const std::string group = Param(req, "workgroup"), name = Param(req, "name");
+    std::lock_guard<std::mutex> lock(monitor_.Mutex());
+    monitor_.Refresh();
+    // The page's script names the version it shows; while nothing changed it gets only that back.
+    if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(monitor_.Version())) {
+        return res.set_content(UnchangedJson(monitor_.Version()), kJson);
+    }
+    const auto entries = TodayEntries(monitor_.Station().employees, monitor_.Tally(), group,
+                                      monitor_.Station().config.IgnoreWorkGroup, name);
+    if (json) {
+        res.set_content(TodayJson(monitor_, entries, group, name), kJson);
+    } else {
+        res.set_content(RenderTodayPage(monitor_, entries, group, name), kHtml);
+    }
+}
+
+void WebServer::Employee(const httplib::Request& req, httplib::Response& res, bool json) {
+    std::lock_guard<std::mutex> lock(monitor_.Mutex());
+    monitor_.Refresh();
+    std::string error;
+    const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), monitor_.Tally().Day(), error);
+    if (!period) return Fail(req, res, 400, error, company_);
+    const auto view = MakeEmployeeView(monitor_, Param(req, "name"), *period);
+    if (!view) return Fail(req, res, 404, "Nobody of that name is in the employee file.", company_);
+    if (json) {
+        res.set_content(EmployeeJson(*view), kJson);
+    } else {
+        res.set_content(RenderEmployeePage(*view, monitor_.Station().formats, company_), kHtml);
+    }
+}
+
+void WebServer::Stations(const httplib::Request&, httplib::Response& res, bool json) {
+    std::string appDir;
+    int year = 0;
+    {
+        std::lock_guard<std::mutex> lock(monitor_.Mutex());
+        appDir = monitor_.Station().config.AppDir;
+        year = monitor_.Station().clock.Today().year;
+    }
+    // Station folders may be slow network mounts: looked at without holding up the other pages.
+    bool found = false;
+    const auto list = ReadStationOverview(appDir, year, &found);
+    if (json) {
+        res.set_content(StationsJson(list, found), kJson);
+    } else {
+        std::lock_guard<std::mutex> lock(monitor_.Mutex());
+        res.set_content(RenderStationsPage(list, found, monitor_.Station().formats, company_), kHtml);
+    }
+}
+
+// Reports: parameters checked against a copy of the station, the generator run on that copy.
+void WebServer::Report(const httplib::Request& req, httplib::Response& res, bool download) {
+    ReportForm form{Param(req, "kind"),  Param(req, "date"), Param(req, "from"),      Param(req, "to"),
+                    Param(req, "month"), Param(req, "year"), Param(req, "workgroup"), Param(req, "employee")};
+    StationConfig config;
+    EmployeeTable table;
+    Date reportDay;
+    {
         std::lock_guard<std::mutex> lock(monitor_.Mutex());
         monitor_.Refresh();
-        // The page's script names the version it shows; while nothing changed it gets only that back.
-        if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(monitor_.Version())) {
-            return res.set_content(UnchangedJson(monitor_.Version()), kJson);
-        }
-        const auto entries = TodayEntries(monitor_.Station().employees, monitor_.Tally(), group,
-                                          monitor_.Station().config.IgnoreWorkGroup, name);
-        if (json) {
-            res.set_content(TodayJson(monitor_, entries, group, name), kJson);
-        } else {
-            res.set_content(RenderTodayPage(monitor_, entries, group, name), kHtml);
-        }
-    };
-    s.Get("/", [today](const httplib::Request& req, httplib::Response& res) { today(req, res, false); });
-    s.Get("/api/today", [today](const httplib::Request& req, httplib::Response& res) { today(req, res, true); });
+        config = monitor_.Station().config;
+        table = monitor_.Station().employees;
+        reportDay = monitor_.Station().clock.Today();
+    }
+    if (!download && form.kind.empty()) {
+        return res.set_content(RenderReportsPage(form, table, nullptr, "", company_), kHtml);
+    }
+    ReportParameters parameters;
+    const auto error = ReadReportParameters(
+        [&](const char* name) -> std::optional<std::string> {
+            if (!req.has_param(name)) return std::nullopt;
+            return FromParameter(req.get_param_value(name));
+        },
+        table, reportDay, parameters);
+    if (error) {
+        if (download) return Fail(req, res, 400, *error, company_);
+        res.status = 400;
+        return res.set_content(RenderReportsPage(form, table, nullptr, *error, company_), kHtml);
+    }
+    const ReportOutput output = reports_.Run(config, table, monitor_.Station().clock, parameters);
+    if (!download) return res.set_content(RenderReportsPage(form, table, &output, "", company_), kHtml);
+    const bool csv = req.get_param_value("format") == "csv";
+    const std::string file = std::string(parameters.kind->fileBase) + (csv ? ".CSV" : ".TXT");
+    res.set_header("Content-Disposition", "attachment; filename=\"" + file + "\"");
+    res.set_content(csv ? output.csv : output.txt,
+                    csv ? "text/csv; charset=windows-1252" : "text/plain; charset=windows-1252");
+}
 
-    auto employee = [this, company](const httplib::Request& req, httplib::Response& res, bool json) {
-        std::lock_guard<std::mutex> lock(monitor_.Mutex());
-        monitor_.Refresh();
-        std::string error;
-        const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), monitor_.Tally().Day(), error);
-        if (!period) return Fail(req, res, 400, error, company);
-        const auto view = MakeEmployeeView(monitor_, Param(req, "name"), *period);
-        if (!view) return Fail(req, res, 404, "Nobody of that name is in the employee file.", company);
-        if (json) {
-            res.set_content(EmployeeJson(*view), kJson);
-        } else {
-            res.set_content(RenderEmployeePage(*view, monitor_.Station().formats, company), kHtml);
-        }
-    };
-    s.Get("/employee", [employee](const httplib::Request& req, httplib::Response& res) { employee(req, res, false); });
-    s.Get("/api/employee",
-          [employee](const httplib::Request& req, httplib::Response& res) { employee(req, res, true); });
-
-    auto stations = [this, company](const httplib::Request&, httplib::Response& res, bool json) {
-        std::string appDir;
-        int year = 0;
-        {
-            std::lock_guard<std::mutex> lock(monitor_.Mutex());
-            appDir = monitor_.Station().config.AppDir;
-            year = monitor_.Station().clock.Today().year;
-        }
-        // Station folders may be slow network mounts: looked at without holding up the other pages.
-        bool found = false;
-        const auto list = ReadStationOverview(appDir, year, &found);
-        if (json) {
-            res.set_content(StationsJson(list, found), kJson);
-        } else {
-            std::lock_guard<std::mutex> lock(monitor_.Mutex());
-            res.set_content(RenderStationsPage(list, found, monitor_.Station().formats, company), kHtml);
-        }
-    };
-    s.Get("/stations", [stations](const httplib::Request& req, httplib::Response& res) { stations(req, res, false); });
-    s.Get("/api/stations",
-          [stations](const httplib::Request& req, httplib::Response& res) { stations(req, res, true); });
-
-    // Reports: parameters checked against a copy of the station, the generator run on that copy.
-    auto report = [this, company](const httplib::Request& req, httplib::Response& res, bool download) {
-        ReportForm form{Param(req, "kind"),  Param(req, "date"), Param(req, "from"),      Param(req, "to"),
-                        Param(req, "month"), Param(req, "year"), Param(req, "workgroup"), Param(req, "employee")};
-        StationConfig config;
-        EmployeeTable table;
-        Date reportDay;
-        {
-            std::lock_guard<std::mutex> lock(monitor_.Mutex());
-            monitor_.Refresh();
-            config = monitor_.Station().config;
-            table = monitor_.Station().employees;
-            reportDay = monitor_.Station().clock.Today();
-        }
-        if (!download && form.kind.empty()) {
-            return res.set_content(RenderReportsPage(form, table, nullptr, "", company), kHtml);
-        }
-        ReportParameters parameters;
-        const auto error = ReadReportParameters(
-            [&](const char* name) -> std::optional<std::string> {
-                if (!req.has_param(name)) return std::nullopt;
-                return FromParameter(req.get_param_value(name));
-            },
-            table, reportDay, parameters);
-        if (error) {
-            if (download) return Fail(req, res, 400, *error, company);
-            res.status = 400;
-            return res.set_content(RenderReportsPage(form, table, nullptr, *error, company), kHtml);
-        }
-        const ReportOutput output = reports_.Run(config, table, monitor_.Station().clock, parameters);
-        if (!download) return res.set_content(RenderReportsPage(form, table, &output, "", company), kHtml);
-        const bool csv = req.get_param_value("format") == "csv";
-        const std::string file = std::string(parameters.kind->fileBase) + (csv ? ".CSV" : ".TXT");
-        res.set_header("Content-Disposition", "attachment; filename=\"" + file + "\"");
-        res.set_content(csv ? output.csv : output.txt,
-                        csv ? "text/csv; charset=windows-1252" : "text/plain; charset=windows-1252");
-    };
-    s.Get("/reports", [report](const httplib::Request& req, httplib::Response& res) { report(req, res, false); });
-    s.Get("/reports/download",
-          [report](const httplib::Request& req, httplib::Response& res) { report(req, res, true); });
-
-    s.Get(R"(/static/([a-z]+\.(css|js)))", [](const httplib::Request& req, httplib::Response& res) {
-        const StaticAsset* asset = FindStaticAsset(req.matches[1]);
-        if (!asset) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(asset->body, asset->contentType);
-    });
+void WebServer::Asset(const httplib::Request& req, httplib::Response& res) {
+    const StaticAsset* asset = FindStaticAsset(req.matches[1]);
+    if (!asset) {
+        res.status = 404;
+        return;
+    }
+    res.set_content(asset->body, asset->contentType);
 }
 
 }  // namespace tribolog::web

@@ -11,7 +11,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace tribolog::web {
 
@@ -35,12 +37,22 @@ public:
     void Stop();
 
 private:
+    // The routes: each page and its /api/ twin have one handler; `json` (or `download`) tells them apart.
     void Route();
+    // Before any route: only GET and HEAD, no climbing path, and the access rule (password or this computer).
+    bool Refused(const httplib::Request& req, httplib::Response& res);
+    void Today(const httplib::Request& req, httplib::Response& res, bool json);
+    void Employee(const httplib::Request& req, httplib::Response& res, bool json);
+    void Stations(const httplib::Request& req, httplib::Response& res, bool json);
+    void Report(const httplib::Request& req, httplib::Response& res, bool download);
+    static void Asset(const httplib::Request& req, httplib::Response& res);
+
     StationMonitor& monitor_;
     ReportRunner& reports_;
     WebAccess access_;
     std::unique_ptr<BasicAuthenticator> auth_;
     std::unique_ptr<httplib::Server> server_;
+    std::string company_;  // the station's company name, in the title of every page
 };
 
 }  // namespace tribolog::web

@@ -15,8 +15,8 @@ namespace {
 using test::RunProgram;
 using test::RunResult;
 
-const std::vector<std::string> kPrograms = {"tribolog",          "tribolog-cli",    "tribolog-names",
-                                            "tribolog-combiner", "tester-emulator", "reader-emulator"};
+const std::vector<std::string> kPrograms = {"tribolog",     "tribolog-cli",    "tribolog-names", "tribolog-combiner",
+                                            "tribolog-web", "tester-emulator", "reader-emulator"};
 const std::vector<std::string> kStationPrograms = {"tribolog", "tribolog-cli", "tribolog-names", "tribolog-combiner"};
 
 TEST(ProgramOptions, HelpAndVersionGoToStandardOutputWithoutADisplay) {
