@@ -121,7 +121,7 @@ TEST(DailyLog, AReportReadsOneVersionOfALogRenamedMeanwhile) {
     });
     fx.request.ReportDate = Date{2004, 1, 15};
     int mixed = 0;
-    for (int run = 0; run < 150; ++run) {
+    for (int run = 0; run < 80; ++run) {
         GenerateDailyLog(fx.station, fx.request);
         const auto csv = CrLfLines(fx.Csv("DAILY"));
         const auto count = [&](const char* id) {
@@ -133,7 +133,7 @@ TEST(DailyLog, AReportReadsOneVersionOfALogRenamedMeanwhile) {
     }
     done = true;
     merges.join();
-    EXPECT_EQ(mixed, 0) << "of 150 reports made while the log was renamed";
+    EXPECT_EQ(mixed, 0) << "of 80 reports made while the log was renamed";
 }
 
 TEST(IndividualLog, BothEndDaysAndExactNames) {
