@@ -73,8 +73,8 @@ std::string FormatMmDdYyyy(const Date& date, std::string_view separator) {
     return buf;
 }
 
-int YearFromText(int value, size_t digits, int currentYear) {
-    if (digits > 2) return value;
+int YearFromText(int value, int currentYear) {
+    if (value >= 1000) return value;
     const int year = 1900 + value;
     return currentYear - year > 30 ? year + 100 : year;
 }
@@ -106,14 +106,6 @@ size_t FindDateSeparator(std::string_view text, bool dashOnly) {
     return std::string_view::npos;
 }
 
-// Digits of the whole-number part a field starts with ("2004" 4, "04" 2, "+7.5" 1).
-size_t LeadingDigitCount(std::string_view text) {
-    size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    const size_t start = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    return i - start;
-}
-
 std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool dashOnly, bool exact) {
     size_t first = FindDateSeparator(text, dashOnly);
     if (first == std::string_view::npos) return std::nullopt;
@@ -131,7 +123,7 @@ std::optional<Date> ParseDateOnce(std::string_view text, int currentYear, bool d
     double year = std::nearbyint(LeadingNumber(yearText));
     // Values far outside any calendar cannot make a date (and must not overflow the arithmetic below).
     if (std::fabs(month) > 100000 || std::fabs(day) > 1000000 || std::fabs(year) > 100000) return std::nullopt;
-    const int y = YearFromText(static_cast<int>(year), LeadingDigitCount(yearText), currentYear);
+    const int y = YearFromText(static_cast<int>(year), currentYear);
     if (exact &&
         (!IsNumberText(yearText) || !IsNumberText(monthText) || !IsNumberText(dayText) ||
          year != LeadingNumber(yearText) || month != LeadingNumber(monthText) || day != LeadingNumber(dayText) ||
@@ -160,7 +152,8 @@ std::optional<Date> ParseDateText(std::string_view text, int currentYear) {
                 value[part] = value[part] * 10 + (text[i] - '0');
             }
         }
-        if (digits) {
+        // Years below 1000 take the year rule of the general way.
+        if (digits && value[2] >= 1000) {
             const int month = value[0], day = value[1], year = value[2];
             const Date date = month >= 1 && month <= 12 && day >= 1 && day <= Date::DaysInMonth(year, month)
                                   ? Date{year, month, day}

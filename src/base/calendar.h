@@ -49,10 +49,11 @@ std::string FormatMmDdYyyy(const Date& date, std::string_view separator = "/");
 // "HH:MM:SS".
 std::string FormatHhMmSs(const TimeOfDay& time);
 
-// The year a date typed or stored as text means. A year written with one or two digits is 1900 + the number,
-// moved on a century when that lies more than 30 years before `currentYear` ("05" in 2026 is 2005, "97" is 1997);
-// a year written with three or four digits stands as written ("1990" is 1990).
-int YearFromText(int value, size_t digits, int currentYear);
+// The year a date typed or stored as text means. A year below 1000 (one to three digits, or padded with zeros) is
+// 1900 + the number, moved on a century when that lies more than 30 years before `currentYear` ("05" in 2026 is
+// 2005, "97" is 1997, "126" is 2026, as a year counted from 1900 is written); a year of four digits stands as
+// written ("1990" is 1990), so a certificate that expired in 1990 stays expired.
+int YearFromText(int value, int currentYear);
 
 // Month/day/year text to a date with the century rule relative to `currentYear`; nullopt when no date. The one
 // reader of typed and stored dates ("3/15/2004", "03-15-04", "3.15.2004").

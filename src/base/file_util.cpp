@@ -443,18 +443,16 @@ void SleepMilliseconds(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-LineReader::LineReader(const std::string& path, unsigned long long limit) : LineReader(path, 0, limit) {}
-
-LineReader::LineReader(const std::string& path, unsigned long long offset, unsigned long long limit)
-    : left_(limit), buffer_(kMaxLineLength) {
+LineReader::LineReader(const std::string& path, unsigned long long limit) : left_(limit), buffer_(kMaxLineLength) {
     fd_ = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-    if (offset > 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) failed_ = eof_ = true;
+    if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
+LineReader::LineReader(int sharedFd, unsigned long long offset, unsigned long long limit)
+    : fd_(sharedFd), ownsFd_(false), position_(offset), left_(limit), buffer_(kMaxLineLength) {}
+
 LineReader::~LineReader() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && ownsFd_) ::close(fd_);
 }
 
 bool LineReader::Fill() {
@@ -470,7 +468,8 @@ bool LineReader::Fill() {
             if (left_ == 0) eof_ = true;  // the limit is reached
             return false;
         }
-        ssize_t n = ::read(fd_, buffer_.data() + end_, room);
+        const ssize_t n = position_ ? ::pread(fd_, buffer_.data() + end_, room, static_cast<off_t>(*position_))
+                                    : ::read(fd_, buffer_.data() + end_, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             failed_ = true;
@@ -483,6 +482,7 @@ bool LineReader::Fill() {
         }
         end_ += static_cast<size_t>(n);
         left_ -= static_cast<unsigned long long>(n);
+        if (position_) *position_ += static_cast<unsigned long long>(n);
         return true;
     }
 }

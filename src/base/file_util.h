@@ -106,8 +106,10 @@ public:
     static constexpr size_t kMaxLineLength = 1 << 20;
     static constexpr unsigned long long kWholeFile = ~0ULL;
     explicit LineReader(const std::string& path, unsigned long long limit = kWholeFile);
-    // Reads from byte `offset` on: the reader of one part of a file (see line_parts.h).
-    LineReader(const std::string& path, unsigned long long offset, unsigned long long limit);
+    // Reads from byte `offset` on of a file that stays open elsewhere, with positioned reads, so the readers of the
+    // parts of one file share its descriptor and all read the file that was cut (see line_parts.h), whatever is
+    // renamed over its name meanwhile. The descriptor is not closed.
+    LineReader(int sharedFd, unsigned long long offset, unsigned long long limit);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -123,7 +125,9 @@ public:
 private:
     bool Fill();
     int fd_ = -1;
-    unsigned long long left_ = kWholeFile;  // bytes still to read
+    bool ownsFd_ = true;
+    std::optional<unsigned long long> position_;  // where the next positioned read starts (a shared descriptor)
+    unsigned long long left_ = kWholeFile;        // bytes still to read
     bool eof_ = false;
     bool failed_ = false;
     bool skipLf_ = false;    // the last line ended with a CR at the end of the buffer: an LF after it belongs to it

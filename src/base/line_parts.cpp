@@ -38,38 +38,40 @@ void SetLinePartSizes(const LinePartSizes& sizes) {
     gMaximumParts = sizes.maximumParts;
 }
 
-std::optional<std::vector<LinePart>> CutIntoLineParts(const std::string& path) {
+LineParts::~LineParts() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<LineParts> CutIntoLineParts(const std::string& path) {
     const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    LineParts parts(fd);
     struct stat st;
     const unsigned long long size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
     unsigned maximum = gMaximumParts.load();
     if (maximum == 0) maximum = std::max(1u, std::thread::hardware_concurrency());
     const unsigned long long count = std::clamp<unsigned long long>(size / gMinimumBytes.load(), 1, maximum);
 
-    std::vector<LinePart> parts;
     unsigned long long start = 0;
     for (unsigned long long i = 1; i < count; ++i) {
         const auto next = NextLineStart(fd, std::max(start, size * i / count), size);
         if (!next || *next >= size) break;
         if (*next == start) continue;
-        parts.push_back({start, *next - start});
+        parts.Add({start, *next - start});
         start = *next;
     }
-    parts.push_back({start, LineReader::kWholeFile});
-    ::close(fd);
+    parts.Add({start, LineReader::kWholeFile});
     return parts;
 }
 
-void ReadLineParts(const std::string& path, const std::vector<LinePart>& parts,
-                   const std::function<void(size_t part, LineReader& reader)>& read) {
+void ReadLineParts(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read) {
     auto readPart = [&](size_t i) {
-        LineReader reader(path, parts[i].offset, parts[i].limit);
+        LineReader reader(parts.Descriptor(), parts[i].offset, parts[i].limit);
         read(i, reader);
     };
     std::vector<std::thread> threads;
     for (size_t i = 1; i < parts.size(); ++i) threads.emplace_back(readPart, i);
-    if (!parts.empty()) readPart(0);
+    if (parts.size() > 0) readPart(0);
     for (auto& t : threads) t.join();
 }
 

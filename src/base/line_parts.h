@@ -1,7 +1,8 @@
 #pragma once
-// A long file read by several threads at once. The file is cut into parts right after an LF, where every reader
-// from the start of the file would begin a new line too, and each part gets its own LineReader; a caller keeps one
-// result per part and combines them in part order, so the outcome is the one a single reader would reach.
+// A long file read by several threads at once. The file is opened once and cut into parts right after an LF, where
+// every reader from the start of the file would begin a new line too; each part gets its own LineReader over that
+// one open file, so a log renamed over the name meanwhile (a merge's swap) never mixes into the read. A caller keeps
+// one result per part and combines them in part order, so the outcome is the one a single reader would reach.
 
 #include <functional>
 #include <optional>
@@ -25,12 +26,31 @@ struct LinePartSizes {
 };
 void SetLinePartSizes(const LinePartSizes& sizes);
 
-// The parts of the file; nullopt when it cannot be opened. An empty or small file is one part.
-std::optional<std::vector<LinePart>> CutIntoLineParts(const std::string& path);
+// The open file and where it is cut.
+class LineParts {
+public:
+    explicit LineParts(int fd) : fd_(fd) {}
+    ~LineParts();
+    LineParts(LineParts&& other) noexcept : fd_(other.fd_), parts_(std::move(other.parts_)) { other.fd_ = -1; }
+    LineParts(const LineParts&) = delete;
+    LineParts& operator=(const LineParts&) = delete;
+    LineParts& operator=(LineParts&&) = delete;
+
+    size_t size() const { return parts_.size(); }
+    const LinePart& operator[](size_t i) const { return parts_[i]; }
+    int Descriptor() const { return fd_; }
+    void Add(const LinePart& part) { parts_.push_back(part); }
+
+private:
+    int fd_ = -1;
+    std::vector<LinePart> parts_;
+};
+
+// Opens the file and cuts it; nullopt when it cannot be opened. An empty or small file is one part.
+std::optional<LineParts> CutIntoLineParts(const std::string& path);
 
 // Reads every part at once, `read(part, reader)` on a thread of its own for all but the first, and returns when
-// all are done. A reader that could not open the file is not open (LineReader::IsOpen).
-void ReadLineParts(const std::string& path, const std::vector<LinePart>& parts,
-                   const std::function<void(size_t part, LineReader& reader)>& read);
+// all are done.
+void ReadLineParts(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read);
 
 }  // namespace tribolog

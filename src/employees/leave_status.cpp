@@ -54,8 +54,7 @@ std::optional<Date> ParseLeaveDate(std::string_view text, const DateFormats& for
                 date.month = *value;
                 break;
             case DatePart::Year:
-                date.year = YearFromText(*value, parts[i].size(), currentYear);
-                if (date.year < 100) return std::nullopt;  // a three-digit year such as 0012
+                date.year = YearFromText(*value, currentYear);
                 break;
         }
     }

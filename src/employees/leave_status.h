@@ -44,8 +44,8 @@ inline constexpr const char* kLeaveSummaryCaption = "Leave Status";
 inline constexpr const char* kLeaveSummaryPrintMacro = "Leave.bat";
 
 // A date as typed into a leave date field: day, month and year in the order of the locale's short date (month
-// first under the C locale), separated by "/", "-" or "."; a two-digit year is 19xx, and a year more than 30 years
-// before `currentYear` moves 100 years on. nullopt when the text is no calendar date.
+// first under the C locale), separated by "/", "-" or "."; the year follows the year rule (YearFromText). nullopt
+// when the text is no calendar date.
 std::optional<Date> ParseLeaveDate(std::string_view text, const DateFormats& formats, int currentYear);
 
 // The status letter a field stamps: its first character; nullopt when the field is empty or starts with a

@@ -152,7 +152,7 @@ bool GenerateLogReport(StationContext& station, const LogReportKind& kind) {
     for (size_t i = 1; i < cut->size(); ++i)
         parts.push_back({PartOutput(station.config.ReportTxtDir), PartOutput(station.config.ReportCsvDir)});
     std::mutex dateFormatsLock;
-    ReadLineParts(station.config.LogPath, *cut, [&](size_t i, LineReader& log) {
+    ReadLineParts(*cut, [&](size_t i, LineReader& log) {
         ReadLogReportPart(log, kind, station.clock.Today().year, ShortDates(station.formats, dateFormatsLock),
                           parts[i]);
     });

@@ -140,7 +140,7 @@ bool GenerateExceptions(StationContext& station, ReportRequest& request, bool tw
         untouched.status = DayStatus{0, 0, 0};
         for (auto& part : parts) part.days.assign(days.size(), untouched);
         if (cut) {
-            ReadLineParts(station.config.LogPath, *cut, [&](size_t i, LineReader& log) { scan.Read(log, parts[i]); });
+            ReadLineParts(*cut, [&](size_t i, LineReader& log) { scan.Read(log, parts[i]); });
         }
         const bool failed = !cut || std::any_of(parts.begin(), parts.end(), [](auto& p) { return p.failed; });
         if (failed) {

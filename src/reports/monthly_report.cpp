@@ -119,8 +119,7 @@ bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
         MonthGrid untouched;
         untouched.fill(DayStatus{0, 0, 0});
         for (auto& part : parts) part.grids.assign(table.rows.size(), untouched);
-        ReadLineParts(station.config.LogPath, *cut,
-                      [&](size_t i, LineReader& log) { ReadMonthPart(log, index, month, year, parts[i]); });
+        ReadLineParts(*cut, [&](size_t i, LineReader& log) { ReadMonthPart(log, index, month, year, parts[i]); });
         std::unordered_set<std::string> strayKnown;
         for (const MonthPart& part : parts) {
             if (part.failed) {

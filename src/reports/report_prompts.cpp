@@ -16,18 +16,15 @@ namespace tribolog {
 
 std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats& formats, int currentYear) {
     std::vector<long> numbers;
-    std::vector<size_t> digits;  // how each number was written
     std::string_view t = TrimView(text);
     for (size_t i = 0; i < t.size();) {
         const char c = t[i];
         if (std::isdigit(static_cast<unsigned char>(c))) {
             long value = 0;
             size_t j = i;
-            digits.push_back(0);
             while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j])) && j - i < 6) {
                 value = value * 10 + (t[j] - '0');
                 ++j;
-                ++digits.back();
             }
             if (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) return std::nullopt;
             numbers.push_back(value);
@@ -44,14 +41,13 @@ std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats&
     size_t k = 0;
     for (DatePart part : order) {
         if (part == DatePart::Year && numbers.size() == 2) continue;
-        const size_t written = digits[k];
         const long v = numbers[k++];
         if (part == DatePart::Month)
             month = v;
         else if (part == DatePart::Day)
             day = v;
         else
-            year = YearFromText(static_cast<int>(v), written, currentYear);
+            year = YearFromText(static_cast<int>(v), currentYear);
     }
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > Date::DaysInMonth(static_cast<int>(year), static_cast<int>(month)))

@@ -14,8 +14,8 @@ class UserInterface;
 struct ReportRequest;
 
 // A date typed in the user's locale order (the order of the locale's short date): three numbers, or two (month
-// and day of the current year), separated by "/", "-", "." or blanks. A year of one or two digits follows the
-// 30-year rule (YearFromText), longer years stand. nullopt when the text is not a valid date.
+// and day of the current year), separated by "/", "-", "." or blanks. The year follows the year rule
+// (YearFromText). nullopt when the text is not a valid date.
 std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats& formats, int currentYear);
 
 // "Please enter the month number (1-12) for the report."; the answer is read as a leading number and rounded.

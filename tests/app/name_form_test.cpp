@@ -39,6 +39,9 @@
 namespace tribolog {
 namespace {
 
+// What a menu entry without a function once said; no entry may say it any more.
+constexpr const char* kNotAvailableText = "This item is not available yet.";
+
 const char* const kPromptLabels[] = {"ScanYourBadgeLabel", "TypeYourNameLabel", "TypeYourBadgeLabel",
                                      "TypeYourIDLabel"};
 

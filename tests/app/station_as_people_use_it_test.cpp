@@ -369,5 +369,72 @@ TEST_F(StationAsPeopleUseIt, NamesFileReorderedByAnotherProgramDuringATest) {
     EXPECT_TRUE(tag.contains("Ann Young")) << tag.toStdString();
 }
 
+// Another program renames Jane in Names.txt ("Doe, Jane" becomes "Doe, Janet") while her test window is open. The
+// reading she then takes is a record: it is logged for the renamed employee, found by her ID, the result code
+// reaches the tester and her tag is printed, and only after that does the station say what changed.
+TEST_F(StationAsPeopleUseIt, EmployeeRenamedByAnotherProgramDuringATest) {
+    StartStation();
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+
+    QProcess rename;
+    rename.setWorkingDirectory(QString::fromStdString(dir.Path()));
+    rename.start("sed", {"-i", "s/^Doe, Jane,/Doe, Janet,/", "Names.txt"});
+    ASSERT_TRUE(rename.waitForFinished(10000));
+    ASSERT_EQ(rename.exitCode(), 0) << rename.readAllStandardError().toStdString();
+    const EmployeeTable& table = program->Station().employees;
+    ASSERT_TRUE(WaitFor([&] { return table.EmployeeCount() == 4 && table.rows[1].FullName == "Doe, Janet"; }));
+
+    std::string logWhenTold;
+    QString tagWhenTold, told;
+    ModalAnswers message;
+    message.Then([&](QWidget* box) {
+        logWhenTold = Log();
+        tagWhenTold = program->StationPrinter().LastPdfFile();
+        told = Control<QLabel>(box, "LabelText")->text();  // the notice closes by itself
+    });
+    tester.Send(kPass);
+    ASSERT_TRUE(WaitFor([&] { return message.Done(); }, 8000)) << Log();
+    EXPECT_EQ(told, "The name Doe, Jane is now Doe, Janet in the employee file.");
+    EXPECT_EQ(logWhenTold,
+              "Doe, Janet          , ESD-2              , 01-15-2004, 07:58:12, Wok, Lok, Rok, 01.25, 03.40, "
+              "02.10\r\n");
+    EXPECT_FALSE(tagWhenTold.isEmpty());
+    EXPECT_TRUE(tester.WaitForOutput("code FF"));
+    EXPECT_EQ(Field(window, "NameLabel"), "Doe, Janet");
+}
+
+// Another program removes Jane from Names.txt during her test: her reading is still logged, signalled and tagged
+// with the record her window opened with; then the window closes and the station says she left the file.
+TEST_F(StationAsPeopleUseIt, EmployeeRemovedByAnotherProgramDuringATest) {
+    StartStation();
+    ASSERT_NE(Identify("doe, jane"), nullptr);
+
+    QProcess remove;
+    remove.setWorkingDirectory(QString::fromStdString(dir.Path()));
+    remove.start("sed", {"-i", "/^Doe, Jane,/d", "Names.txt"});
+    ASSERT_TRUE(remove.waitForFinished(10000));
+    ASSERT_EQ(remove.exitCode(), 0) << remove.readAllStandardError().toStdString();
+    const EmployeeTable& table = program->Station().employees;
+    ASSERT_TRUE(WaitFor([&] { return table.EmployeeCount() == 3; }));
+
+    std::string logWhenTold;
+    QString told;
+    ModalAnswers message;
+    message.Then([&](QWidget* box) {
+        logWhenTold = Log();
+        told = Control<QLabel>(box, "LabelText")->text();  // the notice closes by itself
+    });
+    tester.Send(kPass);
+    ASSERT_TRUE(WaitFor([&] { return message.Done(); }, 8000)) << Log();
+    EXPECT_EQ(told, "The name Doe, Jane is no longer in the employee file.");
+    EXPECT_EQ(logWhenTold,
+              "Doe, Jane           , ESD-2              , 01-15-2004, 07:58:12, Wok, Lok, Rok, 01.25, 03.40, "
+              "02.10\r\n");
+    EXPECT_FALSE(program->StationPrinter().LastPdfFile().isEmpty());
+    EXPECT_TRUE(tester.WaitForOutput("code FF"));
+    EXPECT_TRUE(WaitFor([] { return ShownWindow("RS232Form") == nullptr; }));
+}
+
 }  // namespace
 }  // namespace tribolog

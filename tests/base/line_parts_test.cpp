@@ -30,7 +30,7 @@ Lines ReadInParts(const std::string& path, size_t* partCount) {
     if (!cut) return {};
     *partCount = cut->size();
     std::vector<Lines> parts(cut->size());
-    ReadLineParts(path, *cut, [&](size_t i, LineReader& reader) {
+    ReadLineParts(*cut, [&](size_t i, LineReader& reader) {
         std::string_view line;
         while (reader.Next(line)) parts[i].emplace_back(line);
     });
@@ -81,6 +81,26 @@ TEST_F(LineParts, JoinToTheLinesOfALoneReader) {
 TEST_F(LineParts, AFileThatCannotBeOpenedHasNoParts) {
     test::TempDir dir;
     EXPECT_FALSE(CutIntoLineParts(dir.File("missing.txt")).has_value());
+}
+
+// The parts are read from the file that was cut, not from whatever has its name by the time they are read.
+TEST_F(LineParts, AllPartsReadTheFileThatWasCut) {
+    test::TempDir dir;
+    SetLinePartSizes({1, 3});
+    dir.Write("log.txt", "old 1\r\nold 2\r\nold 3\r\nold 4\r\nold 5\r\nold 6\r\n");
+    dir.Write("new.txt", "a newer log of other lengths\r\nand more of it\r\nthat is longer\r\n");
+    const auto cut = CutIntoLineParts(dir.File("log.txt"));
+    ASSERT_TRUE(cut.has_value());
+    ASSERT_EQ(cut->size(), 3u);
+    ASSERT_TRUE(RenameFile(dir.File("new.txt"), dir.File("log.txt")));
+    std::vector<Lines> parts(cut->size());
+    ReadLineParts(*cut, [&](size_t i, LineReader& reader) {
+        std::string_view line;
+        while (reader.Next(line)) parts[i].emplace_back(line);
+    });
+    Lines all;
+    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+    EXPECT_EQ(all, (Lines{"old 1", "old 2", "old 3", "old 4", "old 5", "old 6"}));
 }
 
 TEST_F(LineParts, LaterPartsJoinTheResultInOrder) {

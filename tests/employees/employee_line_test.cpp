@@ -211,6 +211,8 @@ TEST(DateText, CenturyRuleSeparatorsAndCarry) {
         {"1/1/73", 2073, 1, 1},
         {"1/1/1973", 1973, 1, 1},
         {"1/5/1850", 1850, 1, 5},
+        {"3/2/126", 2026, 3, 2},  // a year below 1000 is counted from 1900, never the year 126
+        {"3/2/0126", 2026, 3, 2},
         {"13/1/2004", 2005, 1, 1},
         {"3/0/2004", 2004, 2, 29},
         {"2/30/2003", 2003, 3, 2},
@@ -223,7 +225,7 @@ TEST(DateText, CenturyRuleSeparatorsAndCarry) {
         {"1/1/99999", 0, 0, 0},
         {"", 0, 0, 0},
     };
-    // Only years of one or two digits follow the 30-year rule: a certificate that expired in 1990 stays expired.
+    // Only years below 1000 follow the 30-year rule: a certificate that expired in 1990 stays expired.
     EXPECT_EQ(ParseDateText("1/5/1990", 2026), (Date{1990, 1, 5}));
     EXPECT_EQ(ParseDateText("1/5/90", 2026), (Date{2090, 1, 5}));
     EXPECT_EQ(ParseDateText("1/5/97", 2026), (Date{1997, 1, 5}));

@@ -32,6 +32,8 @@ TEST(LeaveDateTest, ParsesInLocaleOrderWithCenturyRule) {
         {"3/15/1980", Date{1980, 3, 15}},
         {"3/15/1973", Date{1973, 3, 15}},  // four digits stand as written
         {"3/15/73", Date{2073, 3, 15}},
+        {"3/2/126", Date{2026, 3, 2}},  // a year below 1000 is counted from 1900
+        {"3/2/0012", Date{2012, 3, 2}},
         {" 12-31-2004 ", Date{2004, 12, 31}},
         {"2/29/2004", Date{2004, 2, 29}},
         {"2/29/2003", std::nullopt},

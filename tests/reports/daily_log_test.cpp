@@ -2,6 +2,12 @@
 #include "reports/daily_log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 #include "base/file_util.h"
 #include "reports/report_fixture.h"
@@ -88,6 +94,46 @@ TEST(DailyLog, UnwritableReportFiles) {
     EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening daily log file to write"});
     EXPECT_FALSE(FileExists(fx.dir.File("INDIV.CSV")));
     EXPECT_FALSE(fx.ui.busy);
+}
+
+// A merge renames a new log over the old one whenever it likes; a report made meanwhile is made of one of the two
+// files, whole, never of parts of both or of a record cut where the other file was cut.
+TEST(DailyLog, AReportReadsOneVersionOfALogRenamedMeanwhile) {
+    ReportFixture fx;
+    const auto version = [](const std::string& id, int lines) {
+        std::string text;
+        for (int i = 0; i < lines; ++i) {
+            text += ReportFixture::LogLine("Doe, Jane", id, "01-15-2004", "08:00:00",
+                                           "Wok, Lok, Rok, 01.25, 12.50, 10.00") +
+                    "\r\n";
+        }
+        return text;
+    };
+    fx.dir.Write("a.src", version("12-A", 300));
+    fx.dir.Write("b.src", version("12-BBBBBBB", 200));  // longer lines: cuts of one file fall mid-record in the other
+    fx.WriteLog(version("12-A", 300));
+    std::atomic<bool> done{false};
+    std::thread merges([&] {
+        for (int i = 0; !done; ++i) {
+            const std::string source = fx.dir.File(i % 2 ? "a.src" : "b.src"), swap = fx.dir.File("swap.tmp");
+            if (::link(source.c_str(), swap.c_str()) == 0) std::rename(swap.c_str(), fx.dir.File("LOG.TXT").c_str());
+        }
+    });
+    fx.request.ReportDate = Date{2004, 1, 15};
+    int mixed = 0;
+    for (int run = 0; run < 80; ++run) {
+        GenerateDailyLog(fx.station, fx.request);
+        const auto csv = CrLfLines(fx.Csv("DAILY"));
+        const auto count = [&](const char* id) {
+            return std::count_if(csv.begin(), csv.end(), [&](const std::string& l) { return l.find(id) != l.npos; });
+        };
+        const bool whole =
+            (count("12-A ") == 300 && csv.size() == 300) || (count("12-BBBBBBB ") == 200 && csv.size() == 200);
+        if (!whole) ++mixed;
+    }
+    done = true;
+    merges.join();
+    EXPECT_EQ(mixed, 0) << "of 80 reports made while the log was renamed";
 }
 
 TEST(IndividualLog, BothEndDaysAndExactNames) {

@@ -52,7 +52,8 @@ TEST(ReportPrompts, DateAnswersInTheUsLocale) {
         {"12/31/75", Date{1975, 12, 31}, false}, {"3/15", Date{2004, 3, 15}, false},
         {"2/30/2004", std::nullopt, true},       {"15/3/2004", std::nullopt, true},
         {"yesterday", std::nullopt, true},       {"", std::nullopt, false},
-        {std::nullopt, std::nullopt, false},
+        {"3/2/126", Date{2026, 3, 2}, false},  // a year counted from 1900, not the year 126
+        {"3/2/0126", Date{2026, 3, 2}, false},   {std::nullopt, std::nullopt, false},
     };
     for (const auto& c : cases) {
         ReportFixture fx;

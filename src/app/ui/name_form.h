@@ -43,7 +43,6 @@ struct StationDevices {
 };
 
 inline constexpr const char* kTesterLineSettings = "9600,N,7,1";
-inline constexpr const char* kNotAvailableText = "This item is not available yet.";
 
 class NameForm;
 

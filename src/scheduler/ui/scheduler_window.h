@@ -3,8 +3,8 @@
 // CheckPassWord) and the start-up with AutoStartEmail set. At the station the scheduler's jobs show the merge
 // windows: the log merge modal (the pass waits for it), the names merge without waiting.
 //
-// Header-only on purpose: the merge windows belong to the logmerge and namesmerge window libraries, which the main
-// window links and the scheduler's own window library does not.
+// Header-only: it only joins the scheduler window (auto_frm.h) to the merge windows of the logmerge and namesmerge
+// window libraries, which this library links.
 
 #include <QPointer>
 #include <QWidget>

@@ -18,6 +18,7 @@
 #include "station/ui/qt_user_interface.h"
 #include "testing/clock_synchronisation.h"
 #include "testing/name_change.h"
+#include "testing/reading_owner.h"
 #include "testing/strap_prompt.h"
 #include "testing/test_record.h"
 #include "testing/test_run.h"
@@ -48,6 +49,7 @@ RS232Form::RS232Form(StationContext& station, TestLogWriter& log, Services servi
     : QDialog(parent),
       station_(station),
       employee_(EmployeeIdentity::Of(station.employees, station.employees.SelectedEmployee)),
+      opened_(CurrentEmployee().value_or(EmployeeRecord())),
       log_(log),
       services_(std::move(services)) {
     setObjectName("RS232Form");
@@ -104,7 +106,7 @@ bool RS232Form::SelectTestedEmployee() {
 }
 
 // The employee left the employee file while his window was open (another station removed him): the test ends,
-// and nothing is judged, logged or tagged for anybody else.
+// and nothing more is judged, logged or tagged under his name.
 void RS232Form::EndTestEmployeeGone() {
     CloseTestWindow();
     station_.ui.MsgBoxT(EmployeeGoneMessage(employee_), 3);
@@ -383,13 +385,19 @@ void RS232Form::CloseMessageWindow() {
 void RS232Form::EvaluateReading(const std::string& text) {
     if (closed_ || evaluating_) return;
     InUse inUse(*this);
-    // A copy: the result signal and the log retries let events run, and a reload meanwhile replaces the table.
-    const std::optional<EmployeeRecord> found = CurrentEmployee();
-    if (!found) {
+    // A copy: the result signal and the log retries let events run, and a reload meanwhile replaces the table. An
+    // employee renamed or removed meanwhile still gets his reading recorded; what changed is said afterwards.
+    const ReadingOwner tested = FindReadingOwner(station_.employees, employee_, opened_);
+    if (tested.record.FullName.empty()) {
         EndTestEmployeeGone();
         return;
     }
-    const EmployeeRecord employee = *found;
+    const EmployeeRecord& employee = tested.record;
+    const std::string nameBefore = employee_.FullName;
+    if (tested.change == ReadingOwner::Change::Renamed) {
+        employee_ = EmployeeIdentity::Of(station_.employees, tested.row);
+        SetText(name_, employee.FullName);
+    }
     evaluating_ = true;
     input_.BeginEvaluation();
     UnloadHelpers();
@@ -421,6 +429,15 @@ void RS232Form::EvaluateReading(const std::string& text) {
     ShowResultMessage(r);
     if (r.Passed()) PrintTagAfterPass(run, employee, r);
     evaluating_ = false;
+
+    if (tested.change == ReadingOwner::Change::Gone) {
+        EndTestEmployeeGone();
+        return;
+    }
+    if (tested.change == ReadingOwner::Change::Renamed) {
+        station_.ui.MsgBoxT(EmployeeRenamedMessage(nameBefore, employee.FullName), 3);
+        if (closed_) return;
+    }
 
     // Cancel, the leave timer or a badge hand-over came while the result was signalled: the window closes
     // without re-arming (a newer test window may own the tester by now).

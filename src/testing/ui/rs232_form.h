@@ -117,6 +117,7 @@ private:
 
     StationContext& station_;
     EmployeeIdentity employee_;
+    EmployeeRecord opened_;  // his record when the window opened, for a reading taken after he left the file
     TestLogWriter& log_;
     Services services_;
     QtEventWaiter waiter_;
