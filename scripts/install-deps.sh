@@ -9,7 +9,8 @@ pkgs=(cmake ninja-build g++ pkg-config
       python3 python3-aiosmtpd poppler-utils locales openssl
       chromium chromium-driver python3-selenium
       clang libclang-rt-14-dev clang-format
-      dpkg-dev desktop-file-utils man-db)
+      dpkg-dev desktop-file-utils man-db
+      fonts-dejavu-core fonts-noto-mono xvfb imagemagick xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

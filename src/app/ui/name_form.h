@@ -120,6 +120,7 @@ private:
     void CreateTimers();
     void ShowTitleWindow();
     void TakeKeyboard();
+    QWidget* IdentificationControl() const;
     void ReopenReaderPort();
     void ShowScheduler();
     void PlaceControls();

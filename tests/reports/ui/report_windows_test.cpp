@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -224,8 +225,13 @@ TEST(ReportMenusWindow, ReportTextIsFixedPitchForAnyConfiguredFont) {
         fx.station.config.PrinterFontName = family;
         fx.station.config.PrinterFontSize = 7.5f;
         fx.menus->RunViewLogMenu();
+        // The columns need every character the reports use to advance alike (whatever the face calls itself).
         const QFont font = fx.menus->ReportWindow().TextBox()->font();
-        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << font.family().toStdString();
+        const QFontMetricsF metrics(font);
+        for (char c = ' '; c <= '~'; ++c) {
+            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char(c)), metrics.horizontalAdvance(QLatin1Char('M')))
+                << font.family().toStdString() << " '" << c << "'";
+        }
     }
 }
 
