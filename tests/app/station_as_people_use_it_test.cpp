@@ -13,8 +13,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <filesystem>
 
@@ -340,6 +342,37 @@ TEST_F(StationAsPeopleUseIt, NamesFileReorderedByAnotherProgramDuringATest) {
     ASSERT_TRUE(pdftotext.waitForFinished(10000));
     const QString tag = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(tag.contains("Ann Young")) << tag.toStdString();
+
+    // The tag has a page of its own size, not a whole A4 sheet (595 x 842 points), and the station says where it
+    // went.
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {pdf});
+    ASSERT_TRUE(pdfinfo.waitForFinished(10000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    const QRegularExpressionMatch size = QRegularExpression(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)").match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_LT(size.captured(2).toDouble(), 842 / 2) << info.toStdString();
+    auto* status = mainWindow->findChild<QStatusBar*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->currentMessage().contains(pdf)) << status->currentMessage().toStdString();
+}
+
+// A question whose Yes destroys something answers No to Enter: resetting the yearly leave keeps everybody's.
+TEST_F(StationAsPeopleUseIt, EnterOnADestructiveQuestionIsNo) {
+    StartStation();
+    const std::string names = dir.Read("Names.txt");
+    ModalAnswers reset;
+    QStringList asked;
+    for (int i = 0; i < 2; ++i) {
+        reset.Then([&asked](QWidget* box) {
+            asked << BoxText(box);
+            Press(Qt::Key_Return);
+        });
+    }
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuResetSickTime");
+    ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(asked, QStringList{"Reset all employees sick and vacation time for the rest of the year?"});
+    EXPECT_EQ(dir.Read("Names.txt"), names);
 }
 
 // In list mode only a name starts a test: a click on the empty area below the names starts nothing, though the

@@ -96,6 +96,7 @@ TEST_F(LeaveBlockTest, StampsDayNumbersOfTheRange) {
     // A field without a letter the file can keep stamps nothing, and says so.
     for (const char* status : {"", ",", " "}) {  // a comma would break the employee file, a blank be trimmed
         ui.shown.clear();
+        block.Attendance = std::string(kAttendanceLength, 'A');
         Stamp(status, "1/1/2004", "1/3/2004");
         EXPECT_EQ(Stamped(), "") << status;
         EXPECT_EQ(ui.Texts(),

@@ -6,8 +6,8 @@
 // and shrunk to the screen when it is larger. A window moved afterwards stays where it was put. Each time a window
 // (not a tool) is shown it takes the keyboard.
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QRect>
 
 class QWidget;
