@@ -10,7 +10,8 @@ pkgs=(cmake ninja-build g++ pkg-config
       chromium chromium-driver python3-selenium
       clang libclang-rt-14-dev clang-format
       dpkg-dev desktop-file-utils man-db
-      postgresql-15 libpq-dev)
+      postgresql-15 libpq-dev
+      fonts-dejavu-core fonts-noto-mono xvfb imagemagick xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -147,13 +147,13 @@ void EmployeeEditor::Show(int index) {
     const EmployeeTable& table = station_.employees;
     index_ = std::clamp(index, 0, std::max(0, table.EmployeeCount() - 1));
     shown_ = EmployeeIdentity::Of(table, index_);
-    fields_ = EditorFieldsFor(Shown(), index_, station_.formats);
+    fields_ = EditorFieldsFor(ShownRecord(), index_, station_.formats);
 }
 
-// The record the fields show (a blank one when the table is empty).
-EmployeeRecord EmployeeEditor::Shown() const {
+EmployeeRecord EmployeeEditor::ShownRecord() const {
     const EmployeeTable& table = station_.employees;
-    if (index_ < table.EmployeeCount()) return table.rows[static_cast<size_t>(index_)];
+    const int row = shown_.Find(table);
+    if (row >= 0) return table.rows[static_cast<size_t>(row)];
     EmployeeRecord blank;
     blank.FirstName.clear();
     blank.LeaveStatus = "A";
@@ -174,7 +174,7 @@ bool EmployeeEditor::SaveAndReload() {
 }
 
 bool EmployeeEditor::CheckUnappliedChanges() {
-    if (shown_.Find(station_.employees) < 0 || !FieldsDifferFromRecord(fields_, Shown())) return true;
+    if (shown_.Find(station_.employees) < 0 || !FieldsDifferFromRecord(fields_, ShownRecord())) return true;
     if (!station_.ui.AskYesNo("Apply data modifications? (The Modify button has not been clicked.)")) return true;
     return Modify() != ModifyOutcome::CloseWindow;
 }
@@ -193,8 +193,12 @@ bool EmployeeEditor::AddRecord(bool atEnd) {
                                    " names).  Nothing was added.");
         return false;
     }
-    const int position =
-        atEnd ? table.EmployeeCount() : std::clamp(LineNumber(fields_.Line) - 1, 0, table.EmployeeCount());
+    const int line = LineNumber(fields_.Line);
+    const int position = atEnd ? table.EmployeeCount() : std::clamp(line - 1, 0, table.EmployeeCount());
+    if (!atEnd && line - 1 > position) {
+        station_.ui.ShowMessageBox("There is no line " + FormatWhole(line) + ": the new record was added as line " +
+                                   FormatWhole(position + 1) + ", the last.");
+    }
     EmployeeRecord record;
     record.LastName.clear();
     record.FirstName.clear();
@@ -214,7 +218,10 @@ void EmployeeEditor::Insert() {
 }
 
 EmployeeEditor::ModifyOutcome EmployeeEditor::Modify() {
-    if (Count() == 0) return ModifyOutcome::NotApplied;
+    if (Count() == 0) {
+        station_.ui.ShowMessageBox("There is no record to modify.  Use Append to add one.");
+        return ModifyOutcome::NotApplied;
+    }
     if (Refused()) return ModifyOutcome::NotApplied;
     LoadEmployeeFile(station_.config, station_.employees, station_.ui, station_.clock);
     EmployeeTable& table = station_.employees;

@@ -50,6 +50,9 @@ public:
     EmployeeEditorFields& Fields() { return fields_; }
     // Shows record `index` (limited to the table) in the fields.
     void Show(int index);
+    // The stored record of the employee the fields show, found by identity wherever a reload has put him; a blank
+    // record when he is gone or the table is empty.
+    EmployeeRecord ShownRecord() const;
 
     // Before leaving a record: when the fields hold an unapplied change, asks "Apply data modifications? ..." and
     // on Yes modifies. False when the window is to close (Modify's question was answered No).
@@ -65,7 +68,6 @@ private:
     bool Refused();
     bool AddRecord(bool atEnd);
     bool SaveAndReload();
-    EmployeeRecord Shown() const;
 
     StationContext& station_;
     int index_ = 0;

@@ -63,6 +63,8 @@ std::optional<Date> ParseLeaveDate(std::string_view text, const DateFormats& for
 }
 
 std::optional<char> StampableStatus(std::string_view status) {
+    // Blanks typed before the letter are not part of it (" V" is a vacation).
+    while (!status.empty() && (status.front() == ' ' || status.front() == '\t')) status.remove_prefix(1);
     if (status.empty()) return std::nullopt;
     const unsigned char c = static_cast<unsigned char>(status.front());
     if (c == ',' || c == ' ' || c < 0x20 || c == 0x7f) return std::nullopt;
@@ -99,7 +101,10 @@ bool LeaveStatusBlock::StampLeaveStatus(UserInterface& ui, const Clock& clock, c
     }
     if (*stop < *start) stop = start;
     const std::optional<char> letter = StampableStatus(Status);
-    if (!letter) return true;
+    if (!letter) {
+        ui.ShowMessageBox("Nothing was stamped: the Status field holds no status letter.");
+        return false;
+    }
     // Only the day numbers count: a range over the turn of a year stamps nothing.
     for (int day = start->DayOfYear(); day <= stop->DayOfYear(); ++day) {
         if (static_cast<size_t>(day) <= Attendance.size()) Attendance[static_cast<size_t>(day - 1)] = *letter;

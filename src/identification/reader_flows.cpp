@@ -161,8 +161,9 @@ void BadgeReader::HandleProxReading() {
     if (found < 0) {
         MessageWindowRequest request;
         request.caption = "Error";
+        // A proximity reader only ever reads badges: never speak of a name.
         request.text =
-            config.UseBadgeToIdentifyFlag != 0 ? "Sorry, your ID was not found" : "Sorry, your name was not found.";
+            config.UseBadgeToIdentifyFlag != 0 ? "Sorry, your ID was not found" : "Sorry, your Badge# was not found";
         station_.ui.ShowMessageWindow(request);
     } else {
         HandOver(station_, found, RefusalStyle::MessageWindow, hooks_.openTestWindow);
@@ -203,6 +204,8 @@ void BadgeReader::HandleGeneralRS232Reading() {
             request.text = config.UnknownIdMessage;
             request.seconds = 4;
             station_.ui.ShowMessageWindow(request);
+        } else if (IsNumberLikeEntry(selected, text)) {
+            station_.ui.MsgBoxT("Sorry, your Badge# was not found", 2);  // the reader sent a badge number
         } else {
             station_.ui.MsgBoxT("Sorry, your name was not found,", 2);
         }

@@ -22,7 +22,8 @@ void ResetLogFile(StationContext& station) {
     UserInterface& ui = station.ui;
     const std::string& logPath = station.config.LogPath;
     const auto answer = ui.InputBox("Name of file to copy Log.txt to: ", "Name of Log.txt backup file", "LOG2.TXT");
-    const std::string name = ToUpper(answer.value_or(""));
+    if (!answer) return;  // Cancel
+    const std::string name = ToUpper(*answer);
     std::string backup = name;
     if (!backup.empty() && backup[0] != '/') backup = station.config.AppDir + backup;
     if (name.empty() || name == logPath || SameFile(backup, logPath)) {

@@ -29,10 +29,14 @@ MailMessage Message(std::string subject, std::string text, std::vector<std::stri
     return m;
 }
 
-// The reason goes to the station's standard error for whoever looks after the mail setup; the box keeps the
-// system's own words.
+// The reason goes to the station's standard error for whoever looks after the mail setup, and under the box's
+// own words, so the supervisor sees why without a terminal.
 void NoteFailure(const std::string& address, const std::string& error) {
     std::fprintf(stderr, "tribolog: mail to %s failed: %s\n", address.c_str(), error.c_str());
+}
+
+std::string WithReason(const std::string& text, const std::string& error) {
+    return error.empty() ? text : text + "\r\n\r\n" + error;
 }
 
 bool SendAll(EmailDelivery& mail, const std::string& address, const std::vector<MailMessage>& messages,
@@ -89,17 +93,17 @@ std::vector<MailMessage> ReportMessages(int emailAttachments, const std::string&
     }
 }
 
-void SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses, const std::string& txtPath,
+bool SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses, const std::string& txtPath,
                  const std::string& csvPath, bool& stopFlag) {
-    if (addresses.size() <= 3) return;
-    if (txtPath.empty() && csvPath.empty()) return;
-    if ((emailAttachments & 7) == 0) return;
+    if (addresses.size() <= 3) return true;
+    if (txtPath.empty() && csvPath.empty()) return true;
+    if ((emailAttachments & 7) == 0) return true;
 
     std::string reportText;
     if (!ReadWholeFile(ResolvePath(txtPath), reportText)) {
         stopFlag = true;
         mail.ui.ShowMessageBox(" Error opening (while sending email) the file " + txtPath);
-        return;
+        return false;
     }
     size_t length = reportText.size();
     if (length > kMaxReportTextLength) {
@@ -116,24 +120,26 @@ void SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& a
         if (!SendAll(mail, address, messages, error)) {
             NoteFailure(address, error);
             stopFlag = true;
-            mail.ui.ShowMessageBox(" Error1 sending email to " + address);
-            return;
+            mail.ui.ShowMessageBox(WithReason(" Error1 sending email to " + address, error));
+            return false;
         }
     }
+    return true;
 }
 
-void SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message, bool& stopFlag) {
-    if (addresses.size() <= 3 || message.empty()) return;
+bool SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message, bool& stopFlag) {
+    if (addresses.size() <= 3 || message.empty()) return true;
     const std::string text = message + " on " + mail.formats.ShortDate(mail.clock.Today());
     for (const std::string& address : SplitAddressList(addresses)) {
         std::string error;
         if (!SendAll(mail, address, {Message(text, text)}, error)) {
             NoteFailure(address, error);
             stopFlag = true;
-            mail.ui.ShowMessageBox(" Error2 sending message to email address " + address);
-            return;
+            mail.ui.ShowMessageBox(WithReason(" Error2 sending message to email address " + address, error));
+            return false;
         }
     }
+    return true;
 }
 
 }  // namespace tribolog

@@ -42,10 +42,11 @@ std::vector<MailMessage> ReportMessages(int emailAttachments, const std::string&
                                         const std::string& reportText, size_t length, const std::string& dateText);
 
 // SendEmailTo: mails the report files to every address of `addresses`. Lists of three characters or fewer
-// ("no ") and EmailAttachments 0 send nothing. Sets `stopFlag` on failure, after showing its message.
-void SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses, const std::string& txtPath,
+// ("no ") and EmailAttachments 0 send nothing. On failure sets `stopFlag` and returns false, after showing its
+// message followed by the reason the mail system gave.
+bool SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses, const std::string& txtPath,
                  const std::string& csvPath, bool& stopFlag);
 // SendEmailMsgTo: the notice message + " on " + date, as subject and text, to every address.
-void SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message, bool& stopFlag);
+bool SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message, bool& stopFlag);
 
 }  // namespace tribolog

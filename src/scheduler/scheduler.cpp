@@ -53,6 +53,11 @@ Scheduler::Scheduler(StationContext& station, ReportRequest& request, MailTransp
       mail_{transport, station.ui, station.formats, station.clock} {}
 
 bool Scheduler::ReadAutoFile() {
+    // A station that has never saved a schedule has an empty one, not a broken one.
+    if (!FileExists(ResolvePath(station_.config.ScheduleFilePath))) {
+        table_.Entries.clear();
+        return true;
+    }
     return tribolog::ReadAutoFile(station_.config.ScheduleFilePath, table_, SchedulerStopFlag, station_.ui,
                                   station_.formats, station_.clock.Today().year);
 }
@@ -95,6 +100,8 @@ PassOutcome Scheduler::RunPass(ScheduleView& view) {
         if (!DueOnDay(entry, today) || !TimeHasCome(entry, now)) continue;
         if (entry.LastExecutedDate && !(*entry.LastExecutedDate < today)) continue;
 
+        // Marked before it runs, so that a pass started under the task's events passes it by.
+        const ScheduleEntry before = entry;
         entry.LastExecutedDate = today;
         entry.LastExecutedTime = FormatHhMmSs(station_.clock.Now().time);
         if (entry.Report == ScheduleTask::None) {
@@ -105,7 +112,14 @@ PassOutcome Scheduler::RunPass(ScheduleView& view) {
         // The task runs on a copy: the window's events during a long task may read the table afresh.
         const ScheduleEntry job = entry;
         FillReportRequest(job, today);
-        RunTask(job);
+        if (!RunTask(job)) {
+            // Its mail did not go out: the line is not done. The table may have been read afresh meanwhile.
+            if (i < table_.Entries.size() && table_.Entries[i].LastExecutedDate == job.LastExecutedDate &&
+                table_.Entries[i].LastExecutedTime == job.LastExecutedTime) {
+                table_.Entries[i].LastExecutedDate = before.LastExecutedDate;
+                table_.Entries[i].LastExecutedTime = before.LastExecutedTime;
+            }
+        }
 
         const std::string text = RenderTable();
         view.DisplayVars(text);
@@ -123,42 +137,37 @@ void Scheduler::FillReportRequest(const ScheduleEntry& entry, const Date& today)
     request_.ReportEmployeeIndex = -1;
 }
 
-void Scheduler::RunReport(const ScheduleEntry& entry, bool (*generate)(StationContext&, ReportRequest&),
+// False when the mail could not be sent.
+bool Scheduler::RunReport(const ScheduleEntry& entry, bool (*generate)(StationContext&, ReportRequest&),
                           const char* name) {
     // A generator that failed (it has said why) left the files of an earlier run, empty ones or none: they are not
     // mailed as today's report.
     if (!generate(station_, request_)) {
-        SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + " report failed", SchedulerStopFlag);
-        return;
+        return SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + " report failed", SchedulerStopFlag);
     }
     const StationConfig& config = station_.config;
-    SendEmailTo(mail_, config.EmailAttachments, entry.EmailAddress, config.ReportTxtPath(name),
-                config.ReportCsvPath(name), SchedulerStopFlag);
+    return SendEmailTo(mail_, config.EmailAttachments, entry.EmailAddress, config.ReportTxtPath(name),
+                       config.ReportCsvPath(name), SchedulerStopFlag);
 }
 
-void Scheduler::RunTask(const ScheduleEntry& entry) {
+// False when the line's mail could not be sent.
+bool Scheduler::RunTask(const ScheduleEntry& entry) {
     bool ran = true;
     switch (entry.Report) {
         case ScheduleTask::Exception:
             request_.ExceptionWindowEnd = station_.clock.Now().time;
-            RunReport(entry, GenerateExceptionReport, "EXCEPT");
-            return;
+            return RunReport(entry, GenerateExceptionReport, "EXCEPT");
         case ScheduleTask::TwoException:
             request_.ExceptionWindowEnd = station_.clock.Now().time;
-            RunReport(entry, GenerateTwiceTestedReport, "EXCEPT");
-            return;
+            return RunReport(entry, GenerateTwiceTestedReport, "EXCEPT");
         case ScheduleTask::Certificate:
-            RunReport(entry, GenerateCertificationReport, "CERTIF");
-            return;
+            return RunReport(entry, GenerateCertificationReport, "CERTIF");
         case ScheduleTask::DailyLog:
-            RunReport(entry, GenerateDailyLog, "DAILY");
-            return;
+            return RunReport(entry, GenerateDailyLog, "DAILY");
         case ScheduleTask::Monthly:
-            RunReport(entry, GenerateMonthlyReport, "REPORT");
-            return;
+            return RunReport(entry, GenerateMonthlyReport, "REPORT");
         case ScheduleTask::Vacation:
-            RunReport(entry, GenerateVacationReport, "VACATION");
-            return;
+            return RunReport(entry, GenerateVacationReport, "VACATION");
         case ScheduleTask::Combiner:
             ran = jobs_.RunLogMerge();
             break;
@@ -179,10 +188,10 @@ void Scheduler::RunTask(const ScheduleEntry& entry) {
             break;
         }
         case ScheduleTask::None:
-            return;
+            return true;
     }
-    SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + (ran ? " was run" : " failed"),
-                   SchedulerStopFlag);
+    return SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + (ran ? " was run" : " failed"),
+                          SchedulerStopFlag);
 }
 
 }  // namespace tribolog

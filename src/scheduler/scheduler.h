@@ -1,7 +1,8 @@
 #pragma once
 // The scheduler: the schedule table and its stop flag, and the pass its window runs once a second. A pass walks
 // the table, runs every line whose day and time have come and that has not run today (a report generated and
-// mailed, or a job run and a notice mailed), records the run in the line and saves the schedule after each.
+// mailed, or a job run and a notice mailed), records the run in the line and saves the schedule after each. A line
+// whose mail could not be sent has not run: it stays due and is tried again at the next pass after Start.
 
 #include <string>
 
@@ -61,8 +62,8 @@ public:
 
 private:
     void FillReportRequest(const ScheduleEntry& entry, const Date& today);
-    void RunTask(const ScheduleEntry& entry);
-    void RunReport(const ScheduleEntry& entry, bool (*generate)(StationContext&, ReportRequest&), const char* name);
+    bool RunTask(const ScheduleEntry& entry);
+    bool RunReport(const ScheduleEntry& entry, bool (*generate)(StationContext&, ReportRequest&), const char* name);
 
     StationContext& station_;
     ReportRequest& request_;

@@ -113,6 +113,37 @@ std::string EncodeHeaderText(const std::string& cp1252) {
     return out;
 }
 
+// What went wrong, in the supervisor's words, followed by the mail library's own ("RCPT failed: 550").
+std::string MailFailureReason(CURLcode result, const std::string& detail, const std::string& to) {
+    std::string reason;
+    switch (result) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+            reason = "No connection to the mail server";
+            break;
+        case CURLE_LOGIN_DENIED:
+            reason = "The mail server refused the login";
+            break;
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+            reason = "The secure (TLS) connection to the mail server failed";
+            break;
+        default:
+            if (detail.find("RCPT") != std::string::npos) {
+                reason = "The mail server refused the address " + to;
+            } else if (detail.find("MAIL") != std::string::npos) {
+                reason = "The mail server refused the sender address";
+            } else {
+                reason = "The mail server did not take the message";
+            }
+            break;
+    }
+    return reason + " (" + detail + ").";
+}
+
 bool IsUsableAddress(const std::string& address) {
     if (address.empty()) return false;
     for (unsigned char c : address) {
@@ -193,7 +224,7 @@ bool SmtpTransport::Send(const MailMessage& message, std::string& error) {
 
     const CURLcode result = curl_easy_perform(c);
     if (result != CURLE_OK) {
-        error = curlError[0] ? curlError : curl_easy_strerror(result);
+        error = MailFailureReason(result, curlError[0] ? curlError : curl_easy_strerror(result), message.to);
         return false;
     }
     return true;

@@ -196,7 +196,7 @@ TEST_F(NameFormFixture, StartupReadsSettingsLoadsNamesAndReportsAMissingTesterPo
     const auto& m = ui.shown[0];
     EXPECT_EQ(m.kind, "window");
     EXPECT_EQ(m.caption, "Serial port problem");
-    EXPECT_EQ(m.text, " Could not open port  3");
+    EXPECT_EQ(m.text, " Could not open port  3 (/dev/ttyS2, set by com3= in the [serial] section of SITE.INI)");
     EXPECT_EQ(m.seconds, 4);
     EXPECT_TRUE(m.beep);
     EXPECT_FALSE(m.neutral);
@@ -221,15 +221,24 @@ TEST_F(NameFormFixture, RealTesterPortOnAMissingDeviceAndOnAPseudoTerminal) {
     test::PseudoTerminal line;
     ASSERT_TRUE(line.Ok());
     const std::string slave = line.SlaveName();
-    QtSerialPort port(SiteSettings::FromText("[serial]\ncom1=" + slave + "\ncom3=" + dir.File("no-such-tty") + "\n"));
+    station.site = SiteSettings::FromText("[serial]\ncom1=" + slave + "\ncom3=" + dir.File("no-such-tty") + "\n");
+    QtSerialPort port(station.site);
     NameForm realForm(station, request, StationDevices{&port, nullptr, nullptr, nullptr});
 
     station.config.ComboComport = 3;
     EXPECT_FALSE(realForm.OpenTesterPort());
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].caption, "Serial port problem");
-    EXPECT_EQ(ui.shown[0].text, " Could not open port  3");
+    EXPECT_EQ(ui.shown[0].text, " Could not open port  3 (" + dir.File("no-such-tty") +
+                                    ", set by com3= in the [serial] section of SITE.INI)");
     EXPECT_FALSE(port.IsOpen());
+
+    // With simulated readings a missing tester is no fault.
+    ui.shown.clear();
+    station.config.Simulation = -1;
+    EXPECT_FALSE(realForm.OpenTesterPort());
+    EXPECT_TRUE(ui.shown.empty());
+    station.config.Simulation = 0;
 
     ui.shown.clear();
     station.config.ComboComport = 1;
@@ -444,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
         FirstStepCase{"mnuResetLog", "input", "Name of file to copy Log.txt to: "},
         FirstStepCase{"mnuRunCombiner", "yesno", "Run Combiner to combine and sort all the log.txt files?"},
         FirstStepCase{"mnuSendNames", "yesno",
-                      "Are you sure you want to send the user information in the server Names.txt file to all all "
+                      "Are you sure you want to send the user information in the server Names.txt file to all "
                       "the test stations?"},
         FirstStepCase{"mnuSortNamesFile", "yesno",
                       "Are you sure you want to put the users names in alphabetical order?  This will also delete "

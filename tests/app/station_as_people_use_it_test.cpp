@@ -8,8 +8,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
 #include <filesystem>
 
 #include "app/ui/station_program.h"
@@ -20,6 +29,7 @@
 #include "database/pg_connection.h"
 #include "database/schema_migrations.h"
 #include "employees/employee_file.h"
+#include "smtp_sink.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "station/test_queue.h"
@@ -41,6 +51,17 @@ using test::Press;
 using test::ShownWindow;
 using test::Type;
 using test::WaitFor;
+
+// Answers a Yes/No box by mouse.
+void Answer(QWidget* box, QMessageBox::StandardButton button) {
+    auto* message = qobject_cast<QMessageBox*>(box);
+    ASSERT_NE(message, nullptr) << box->objectName().toStdString();
+    Click(message->button(button));
+}
+QString BoxText(QWidget* box) {
+    auto* message = qobject_cast<QMessageBox*>(box);
+    return message ? message->text() : QString();
+}
 
 const std::string kPass = "W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M";
 const std::string kRightHeelHigh = "W=01.25M=OK, L=03.40M=OK, R=99.99M=HI, 00.75M<W<10.00M, 00.75M<F<35.00M";
@@ -136,6 +157,7 @@ protected:
         return entry && entry->isEnabled();
     }
 
+    std::string moreSiteSettings;  // further sections of SITE.INI
     test::TempDir dir;
     std::string moreSiteSettings;  // further SITE.INI sections
     FixedClock clock{{{2004, 1, 15}, {7, 58, 12}}};
@@ -367,6 +389,225 @@ TEST_F(StationAsPeopleUseIt, NamesFileReorderedByAnotherProgramDuringATest) {
     ASSERT_TRUE(pdftotext.waitForFinished(10000));
     const QString tag = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(tag.contains("Ann Young")) << tag.toStdString();
+
+    // The tag has a page of its own size, not a whole A4 sheet (595 x 842 points), and the station says where it
+    // went.
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {pdf});
+    ASSERT_TRUE(pdfinfo.waitForFinished(10000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    const QRegularExpressionMatch size = QRegularExpression(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)").match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_LT(size.captured(2).toDouble(), 842 / 2) << info.toStdString();
+    auto* status = mainWindow->findChild<QStatusBar*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->currentMessage().contains(pdf)) << status->currentMessage().toStdString();
+}
+
+// A question whose Yes destroys something answers No to Enter: resetting the yearly leave keeps everybody's.
+TEST_F(StationAsPeopleUseIt, EnterOnADestructiveQuestionIsNo) {
+    StartStation();
+    const std::string names = dir.Read("Names.txt");
+    ModalAnswers reset;
+    QStringList asked;
+    for (int i = 0; i < 2; ++i) {
+        reset.Then([&asked](QWidget* box) {
+            asked << BoxText(box);
+            Press(Qt::Key_Return);
+        });
+    }
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuResetSickTime");
+    ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(asked, QStringList{"Reset all employees sick and vacation time for the rest of the year?"});
+    EXPECT_EQ(dir.Read("Names.txt"), names);
+}
+
+// In list mode only a name starts a test: a click on the empty area below the names starts nothing, though the
+// first name is highlighted; a click on a name tests that employee.
+TEST_F(StationAsPeopleUseIt, OnlyAClickOnANameStartsATest) {
+    StartStation([](StationConfig& c) {
+        c.EmployeeSelectionType = 0;
+        c.DontShowNamesFlag = 0;
+        c.AskPasswordEachTest = 0;
+    });
+    auto* list = Control<QListWidget>(mainWindow, "List1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 4);
+    const QRect last = list->visualItemRect(list->item(3));
+    ASSERT_LT(last.bottom() + 20, list->viewport()->height());
+    test::ClickAt(list->viewport(), QPoint(last.center().x(), last.bottom() + 20));
+    EXPECT_EQ(ShownWindow("RS232Form"), nullptr);
+
+    test::ClickAt(list->viewport(), list->visualItemRect(list->item(2)).center());
+    EXPECT_NE(TestWindowFor("Smith, John"), nullptr);
+}
+
+// After the identification mode is changed in Setup, the keys go to the control now shown: the name list takes a
+// line number and Enter.
+TEST_F(StationAsPeopleUseIt, KeysFollowTheVisibleControlAfterAModeChange) {
+    StartStation([](StationConfig& c) { c.AskPasswordEachTest = 0; });
+    ModalAnswers settings;
+    settings.Then([](QWidget* form) {
+        EXPECT_EQ(form->objectName(), "SelConfigForm");
+        auto* listMode = Control<QRadioButton>(form, "Identify(0)");
+        test::ClickAt(listMode, QPoint(listMode->height() / 2, listMode->height() / 2));  // on its circle
+        EXPECT_TRUE(listMode->isChecked());
+        Click(Control<QPushButton>(form, "OKBut"));
+    });
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuSelConfig");
+    ASSERT_TRUE(WaitFor([&] { return settings.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == mainWindow; }));
+    EXPECT_TRUE(Control<QListWidget>(mainWindow, "List1")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Control<QListWidget>(mainWindow, "List1"));
+    Type("3");
+    Press(Qt::Key_Return);
+    QWidget* window = TestWindowFor("Smith, John");
+    ASSERT_NE(window, nullptr);
+
+    // And once the test window has closed.
+    Click(Control<QPushButton>(window, "CancelBut"));
+    ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == mainWindow; }));
+    Type("2");
+    Press(Qt::Key_Return);
+    EXPECT_NE(TestWindowFor("Doe, Jane"), nullptr);
+}
+
+// "Modify Names": a field edited, one click on the scroll bar's arrow, the question answered No a moment later
+// (the mouse button was released while the question was up): the editor moves one record and asks once. Cancel
+// then asks nothing. No to "Do you want to modify ..." on the way out of a record closes without applying.
+TEST_F(StationAsPeopleUseIt, EditorArrowClickWithNoMovesOneRecordAndAsksOnce) {
+    StartStation();
+    Press(Qt::Key_P, Qt::AltModifier);  // Setu&p
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    Press(Qt::Key_U);  // &User Information
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = ShownWindow("ModForm")) != nullptr && editor->isActiveWindow(); }));
+    auto* line = Control<QLineEdit>(editor, "LineText");
+    auto* scroll = Control<QScrollBar>(editor, "VScroll1");
+    ASSERT_EQ(line->text(), "1");
+    test::Fill(Control<QLineEdit>(editor, "BadgeText"), "B-77");
+
+    const QPoint arrow(scroll->width() / 2, scroll->height() - 4);
+    {
+        ModalAnswers apply;
+        apply.Then([](QWidget* box) {
+            EXPECT_EQ(BoxText(box), "Apply data modifications? (The Modify button has not been clicked.)");
+            QTest::qWait(800);  // a person reads the question
+            Answer(box, QMessageBox::No);
+        });
+        for (int more = 0; more < 3; ++more) apply.Then([](QWidget* box) { Answer(box, QMessageBox::No); });
+        QTest::mousePress(scroll, Qt::LeftButton, Qt::NoModifier, arrow);
+        ASSERT_TRUE(WaitFor([&] { return !apply.Seen().isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+        QTest::mouseRelease(scroll, Qt::LeftButton, Qt::NoModifier, arrow);
+        EXPECT_EQ(line->text(), "2");
+        EXPECT_EQ(Control<QLineEdit>(editor, "LastNameText")->text(), "Doe");
+        EXPECT_EQ(apply.Seen().size(), 1) << apply.Seen().join(", ").toStdString();
+    }
+
+    // A changed name, Yes to applying, No to modifying that employee: the window closes, nothing is written.
+    const std::string names = dir.Read("Names.txt");
+    ASSERT_TRUE(WaitFor([&] { return editor->isActiveWindow(); }));  // the keyboard is back in the editor
+    test::Fill(Control<QLineEdit>(editor, "LastNameText"), "Dough");
+    ModalAnswers modify;
+    modify.Then([](QWidget* box) { Answer(box, QMessageBox::Yes); })
+        .Then([](QWidget* box) {
+            EXPECT_EQ(BoxText(box), "Do you want to modify Jane Doe");
+            Answer(box, QMessageBox::No);
+        })
+        .Then([](QWidget* box) { Answer(box, QMessageBox::Yes); })
+        .Then([](QWidget* box) { Answer(box, QMessageBox::Yes); });
+    test::ClickAt(scroll, arrow);
+    ASSERT_TRUE(WaitFor([] { return ShownWindow("ModForm") == nullptr; })) << modify.Seen().join(", ").toStdString();
+    EXPECT_EQ(modify.Seen().size(), 2) << modify.Seen().join(", ").toStdString();
+    EXPECT_EQ(dir.Read("Names.txt"), names);
+}
+
+// A scheduled job whose mail the server refuses has not run: it stays due, and the box says why. A station that
+// never had a schedule opens and starts its scheduler without a word about the missing file.
+TEST_F(StationAsPeopleUseIt, AJobWhoseMailIsRefusedStaysDueAndSaysWhy) {
+    test::SmtpSink sink;
+    ASSERT_TRUE(sink.Running());
+    moreSiteSettings = "[mail]\nurl=smtp://127.0.0.1:" + std::to_string(sink.Port()) + "\nfrom=station@example.com\n";
+    StartStation();
+
+    ModalAnswers boxes;  // every box the scheduler shows, answered with its default button
+    QStringList texts;
+    for (int i = 0; i < 4; ++i) {
+        boxes.Then([&texts](QWidget* box) {
+            texts << BoxText(box);
+            Press(Qt::Key_Return);
+        });
+    }
+    test::ChooseMenuItem(mainWindow, "&Reports", "mnuAutoGen");
+    QWidget* scheduler = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (scheduler = ShownWindow("AutoFrm")) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return scheduler->isActiveWindow(); }));  // it takes the keyboard as it opens
+    auto* schedule = Control<QPlainTextEdit>(scheduler, "GenEdit");
+    test::Fill(schedule, "th 7:00 m1 ALL refused@example.com");
+    Click(Control<QPushButton>(scheduler, "StartBut"));  // Yes: save the schedule first
+    ASSERT_TRUE(WaitFor([&] { return boxes.Seen().size() >= 2; }, 15000)) << boxes.Seen().join(", ").toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Control<QPushButton>(scheduler, "StartBut")->isEnabled(); }));
+    ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(
+        texts[1].startsWith(" Error2 sending message to email address refused@example.com\r\n\r\n"
+                            "The mail server refused the address refused@example.com"))
+        << texts[1].toStdString();
+    EXPECT_TRUE(sink.Received().empty());
+    std::string file;
+    ReadWholeFile(ResolvePath(dir.File("GENREPORTS.TXT")), file);
+    EXPECT_EQ(file.find("2004"), std::string::npos) << file;  // not stamped as executed
+}
+
+// Without a window manager every window opens where the station puts it: over the window it belongs to (the test
+// window, the editor, the scheduler and the report viewer centred over the main window), or, for the prompt that
+// must be seen with the test window, beside it; all of them on the screen.
+TEST_F(StationAsPeopleUseIt, WindowsOpenOverTheWindowTheyBelongTo) {
+    StartStation([](StationConfig& c) { c.AskPasswordEachTest = 0; });
+    dir.Write("NETWORK.TXT", "How to share the folders\r\n");
+    const QRect screen = mainWindow->screen()->availableGeometry();
+    auto expectCentredOverMain = [&](QWidget* window) {
+        ASSERT_NE(window, nullptr);
+        const QRect place = window->frameGeometry();
+        const std::string name = window->objectName().toStdString();
+        EXPECT_TRUE(screen.contains(place))
+            << name << " " << place.x() << "," << place.y() << " " << place.width() << "x" << place.height() << " on "
+            << screen.width() << "x" << screen.height();
+        // Centred, unless the screen's edge holds it.
+        const QPoint offCentre = place.center() - mainWindow->frameGeometry().center();
+        if (place.width() < screen.width()) {
+            EXPECT_LE(std::abs(offCentre.x()), 4) << name;
+        }
+        if (place.height() < screen.height()) {
+            EXPECT_LE(std::abs(offCentre.y()), 4) << name;
+        }
+    };
+
+    QWidget* testWindow = Identify("doe, jane");
+    QWidget* prompt = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (prompt = ShownWindow("PressForm")) != nullptr; }));
+    expectCentredOverMain(testWindow);
+    EXPECT_TRUE(screen.contains(prompt->frameGeometry()))
+        << prompt->x() << "," << prompt->y() << " " << prompt->width() << "x" << prompt->height();
+    if (testWindow->width() + prompt->width() < screen.width()) {
+        EXPECT_FALSE(prompt->frameGeometry().intersects(testWindow->frameGeometry()));
+    }
+    Click(Control<QPushButton>(testWindow, "CancelBut"));
+    ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == mainWindow; }));
+
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuName");
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = ShownWindow("ModForm")) != nullptr; }));
+    expectCentredOverMain(editor);
+
+    test::ChooseMenuItem(mainWindow, "&Reports", "mnuAutoGen");
+    QWidget* scheduler = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (scheduler = ShownWindow("AutoFrm")) != nullptr; }));
+    expectCentredOverMain(scheduler);
+
+    test::ChooseMenuItem(mainWindow, "&Help", "mnuNetworkHelp");
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (viewer = ShownWindow("DispForm")) != nullptr; }));
+    expectCentredOverMain(viewer);
 }
 
 // Another program renames Jane in Names.txt ("Doe, Jane" becomes "Doe, Janet") while her test window is open. The

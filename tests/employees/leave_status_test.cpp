@@ -87,9 +87,7 @@ TEST_F(LeaveBlockTest, StampsDayNumbersOfTheRange) {
         {"h", "3/1/2003", "3/1/2003", "60h "},  // the year of the date decides the day number
         {"X", "1/1/2004", "1/3/2004", "1X 2X 3X "},
         {"Vacation", "12/31/2004", "12/31/2004", "366V "},
-        {"", "1/1/2004", "1/3/2004", ""},   // empty status stamps nothing
-        {",", "1/1/2004", "1/3/2004", ""},  // a comma would break the employee file
-        {" ", "1/1/2004", "1/3/2004", ""},  // a blank would be trimmed from the file's field
+        {" V", "1/1/2004", "1/2/2004", "1V 2V "},  // blanks typed before the letter are not part of it
     };
     for (const Case& c : cases) {
         block.Attendance = std::string(kAttendanceLength, 'A');
@@ -97,6 +95,16 @@ TEST_F(LeaveBlockTest, StampsDayNumbersOfTheRange) {
         EXPECT_EQ(Stamped(), c.stamped) << c.status << " " << c.start << " " << c.stop;
     }
     EXPECT_TRUE(ui.shown.empty());
+    // A field without a letter the file can keep stamps nothing, and says so.
+    for (const char* status : {"", ",", " "}) {  // a comma would break the employee file, a blank be trimmed
+        ui.shown.clear();
+        block.Attendance = std::string(kAttendanceLength, 'A');
+        Stamp(status, "1/1/2004", "1/3/2004");
+        EXPECT_EQ(Stamped(), "") << status;
+        EXPECT_EQ(ui.Texts(),
+                  (std::vector<std::string>{"Nothing was stamped: the Status field holds no status letter."}))
+            << status;
+    }
     EXPECT_EQ(block.Attendance.size(), static_cast<size_t>(kAttendanceLength));
 }
 

@@ -184,7 +184,7 @@ TEST_F(ReaderFlowsTest, UnknownProxBadgeGetsTheRedWindow) {
     struct Case {
         int badgeFlag;
         const char* text;
-    } cases[] = {{-1, "Sorry, your ID was not found"}, {0, "Sorry, your name was not found."}};
+    } cases[] = {{-1, "Sorry, your ID was not found"}, {0, "Sorry, your Badge# was not found"}};
     for (const Case& c : cases) {
         ui.shown.clear();
         station.config.UseBadgeToIdentifyFlag = c.badgeFlag;
@@ -305,6 +305,11 @@ TEST_F(ReaderFlowsTest, GeneralReaderNotFoundMessages) {
     EXPECT_EQ(ui.shown[0].text, "Sorry, your name was not found,");
     EXPECT_EQ(ui.shown[0].seconds, 2);
     EXPECT_TRUE(ui.shown[0].neutral);
+    // A badge number the reader sent is spoken of as a badge.
+    ui.shown.clear();
+    Feed(4, "004711\r");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "Sorry, your Badge# was not found");
     EXPECT_EQ(testsOpened, 0);
     EXPECT_EQ(entries.back(), "");
 }

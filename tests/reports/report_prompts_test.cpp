@@ -96,14 +96,21 @@ TEST(ResetLog, CopiesThenDeletesOnYes) {
 }
 
 TEST(ResetLog, RefusesNamesThatWouldLoseTheLog) {
-    for (std::optional<std::string> answer :
-         {std::optional<std::string>(""), std::optional<std::string>(), std::optional<std::string>("log.txt")}) {
+    for (std::optional<std::string> answer : {std::optional<std::string>(""), std::optional<std::string>("log.txt")}) {
         ReportFixture fx;
         fx.WriteLog("line\r\n");
         fx.station.config.LogPath = fx.dir.File("Log.txt");  // names the file LOG.TXT in another letter case
         fx.ui.inputAnswers = {answer};
         ResetLogFile(fx.station);
         EXPECT_EQ(fx.ui.Texts().back(), "Please choose another name.");
+        EXPECT_EQ(fx.dir.Read("LOG.TXT"), "line\r\n");
+    }
+    {
+        ReportFixture fx;  // Cancel on the name cancels, without a word
+        fx.WriteLog("line\r\n");
+        fx.ui.inputAnswers = {std::nullopt};
+        ResetLogFile(fx.station);
+        EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{"Name of file to copy Log.txt to: "});
         EXPECT_EQ(fx.dir.Read("LOG.TXT"), "line\r\n");
     }
     ReportFixture fx;  // no log to copy

@@ -134,7 +134,14 @@ TEST_F(EmailDeliveryTest, ARefusedAddressStopsEverythingAfterIt) {
     dir_.Write("EXCEPT.TXT", "r\r\n");
     SendReport(kAttachBody | kAttachCsv | kAttachTxt, "refused@example.com;b@example.com");
     EXPECT_TRUE(sink_->Received().empty());
-    EXPECT_EQ(ui_.Texts(), std::vector<std::string>{" Error1 sending email to refused@example.com"});
+    // The box names the reason the server gave under the station's own words.
+    ASSERT_EQ(ui_.Texts().size(), 1u);
+    EXPECT_EQ(ui_.Texts()[0].rfind(" Error1 sending email to refused@example.com\r\n\r\n"
+                                   "The mail server refused the address refused@example.com (",
+                                   0),
+              0u)
+        << ui_.Texts()[0];
+    EXPECT_NE(ui_.Texts()[0].find("550"), std::string::npos) << ui_.Texts()[0];
     EXPECT_TRUE(stop_);
 
     // An empty address between two ";" fails like a refused one, after the first address got its mail.
@@ -143,7 +150,8 @@ TEST_F(EmailDeliveryTest, ARefusedAddressStopsEverythingAfterIt) {
     const auto mails = sink_->Received();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].to, "a@example.com");
-    EXPECT_EQ(ui_.Texts().back(), " Error2 sending message to email address ");
+    EXPECT_EQ(ui_.Texts().back().rfind(" Error2 sending message to email address \r\n\r\n", 0), 0u)
+        << ui_.Texts().back();
     EXPECT_TRUE(stop_);
 }
 
@@ -170,7 +178,12 @@ TEST_F(EmailDeliveryTest, NoServerIsAFailedSend) {
     SmtpTransport nowhere(settings);
     EmailDelivery mail{nowhere, ui_, *formats_, clock_};
     SendEmailMsgTo(mail, "a@example.com", "M1Task was run", stop_);
-    EXPECT_EQ(ui_.Texts(), std::vector<std::string>{" Error2 sending message to email address a@example.com"});
+    ASSERT_EQ(ui_.Texts().size(), 1u);
+    EXPECT_EQ(ui_.Texts()[0].rfind(" Error2 sending message to email address a@example.com\r\n\r\n"
+                                   "No connection to the mail server (",
+                                   0),
+              0u)
+        << ui_.Texts()[0];
     EXPECT_TRUE(stop_);
 }
 

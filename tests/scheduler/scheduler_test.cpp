@@ -252,12 +252,21 @@ TEST_F(SchedulerTest, TheStopFlagEndsThePassBeforeTheNextLine) {
     EXPECT_TRUE(jobs_.calls.empty());
 }
 
-TEST_F(SchedulerTest, AFailedMailIsRecordedAndStopsAtTheNextLine) {
-    EXPECT_EQ(StartAndPass("mo 9:00 co ALL refused@example.com\r\nmo 9:00 se\r\n", {kMonday15, {10, 0, 0}}),
-              PassOutcome::Stopped);
+// A line whose mail was refused has not run: it stays due, and the next Start tries it again.
+TEST_F(SchedulerTest, AFailedMailLeavesTheLineDueAndStopsAtTheNextLine) {
+    const std::string schedule = "mo 9:00 co ALL refused@example.com\r\nmo 9:00 se\r\n";
+    EXPECT_EQ(StartAndPass(schedule, {kMonday15, {10, 0, 0}}), PassOutcome::Stopped);
     EXPECT_EQ(jobs_.calls, std::vector<std::string>{"Combiner"});
-    EXPECT_EQ(ui_.Texts(), std::vector<std::string>{" Error2 sending message to email address refused@example.com"});
-    EXPECT_NE(Schedule().find("refused@example.com 3/15/2004 10:00"), std::string::npos) << Schedule();
+    ASSERT_EQ(ui_.Texts().size(), 1u);
+    EXPECT_EQ(ui_.Texts()[0].rfind(" Error2 sending message to email address refused@example.com\r\n\r\n"
+                                   "The mail server refused the address refused@example.com",
+                                   0),
+              0u)
+        << ui_.Texts()[0];
+    EXPECT_EQ(Schedule().find("3/15/2004"), std::string::npos) << Schedule();
+    EXPECT_FALSE(scheduler_.Table().Entries[0].LastExecutedDate.has_value());
+    EXPECT_EQ(StartAndPass(schedule, {kMonday15, {10, 0, 5}}), PassOutcome::Stopped);
+    EXPECT_EQ(jobs_.calls, (std::vector<std::string>{"Combiner", "Combiner"}));
 }
 
 TEST_F(SchedulerTest, ALineWithoutTaskStopsWithoutSaving) {

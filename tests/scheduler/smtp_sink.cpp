@@ -1,5 +1,6 @@
 #include "smtp_sink.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,8 @@ SmtpSink::SmtpSink() {
     ::close(toChild[0]);
     ::close(fromChild[1]);
     stdinFd_ = toChild[1];
+    // Programs started later (device emulators) must not inherit it, or the server never sees its input close.
+    ::fcntl(stdinFd_, F_SETFD, FD_CLOEXEC);
     std::string line;
     char c;
     while (::read(fromChild[0], &c, 1) == 1 && c != '\n') line += c;

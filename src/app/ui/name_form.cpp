@@ -211,7 +211,7 @@ const std::vector<NameFormMenuItem>& NameForm::MenuItems() {
          [](NameForm& f) { f.reports_->RunExceptionsMenu(); }},
         {"&Reports", "View or Print ExceptionsNotTestedTwice", "mnuExceptions2", true,
          [](NameForm& f) { f.reports_->RunExceptionsNotTestedTwiceMenu(); }},
-        {"&Reports", "View or Print &Certification Expiratation", "mnuCertification", true,
+        {"&Reports", "View or Print &Certification Expiration", "mnuCertification", true,
          [](NameForm& f) { f.reports_->RunCertificationMenu(); }},
         {"&Reports", "View or Print Individual &Attendance", "mnuAttendance", true,
          [](NameForm& f) { f.reports_->RunAttendanceMenu(); }},
@@ -252,17 +252,20 @@ const std::vector<NameFormMenuItem>& NameForm::MenuItems() {
              RunGeneralConfiguration(f.station_, f.devices_.testerPort, f.devices_.printerDialogs, &f);
              f.ArrangeIdentificationArea();
              f.ReopenReaderPort();
+             f.TakeKeyboard();
          }},
         {"Setu&p", "Employee selection Configuration", "mnuSelConfig", true,
          [](NameForm& f) {
              RunEmployeeSelectionConfiguration(f.station_, &f);
              f.ArrangeIdentificationArea();
              f.ReopenReaderPort();
+             f.TakeKeyboard();
          }},
         {"Setu&p", "Unknown ID Configuration", "mnuUnknownID", true,
          [](NameForm& f) {
              RunUnknownIdConfiguration(f.station_, &f);
              f.ArrangeIdentificationArea();
+             f.TakeKeyboard();
          }},
         {"Setu&p", "Certification Configuration", "mnuCertExp", true,
          [](NameForm& f) { RunCertificationConfiguration(f.station_, &f); }},
@@ -276,7 +279,11 @@ const std::vector<NameFormMenuItem>& NameForm::MenuItems() {
          [](NameForm& f) { f.reports_->CheckForSoftwareUpdates(); }},
         {"&Help", "Check for new products", "mnuNewProducts", true,
          [](NameForm& f) { f.reports_->CheckForNewProducts(); }},
-        {"&Help", "&About", "mnuAbout", false, [](NameForm& f) { f.ShowTitleWindow(); }},
+        {"&Help", "&About", "mnuAbout", false,
+         [](NameForm& f) {
+             f.ShowTitleWindow();
+             f.TakeKeyboard();
+         }},
     };
     return items;
 }
@@ -376,9 +383,13 @@ bool NameForm::OpenTesterPort() {
         opened = port->SetSettings(kTesterLineSettings) && port->Open();
     }
     if (!opened) {
+        // The demo station simulates its readings: a missing tester is no fault there.
+        if (config.Simulation) return false;
         MessageWindowRequest request;
         request.caption = "Serial port problem";
-        request.text = " Could not open port " + SignSpace(config.ComboComport);
+        request.text = " Could not open port " + SignSpace(config.ComboComport) + " (" +
+                       station_.site.SerialDevice(config.ComboComport) + ", set by com" +
+                       std::to_string(config.ComboComport) + "= in the [serial] section of SITE.INI)";
         request.seconds = 4;
         request.beep = true;
         station_.ui.ShowMessageWindow(request);
@@ -434,7 +445,8 @@ void NameForm::ArrangeIdentificationArea() {
         moreNameLabel_->setText(ToQt(area.moreText));
         moreNameLabel_->show();
     }
-    if (nameOrIdText_->isVisible()) nameOrIdText_->setFocus();
+    // The keyboard follows the control now shown; a hidden entry box must not keep taking the keys.
+    if (QWidget* control = IdentificationControl()) control->setFocus();
 
     identification_->ApplyDontShowCardNumbers();
     PlaceControls();
@@ -488,7 +500,14 @@ void NameForm::SendResultsTimer_Timer() {
 // employee types straight into the entry box.
 void NameForm::TakeKeyboard() {
     activateWindow();
-    if (nameOrIdText_->isVisible()) nameOrIdText_->setFocus();
+    if (QWidget* control = IdentificationControl()) control->setFocus();
+}
+
+// The control the employee identifies himself with in the mode set: the name list or the entry box.
+QWidget* NameForm::IdentificationControl() const {
+    if (!list1_->isHidden()) return list1_;
+    if (!nameOrIdText_->isHidden()) return nameOrIdText_;
+    return nullptr;
 }
 
 bool NameForm::CheckPassWord() {

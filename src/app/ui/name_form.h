@@ -119,6 +119,7 @@ private:
     void CreateTimers();
     void ShowTitleWindow();
     void TakeKeyboard();
+    QWidget* IdentificationControl() const;
     void ReopenReaderPort();
     void ShowScheduler();
     void PlaceControls();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <cstdio>
 
 #include "base/text_util.h"
@@ -12,6 +13,7 @@ namespace tribolog {
 
 StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string currentDirectory)
     : currentDirectory_(std::move(currentDirectory)), station_(ui_, clock, formats) {
+    placement_ = std::make_unique<WindowPlacement>();
     station_.site = SiteSettings::Load(Trim(currentDirectory_) + "/");
 
     // A PDF folder named in SITE.INI is made on first use rather than failing every print job.
@@ -42,6 +44,10 @@ StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string c
     readerController_ =
         std::make_unique<ReaderPortController>(station_, readerPort_.get(), form->ReaderBurstTimer(), std::move(hooks));
     form_->openReaderPort = [this] { readerController_->OpenReaderPort(); };
+    // Where a print job went when it became a PDF file: said on the main window's status line, without a box.
+    printer_->onPdfWritten = [form](const QString& file) {
+        form->statusBar()->showMessage("Printed to " + QDir::toNativeSeparators(file), 120000);
+    };
     ui_.SetParentWindow(form_.get());
     ui_.SetStationConfig(&station_.config);
     form_->TestWindows()->LogWriter().SetQueue(testQueue_.get());

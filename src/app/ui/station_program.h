@@ -15,6 +15,7 @@
 #include "station/ui/qt_printer.h"
 #include "station/ui/qt_serial_port.h"
 #include "station/ui/qt_user_interface.h"
+#include "station/ui/window_placement.h"
 
 namespace tribolog {
 
@@ -41,6 +42,7 @@ private:
     std::string currentDirectory_;
     QtUserInterface ui_;
     StationContext station_;
+    std::unique_ptr<WindowPlacement> placement_;  // every window opens over the one it belongs to
     std::unique_ptr<QtSerialPort> testerPort_;
     std::unique_ptr<QtSerialPort> readerPort_;
     std::unique_ptr<QtPrinter> printer_;

@@ -64,9 +64,8 @@ ModForm::ModForm(StationContext& station, LeaveTextViewer viewer, QWidget* paren
     leavePanel_ = new LeaveStatusPanel(
         editor_.Fields().Leave, station.ui, station.clock, station.formats,
         [this] {
-            EmployeeRecord record;
-            const int row = editor_.Index();
-            if (row < station_.employees.EmployeeCount()) record = station_.employees.rows[static_cast<size_t>(row)];
+            // The employee shown, wherever a reload has put him since.
+            const EmployeeRecord record = editor_.ShownRecord();
             if (viewer_) {
                 viewer_(editor_.Fields().Leave.YearlySummaryText(record, station_.clock), kLeaveSummaryCaption,
                         kLeaveSummaryPrintMacro);
@@ -178,10 +177,21 @@ void ModForm::TakeFields() {
     leavePanel_->TakeFields();
 }
 
+// One step of the scroll bar moves one record. The question about unapplied changes opens while the mouse button
+// is still down on the arrow; the release then goes to the question, so the bar's own repeat is stopped here (a
+// disabled bar stops it), or it would run on to the last record once the question closes, asking again on the way.
 void ModForm::Scrolled(int value) {
-    if (showing_) return;
+    if (showing_ || scrolling_) return;
+    scrolling_ = true;
     TakeFields();
-    if (!editor_.CheckUnappliedChanges()) {
+    if (FieldsDifferFromRecord(editor_.Fields(), editor_.ShownRecord())) {
+        recordScroll_->setEnabled(false);
+        recordScroll_->setEnabled(true);
+    }
+    const bool stay = editor_.CheckUnappliedChanges();
+    scrolling_ = false;
+    if (!stay) {
+        leaveChecked_ = true;  // the answer No to "Do you want to modify" closes without asking again
         close();
         return;
     }

@@ -43,6 +43,7 @@ private:
     EmployeeEditor editor_;
     bool showing_ = false;       // the fields are being filled: the scroll bar's signal is not a user's
     bool leaveChecked_ = false;  // Cancel has asked about unapplied changes already
+    bool scrolling_ = false;     // a scroll step's question is open
 
     QLineEdit* lineText_;
     QScrollBar* recordScroll_;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <algorithm>
 
@@ -92,9 +93,14 @@ bool IdentificationController::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == listViewport_) {  // kept: while the list is being destroyed it must not be asked
         switch (event->type()) {
             case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-                List1_Pick();
+            case QEvent::MouseButtonDblClick: {
+                // Only a name starts a test: the empty area below or beside the names picks nobody, though the
+                // first name is highlighted.
+                const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+                const QModelIndex item = list1_->indexAt(at);
+                if (item.isValid() && item.row() == list1_->currentRow()) List1_Pick();
                 break;
+            }
             case QEvent::Resize:
                 UpdateColumns();
                 break;

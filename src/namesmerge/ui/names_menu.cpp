@@ -32,7 +32,7 @@ void GetNamesMenu(StationContext& station, QWidget* parent) {
 
 void SendNamesMenu(StationContext& station, QWidget* parent) {
     if (station.ui.AskYesNo("Are you sure you want to send the user information in the server Names.txt file to all "
-                            "all the test stations?")) {
+                            "the test stations?")) {
         DistributeEmployeeFile(station.config.AppDir, station.ui);
     }
 }

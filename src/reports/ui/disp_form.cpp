@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -22,7 +23,7 @@ namespace tribolog {
 
 DispForm::DispForm(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
                    CopiesDialog copies, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       station_(station),
       request_(request),
       printer_(printer),
@@ -48,6 +49,12 @@ DispForm::DispForm(StationContext& station, ReportRequest& request, Printer* pri
     buttons->addWidget(printBut_);
     buttons->addWidget(printViaMacroBut_);
     buttons->addStretch();
+    findText_ = new QLineEdit(this);
+    findText_->setObjectName("FindText");
+    findText_->setPlaceholderText("Find (Ctrl+F)");
+    findText_->setClearButtonEnabled(true);
+    findText_->setMaximumWidth(260);
+    buttons->addWidget(findText_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(textBox_);  // fills the window below the buttons when it is resized
@@ -56,10 +63,33 @@ DispForm::DispForm(StationContext& station, ReportRequest& request, Printer* pri
     connect(closeBut_, &QPushButton::clicked, this, &QWidget::close);
     connect(printBut_, &QPushButton::clicked, this, &DispForm::Print);
     connect(printViaMacroBut_, &QPushButton::clicked, this, &DispForm::PrintViaMacro);
-    // "Print via macro" is the cancel button: Escape presses it while it is shown.
+    // "Print via macro" is the cancel button: Escape presses it while it is shown, and closes the window otherwise.
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] {
-        if (printViaMacroBut_->isVisible()) printViaMacroBut_->click();
+        if (printViaMacroBut_->isVisible()) {
+            printViaMacroBut_->click();
+        } else {
+            close();
+        }
     });
+    new QShortcut(QKeySequence::Find, this, [this] {
+        findText_->setFocus();
+        findText_->selectAll();
+    });
+    connect(findText_, &QLineEdit::returnPressed, this, &DispForm::FindNext);
+    for (const QKeySequence& key : {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}) {
+        new QShortcut(key, this, [this] { textBox_->zoomIn(1); });
+    }
+    new QShortcut(QKeySequence::ZoomOut, this, [this] { textBox_->zoomOut(1); });
+}
+
+// The next place the text is found after the cursor, from the top again after the last.
+void DispForm::FindNext() {
+    const QString text = findText_->text();
+    if (text.isEmpty()) return;
+    if (!textBox_->find(text)) {
+        textBox_->moveCursor(QTextCursor::Start);
+        if (!textBox_->find(text)) QApplication::beep();
+    }
 }
 
 void DispForm::Load() {

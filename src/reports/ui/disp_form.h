@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -49,6 +50,7 @@ private:
     void Load();
     void Print();
     void PrintViaMacro();
+    void FindNext();
 
     StationContext& station_;
     ReportRequest& request_;
@@ -59,6 +61,7 @@ private:
     QPushButton* printBut_;
     QPushButton* printViaMacroBut_;
     QPlainTextEdit* textBox_;
+    QLineEdit* findText_;  // Ctrl+F: the text to find, Enter finds the next
 };
 
 }  // namespace tribolog

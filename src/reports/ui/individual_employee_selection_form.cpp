@@ -41,7 +41,7 @@ IndividualEmployeeSelectionForm::IndividualEmployeeSelectionForm(const EmployeeT
     okBut_->setDefault(true);
     helpLabel_ = new QLabel(
         "If a report is desired for a single employee then click the arrow in the selection box, "
-        "choose the emplyee, and press the OK button.  If all employees are desired, then either "
+        "choose the employee, and press the OK button.  If all employees are desired, then either "
         "click the All button or do not select any employee and click the OK button.  To cancel "
         "the report press the Cancel button.",
         this);

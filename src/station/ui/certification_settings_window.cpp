@@ -16,7 +16,7 @@ using namespace forms;
 CertificationSettingsWindow::CertificationSettingsWindow(StationConfig& config, QWidget* parent)
     : QDialog(parent), config_(config) {
     setObjectName("CertExForm");
-    setWindowTitle("Certificatiion Expiration Notification Configuration");
+    setWindowTitle("Certification Expiration Notification Configuration");
     const CertificationEdits e = CertificationEditsFrom(config);
 
     warnDaysEdit_ = Edit("CertExEdit1", ToQt(e.WarnDays), this);

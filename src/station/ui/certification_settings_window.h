@@ -1,5 +1,5 @@
 #pragma once
-// CertExForm (certification settings), "Certificatiion Expiration Notification Configuration": warning days,
+// CertExForm (certification settings), "Certification Expiration Notification Configuration": warning days,
 // repeat interval and what an expired certification allows. The password box always opens empty; an empty box keeps the
 // stored password.
 

@@ -46,7 +46,7 @@ GeneralSettingsWindow::GeneralSettingsWindow(StationConfig& config, UserInterfac
         ++row;
     };
     add("Company Name:", companyNameEdit_);
-    add("Comm Port:", testerPortEdit_, "( Ususlly 1-4 depending on which comm board.)");
+    add("Comm Port:", testerPortEdit_, "( Usually 1-4 depending on which comm board.)");
     add("Printer Font Size:", printerFontSizeEdit_, "( Typically 7.5 , and set Landscape mode for monthly report.)");
     add("Printer Font Name:", printerFontNameLabel_, nullptr, changeFont);
     add("Ignore workgroup:", ignoreWorkGroupEdit_, "(The workgroup ID that will be ignored by exception reports.)");

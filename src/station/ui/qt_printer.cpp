@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "base/text_codec.h"
@@ -100,7 +101,8 @@ bool QtPrinter::BeginJob() {
     } else if (QPrinterInfo::defaultPrinter().isNull() && printer_->printerName().isEmpty()) {
         return false;
     }
-    printer_->setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // A PDF job's page was chosen for its text (WritePdfJob).
+    if (!PrintsToPdf()) printer_->setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(printer_.get())) return false;
     painter_ = std::move(painter);
@@ -109,8 +111,13 @@ bool QtPrinter::BeginJob() {
 }
 
 bool QtPrinter::PrintLine(const std::string& line) {
-    if (!painter_ && !BeginJob()) return false;
     const QFont font = FixedPitchFont(fontName_, fontSize_);
+    if (PrintsToPdf()) {
+        if (!QDir(pdfFolder_).exists()) return false;
+        pdfLines_.push_back({ExpandTabs(FromCp1252(line)), font});
+        return true;
+    }
+    if (!painter_ && !BeginJob()) return false;
     painter_->setFont(font);
     QFontMetricsF metrics(font, printer_.get());
     const QRectF page = printer_->pageLayout().paintRectPixels(printer_->resolution());
@@ -125,9 +132,55 @@ bool QtPrinter::PrintLine(const std::string& line) {
 }
 
 bool QtPrinter::EndDocument() {
+    if (PrintsToPdf()) return WritePdfJob();
     if (!painter_) return true;
     bool ok = painter_->end();
     painter_.reset();
+    return ok;
+}
+
+// The whole job at once: its size is known, so a short one gets a page of its own size.
+bool QtPrinter::WritePdfJob() {
+    if (pdfLines_.empty()) return true;
+    const std::vector<PendingLine> lines = std::move(pdfLines_);
+    pdfLines_.clear();
+    const qreal dpi = printer_->resolution();
+    qreal width = 0;
+    qreal height = 0;
+    for (const PendingLine& line : lines) {
+        const QFontMetricsF metrics(line.font, printer_.get());
+        width = std::max(width, metrics.horizontalAdvance(line.text));
+        height += metrics.lineSpacing();
+    }
+    const qreal marginMm = 5;
+    const QPageLayout a4(QPageSize(QPageSize::A4), landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
+                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    const QRectF a4Text = a4.paintRectPixels(static_cast<int>(dpi));
+    if (height <= a4Text.height() && width <= a4Text.width()) {
+        const qreal mmPerPixel = 25.4 / dpi;
+        const QSizeF page(std::max(width * mmPerPixel, 20.0) + 2 * marginMm, height * mmPerPixel + 2 * marginMm);
+        printer_->setPageLayout(QPageLayout(QPageSize(page, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                                            QPageLayout::Portrait, QMarginsF(marginMm, marginMm, marginMm, marginMm),
+                                            QPageLayout::Millimeter));
+    } else {
+        printer_->setPageLayout(a4);
+    }
+    if (!BeginJob()) return false;
+    bool ok = true;
+    for (const PendingLine& line : lines) {
+        painter_->setFont(line.font);
+        const QFontMetricsF metrics(line.font, printer_.get());
+        const QRectF page = printer_->pageLayout().paintRectPixels(printer_->resolution());
+        if (y_ > 0 && y_ + metrics.lineSpacing() > page.height() + 0.5) {
+            if (!printer_->newPage()) ok = false;
+            y_ = 0;
+        }
+        painter_->drawText(QPointF(0, y_ + metrics.ascent()), line.text);
+        y_ += metrics.lineSpacing();
+    }
+    ok = painter_->end() && ok;
+    painter_.reset();
+    if (ok && onPdfWritten) onPdfWritten(lastPdfFile_);
     return ok;
 }
 

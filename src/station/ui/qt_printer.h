@@ -1,13 +1,16 @@
 #pragma once
 // Printer over QPrinter and QPainter: lines of text top to bottom in the set font, a new page when the next line
 // does not fit. The default CUPS printer, or with SITE.INI [printer] pdf=FOLDER a new PDF file in that folder for
-// every job (job-<date>-<time>-<n>.pdf, never overwriting one).
+// every job (job-<date>-<time>-<n>.pdf, never overwriting one). A PDF job is laid out when it ends: one shorter than
+// a page (a pass tag) gets a page just the size of its text, a longer one A4 pages.
 
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/printer.h"
 #include "station/site_settings.h"
@@ -41,11 +44,19 @@ public:
     bool PrintsToPdf() const { return !pdfFolder_.isEmpty(); }
     // The file of the last PDF job (empty before the first one).
     QString LastPdfFile() const { return lastPdfFile_; }
+    // Told the file of every PDF job written, so the station can say where it went.
+    std::function<void(const QString& file)> onPdfWritten;
 
 private:
     bool BeginJob();
     QString NextPdfFileName() const;
+    bool WritePdfJob();
 
+    struct PendingLine {
+        QString text;
+        QFont font;
+    };
+    std::vector<PendingLine> pdfLines_;  // the open PDF job
     QString pdfFolder_;
     QString lastPdfFile_;
     std::unique_ptr<QPrinter> printer_;

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include "base/text_codec.h"
+#include "station/destructive_questions.h"
 #include "station/station_config.h"
 #include "station/ui/err_msg_frm.h"
 #include "station/ui/pass_form.h"
@@ -39,7 +41,12 @@ int QtUserInterface::RunModal(QDialog& dialog) {
             }
         });
     }
-    return runModal_ ? runModal_(dialog) : dialog.exec();
+    // The keyboard goes back to the window that asked (the editor, the scheduler), not to the box's parent: without
+    // a window manager nobody else would give it back.
+    const QPointer<QWidget> asking = QApplication::activeWindow();
+    const int result = runModal_ ? runModal_(dialog) : dialog.exec();
+    if (asking && asking->isVisible() && asking != &dialog) asking->activateWindow();
+    return result;
 }
 
 // A box without a caption carries the program's name, as desktop boxes do.
@@ -81,7 +88,8 @@ void QtUserInterface::ShowMessageWindow(const MessageWindowRequest& request) {
 
 bool QtUserInterface::AskYesNo(const std::string& text, const std::string& caption) {
     QMessageBox box(QMessageBox::Question, Caption(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No, parent_);
-    box.setDefaultButton(QMessageBox::Yes);
+    // Enter (or a hasty click on the default) must not delete, reset or drop anything.
+    box.setDefaultButton(YesDestroys(text) ? QMessageBox::No : QMessageBox::Yes);
     RunModal(box);
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }

@@ -43,7 +43,7 @@ SelConfigForm::SelConfigForm(StationConfig& config, UserInterface& ui, QWidget* 
     auto* identifyLayout = new QVBoxLayout(identifyFrame);
     static const char* const kModes[] = {"from list of names",
                                          "by scanning badge number or typing name or badge number",
-                                         "by scanning badge number or or typing badge number",
+                                         "by scanning badge number or typing badge number",
                                          "by scanning badge number or typing ID number or badge number",
                                          "by scanning badge number or typing name, ID number, or badge number"};
     auto* identifyGroup = new QButtonGroup(this);

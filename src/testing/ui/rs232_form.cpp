@@ -1,6 +1,7 @@
 #include "testing/ui/rs232_form.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +39,17 @@ constexpr const char* kTesterSettings = "9600,N,7,1";
 constexpr const char* kLightYellow = "background-color: #ffffc0;";
 constexpr const char* kRed = "background-color: #ff0000; color: white;";
 constexpr const char* kGreen = "background-color: #00c000; color: white;";
+// The result is read from a step away: the banner and the three strap results large, in colour as well as words.
+constexpr int kBannerPoints = 24;
+constexpr int kStrapResultPoints = 20;
+
+// A strap's result field: green when it passed, red when it was too low or too high, plain when not judged.
+QString StrapResultStyle(const std::string& stat) {
+    const std::string judged = stat.size() >= 2 ? stat.substr(stat.size() - 2) : std::string();
+    if (judged == "ok") return "color: #006000;";
+    if (judged == "hi" || judged == "lo") return "color: #c00000;";
+    return QString();
+}
 
 QString Resource(int number) {
     return ToQt(ResourceText(number));
@@ -139,7 +151,7 @@ void RS232Form::BuildWindow() {
     auto* actionBox = new QGroupBox(Resource(120), this);
     auto* al = new QVBoxLayout(actionBox);
     title_ = forms::Label("TitleLabel", actionBox);
-    forms::SetFontSize(title_, 14, true);
+    forms::SetFontSize(title_, kBannerPoints, true);
     instruction_ = forms::Label("InstructionLabel", actionBox);
     instruction_->setWordWrap(true);
     received_ = forms::Label("ReceivedLabel", actionBox);
@@ -156,13 +168,18 @@ void RS232Form::BuildWindow() {
     wristResult_ = forms::Label("WristResultLabel", resultsBox);
     leftResult_ = forms::Label("LeftResultLabel", resultsBox);
     rightResult_ = forms::Label("RightResultLabel", resultsBox);
-    const QFont mono = FixedPitchFont("Courier");
+    QFont mono = FixedPitchFont("Courier", kStrapResultPoints);
+    mono.setBold(true);
     const std::pair<int, QLabel*> results[] = {{141, wristResult_}, {142, leftResult_}, {143, rightResult_}};
     row = 0;
     for (auto [number, field] : results) {
         field->setFont(mono);
         field->setTextFormat(Qt::PlainText);
-        rg->addWidget(new QLabel(Resource(number), resultsBox), row, 0);
+        // Room for a whole result from the start, so the window does not grow under the reader's eyes.
+        field->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(20, QLatin1Char('M'))));
+        auto* caption = new QLabel(Resource(number), resultsBox);
+        forms::SetFontSize(caption, kStrapResultPoints - 4, true);
+        rg->addWidget(caption, row, 0);
         rg->addWidget(field, row, 1);
         ++row;
     }
@@ -409,6 +426,9 @@ void RS232Form::EvaluateReading(const std::string& text) {
     SetText(wristResult_, r.WristResult);
     SetText(leftResult_, r.LeftResult);
     SetText(rightResult_, r.RightResult);
+    wristResult_->setStyleSheet(StrapResultStyle(r.WristStat));
+    leftResult_->setStyleSheet(StrapResultStyle(r.LeftStat));
+    rightResult_->setStyleSheet(StrapResultStyle(r.RightStat));
     // An invalid reading brings no tester limits: the limit fields keep what they show.
     if (!r.ComFail) {
         SetText(wristLow_, r.WristLowField);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -217,6 +218,17 @@ TEST(ReportMenusWindow, PrintWithoutSelectionExplainsAndPrintsAll) {
 }
 
 // Column reports line up only in a fixed-pitch face, whatever the configured family resolves to here.
+// The characters the reports use (printable ASCII) that advance unlike "M": the columns need none. The face's own
+// fixed-pitch flag is not asked: fontconfig calls Noto Sans Mono proportional.
+std::string UnequalAdvances(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    std::string unequal;
+    for (char c = ' '; c <= '~'; ++c) {
+        if (metrics.horizontalAdvance(QLatin1Char(c)) != metrics.horizontalAdvance(QLatin1Char('M'))) unequal += c;
+    }
+    return unequal;
+}
+
 TEST(ReportMenusWindow, ReportTextIsFixedPitchForAnyConfiguredFont) {
     for (const char* family : {"Courier", "Courier New", "Sans Serif", "No Such Font", ""}) {
         SCOPED_TRACE(family);
@@ -225,7 +237,7 @@ TEST(ReportMenusWindow, ReportTextIsFixedPitchForAnyConfiguredFont) {
         fx.station.config.PrinterFontSize = 7.5f;
         fx.menus->RunViewLogMenu();
         const QFont font = fx.menus->ReportWindow().TextBox()->font();
-        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << font.family().toStdString();
+        EXPECT_EQ(UnequalAdvances(font), "") << font.family().toStdString();
     }
 }
 
@@ -279,7 +291,7 @@ TEST(ReportMenusWindow, FontDialogStartsFromTheConfiguredFixedPitchFont) {
         dialog->reject();
     });
     EXPECT_FALSE(printer.FontDialog(nullptr).has_value());
-    EXPECT_TRUE(QFontInfo(shown).fixedPitch()) << shown.family().toStdString();
+    EXPECT_EQ(UnequalAdvances(shown), "") << shown.family().toStdString();
     EXPECT_EQ(shown.family(), FixedPitchFont("Courier").family());
     EXPECT_LT(std::abs(shown.pointSizeF() - 7.5), 1.0);  // the dialog offers whole sizes
 }

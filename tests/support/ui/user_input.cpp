@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +47,39 @@ void Click(QAbstractButton* button) {
         return;
     }
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ClickAt(QWidget* widget, QPoint at) {
+    if (widget == nullptr || !widget->isVisible() || !widget->window()->isVisible()) {
+        ADD_FAILURE() << "widget " << (widget ? widget->objectName().toStdString() : "(none)") << " is not shown";
+        return;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void ChooseMenuItem(QWidget* window, const QString& menuTitle, const char* itemObjectName) {
+    auto* bar = window ? window->findChild<QMenuBar*>() : nullptr;
+    if (bar == nullptr) {
+        ADD_FAILURE() << "no menu bar";
+        return;
+    }
+    QMenu* menu = nullptr;
+    for (QAction* title : bar->actions()) {
+        if (title->text() == menuTitle && title->menu()) {
+            menu = title->menu();
+            ClickAt(bar, bar->actionGeometry(title).center());
+        }
+    }
+    if (menu == nullptr || !QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+        ADD_FAILURE() << "menu " << menuTitle.toStdString() << " did not open";
+        return;
+    }
+    auto* item = menu->findChild<QAction*>(QString::fromLatin1(itemObjectName));
+    if (item == nullptr || !menu->actions().contains(item)) {
+        ADD_FAILURE() << "no menu item " << itemObjectName;
+        return;
+    }
+    ClickAt(menu, menu->actionGeometry(item).center());
 }
 
 void Type(const QString& text) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <deque>
@@ -20,6 +21,10 @@ namespace tribolog::test {
 
 // Clicks `button` with the left mouse button; fails the test when it is not visible and enabled in a shown window.
 void Click(QAbstractButton* button);
+// Clicks `widget` at `at` (its own coordinates); fails the test when the widget is not shown.
+void ClickAt(QWidget* widget, QPoint at);
+// Chooses a menu item by mouse: the menu's title in the window's menu bar, then the item (by object name).
+void ChooseMenuItem(QWidget* window, const QString& menuTitle, const char* itemObjectName);
 // Types `text` into the control that has the keyboard focus in the active window.
 void Type(const QString& text);
 // Presses one key on the control that has the keyboard focus in the active window.

@@ -1,0 +1,108 @@
+#include "station/ui/window_placement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace tribolog {
+
+namespace {
+
+constexpr const char* kPlaced = "placedOverItsWindow";
+constexpr int kGap = 8;
+
+// `rect` moved (not resized) so that it lies inside `screen` as far as it fits.
+QRect KeptInside(QRect rect, const QRect& screen) {
+    rect.moveLeft(std::max(screen.left(), std::min(rect.left(), screen.right() - rect.width() + 1)));
+    rect.moveTop(std::max(screen.top(), std::min(rect.top(), screen.bottom() - rect.height() + 1)));
+    return rect;
+}
+
+}  // namespace
+
+QRect PlaceWindow(const QRect& parent, QSize size, const QRect& screen, bool beside, const QList<QRect>& taken) {
+    size = size.boundedTo(screen.size());
+    QRect rect(QPoint(0, 0), size);
+    rect.moveCenter(parent.center());
+    if (!beside) return KeptInside(rect, screen);
+    // To the right of its window where there is room, else to the left; a side another helper window holds
+    // comes after a free one. With no room on either side, over its window's right edge.
+    QRect right = rect;
+    right.moveLeft(parent.right() + kGap);
+    QRect left = rect;
+    left.moveRight(parent.left() - kGap);
+    const bool rightFits = right.right() <= screen.right();
+    const bool leftFits = left.left() >= screen.left();
+    auto isFree = [&taken](const QRect& r) {
+        return std::none_of(taken.begin(), taken.end(), [&r](const QRect& t) { return t.intersects(r); });
+    };
+    QList<QRect> order;
+    if (rightFits && isFree(right)) order << right;
+    if (leftFits && isFree(left)) order << left;
+    if (rightFits) order << right;
+    if (leftFits) order << left;
+    if (order.isEmpty()) {
+        rect.moveRight(screen.right());
+        return KeptInside(rect, screen);
+    }
+    return KeptInside(order.front(), screen);
+}
+
+WindowPlacement::WindowPlacement(QObject* parent) : QObject(parent) {
+    qApp->installEventFilter(this);
+}
+
+bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow()) {
+            if (!widget->property(kPlaced).toBool()) Place(widget);
+            Activate(widget);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Without a window manager nobody else gives a new window the keyboard, and a click does not either: a window the
+// station opens takes it itself. Helper windows beside another (tools) leave it where it is.
+void WindowPlacement::Activate(QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    if (!window->parentWidget() || (type != Qt::Window && type != Qt::Dialog)) return;
+    if (window->testAttribute(Qt::WA_ShowWithoutActivating)) return;
+    QTimer::singleShot(0, window, [window] {
+        if (window->isVisible()) window->activateWindow();
+    });
+}
+
+void WindowPlacement::Place(QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) return;
+    QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (parent == nullptr || !parent->isVisible()) return;  // the main window takes the screen itself
+    window->setProperty(kPlaced, true);
+    QScreen* screen = parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    QSize size = window->size();
+    if (!window->testAttribute(Qt::WA_Resized)) size = window->sizeHint().expandedTo(window->minimumSize());
+    // Placed and kept on the screen with its frame (title bar and border, where the platform draws them).
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    size += frame;
+    const bool beside = type == Qt::Tool;
+    QList<QRect> taken;
+    if (beside) {
+        for (QWidget* other : parent->findChildren<QWidget*>()) {
+            if (other != window && other->isWindow() && other->isVisible() && other->windowType() == Qt::Tool) {
+                taken << other->frameGeometry();
+            }
+        }
+    }
+    const QRect place = PlaceWindow(parent->frameGeometry(), size, area, beside, taken);
+    if (place.size() - frame != window->size()) window->resize(place.size() - frame);
+    window->move(place.topLeft());  // the frame's top left
+}
+
+}  // namespace tribolog
