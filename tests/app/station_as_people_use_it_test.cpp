@@ -159,7 +159,6 @@ protected:
 
     std::string moreSiteSettings;  // further sections of SITE.INI
     test::TempDir dir;
-    std::string moreSiteSettings;  // further SITE.INI sections
     FixedClock clock{{{2004, 1, 15}, {7, 58, 12}}};
     std::unique_ptr<DateFormats> formats = MakeDateFormatsFor("C");
     test::DeviceEmulator tester;

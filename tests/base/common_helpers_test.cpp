@@ -92,7 +92,8 @@ TEST(Calendar, CompactDatesReadAsTheGeneralReaderDoes) {
         EXPECT_EQ(ParseDateText(text, 2004), ParseDateText(std::string(" ") + text, 2004)) << text;
     }
     EXPECT_EQ(ParseDateText("02/30/2004", 2004), (Date{2004, 3, 1}));
-    EXPECT_EQ(ParseDateText("01/01/0050", 2004), std::nullopt);
+    // A year written below 1000, padded or not, takes the year rule: 50 is 1950, more than 30 years back, so 2050.
+    EXPECT_EQ(ParseDateText("01/01/0050", 2004), (Date{2050, 1, 1}));
 }
 
 TEST(TextCodec, RoundTripsEveryAssignedByte) {
