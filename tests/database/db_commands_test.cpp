@@ -22,6 +22,7 @@
 namespace tribolog {
 namespace {
 
+using test::ExecProgram;
 using test::PgServer;
 using test::RecordLine;
 using test::RecordLines;
@@ -38,12 +39,7 @@ pid_t StartCli(const TempDir& dir, const std::vector<std::string>& args) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+        ExecProgram(program, args);
     }
     return pid;
 }

@@ -8,6 +8,15 @@
 
 namespace tribolog::test {
 
+void ExecProgram(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+}
+
 RunResult RunProgram(const TempDir& dir, const std::string& name, const std::vector<std::string>& args,
                      const std::string& locale) {
     const std::string program = std::string(TRIBOLOG_BIN_DIR) + "/" + name;
@@ -21,12 +30,7 @@ RunResult RunProgram(const TempDir& dir, const std::string& name, const std::vec
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("QT_QPA_PLATFORM");
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+        ExecProgram(program, args);
     }
     RunResult result;
     int wstatus = 0;

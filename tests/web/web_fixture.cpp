@@ -10,6 +10,7 @@
 #include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "station/settings_file.h"
+#include "support/run_program.h"
 
 namespace tribolog::test {
 
@@ -64,12 +65,7 @@ StartedWeb::StartedWeb(const std::vector<std::string>& args, const std::string& 
         ::dup2(out[1], 1);
         ::close(out[0]);
         ::setenv("LC_ALL", "C", 1);
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+        ExecProgram(program, args);
     }
     ::close(out[1]);
     stdout_ = ::fdopen(out[0], "r");
