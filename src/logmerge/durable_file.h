@@ -1,7 +1,7 @@
 #pragma once
 // Appends that survive a crash, for moving a station's log into its history: an append that either adds a whole
 // file or nothing, the check whether an interrupted run already got that far, and a rename that never replaces.
-// Whole-file results go through DurableFileWriter and CopyFile of station/file_util.h.
+// Whole-file results go through DurableFileWriter and CopyFile of base/file_util.h.
 
 #include <cstdint>
 #include <string>
