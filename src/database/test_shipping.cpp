@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "base/text_lines.h"
 #include "station/log_lock.h"
 #include "station/test_queue.h"
 
@@ -15,18 +16,6 @@ namespace tribolog {
 namespace {
 
 constexpr size_t kBlockBytes = 16u << 20;  // about 150,000 record lines a transaction
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return lines;
-}
 
 }  // namespace
 

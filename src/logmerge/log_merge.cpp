@@ -14,6 +14,7 @@
 
 #include "base/content_hash.h"
 #include "base/file_util.h"
+#include "base/text_lines.h"
 #include "base/user_interface.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/durable_file.h"
@@ -40,16 +41,6 @@ constexpr int kMergeAttempts = 3;
 unsigned long long FileSizeOf(const std::string& path) {
     struct stat st;
     return ::stat(ResolvePath(path).c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;
-}
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
 }
 
 // The central log as the merge found it: one open file, and its size and identity taken under the folder's
@@ -166,7 +157,8 @@ void FinishInterruptedRename(const std::string& from, const std::string& to) {
 void FinishInterruptedMerge(const CombinerOptions& options) {
     std::string journal;
     if (!ReadWholeFile(CombinerPath(options, kMergeJournalName), journal)) return;
-    const std::vector<std::string> lines = LinesOf(journal);
+    const std::vector<std::string_view> views = SplitLines(journal);
+    const std::vector<std::string> lines(views.begin(), views.end());
     if (lines.size() >= 4) {
         const bool swapped = CentralLogIsJournaled(options, lines[0]) || !FileExists(lines[3]);
         if (swapped) {

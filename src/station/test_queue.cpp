@@ -3,22 +3,19 @@
 #include <algorithm>
 
 #include "base/file_util.h"
+#include "base/text_lines.h"
 #include "station/log_lock.h"
 
 namespace tribolog {
 
 namespace {
 
+// The queue's record lines, without CR LF; blank lines are no tests.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(std::move(line));
-        pos = end + 1;
+    for (std::string_view line : SplitLines(text)) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) lines.emplace_back(line);
     }
     return lines;
 }
