@@ -1,18 +1,14 @@
-// report ...: the report generators of the Reports menu, with the request fields set as the menu sets them.
-// Each command writes exactly the two files its generator writes.
+// report ...: the reports of the Reports menu, with the request fields set as the menu sets them. Each command
+// writes exactly the two files its report writes.
 #include <optional>
 #include <string>
 
 #include "base/text_util.h"
 #include "cli_command.h"
 #include "employees/employee_file.h"
-#include "reports/attendance_report.h"
-#include "reports/certification_report.h"
-#include "reports/daily_log.h"
-#include "reports/exception_report.h"
-#include "reports/monthly_report.h"
+#include "reports/report_catalogue.h"
+#include "reports/report_files.h"
 #include "reports/report_request.h"
-#include "reports/vacation_report.h"
 
 namespace tribolog::cli {
 
@@ -22,7 +18,6 @@ namespace {
 struct ReportOptions {
     ReportRequest request;
     std::string error;
-    int informational = 0;  // notices the generator shows that are not failures
 };
 
 void LoadTable(CliInvocation& inv) {
@@ -73,7 +68,6 @@ int MonthOption(CliInvocation& inv, ReportOptions& o) {
         if (o.error.empty()) o.error = "--month N needs a month number 1 to 12";
         return 0;
     }
-    if (month > inv.station.clock.Today().month) o.informational = 1;
     return static_cast<int>(month);
 }
 
@@ -101,16 +95,20 @@ void EmployeeOption(CliInvocation& inv, ReportOptions& o, bool required = false)
     if (o.error.empty()) o.error = "no employee \"" + *name + "\" in the employee file";
 }
 
-int Finish(CliInvocation& inv, const ReportOptions& o) {
-    return inv.ui && inv.ui->MessagesShown() - inv.messagesBefore > o.informational ? kFailed : kDone;
-}
-
-using Generator = bool (*)(StationContext&, ReportRequest&);
-
-int Run(CliInvocation& inv, ReportOptions& o, Generator generate) {
+// Failed when the report did not work or something before it (the employee file) showed a failure; the notices
+// of the report itself are information.
+int Run(CliInvocation& inv, const ReportOptions& o, ReportId id) {
     if (!o.error.empty()) return UsageError(o.error);
-    generate(inv.station, o.request);
-    return Finish(inv, o);
+    StationContext& s = inv.station;
+    const SavedReport saved =
+        MakeReportFiles(ReportDefinitionOf(id), {s.config, s.employees, s.formats, s.clock.Now()}, o.request);
+    int notices = 0;
+    for (const ReportMessage& message : saved.messages) {
+        s.ui.ShowMessageBox(message.text, "", message.icon);
+        if (message.icon == BoxIcon::Information) ++notices;
+    }
+    const bool failureShown = inv.ui && inv.ui->MessagesShown() - inv.messagesBefore > notices;
+    return saved.worked && !failureShown ? kDone : kFailed;
 }
 
 int ReportMonthly(CliInvocation& inv) {
@@ -119,14 +117,14 @@ int ReportMonthly(CliInvocation& inv) {
     o.request.ReportMonth = MonthOption(inv, o);
     WorkGroupOption(inv, o);
     EmployeeOption(inv, o);
-    return Run(inv, o, GenerateMonthlyReport);
+    return Run(inv, o, ReportId::Monthly);
 }
 
 int ReportDaily(CliInvocation& inv) {
     ReportOptions o;
     o.request.ReportDate = DateOption(inv, "date", o);
     WorkGroupOption(inv, o);
-    return Run(inv, o, GenerateDailyLog);
+    return Run(inv, o, ReportId::Daily);
 }
 
 int ReportIndividual(CliInvocation& inv) {
@@ -136,10 +134,10 @@ int ReportIndividual(CliInvocation& inv) {
     // The individual log compares names in the log itself: a name no row has is still a valid request.
     o.request.ReportEmployeeName = inv.Option("employee").value_or("");
     o.request.ReportEmployeeIndex = -1;
-    return Run(inv, o, GenerateIndividualLog);
+    return Run(inv, o, ReportId::Individual);
 }
 
-int ExceptionsCommon(CliInvocation& inv, Generator generate) {
+int ExceptionsCommon(CliInvocation& inv, ReportId id) {
     LoadTable(inv);
     ReportOptions o;
     o.request.ReportDate = DateOption(inv, "date", o);
@@ -147,14 +145,14 @@ int ExceptionsCommon(CliInvocation& inv, Generator generate) {
     EmployeeOption(inv, o);
     if (auto t = TimeOption(inv, "window-start", TimeOfDay{0, 0, 0}, o)) o.request.ExceptionWindowStart = *t;
     if (auto t = TimeOption(inv, "window-end", TimeOfDay{23, 59, 59}, o)) o.request.ExceptionWindowEnd = *t;
-    return Run(inv, o, generate);
+    return Run(inv, o, id);
 }
 
 int ReportExceptions(CliInvocation& inv) {
-    return ExceptionsCommon(inv, GenerateExceptionReport);
+    return ExceptionsCommon(inv, ReportId::Exceptions);
 }
 int ReportTwice(CliInvocation& inv) {
-    return ExceptionsCommon(inv, GenerateTwiceTestedReport);
+    return ExceptionsCommon(inv, ReportId::Twice);
 }
 
 int ReportCertification(CliInvocation& inv) {
@@ -163,7 +161,7 @@ int ReportCertification(CliInvocation& inv) {
     o.request.ReportDate = DateOption(inv, "date", o);
     WorkGroupOption(inv, o);
     EmployeeOption(inv, o);
-    return Run(inv, o, GenerateCertificationReport);
+    return Run(inv, o, ReportId::Certification);
 }
 
 int ReportAttendance(CliInvocation& inv) {
@@ -175,10 +173,8 @@ int ReportAttendance(CliInvocation& inv) {
     if (!year || !ParseWholeNumber(*year, 1, 9999, value)) {
         if (o.error.empty()) o.error = "--year Y needs a year";
     }
-    if (!o.error.empty()) return UsageError(o.error);
-    if (inv.ui) inv.ui->PreloadInput(*year);  // the answer to the "Year?" prompt
-    GenerateAttendanceReport(inv.station, o.request);
-    return Finish(inv, o);
+    o.request.ReportYear = static_cast<int>(value);
+    return Run(inv, o, ReportId::Attendance);
 }
 
 int ReportVacation(CliInvocation& inv) {
@@ -187,7 +183,7 @@ int ReportVacation(CliInvocation& inv) {
     o.request.ReportMonth = MonthOption(inv, o);
     WorkGroupOption(inv, o);
     EmployeeOption(inv, o);
-    return Run(inv, o, GenerateVacationReport);
+    return Run(inv, o, ReportId::Vacation);
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "reports/attendance_report.h"
 
-#include <cmath>
+#include <optional>
 
 #include "base/file_util.h"
 #include "base/number_format.h"
-#include "base/text_util.h"
 #include "employees/leave_summary.h"
 #include "reports/date_text_cache.h"
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
-#include "station/station_context.h"
+#include "station/employee_table.h"
+#include "station/station_config.h"
 
 namespace tribolog {
 
@@ -20,64 +20,29 @@ char LetterAt(const std::string& attendance, int dayOfYear) {
     return dayOfYear >= 1 && static_cast<size_t>(dayOfYear) <= attendance.size() ? attendance[dayOfYear - 1] : 'A';
 }
 
-}  // namespace
-
-bool GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
-    UserInterface& ui = station.ui;
-    const DateTime now = station.clock.Now();
-    const auto answer = ui.InputBox("Year?", "Year entry", SignSpace(now.date.year));
-    const double number = answer ? std::nearbyint(LeadingNumber(*answer)) : 0.0;
-    const int year = number > -100000 && number < 100000 ? static_cast<int>(number) : 0;
-    if (year == 0) {
-        request.ReportMonth = 0;
-        return false;
+// The employee's attendance string with "*" on every day of `year` the log shows a test of exactly this name and
+// Id (the employee file itself is never changed); nullopt when the log could not be read.
+std::optional<std::string> MarkTestedDays(const std::string& logPath, const EmployeeRecord& e, int year,
+                                          int currentYear) {
+    std::string marked = e.Attendance;
+    LineReader log(logPath);
+    if (!log.IsOpen()) return std::nullopt;
+    DateTextCache dates(currentYear);
+    std::string_view line, rest;
+    TestRecordFields f;
+    while (log.Next(line)) {
+        if (!ReadTestRecordHead(line, f, rest)) continue;
+        if (f.LastName != e.LastName || f.FirstName != e.FirstName || f.Id != e.Id) continue;
+        const auto date = dates.Parse(f.Date);
+        if (!date || date->year != year) continue;
+        const size_t n = static_cast<size_t>(date->DayOfYear());
+        if (n >= 1 && n <= marked.size()) marked[n - 1] = '*';
     }
-    request.ReportMonth = now.date.month;
-    const int row = request.ReportEmployeeIndex;
-    if (row < 0 || row >= station.employees.EmployeeCount()) return false;
-    const EmployeeRecord& e = station.employees.rows[row];
+    if (log.Failed()) return std::nullopt;
+    return marked;
+}
 
-    BusyPointer busy(ui);
-    std::string marked = e.Attendance;  // the employee file itself is never changed
-    {
-        LineReader log(station.config.LogPath);
-        if (!log.IsOpen()) {
-            busy.Restore();
-            ui.ShowMessageBox(" Error opening Log file to read");
-            return false;
-        }
-        DateTextCache dates(now.date.year);
-        std::string_view line;
-        TestRecordFields f;
-        std::string_view rest;
-        while (log.Next(line)) {
-            if (!ReadTestRecordHead(line, f, rest)) continue;
-            if (f.LastName != e.LastName || f.FirstName != e.FirstName || f.Id != e.Id) continue;
-            const auto date = dates.Parse(f.Date);
-            if (!date || date->year != year) continue;
-            const size_t n = static_cast<size_t>(date->DayOfYear());
-            if (n >= 1 && n <= marked.size()) marked[n - 1] = '*';
-        }
-        if (log.Failed()) {
-            busy.Restore();
-            ui.ShowMessageBox(" Error opening Log file to read");
-            return false;
-        }
-    }
-
-    const int thisYear = now.date.year;
-    std::string txt;
-    AddLine(txt, std::string(28, ' ') + "Leave Status in " + FormatWhole(thisYear) + " for " + e.FirstName + " " +
-                     e.LastName + " ID# " + e.Id);
-    AddLine(txt, "   * = Tested, A = Available, S = Sick, P = Personal Day, T = Training, X = Terminated");
-    AddLine(txt, "");
-    txt += FormatAttendanceGrid(marked, thisYear);
-    if (!ReplaceFile(station.config.ReportTxtPath("ATTEND"), txt)) {
-        busy.Restore();
-        ui.ShowMessageBox(" Error opening report file to write");
-        return false;
-    }
-
+std::string AttendanceCsv(const EmployeeRecord& e, const std::string& marked, int thisYear) {
     std::string csv;
     AddLine(csv, e.FirstName);
     int dayOfYear = 0;
@@ -89,12 +54,33 @@ bool GenerateAttendanceReport(StationContext& station, ReportRequest& request) {
         }
         AddLine(csv, line);
     }
-    if (!ReplaceFile(station.config.ReportCsvPath("ATTEND"), csv)) {
-        busy.Restore();
-        ui.ShowMessageBox(" Error opening report .CSV file to write");
-        return false;
+    return csv;
+}
+
+}  // namespace
+
+BuiltReport BuildAttendanceReport(const ReportSources& sources, const ReportRequest& request) {
+    BuiltReport report;
+    report.files = ReportFiles::Keep;
+    report.worked = false;
+    const int row = request.ReportEmployeeIndex;
+    if (row < 0 || row >= sources.employees.EmployeeCount()) return report;
+    const EmployeeRecord& e = sources.employees.rows[row];
+    const int thisYear = sources.now.date.year;
+    const auto marked = MarkTestedDays(sources.config.LogPath, e, request.ReportYear, thisYear);
+    if (!marked) {
+        report.failure = " Error opening Log file to read";
+        return report;
     }
-    return true;
+    AddLine(report.txt, std::string(28, ' ') + "Leave Status in " + FormatWhole(thisYear) + " for " + e.FirstName +
+                            " " + e.LastName + " ID# " + e.Id);
+    AddLine(report.txt, "   * = Tested, A = Available, S = Sick, P = Personal Day, T = Training, X = Terminated");
+    AddLine(report.txt, "");
+    report.txt += FormatAttendanceGrid(*marked, thisYear);
+    report.csv = AttendanceCsv(e, *marked, thisYear);
+    report.files = ReportFiles::Write;
+    report.worked = true;
+    return report;
 }
 
 }  // namespace tribolog

@@ -2,12 +2,11 @@
 // The certification expiration report: employees whose certification expires on or before ReportDate. Reads the
 // employee table only.
 
+#include "reports/report_catalogue.h"
+
 namespace tribolog {
 
-struct StationContext;
-struct ReportRequest;
-
-// Replaces CERTIF.TXT and CERTIF.CSV.
-bool GenerateCertificationReport(StationContext& station, ReportRequest& request);
+// CERTIF.TXT and CERTIF.CSV.
+BuiltReport BuildCertificationReport(const ReportSources& sources, const ReportRequest& request);
 
 }  // namespace tribolog

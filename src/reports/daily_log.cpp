@@ -7,14 +7,13 @@
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "base/line_parts.h"
-#include "base/part_output.h"
 #include "reports/date_text_cache.h"
 #include "reports/name_column.h"
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
-#include "station/station_context.h"
+#include "station/station_config.h"
 
 namespace tribolog {
 
@@ -53,7 +52,6 @@ void AppendAlignedLogLineRest(std::string& out, std::string_view rest, std::stri
 namespace {
 
 struct LogReportKind {
-    const char* fileName;
     Date first, last;  // the dates reported; reading stops at a record after `last`
     // Whether a record of those dates is reported.
     std::function<bool(const LogLineParts&)> wanted;
@@ -81,8 +79,9 @@ private:
     std::string text_;
 };
 
+// The first part's lines are the start of the report; a later part keeps its lines until the parts before it are in.
 struct LogReportPart {
-    PartOutput txt, csv;
+    std::string txt, csv;
     bool stopped = false;  // reading ended here: later parts do not count
     bool failed = false;
 };
@@ -111,7 +110,7 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         line += shortDate;
         line += ", ";
         line.append(p.Rest);
-        part.csv.WriteLine(line);
+        AddLine(part.csv, line);
 
         line.clear();
         AppendNameColumn(line, p.LastName, p.FirstName, p.Id);
@@ -119,81 +118,64 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         line += shortDate;
         line += ", ";
         AppendAlignedLogLineRest(line, p.Rest, scratch);
-        part.txt.WriteLine(line);
+        AddLine(part.txt, line);
     }
     part.failed = !log.IsOpen() || log.Failed();
 }
 
-bool GenerateLogReport(StationContext& station, const LogReportKind& kind) {
-    UserInterface& ui = station.ui;
-    BusyPointer busy(ui);
-    const std::string txtPath = station.config.ReportTxtPath(kind.fileName);
-    const std::string csvPath = station.config.ReportCsvPath(kind.fileName);
-    auto fail = [&](const char* message) {
-        busy.Restore();
-        ui.ShowMessageBox(message);
-        return false;
-    };
-
-    const auto cut = CutIntoLineParts(station.config.LogPath);
+BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& kind) {
+    BuiltReport report;
+    const auto cut = CutIntoLineParts(sources.config.LogPath);
     if (!cut) {
         // Both report files are left empty, so the window never shows an earlier report under this one's title.
-        if (!ReplaceFile(txtPath, "")) return fail(" Error opening daily log file to write");
-        if (!ReplaceFile(csvPath, "")) return fail(" Error opening daily log .CSV file to write");
-        return fail(" Error opening Log file to read for daily report");
+        report.files = ReportFiles::EmptyBoth;
+        report.worked = false;
+        report.failure = " Error opening Log file to read for daily report";
+        return report;
     }
-
-    // The log is read in parts at once. The first part writes into the report files as it reads, the others keep
-    // their lines until the parts before them are in.
-    DurableFileWriter txt(txtPath), csv(csvPath);
-    std::vector<LogReportPart> parts;
-    parts.reserve(cut->size());
-    parts.push_back({PartOutput(txt), PartOutput(csv)});
-    for (size_t i = 1; i < cut->size(); ++i)
-        parts.push_back({PartOutput(station.config.ReportTxtDir), PartOutput(station.config.ReportCsvDir)});
+    // The log is read in parts at once.
+    std::vector<LogReportPart> parts(cut->size());
+    if (parts.empty()) return report;
     std::mutex dateFormatsLock;
     ReadLineParts(*cut, [&](size_t i, LineReader& log) {
-        ReadLogReportPart(log, kind, station.clock.Today().year, ShortDates(station.formats, dateFormatsLock),
-                          parts[i]);
+        ReadLogReportPart(log, kind, sources.now.date.year, ShortDates(sources.formats, dateFormatsLock), parts[i]);
     });
-    bool readFailed = false, txtWritten = true, csvWritten = true;
-    for (LogReportPart& part : parts) {
-        txtWritten = part.txt.AppendTo(txt) && txtWritten;
-        csvWritten = part.csv.AppendTo(csv) && csvWritten;
-        readFailed = readFailed || part.failed;
-        if (part.stopped) break;
+    report.txt = std::move(parts[0].txt);
+    report.csv = std::move(parts[0].csv);
+    bool readFailed = parts[0].failed;
+    for (size_t i = 1; i < parts.size() && !parts[i - 1].stopped; ++i) {
+        report.txt += parts[i].txt;
+        report.csv += parts[i].csv;
+        readFailed = readFailed || parts[i].failed;
     }
-    if (!txtWritten || !txt.Commit()) return fail(" Error opening daily log file to write");
-    if (!csvWritten || !csv.Commit()) {
-        ReplaceFile(txtPath, "");  // the text file is opened (emptied) before the .CSV file, and nothing follows
-        return fail(" Error opening daily log .CSV file to write");
+    if (readFailed) {
+        report.worked = false;
+        report.failure = " Error Generating Daily Log";
     }
-    if (readFailed) return fail(" Error Generating Daily Log");
-    return true;
+    return report;
 }
 
 }  // namespace
 
-bool GenerateDailyLog(StationContext& station, ReportRequest& request) {
+BuiltReport BuildDailyLog(const ReportSources& sources, const ReportRequest& request) {
     const Date day = request.ReportDate.value_or(kNoReportDate);
-    const std::string group = request.ReportWorkGroup;
-    return GenerateLogReport(
-        station, {"DAILY", day, day, [&](const LogLineParts& p) { return PassesWorkGroupFilter(p.Id, group); }});
+    const std::string& group = request.ReportWorkGroup;
+    return BuildLogReport(sources,
+                          {day, day, [&](const LogLineParts& p) { return PassesWorkGroupFilter(p.Id, group); }});
 }
 
-bool GenerateIndividualLog(StationContext& station, ReportRequest& request) {
+BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest& request) {
     const Date start = request.ReportStartDate.value_or(kNoReportDate);
     const Date stop = request.ReportStopDate.value_or(kNoReportDate);
     const std::string& name = request.ReportEmployeeName;
     // Each thread compares the record's name in place.
-    return GenerateLogReport(station, {"INDIV", start, stop, [&](const LogLineParts& p) {
-                                           if (name.empty()) return true;
-                                           return name.size() == p.LastName.size() + 2 + p.FirstName.size() &&
-                                                  name.compare(0, p.LastName.size(), p.LastName) == 0 &&
-                                                  name.compare(p.LastName.size(), 2, ", ") == 0 &&
-                                                  name.compare(p.LastName.size() + 2, std::string::npos, p.FirstName) ==
-                                                      0;
-                                       }});
+    return BuildLogReport(sources, {start, stop, [&](const LogLineParts& p) {
+                                        if (name.empty()) return true;
+                                        return name.size() == p.LastName.size() + 2 + p.FirstName.size() &&
+                                               name.compare(0, p.LastName.size(), p.LastName) == 0 &&
+                                               name.compare(p.LastName.size(), 2, ", ") == 0 &&
+                                               name.compare(p.LastName.size() + 2, std::string::npos, p.FirstName) == 0;
+                                    }});
 }
 
 }  // namespace tribolog

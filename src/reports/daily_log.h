@@ -6,15 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "reports/report_catalogue.h"
+
 namespace tribolog {
 
-struct StationContext;
-struct ReportRequest;
-
-// Replaces DAILY.TXT and DAILY.CSV.
-bool GenerateDailyLog(StationContext& station, ReportRequest& request);
-// Replaces INDIV.TXT and INDIV.CSV.
-bool GenerateIndividualLog(StationContext& station, ReportRequest& request);
+// DAILY.TXT and DAILY.CSV.
+BuiltReport BuildDailyLog(const ReportSources& sources, const ReportRequest& request);
+// INDIV.TXT and INDIV.CSV.
+BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest& request);
 
 // The result fields of a log line (everything after its date) as the text reports align them: "ComFail" reads
 // "Com", the time and status fields end five places apart, the wrist and left heel resistances are right-aligned.

@@ -9,7 +9,6 @@
 #include "base/line_parts.h"
 #include "base/number_format.h"
 #include "base/text_util.h"
-#include "employees/employee_file.h"
 #include "reports/date_text_cache.h"
 #include "reports/day_status.h"
 #include "reports/employee_name_index.h"
@@ -20,7 +19,8 @@
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
-#include "station/station_context.h"
+#include "station/employee_table.h"
+#include "station/station_config.h"
 
 namespace tribolog {
 
@@ -114,138 +114,151 @@ struct ExceptionScan {
     }
 };
 
-bool GenerateExceptions(StationContext& station, ReportRequest& request, bool twice) {
-    UserInterface& ui = station.ui;
-    BusyPointer busy(ui);
-    ReloadEmployeeFileIfChanged(station.config, station.employees, ui, station.clock);
-    const DateTime now = station.clock.Now();  // read once: the window and the stamp agree
-    const EmployeeTable& table = station.employees;
-    const Date day = request.ReportDate.value_or(kNoReportDate);
-
+// The report day of every row of the table; nullopt when the log could not be read.
+std::optional<std::vector<EmployeeDay>> ReadExceptionDays(const std::string& logPath, const EmployeeTable& table,
+                                                          const ExceptionScan& scan) {
     std::vector<EmployeeDay> days(table.rows.size());
     for (size_t row = 0; row < days.size(); ++row) days[row].status = InitialExceptionStatus(table.rows[row]);
-
-    // The not-tested-twice window: the twelve hours up to the current time of day on the report day.
-    const long long windowEnd = static_cast<long long>(day.Serial()) * kSecondsPerDay + now.time.Seconds();
-    const long long windowStart = windowEnd - kSecondsPerDay / 2;
-    auto inWindow = [&](long long t) { return t > windowStart && t < windowEnd; };
-
-    {
-        // The log is read in parts at once; the parts' findings are laid over each other in file order.
-        const EmployeeNameIndex index(table);
-        const ExceptionScan scan{index, day, twice, now.date.year, windowStart, windowEnd};
-        const auto cut = CutIntoLineParts(station.config.LogPath);
-        std::vector<ExceptionPart> parts(cut ? cut->size() : 0);
-        EmployeeDay untouched;
-        untouched.status = DayStatus{0, 0, 0};
-        for (auto& part : parts) part.days.assign(days.size(), untouched);
-        if (cut) {
-            ReadLineParts(*cut, [&](size_t i, LineReader& log) { scan.Read(log, parts[i]); });
+    // The log is read in parts at once; the parts' findings are laid over each other in file order.
+    const auto cut = CutIntoLineParts(logPath);
+    if (!cut) return std::nullopt;
+    std::vector<ExceptionPart> parts(cut->size());
+    EmployeeDay untouched;
+    untouched.status = DayStatus{0, 0, 0};
+    for (auto& part : parts) part.days.assign(days.size(), untouched);
+    ReadLineParts(*cut, [&](size_t i, LineReader& log) { scan.Read(log, parts[i]); });
+    if (std::any_of(parts.begin(), parts.end(), [](auto& p) { return p.failed; })) return std::nullopt;
+    for (const ExceptionPart& part : parts) {
+        for (size_t row = 0; row < days.size(); ++row) {
+            const EmployeeDay& later = part.days[row];
+            EmployeeDay& d = days[row];
+            if (later.status.W) d.status.W = later.status.W;
+            if (later.status.L) d.status.L = later.status.L;
+            if (later.status.R) d.status.R = later.status.R;
+            d.firstTest = std::min(d.firstTest, later.firstTest);
+            d.lastTest = std::max(d.lastTest, later.lastTest);
         }
-        const bool failed = !cut || std::any_of(parts.begin(), parts.end(), [](auto& p) { return p.failed; });
-        if (failed) {
-            busy.Restore();
-            ui.ShowMessageBox(" Error opening " + station.config.LogPath + " to read");
-            return false;
-        }
-        for (const ExceptionPart& part : parts) {
-            for (size_t row = 0; row < days.size(); ++row) {
-                const EmployeeDay& later = part.days[row];
-                EmployeeDay& d = days[row];
-                if (later.status.W) d.status.W = later.status.W;
-                if (later.status.L) d.status.L = later.status.L;
-                if (later.status.R) d.status.R = later.status.R;
-                d.firstTest = std::min(d.firstTest, later.firstTest);
-                d.lastTest = std::max(d.lastTest, later.lastTest);
-            }
-            if (part.stopped) break;
-        }
-        // The spread of an employee's tests only grows as they are read, so whether it ever passed three hours is
-        // whether it does at the end.
-        for (EmployeeDay& d : days)
-            d.testedTwice = d.lastTest != kBeforeAnyMoment && d.lastTest - d.firstTest > 3 * 3600;
+        if (part.stopped) break;
     }
+    // The spread of an employee's tests only grows as they are read, so whether it ever passed three hours is
+    // whether it does at the end.
+    for (EmployeeDay& d : days) d.testedTwice = d.lastTest != kBeforeAnyMoment && d.lastTest - d.firstTest > 3 * 3600;
     for (size_t row = 0; row < days.size(); ++row) ApplyNotRequiredCorrection(days[row].status, table.rows[row]);
+    return days;
+}
 
-    auto shownCodes = [&](int row) { return ShownExceptionCodes(days[row].status, table.rows[row], day); };
-    auto firstQualifies = [&](int row) { return inWindow(days[row].firstTest); };
-    auto lastQualifies = [&](int row) {
-        return inWindow(days[row].lastTest) && days[row].lastTest > days[row].firstTest;
-    };
-    auto employeeSelected = [&](int row) {
-        return request.ReportEmployeeIndex == -1 || request.ReportEmployeeIndex == row;
-    };
+struct ExceptionLayout {
+    const ReportSources& sources;
+    const ReportRequest& request;
+    const std::vector<EmployeeDay>& days;
+    Date day;
+    bool twice;
+    long long windowStart, windowEnd;
 
-    const std::string stamp = TitleStamp(now, station.formats);
-    DurableFileWriter txt(station.config.ReportTxtPath("EXCEPT"));  // the report is written as it is made
-    txt.WriteLine(
-        " " + station.config.CompanyName +
-        (twice ? " ESD Protection Twice Tested Exception Report for " : " ESD Protection Test Exception Report for ") +
-        station.formats.LongDate(day) + "    as of " + stamp);
-    std::string second = "    For Wrist strap, Left Heel, and Right Heel";
-    if (request.ExceptionWindowStart > TimeOfDay{0, 0, 0} || request.ExceptionWindowEnd < TimeOfDay{23, 59, 59}) {
-        second += "  from " + FormatHourMinuteBare(request.ExceptionWindowStart) + " - " +
-                  FormatHourMinuteBare(request.ExceptionWindowEnd);
+    bool InWindow(long long t) const { return t > windowStart && t < windowEnd; }
+    std::string ShownCodes(int row) const {
+        return ShownExceptionCodes(days[row].status, sources.employees.rows[row], day);
     }
-    txt.WriteLine(second);
-    txt.WriteLine(" g=good, H=high, L=Low, x=not measured today, -=not assigned, S=Sick, T=Training, V=Vacation");
-    txt.WriteLine(
-        " D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal, U=Unplanned, X=eXpired, "
-        "4=4hours");
-    txt.WriteLine("");
-    txt.WriteLine("  #         USER             ID#           WLR");
-    const std::string& group = request.ReportWorkGroup;
-    const std::string& ignored = station.config.IgnoreWorkGroup;
+    bool FirstQualifies(int row) const { return InWindow(days[row].firstTest); }
+    bool LastQualifies(int row) const {
+        return InWindow(days[row].lastTest) && days[row].lastTest > days[row].firstTest;
+    }
+    bool EmployeeSelected(int row) const {
+        return request.ReportEmployeeIndex == -1 || request.ReportEmployeeIndex == row;
+    }
+};
+
+void AddExceptionTitle(std::string& txt, const ExceptionLayout& x, const std::string& stamp) {
+    const ReportSources& s = x.sources;
+    AddLine(txt, " " + s.config.CompanyName +
+                     (x.twice ? " ESD Protection Twice Tested Exception Report for "
+                              : " ESD Protection Test Exception Report for ") +
+                     s.formats.LongDate(x.day) + "    as of " + stamp);
+    std::string second = "    For Wrist strap, Left Heel, and Right Heel";
+    const ReportRequest& r = x.request;
+    if (r.ExceptionWindowStart > TimeOfDay{0, 0, 0} || r.ExceptionWindowEnd < TimeOfDay{23, 59, 59}) {
+        second += "  from " + FormatHourMinuteBare(r.ExceptionWindowStart) + " - " +
+                  FormatHourMinuteBare(r.ExceptionWindowEnd);
+    }
+    AddLine(txt, second);
+    AddLine(txt, " g=good, H=high, L=Low, x=not measured today, -=not assigned, S=Sick, T=Training, V=Vacation");
+    AddLine(txt,
+            " D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal, U=Unplanned, X=eXpired, "
+            "4=4hours");
+    AddLine(txt, "");
+    AddLine(txt, "  #         USER             ID#           WLR");
+}
+
+std::string ExceptionText(const ExceptionLayout& x, const std::string& stamp) {
+    std::string txt;
+    AddExceptionTitle(txt, x, stamp);
+    const EmployeeTable& table = x.sources.employees;
+    const std::string& ignored = x.sources.config.IgnoreWorkGroup;
     int written = 0;
     for (int row = 0; row < table.EmployeeCount(); ++row) {
         const EmployeeRecord& e = table.rows[row];
-        if (!employeeSelected(row) || !InTextExceptionReport(e.Id, group, ignored)) continue;
-        if (!IsTextException(days[row].status, e) && !(twice && !days[row].testedTwice)) continue;
+        if (!x.EmployeeSelected(row) || !InTextExceptionReport(e.Id, x.request.ReportWorkGroup, ignored)) continue;
+        if (!IsTextException(x.days[row].status, e) && !(x.twice && !x.days[row].testedTwice)) continue;
         std::string out =
-            FormatRowNumber(++written) + FormatNameColumn(e.LastName, e.FirstName, e.Id) + shownCodes(row);
-        if (twice) {
-            out += firstQualifies(row) ? "  " + HhMmOf(days[row].firstTest) : std::string(7, ' ');
-            out += lastQualifies(row) ? "  " + HhMmOf(days[row].lastTest) : std::string(7, ' ');
+            FormatRowNumber(++written) + FormatNameColumn(e.LastName, e.FirstName, e.Id) + x.ShownCodes(row);
+        if (x.twice) {
+            out += x.FirstQualifies(row) ? "  " + HhMmOf(x.days[row].firstTest) : std::string(7, ' ');
+            out += x.LastQualifies(row) ? "  " + HhMmOf(x.days[row].lastTest) : std::string(7, ' ');
         }
-        txt.WriteLine(out);
+        AddLine(txt, out);
     }
-    if (!txt.Commit()) {
-        busy.Restore();
-        ui.ShowMessageBox(" Error opening exception report file to write");
-        return false;
-    }
+    return txt;
+}
 
-    DurableFileWriter csv(station.config.ReportCsvPath("EXCEPT"));
-    csv.WriteLine(station.formats.ShortDate(day) + " ,   as of " + stamp);
-    written = 0;
+std::string ExceptionCsv(const ExceptionLayout& x, const std::string& stamp) {
+    std::string csv;
+    AddLine(csv, x.sources.formats.ShortDate(x.day) + " ,   as of " + stamp);
+    const EmployeeTable& table = x.sources.employees;
+    int written = 0;
     for (int row = 0; row < table.EmployeeCount(); ++row) {
         const EmployeeRecord& e = table.rows[row];
-        const DayStatus& s = days[row].status;
-        if (!employeeSelected(row) || !PassesWorkGroupFilter(e.Id, group)) continue;
-        if (!IsCsvException(s, e)) continue;
-        std::string out = SignSpace(++written) + ", " + e.FullName + ", " + e.Id + ", " + shownCodes(row);
-        if (twice) {
-            if (firstQualifies(row)) out += ",  " + HhMmOf(days[row].firstTest);
-            if (lastQualifies(row)) out += ",  " + HhMmOf(days[row].lastTest);
+        if (!x.EmployeeSelected(row) || !PassesWorkGroupFilter(e.Id, x.request.ReportWorkGroup)) continue;
+        if (!IsCsvException(x.days[row].status, e)) continue;
+        std::string out = SignSpace(++written) + ", " + e.FullName + ", " + e.Id + ", " + x.ShownCodes(row);
+        if (x.twice) {
+            if (x.FirstQualifies(row)) out += ",  " + HhMmOf(x.days[row].firstTest);
+            if (x.LastQualifies(row)) out += ",  " + HhMmOf(x.days[row].lastTest);
         }
-        csv.WriteLine(out);
+        AddLine(csv, out);
     }
-    if (!csv.Commit()) {
-        busy.Restore();
-        ui.ShowMessageBox(" Error opening exception report .CSV file to write");
-        return false;
+    return csv;
+}
+
+BuiltReport BuildExceptions(const ReportSources& sources, const ReportRequest& request, bool twice) {
+    const Date day = request.ReportDate.value_or(kNoReportDate);
+    // The not-tested-twice window: the twelve hours up to the current time of day on the report day.
+    const long long windowEnd = static_cast<long long>(day.Serial()) * kSecondsPerDay + sources.now.time.Seconds();
+    const long long windowStart = windowEnd - kSecondsPerDay / 2;
+    const EmployeeNameIndex index(sources.employees);
+    const ExceptionScan scan{index, day, twice, sources.now.date.year, windowStart, windowEnd};
+    const auto days = ReadExceptionDays(sources.config.LogPath, sources.employees, scan);
+    BuiltReport report;
+    if (!days) {
+        report.files = ReportFiles::Keep;
+        report.worked = false;
+        report.failure = " Error opening " + sources.config.LogPath + " to read";
+        return report;
     }
-    return true;
+    const ExceptionLayout layout{sources, request, *days, day, twice, windowStart, windowEnd};
+    const std::string stamp = TitleStamp(sources.now, sources.formats);
+    report.txt = ExceptionText(layout, stamp);
+    report.csv = ExceptionCsv(layout, stamp);
+    return report;
 }
 
 }  // namespace
 
-bool GenerateExceptionReport(StationContext& station, ReportRequest& request) {
-    return GenerateExceptions(station, request, false);
+BuiltReport BuildExceptionReport(const ReportSources& sources, const ReportRequest& request) {
+    return BuildExceptions(sources, request, false);
 }
 
-bool GenerateTwiceTestedReport(StationContext& station, ReportRequest& request) {
-    return GenerateExceptions(station, request, true);
+BuiltReport BuildTwiceTestedReport(const ReportSources& sources, const ReportRequest& request) {
+    return BuildExceptions(sources, request, true);
 }
 
 }  // namespace tribolog

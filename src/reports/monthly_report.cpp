@@ -4,11 +4,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/date_formats.h"
 #include "base/file_util.h"
 #include "base/line_parts.h"
 #include "base/number_format.h"
 #include "base/text_util.h"
-#include "employees/employee_file.h"
 #include "reports/day_status.h"
 #include "reports/employee_name_index.h"
 #include "reports/name_column.h"
@@ -17,7 +17,8 @@
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
-#include "station/station_context.h"
+#include "station/employee_table.h"
+#include "station/station_config.h"
 
 namespace tribolog {
 
@@ -92,72 +93,57 @@ void ReadMonthPart(LineReader& log, const EmployeeNameIndex& index, int month, i
     part.failed = !log.IsOpen() || log.Failed();
 }
 
-}  // namespace
-
-bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
-    UserInterface& ui = station.ui;
-    BusyPointer busy(ui);
-    ReloadEmployeeFileIfChanged(station.config, station.employees, ui, station.clock);
-    const DateTime now = station.clock.Now();
-    const int month = request.ReportMonth;
-    const int year = ReportYearForMonth(month, now.date, ui);
-    const EmployeeTable& table = station.employees;
-
-    // The log is read in parts at once; the parts' findings are laid over each other in file order.
-    std::vector<MonthGrid> grids(table.rows.size());
+// The month's codes of every row of the table and the names of the month's records nobody in it has.
+struct MonthFindings {
+    std::vector<MonthGrid> grids;
     std::vector<std::string> strayNames;
-    {
-        const EmployeeNameIndex index(table);
-        std::vector<MonthPart> parts;
-        const auto cut = CutIntoLineParts(station.config.LogPath);
-        if (!cut) {
-            busy.Restore();
-            ui.ShowMessageBox(" Error opening Log file to read");
-            return false;
-        }
-        parts.resize(cut->size());
-        MonthGrid untouched;
-        untouched.fill(DayStatus{0, 0, 0});
-        for (auto& part : parts) part.grids.assign(table.rows.size(), untouched);
-        ReadLineParts(*cut, [&](size_t i, LineReader& log) { ReadMonthPart(log, index, month, year, parts[i]); });
-        std::unordered_set<std::string> strayKnown;
-        for (const MonthPart& part : parts) {
-            if (part.failed) {
-                busy.Restore();
-                ui.ShowMessageBox(" Error opening Log file to read");
-                return false;
-            }
-            for (size_t row = 0; row < grids.size(); ++row) {
-                for (size_t d = 1; d <= 31; ++d) {
-                    const DayStatus& later = part.grids[row][d];
-                    DayStatus& cell = grids[row][d];
-                    if (later.W) cell.W = later.W;
-                    if (later.L) cell.L = later.L;
-                    if (later.R) cell.R = later.R;
-                }
-            }
-            for (const std::string& name : part.strayNames) {
-                if (strayNames.size() < kMaxStrayNames && strayKnown.insert(name).second) strayNames.push_back(name);
-            }
-            if (part.stopped) break;
-        }
-    }
+};
 
-    const std::string txtPath = station.config.ReportTxtPath("REPORT");
-    const std::string monthName = MonthName(month);
-    if (monthName.empty()) {
-        // A month the prompt let through but no calendar has: the report file is emptied, as on any write error.
-        ReplaceFile(txtPath, "");
-        busy.Restore();
-        ui.ShowMessageBox(" Error opening report file to write");
-        return false;
+// The parts' findings laid over each other in file order.
+void JoinMonthPart(const MonthPart& part, std::unordered_set<std::string>& strayKnown, MonthFindings& month) {
+    for (size_t row = 0; row < month.grids.size(); ++row) {
+        for (size_t d = 1; d <= 31; ++d) {
+            const DayStatus& later = part.grids[row][d];
+            DayStatus& cell = month.grids[row][d];
+            if (later.W) cell.W = later.W;
+            if (later.L) cell.L = later.L;
+            if (later.R) cell.R = later.R;
+        }
     }
+    for (const std::string& name : part.strayNames) {
+        if (month.strayNames.size() < kMaxStrayNames && strayKnown.insert(name).second)
+            month.strayNames.push_back(name);
+    }
+}
+
+// The log is read in parts at once; nullopt when it could not be read.
+std::optional<MonthFindings> ReadMonth(const std::string& logPath, const EmployeeTable& table, int month, int year) {
+    const EmployeeNameIndex index(table);
+    const auto cut = CutIntoLineParts(logPath);
+    if (!cut) return std::nullopt;
+    std::vector<MonthPart> parts(cut->size());
+    MonthGrid untouched;
+    untouched.fill(DayStatus{0, 0, 0});
+    for (auto& part : parts) part.grids.assign(table.rows.size(), untouched);
+    ReadLineParts(*cut, [&](size_t i, LineReader& log) { ReadMonthPart(log, index, month, year, parts[i]); });
+    MonthFindings findings;
+    findings.grids.resize(table.rows.size());
+    std::unordered_set<std::string> strayKnown;
+    for (const MonthPart& part : parts) {
+        if (part.failed) return std::nullopt;
+        JoinMonthPart(part, strayKnown, findings);
+        if (part.stopped) break;
+    }
+    return findings;
+}
+
+// Straps a person need not wear, and the attendance letter of every day that is not "A".
+void ApplyEmployeeDays(MonthFindings& findings, const EmployeeTable& table, int year, int month) {
     const int days = Date::DaysInMonth(year, month);
-
-    for (size_t row = 0; row < grids.size(); ++row) {
+    for (size_t row = 0; row < findings.grids.size(); ++row) {
         const EmployeeRecord& employee = table.rows[row];
         for (int d = 1; d <= 31; ++d) {
-            DayStatus& cell = grids[row][d];
+            DayStatus& cell = findings.grids[row][d];
             ApplyNotRequiredCorrection(cell, employee);
             if (d <= days) {
                 const char letter = ReportAttendanceLetter(employee, Date{year, month, d});
@@ -165,80 +151,117 @@ bool GenerateMonthlyReport(StationContext& station, ReportRequest& request) {
             }
         }
     }
+}
 
-    auto passes = [&](int row) {
+struct MonthlyLayout {
+    const EmployeeTable& table;
+    const ReportRequest& request;
+    const MonthFindings& findings;
+    int year, month, days;
+    std::string stamp;
+
+    bool Passes(int row) const {
         return (request.ReportEmployeeIndex == -1 || request.ReportEmployeeIndex == row) &&
                PassesWorkGroupFilter(table.rows[row].Id, request.ReportWorkGroup);
-    };
-    const std::string stamp = TitleStamp(now, station.formats);
+    }
+    void AddCodes(std::string& out, int row, std::string_view separator) const {
+        for (int d = 1; d <= days; ++d) {
+            const DayStatus& c = findings.grids[row][d];
+            out += c.W;
+            out += c.L;
+            out += c.R;
+            out += separator;
+        }
+    }
+};
 
-    DurableFileWriter txt(txtPath);  // the report is written as it is made
-    txt.WriteLine(std::string(45, ' ') + station.config.CompanyName + " Monthly ESD Protection Test Report for " +
-                  monthName + " " + FormatWhole(year) + "    as of " + stamp);
-    txt.WriteLine(std::string(48, ' ') + "For Wrist strap, Left Heel, and Right Heel");
-    txt.WriteLine(std::string(51, ' ') + "g=good, H=high, L=Low, -=not measured");
-    txt.WriteLine(std::string(51, ' ') + "D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal");
-    txt.WriteLine(std::string(51, ' ') + "S=Sick, T=TrainingU=Unplanned, V=Vacation, X=eXpired, 4=4hours");
-    txt.WriteLine("");
+void AddMonthlyTitle(std::string& txt, const MonthlyLayout& m, const std::string& company) {
+    AddLine(txt, std::string(45, ' ') + company + " Monthly ESD Protection Test Report for " + MonthName(m.month) +
+                     " " + FormatWhole(m.year) + "    as of " + m.stamp);
+    AddLine(txt, std::string(48, ' ') + "For Wrist strap, Left Heel, and Right Heel");
+    AddLine(txt, std::string(51, ' ') + "g=good, H=high, L=Low, -=not measured");
+    AddLine(txt, std::string(51, ' ') + "D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal");
+    AddLine(txt, std::string(51, ' ') + "S=Sick, T=TrainingU=Unplanned, V=Vacation, X=eXpired, 4=4hours");
+    AddLine(txt, "");
     std::string dayHeader(43, ' ');
     std::string columnHeader = "  #         USER             ID#           ";
-    for (int d = 1; d <= days; ++d) {
+    for (int d = 1; d <= m.days; ++d) {
         std::string cell = " " + FormatWhole(d);
         cell.resize(4, ' ');
         dayHeader += cell;
         columnHeader += "WLR ";
     }
-    txt.WriteLine(dayHeader);
-    txt.WriteLine(columnHeader);
-    int written = 0;
-    std::string rowText;
-    for (int row = 0; row < table.EmployeeCount(); ++row) {
-        if (!passes(row)) continue;
-        const EmployeeRecord& e = table.rows[row];
-        rowText = FormatRowNumber(++written) + FormatNameColumn(e.LastName, e.FirstName, e.Id);
-        for (int d = 1; d <= days; ++d) {
-            const DayStatus& c = grids[row][d];
-            rowText += c.W;
-            rowText += c.L;
-            rowText += c.R;
-            rowText += ' ';
-        }
-        txt.WriteLine(rowText);
-    }
-    if (!strayNames.empty()) {
-        txt.WriteLine("");
-        txt.WriteLine("");
-        txt.WriteLine(
-            "The following names were found in the log file but have been changed or deleted in the names file");
-        for (const auto& n : strayNames) txt.WriteLine(n);
-    }
-    if (!txt.Commit()) {
-        busy.Restore();
-        ui.ShowMessageBox(" Error opening report file to write");
-        return false;
-    }
+    AddLine(txt, dayHeader);
+    AddLine(txt, columnHeader);
+}
 
-    DurableFileWriter csv(station.config.ReportCsvPath("REPORT"));
-    csv.WriteLine(SignSpace(month) + ", =Month, " + SignSpace(year) + ", =Year, " + "as of " + stamp);
-    for (int row = 0; row < table.EmployeeCount(); ++row) {
-        if (!passes(row)) continue;
-        const EmployeeRecord& e = table.rows[row];
-        rowText = SignSpace(row + 1) + ", " + e.FullName + ", " + e.Id + ", ";
-        for (int d = 1; d <= days; ++d) {
-            const DayStatus& c = grids[row][d];
-            rowText += c.W;
-            rowText += c.L;
-            rowText += c.R;
-            rowText += ", ";
-        }
-        csv.WriteLine(rowText);
+std::string MonthlyText(const MonthlyLayout& m, const std::string& company) {
+    std::string txt;
+    AddMonthlyTitle(txt, m, company);
+    int written = 0;
+    for (int row = 0; row < m.table.EmployeeCount(); ++row) {
+        if (!m.Passes(row)) continue;
+        const EmployeeRecord& e = m.table.rows[row];
+        txt += FormatRowNumber(++written);
+        AppendNameColumn(txt, e.LastName, e.FirstName, e.Id);
+        m.AddCodes(txt, row, " ");
+        txt += "\r\n";
     }
-    if (!csv.Commit()) {
-        busy.Restore();
-        ui.ShowMessageBox(" Error opening report .CSV file to write");
-        return false;
+    if (!m.findings.strayNames.empty()) {
+        AddLine(txt, "");
+        AddLine(txt, "");
+        AddLine(txt,
+                "The following names were found in the log file but have been changed or deleted in the names file");
+        for (const auto& n : m.findings.strayNames) AddLine(txt, n);
     }
-    return true;
+    return txt;
+}
+
+std::string MonthlyCsv(const MonthlyLayout& m) {
+    std::string csv;
+    AddLine(csv, SignSpace(m.month) + ", =Month, " + SignSpace(m.year) + ", =Year, " + "as of " + m.stamp);
+    for (int row = 0; row < m.table.EmployeeCount(); ++row) {
+        if (!m.Passes(row)) continue;
+        const EmployeeRecord& e = m.table.rows[row];
+        csv += SignSpace(row + 1) + ", " + e.FullName + ", " + e.Id + ", ";
+        m.AddCodes(csv, row, ", ");
+        csv += "\r\n";
+    }
+    return csv;
+}
+
+}  // namespace
+
+BuiltReport BuildMonthlyReport(const ReportSources& sources, const ReportRequest& request) {
+    BuiltReport report;
+    const int month = request.ReportMonth;
+    const int year = ReportYearForMonth(month, sources.now.date);
+    if (year != sources.now.date.year) report.notices.push_back({kPreviousYearNotice, BoxIcon::Information});
+    auto findings = ReadMonth(sources.config.LogPath, sources.employees, month, year);
+    if (!findings) {
+        report.files = ReportFiles::Keep;
+        report.worked = false;
+        report.failure = " Error opening Log file to read";
+        return report;
+    }
+    if (MonthName(month).empty()) {
+        // A month the prompt let through but no calendar has: the report file is emptied, as on any write error.
+        report.files = ReportFiles::EmptyText;
+        report.worked = false;
+        report.failure = " Error opening report file to write";
+        return report;
+    }
+    ApplyEmployeeDays(*findings, sources.employees, year, month);
+    const MonthlyLayout layout{sources.employees,
+                               request,
+                               *findings,
+                               year,
+                               month,
+                               Date::DaysInMonth(year, month),
+                               TitleStamp(sources.now, sources.formats)};
+    report.txt = MonthlyText(layout, sources.config.CompanyName);
+    report.csv = MonthlyCsv(layout);
+    return report;
 }
 
 }  // namespace tribolog

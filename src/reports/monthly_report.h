@@ -2,12 +2,11 @@
 // The monthly test report: one row per employee with the wrist, left heel and right heel codes of every day of
 // ReportMonth, then the names of the month's records that are no longer in the employee file.
 
+#include "reports/report_catalogue.h"
+
 namespace tribolog {
 
-struct StationContext;
-struct ReportRequest;
-
-// Replaces REPORT.TXT and REPORT.CSV; reports its own failures.
-bool GenerateMonthlyReport(StationContext& station, ReportRequest& request);
+// REPORT.TXT and REPORT.CSV.
+BuiltReport BuildMonthlyReport(const ReportSources& sources, const ReportRequest& request);
 
 }  // namespace tribolog

@@ -4,7 +4,6 @@
 
 #include "base/date_formats.h"
 #include "base/number_format.h"
-#include "base/user_interface.h"
 
 namespace tribolog {
 
@@ -18,13 +17,8 @@ std::string MonthName(int month) {
     return month >= 1 && month <= 12 ? kNames[month - 1] : std::string();
 }
 
-int ReportYearForMonth(int month, const Date& today, UserInterface& ui) {
-    if (month > today.month) {
-        ui.ShowMessageBox("The month specified is greater than this month, so will use the previous year data.", "",
-                          BoxIcon::Information);
-        return today.year - 1;
-    }
-    return today.year;
+int ReportYearForMonth(int month, const Date& today) {
+    return month > today.month ? today.year - 1 : today.year;
 }
 
 std::string LocaleDateSeparator(const DateFormats& formats) {

@@ -1,5 +1,6 @@
 #include "reports/report_presentation.h"
 
+#include "reports/report_catalogue.h"
 #include "station/station_config.h"
 
 namespace tribolog {
@@ -26,7 +27,7 @@ ReportPresentation PresentationFor(ReportEntry entry, const StationConfig& confi
     const std::string company = config.CompanyName + " as of " + stamp;
     switch (entry) {
         case ReportEntry::Monthly:
-            p.path = config.ReportTxtPath("REPORT");
+            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Monthly).fileBase);
             p.caption = "ISO-9000 ESD Protection Monthly Test Report";
             p.macroName = "Report.bat";
             p.landscape = true;
@@ -40,34 +41,34 @@ ReportPresentation PresentationFor(ReportEntry entry, const StationConfig& confi
             p.printerFontSize = config.PrinterFontSize + 2;
             break;
         case ReportEntry::Daily:
-            p.path = config.ReportTxtPath("DAILY");
+            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Daily).fileBase);
             p.caption = "ISO-9000 ESD Protection Daily Log Report   " + company;
             p.macroName = "LogRep.bat";
             p.header = RecordHeaderText();
             break;
         case ReportEntry::Individual:
-            p.path = config.ReportTxtPath("INDIV");
+            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Individual).fileBase);
             p.caption = "ISO-9000 ESD Protection Individual Log Report   " + company;
             p.macroName = "Indiv.bat";
             p.header = RecordHeaderText();
             break;
         case ReportEntry::Exceptions:
-            p.path = config.ReportTxtPath("EXCEPT");
+            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Exceptions).fileBase);
             p.caption = "ISO-9000 ESD Protection Exceptions Test Report";
             p.macroName = "Except.bat";
             break;
         case ReportEntry::Certification:
-            p.path = config.ReportTxtPath("CERTIF");
+            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Certification).fileBase);
             p.caption = "ISO-9000 ESD Protection Certification Expiration Report";
             p.macroName = "Certif.bat";
             break;
         case ReportEntry::Attendance:
-            p.path = config.ReportTxtPath("ATTEND");
+            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Attendance).fileBase);
             p.caption = "ISO-9000 ESD Attendance Report   " + company;
             p.macroName = "Attend.bat";
             break;
         case ReportEntry::Vacation:
-            p.path = config.ReportTxtPath("VACATION");
+            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Vacation).fileBase);
             p.caption = "ISO-9000 ESD Protection Monthly Vacation";
             p.macroName = "Vacation.bat";
             break;

@@ -63,6 +63,14 @@ bool GetReportMonth(UserInterface& ui, const Date& today, ReportRequest& request
     return request.ReportMonth != 0;
 }
 
+bool GetReportYear(UserInterface& ui, const Date& today, ReportRequest& request) {
+    const auto answer = ui.InputBox("Year?", "Year entry", SignSpace(today.year));
+    const double number = answer ? std::nearbyint(LeadingNumber(*answer)) : 0.0;
+    request.ReportYear = number > -100000 && number < 100000 ? static_cast<int>(number) : 0;
+    request.ReportMonth = request.ReportYear == 0 ? 0 : today.month;
+    return request.ReportYear != 0;
+}
+
 bool GetReportWorkGroup(UserInterface& ui, ReportRequest& request) {
     const auto answer = ui.InputBox(
         "Please enter a work group designator of the employees to include in the "

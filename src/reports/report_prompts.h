@@ -20,6 +20,9 @@ std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats&
 
 // "Please enter the month number (1-12) for the report."; the answer is read as a leading number and rounded.
 bool GetReportMonth(UserInterface& ui, const Date& today, ReportRequest& request);
+// "Year?" of the attendance report; an answer that reads as no year (0) ends the entry and sets ReportMonth to
+// 0, any other sets it to the current month.
+bool GetReportYear(UserInterface& ui, const Date& today, ReportRequest& request);
 // The work group: one blank (the default) means all work groups, an empty answer ends the entry.
 bool GetReportWorkGroup(UserInterface& ui, ReportRequest& request);
 

@@ -14,6 +14,7 @@ struct ReportRequest {
     std::optional<Date> ReportStartDate;  // individual log
     std::optional<Date> ReportStopDate;
     int ReportMonth = 0;             // 1..12 for the monthly and vacation reports; 0 = cancelled
+    int ReportYear = 0;              // attendance report: the year whose tests are marked
     std::string ReportWorkGroup;     // empty = all work groups
     std::string ReportEmployeeName;  // individual log: FullName, empty = everybody
     int ReportEmployeeIndex = 0;     // row of the one employee, -1 = everybody

@@ -2,12 +2,11 @@
 // The monthly vacation report: the leave letter of every day of ReportMonth for each employee (or one work
 // group, or one employee); "A" (available) is written "-".
 
+#include "reports/report_catalogue.h"
+
 namespace tribolog {
 
-struct StationContext;
-struct ReportRequest;
-
-// Replaces VACATION.TXT and VACATION.CSV.
-bool GenerateVacationReport(StationContext& station, ReportRequest& request);
+// VACATION.TXT and VACATION.CSV.
+BuiltReport BuildVacationReport(const ReportSources& sources, const ReportRequest& request);
 
 }  // namespace tribolog

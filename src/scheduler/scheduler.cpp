@@ -3,12 +3,11 @@
 #include "base/file_util.h"
 #include "base/launcher.h"
 #include "base/text_util.h"
-#include "reports/certification_report.h"
-#include "reports/daily_log.h"
-#include "reports/exception_report.h"
-#include "reports/monthly_report.h"
+#include "employees/employee_file.h"
+#include "reports/report_catalogue.h"
+#include "reports/report_files.h"
 #include "reports/report_request.h"
-#include "reports/vacation_report.h"
+#include "reports/report_text.h"
 #include "scheduler/schedule_file.h"
 #include "scheduler/scheduler_jobs.h"
 #include "station/station_context.h"
@@ -138,16 +137,20 @@ void Scheduler::FillReportRequest(const ScheduleEntry& entry, const Date& today)
 }
 
 // False when the mail could not be sent.
-bool Scheduler::RunReport(const ScheduleEntry& entry, bool (*generate)(StationContext&, ReportRequest&),
-                          const char* name) {
-    // A generator that failed (it has said why) left the files of an earlier run, empty ones or none: they are not
-    // mailed as today's report.
-    if (!generate(station_, request_)) {
-        return SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + " report failed", SchedulerStopFlag);
-    }
+bool Scheduler::RunReport(const ScheduleEntry& entry, ReportId id) {
+    const ReportDefinition& report = ReportDefinitionOf(id);
+    UserInterface& ui = station_.ui;
+    if (report.readsEmployees) ReloadEmployeeFileIfChanged(station_.config, station_.employees, ui, station_.clock);
+    BusyPointer busy(ui);
+    const SavedReport saved = MakeReportFiles(
+        report, {station_.config, station_.employees, station_.formats, station_.clock.Now()}, request_);
+    busy.Restore();
+    for (const ReportMessage& message : saved.messages) ui.ShowMessageBox(message.text, "", message.icon);
+    // A report that failed left the files of an earlier run, empty ones or none: they are not mailed as today's.
+    if (!saved.worked) return SendNotice(entry, TaskName(entry.Report) + " report failed");
     const StationConfig& config = station_.config;
-    return SendEmailTo(mail_, config.EmailAttachments, entry.EmailAddress, config.ReportTxtPath(name),
-                       config.ReportCsvPath(name), SchedulerStopFlag);
+    return SendEmailTo(mail_, config.EmailAttachments, entry.EmailAddress, config.ReportTxtPath(report.fileBase),
+                       config.ReportCsvPath(report.fileBase), SchedulerStopFlag);
 }
 
 // False when the line's mail could not be sent.
@@ -156,18 +159,18 @@ bool Scheduler::RunTask(const ScheduleEntry& entry) {
     switch (entry.Report) {
         case ScheduleTask::Exception:
             request_.ExceptionWindowEnd = station_.clock.Now().time;
-            return RunReport(entry, GenerateExceptionReport, "EXCEPT");
+            return RunReport(entry, ReportId::Exceptions);
         case ScheduleTask::TwoException:
             request_.ExceptionWindowEnd = station_.clock.Now().time;
-            return RunReport(entry, GenerateTwiceTestedReport, "EXCEPT");
+            return RunReport(entry, ReportId::Twice);
         case ScheduleTask::Certificate:
-            return RunReport(entry, GenerateCertificationReport, "CERTIF");
+            return RunReport(entry, ReportId::Certification);
         case ScheduleTask::DailyLog:
-            return RunReport(entry, GenerateDailyLog, "DAILY");
+            return RunReport(entry, ReportId::Daily);
         case ScheduleTask::Monthly:
-            return RunReport(entry, GenerateMonthlyReport, "REPORT");
+            return RunReport(entry, ReportId::Monthly);
         case ScheduleTask::Vacation:
-            return RunReport(entry, GenerateVacationReport, "VACATION");
+            return RunReport(entry, ReportId::Vacation);
         case ScheduleTask::Combiner:
             ran = jobs_.RunLogMerge();
             break;
@@ -190,8 +193,11 @@ bool Scheduler::RunTask(const ScheduleEntry& entry) {
         case ScheduleTask::None:
             return true;
     }
-    return SendEmailMsgTo(mail_, entry.EmailAddress, TaskName(entry.Report) + (ran ? " was run" : " failed"),
-                          SchedulerStopFlag);
+    return SendNotice(entry, TaskName(entry.Report) + (ran ? " was run" : " failed"));
+}
+
+bool Scheduler::SendNotice(const ScheduleEntry& entry, const std::string& message) {
+    return SendEmailMsgTo(mail_, entry.EmailAddress, message, SchedulerStopFlag);
 }
 
 }  // namespace tribolog

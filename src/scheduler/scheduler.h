@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "reports/report_catalogue.h"
 #include "scheduler/email_delivery.h"
 #include "scheduler/schedule_table.h"
 
@@ -63,7 +64,8 @@ public:
 private:
     void FillReportRequest(const ScheduleEntry& entry, const Date& today);
     bool RunTask(const ScheduleEntry& entry);
-    bool RunReport(const ScheduleEntry& entry, bool (*generate)(StationContext&, ReportRequest&), const char* name);
+    bool RunReport(const ScheduleEntry& entry, ReportId id);
+    bool SendNotice(const ScheduleEntry& entry, const std::string& message);
 
     StationContext& station_;
     ReportRequest& request_;

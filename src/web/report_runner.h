@@ -1,7 +1,6 @@
 #pragma once
-// Any of the eight reports for a web page, made by the station's own generators: from a copy of the station whose
-// report folders point into a fresh temporary folder, which is removed again once the two files are read. The
-// station's report folder is never touched. Reports are made one at a time.
+// Any of the eight reports for a web page, built in memory from the catalogue; the station's report files are
+// never touched. Reports are made one at a time.
 
 #include <atomic>
 #include <functional>
@@ -12,7 +11,8 @@
 #include <vector>
 
 #include "base/calendar.h"
-#include "reports/report_presentation.h"
+#include "base/result.h"
+#include "reports/report_catalogue.h"
 #include "station/employee_table.h"
 #include "station/station_config.h"
 
@@ -23,25 +23,11 @@ class DateFormats;
 
 namespace tribolog::web {
 
-enum class ReportKind { Monthly, Daily, Individual, Exceptions, Twice, Certification, Attendance, Vacation };
-
-// What a report asks for, and how the station names and shows it.
-struct ReportKindInfo {
-    ReportKind kind;
-    const char* key;       // "monthly", "daily", ... in URLs and the API
-    const char* title;     // the menu's wording
-    const char* fileBase;  // "REPORT", "DAILY", ... (.TXT and .CSV)
-    ReportEntry entry;
-    bool month, date, range, workGroup, employee, year;
-};
-const std::vector<ReportKindInfo>& ReportKinds();
-const ReportKindInfo* FindReportKind(const std::string& key);
-
 // "3/15/2004": a date as the web's forms ask for it.
 std::string ShortDateText(const Date& date);
 
 struct ReportParameters {
-    const ReportKindInfo* kind = nullptr;
+    const ReportDefinition* report = nullptr;
     std::optional<Date> date, from, to;
     int month = 0;
     int year = 0;
@@ -51,17 +37,16 @@ struct ReportParameters {
 
 // Reads the parameters of a request through `get` (the value of a named parameter, Windows-1252, nullopt when
 // absent). Dates are month/day/year. Missing values take the menu's defaults (today, this month, this year).
-// Returns an error text for anything it cannot use.
-std::optional<std::string> ReadReportParameters(const std::function<std::optional<std::string>(const char*)>& get,
-                                                const EmployeeTable& table, const Date& today,
-                                                ReportParameters& parameters);
+// Fails with the text to show for anything it cannot use.
+Result<ReportParameters> ReadReportParameters(const std::function<std::optional<std::string>(const char*)>& get,
+                                              const EmployeeTable& table, const Date& today);
 
 struct ReportOutput {
     std::string caption;  // the report window's caption
     std::string header;   // the lines the report window shows above the file
-    std::string txt;      // the two files as the generator wrote them (Windows-1252, CR LF)
+    std::string txt;      // the two files as the report would write them (Windows-1252, CR LF)
     std::string csv;
-    std::vector<std::string> messages;  // what the generator showed (errors, notices)
+    std::vector<std::string> messages;  // what the station would show (notices, the failure)
     bool made = false;
 };
 
@@ -79,7 +64,7 @@ public:
                                     const ReportParameters& parameters);
 
 private:
-    ReportOutput Make(const StationConfig& config, const EmployeeTable& table, Clock& clock,
+    ReportOutput Make(const StationConfig& config, const EmployeeTable& table, const DateTime& now,
                       const ReportParameters& parameters);
     std::unique_ptr<DateFormats> formats_;
     std::mutex mutex_;

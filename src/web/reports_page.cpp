@@ -13,20 +13,20 @@ namespace {
 // Which form fields a report uses.
 enum class FormField { Date, Range, Month, Year, WorkGroup, Employee };
 
-bool Uses(const ReportKindInfo& k, FormField field) {
+bool Uses(const ReportDefinition& k, FormField field) {
     switch (field) {
         case FormField::Date:
-            return k.date;
+            return k.prompts.date;
         case FormField::Range:
-            return k.range;
+            return k.prompts.range;
         case FormField::Month:
-            return k.month;
+            return k.prompts.month;
         case FormField::Year:
-            return k.year;
+            return k.prompts.year;
         case FormField::WorkGroup:
-            return k.workGroup;
+            return k.prompts.workGroup;
         case FormField::Employee:
-            return k.employee;
+            return k.prompts.employee;
     }
     return false;
 }
@@ -36,7 +36,7 @@ bool Uses(const ReportKindInfo& k, FormField field) {
 std::string FieldAttributes(FormField field, const std::string& chosen) {
     std::string keys;
     bool hidden = false;
-    for (const ReportKindInfo& k : ReportKinds()) {
+    for (const ReportDefinition& k : ReportCatalogue()) {
         if (Uses(k, field)) keys += (keys.empty() ? "" : " ") + std::string(k.key);
         if (chosen == k.key) hidden = !Uses(k, field);
     }
@@ -79,7 +79,7 @@ std::string RenderReportsPage(const ReportForm& form, const EmployeeTable& table
                               const std::string& error, const std::string& company) {
     std::string b = "<h1>Reports</h1><form class=\"report-form\" method=\"get\" action=\"/reports\">";
     b += "<label>Report <select name=\"kind\">";
-    for (const ReportKindInfo& k : ReportKinds()) {
+    for (const ReportDefinition& k : ReportCatalogue()) {
         b += std::string("<option value=\"") + k.key + "\"" + (form.kind == k.key ? " selected" : "") + ">" + k.title +
              "</option>";
     }

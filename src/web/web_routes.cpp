@@ -215,7 +215,7 @@ void WebRoutes::AnswerStations(Response& res, bool json) {
     }
 }
 
-// Reports: parameters checked against a copy of the station, the generator run on that copy.
+// Reports: parameters checked against a copy of the station's settings and employees, the report built from them.
 void WebRoutes::AnswerReport(const Request& req, Response& res, bool download) {
     ReportForm form{Param(req, "kind"),  Param(req, "date"), Param(req, "from"),      Param(req, "to"),
                     Param(req, "month"), Param(req, "year"), Param(req, "workgroup"), Param(req, "employee")};
@@ -232,19 +232,18 @@ void WebRoutes::AnswerReport(const Request& req, Response& res, bool download) {
     if (!download && form.kind.empty()) {
         return res.set_content(RenderReportsPage(form, table, nullptr, "", company_), kHtml);
     }
-    ReportParameters parameters;
-    const auto error = ReadReportParameters(
+    const Result<ReportParameters> parameters = ReadReportParameters(
         [&](const char* name) -> std::optional<std::string> {
             if (!req.has_param(name)) return std::nullopt;
             return FromParameter(req.get_param_value(name));
         },
-        table, reportDay, parameters);
-    if (error) {
-        if (download) return Fail(req, res, 400, *error);
+        table, reportDay);
+    if (!parameters) {
+        if (download) return Fail(req, res, 400, parameters.Message());
         res.status = 400;
-        return res.set_content(RenderReportsPage(form, table, nullptr, *error, company_), kHtml);
+        return res.set_content(RenderReportsPage(form, table, nullptr, parameters.Message(), company_), kHtml);
     }
-    const std::optional<ReportOutput> made = reports_.Run(config, table, monitor_.Station().clock, parameters);
+    const std::optional<ReportOutput> made = reports_.Run(config, table, monitor_.Station().clock, *parameters);
     if (!made) {
         res.set_header("Retry-After", std::to_string(kReportRetrySeconds));
         return Fail(req, res, 503, "Other reports are being made; try again in a moment.");
@@ -252,7 +251,7 @@ void WebRoutes::AnswerReport(const Request& req, Response& res, bool download) {
     const ReportOutput& output = *made;
     if (!download) return res.set_content(RenderReportsPage(form, table, &output, "", company_), kHtml);
     const bool csv = req.get_param_value("format") == "csv";
-    const std::string file = std::string(parameters.kind->fileBase) + (csv ? ".CSV" : ".TXT");
+    const std::string file = std::string(parameters->report->fileBase) + (csv ? ".CSV" : ".TXT");
     res.set_header("Content-Disposition", "attachment; filename=\"" + file + "\"");
     res.set_content(csv ? output.csv : output.txt,
                     csv ? "text/csv; charset=windows-1252" : "text/plain; charset=windows-1252");

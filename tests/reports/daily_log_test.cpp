@@ -37,7 +37,7 @@ TEST(DailyLog, LinesMatchReferenceFiles) {
         "Doe, Jane, 12-0457, 01-16-2004, 08:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n"
         "Doe, Jane, 12-0457, 01-15-2004, 16:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00\r\n");
     fx.request.ReportDate = Date{2004, 1, 15};
-    GenerateDailyLog(fx.station, fx.request);
+    fx.Make(ReportId::Daily);
     EXPECT_TRUE(fx.ui.shown.empty());
     EXPECT_EQ(fx.Txt("DAILY"), test::ReferenceFile("daily_2004_01_15.txt"));
     EXPECT_EQ(fx.Csv("DAILY"), test::ReferenceFile("daily_2004_01_15.csv"));
@@ -50,7 +50,7 @@ TEST(DailyLog, WorkGroupSelectsByIdOfTheRecord) {
                 "Some, One, 12-, 01-15-2004, 15:00:00, Wok, L- , R- , 01.25, -, - \r\n");
     fx.request.ReportDate = Date{2004, 1, 15};
     fx.request.ReportWorkGroup = "12";
-    GenerateDailyLog(fx.station, fx.request);
+    fx.Make(ReportId::Daily);
     auto csv = CrLfLines(fx.Csv("DAILY"));
     ASSERT_EQ(csv.size(), 2u);
     EXPECT_EQ(csv[0].substr(0, 9), "Doe, Jane");
@@ -62,7 +62,7 @@ TEST(DailyLog, DayWithoutTestsWritesTwoEmptyFiles) {
     fx.WriteLog(kJane + "\r\n");
     fx.dir.Write("DAILY.TXT", "old");
     fx.request.ReportDate = Date{2004, 1, 14};
-    GenerateDailyLog(fx.station, fx.request);
+    fx.Make(ReportId::Daily);
     EXPECT_EQ(fx.Txt("DAILY"), "");
     EXPECT_EQ(fx.Csv("DAILY"), "");
 }
@@ -71,7 +71,7 @@ TEST(DailyLog, MissingLogLeavesEmptyFilesAndSaysSo) {
     ReportFixture fx;
     fx.dir.Write("DAILY.TXT", "old");
     fx.request.ReportDate = Date{2004, 1, 15};
-    GenerateDailyLog(fx.station, fx.request);
+    fx.Make(ReportId::Daily);
     EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening Log file to read for daily report"});
     EXPECT_EQ(fx.Txt("DAILY"), "");
     EXPECT_FALSE(fx.ui.busy);
@@ -82,7 +82,7 @@ TEST(DailyLog, UnwritableReportFiles) {
     fx.WriteLog(kJane + "\r\n");
     fx.request.ReportDate = Date{2004, 1, 15};
     fx.station.config.ReportCsvDir = fx.dir.File("missing/");
-    GenerateDailyLog(fx.station, fx.request);
+    fx.Make(ReportId::Daily);
     EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening daily log .CSV file to write"});
     EXPECT_EQ(fx.Txt("DAILY"), "");  // left empty, not half a report
 
@@ -90,7 +90,7 @@ TEST(DailyLog, UnwritableReportFiles) {
     fx.station.config.ReportTxtDir = fx.dir.File("missing/");
     fx.station.config.ReportCsvDir = fx.dir.Path();
     fx.request.ReportStartDate = fx.request.ReportStopDate = Date{2004, 1, 15};
-    GenerateIndividualLog(fx.station, fx.request);
+    fx.Make(ReportId::Individual);
     EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening daily log file to write"});
     EXPECT_FALSE(FileExists(fx.dir.File("INDIV.CSV")));
     EXPECT_FALSE(fx.ui.busy);
@@ -122,7 +122,7 @@ TEST(DailyLog, AReportReadsOneVersionOfALogRenamedMeanwhile) {
     fx.request.ReportDate = Date{2004, 1, 15};
     int mixed = 0;
     for (int run = 0; run < 80; ++run) {
-        GenerateDailyLog(fx.station, fx.request);
+        fx.Make(ReportId::Daily);
         const auto csv = CrLfLines(fx.Csv("DAILY"));
         const auto count = [&](const char* id) {
             return std::count_if(csv.begin(), csv.end(), [&](const std::string& l) { return l.find(id) != l.npos; });
@@ -147,14 +147,14 @@ TEST(IndividualLog, BothEndDaysAndExactNames) {
     fx.request.ReportStartDate = Date{2004, 1, 10};
     fx.request.ReportStopDate = Date{2004, 1, 15};
     fx.request.ReportEmployeeName = "Doe, Jane";
-    GenerateIndividualLog(fx.station, fx.request);
+    fx.Make(ReportId::Individual);
     auto csv = CrLfLines(fx.Csv("INDIV"));
     ASSERT_EQ(csv.size(), 2u);  // reading stopped at the 16th, so the 11th after it is not seen
     EXPECT_NE(csv[0].find("1/10/2004"), std::string::npos);
     EXPECT_NE(csv[1].find("1/15/2004"), std::string::npos);
 
     fx.request.ReportEmployeeName.clear();
-    GenerateIndividualLog(fx.station, fx.request);
+    fx.Make(ReportId::Individual);
     EXPECT_EQ(CrLfLines(fx.Csv("INDIV")).size(), 4u);
     EXPECT_EQ(CrLfLines(fx.Txt("INDIV")).size(), 4u);
 }

@@ -19,7 +19,7 @@ TEST(CertificationReport, ListsExpiredUpToTheDayWithLocaleDates) {
     fx.Add("Roe", "Rick", "12-1").CertExpiration = Date{2004, 3, 6};    // the next day: not listed
     fx.Add("Ign", "Ida", "!M!-3").CertExpiration = Date{2003, 12, 24};  // the ignored group plays no part here
     fx.request.ReportDate = Date{2004, 3, 5};
-    GenerateCertificationReport(fx.station, fx.request);
+    fx.Make(ReportId::Certification);
     EXPECT_EQ(fx.Txt("CERTIF"),
               " Acme ESD Protection Test Certification Report for Friday, March 5, 2004    as of 3/15/2004 14:05:09\r\n"
               "\r\n\r\n"
@@ -30,7 +30,7 @@ TEST(CertificationReport, ListsExpiredUpToTheDayWithLocaleDates) {
               "03/05/2004\r\n 1, Doe, Jane, 12-0457, 1, 3/5/04\r\n 2, Ign, Ida, !M!-3, 1, 12/24/03\r\n");
 
     fx.request.ReportEmployeeIndex = 2;
-    GenerateCertificationReport(fx.station, fx.request);
+    fx.Make(ReportId::Certification);
     EXPECT_EQ(CrLfLines(fx.Csv("CERTIF")),
               (std::vector<std::string>{"03/05/2004", " 1, Ign, Ida, !M!-3, 1, 12/24/03"}));
 }
@@ -39,7 +39,7 @@ TEST(CertificationReport, GermanLocaleUsesItsSeparatorAndLongDate) {
     ReportFixture fx(DateTime{{2004, 3, 15}, {14, 5, 9}}, "de_DE");
     fx.Add("Doe", "Jane", "12-0457").CertExpiration = Date{2004, 3, 5};
     fx.request.ReportDate = Date{2004, 3, 15};
-    GenerateCertificationReport(fx.station, fx.request);
+    fx.Make(ReportId::Certification);
     auto txt = CrLfLines(fx.Txt("CERTIF"));
     EXPECT_NE(txt[0].find("Montag, 15. M"), std::string::npos) << txt[0];
     EXPECT_EQ(txt[4].substr(43), "1, 3.5.2004");
@@ -61,7 +61,7 @@ TEST(AttendanceReport, MarksTestsOfTheEnteredYearOnTheCurrentCalendar) {
                 L("Doe, Jane", "12-0457", "02-29-2004", "08:00:00", "Wok, Lok, Rok") + "\r\n");
     fx.request.ReportEmployeeIndex = 0;
     fx.ui.inputAnswers = {std::string("2004")};
-    GenerateAttendanceReport(fx.station, fx.request);
+    fx.Make(ReportId::Attendance);
     EXPECT_EQ(fx.request.ReportMonth, 3);
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     EXPECT_EQ(fx.ui.shown[0].text, "Year?");
@@ -77,7 +77,7 @@ TEST(AttendanceReport, MarksTestsOfTheEnteredYearOnTheCurrentCalendar) {
 
     // Another year: only its tests are marked, the grid stays this year's.
     fx.ui.inputAnswers = {std::string(" 2003")};
-    GenerateAttendanceReport(fx.station, fx.request);
+    fx.Make(ReportId::Attendance);
     csv = CrLfLines(fx.Csv("ATTEND"));
     EXPECT_EQ(csv[1].substr(0, 18), "A ,A ,A ,S ,* ,A ,");
     EXPECT_EQ(csv[2].size(), 29u * 3);
@@ -92,7 +92,7 @@ TEST(AttendanceReport, CancelledYearWritesNothing) {
     for (std::optional<std::string> answer :
          {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("next year")}) {
         fx.ui.inputAnswers = {answer};
-        GenerateAttendanceReport(fx.station, fx.request);
+        fx.Make(ReportId::Attendance);
         EXPECT_EQ(fx.request.ReportMonth, 0);
     }
     EXPECT_EQ(fx.Txt("ATTEND"), "");
@@ -107,7 +107,7 @@ TEST(VacationReport, LettersOfTheMonthWithAvailableAsDash) {
     doe.Attendance[90] = '4';  // 31 March
     fx.Add("Plain", "Pat", "0457");
     fx.request.ReportMonth = 3;
-    GenerateVacationReport(fx.station, fx.request);
+    fx.Make(ReportId::Vacation);
     EXPECT_TRUE(fx.ui.shown.empty());
     EXPECT_EQ(fx.Txt("VACATION"), test::ReferenceFile("vacation_march_2004.txt"));
     auto csv = CrLfLines(fx.Csv("VACATION"));
@@ -117,7 +117,7 @@ TEST(VacationReport, LettersOfTheMonthWithAvailableAsDash) {
     EXPECT_EQ(csv[1].substr(csv[1].size() - 6), "-, 4, ");
 
     fx.request.ReportWorkGroup = "12";
-    GenerateVacationReport(fx.station, fx.request);
+    fx.Make(ReportId::Vacation);
     EXPECT_EQ(CrLfLines(fx.Csv("VACATION")).size(), 2u);  // "0457" has no work group
 }
 
@@ -125,7 +125,7 @@ TEST(VacationReport, DecemberInJanuaryIsLastYear) {
     ReportFixture fx(DateTime{{2005, 1, 1}, {0, 0, 0}});
     fx.Add("Doe", "Jane", "12-0457").Attendance[365] = 'S';  // 31 December 2004 is day 366
     fx.request.ReportMonth = 12;
-    GenerateVacationReport(fx.station, fx.request);
+    fx.Make(ReportId::Vacation);
     EXPECT_EQ(fx.ui.Texts(),
               std::vector<std::string>{
                   "The month specified is greater than this month, so will use the previous year data."});

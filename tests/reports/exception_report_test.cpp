@@ -59,7 +59,7 @@ TEST(ExceptionReport, ExceptionTestsOfTextAndCsv) {
         for (const char* r : c.results) log += Record("Doe, Jane", "12-0457", "03-15-2004", "08:00:00", r);
         fx.WriteLog(log);
         fx.request.ReportDate = Date{2004, 3, 15};
-        GenerateExceptionReport(fx.station, fx.request);
+        fx.Make(ReportId::Exceptions);
         EXPECT_EQ(TxtRows(fx),
                   *c.txt ? std::vector<std::string>{std::string("Doe, Jane|") + c.txt} : std::vector<std::string>{});
         EXPECT_EQ(CsvRows(fx), *c.csv ? std::vector<std::string>{std::string(" 1, Doe, Jane, 12-0457, ") + c.csv}
@@ -80,13 +80,13 @@ TEST(ExceptionReport, LayoutMatchesReferenceFiles) {
                 Record("Doe, Jane", "12-0457", "03-16-2004", "08:00:00", "Wok, Lok, Rok") +
                 Record("Doe, Jane", "12-0457", "03-15-2004", "09:00:00", "Wok, Lok, Rok"));
     fx.request.ReportDate = Date{2004, 3, 15};
-    GenerateExceptionReport(fx.station, fx.request);
+    fx.Make(ReportId::Exceptions);
     EXPECT_TRUE(fx.ui.shown.empty());
     EXPECT_EQ(fx.Txt("EXCEPT"), test::ReferenceFile("except_2004_03_15.txt"));
     EXPECT_EQ(fx.Csv("EXCEPT"), test::ReferenceFile("except_2004_03_15.csv"));
 
     fx.request.ReportWorkGroup = "!M!";
-    GenerateExceptionReport(fx.station, fx.request);
+    fx.Make(ReportId::Exceptions);
     EXPECT_EQ(TxtRows(fx), std::vector<std::string>{"Roe, Rick|xxx"});
     EXPECT_EQ(CsvRows(fx), std::vector<std::string>{" 1, Roe, Rick, !M!-17, xxx"});
 }
@@ -96,11 +96,11 @@ TEST(ExceptionReport, SecondTitleLineNamesANarrowerWindow) {
     fx.WriteLog("");
     fx.request.ReportDate = Date{2004, 3, 15};
     fx.request.ExceptionWindowEnd = TimeOfDay{14, 30, 0};
-    GenerateExceptionReport(fx.station, fx.request);
+    fx.Make(ReportId::Exceptions);
     EXPECT_EQ(CrLfLines(fx.Txt("EXCEPT"))[1], "    For Wrist strap, Left Heel, and Right Heel  from 0:0 - 14:30");
     fx.request.ExceptionWindowStart = TimeOfDay{7, 5, 0};
     fx.request.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
-    GenerateExceptionReport(fx.station, fx.request);
+    fx.Make(ReportId::Exceptions);
     EXPECT_EQ(CrLfLines(fx.Txt("EXCEPT"))[1], "    For Wrist strap, Left Heel, and Right Heel  from 7:5 - 23:59");
 }
 
@@ -108,7 +108,7 @@ TEST(ExceptionReport, MissingLogTouchesNothing) {
     ReportFixture fx;
     fx.dir.Write("EXCEPT.TXT", "old");
     fx.request.ReportDate = Date{2004, 3, 15};
-    GenerateExceptionReport(fx.station, fx.request);
+    fx.Make(ReportId::Exceptions);
     EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening " + fx.station.config.LogPath + " to read"});
     EXPECT_EQ(fx.Txt("EXCEPT"), "old");
 }
@@ -130,7 +130,7 @@ TEST(TwiceTestedReport, CountsTheLastTwelveHoursAndShowsTheTimes) {
                 Record("Apart, Al", "12-1", "03-15-2004", "13:45:00", "Whi, Lok, Rok") +
                 Record("Twice, Tom", "12-5", "03-15-2004", "14:00:00", "Whi, Lok, Rok"));  // not before the end
     fx.request.ReportDate = Date{2004, 3, 15};
-    GenerateTwiceTestedReport(fx.station, fx.request);
+    fx.Make(ReportId::Twice);
     EXPECT_EQ(CrLfLines(fx.Txt("EXCEPT"))[0],
               "  ESD Protection Twice Tested Exception Report for Monday, March 15, 2004    as of 3/15/2004 14:00:00");
     EXPECT_EQ(TxtRows(fx), (std::vector<std::string>{"Apart, Al|Hgg  05:30  13:45", "Close, Cy|ggg  08:00  10:30",
@@ -146,7 +146,7 @@ TEST(TwiceTestedReport, WindowReachesBackIntoYesterday) {
                 Record("Night, Nia", "12-1", "03-14-2004", "19:00:00", "Wok, Lok, Rok") +
                 Record("Night, Nia", "12-1", "03-15-2004", "05:00:00", "Wok, Lok, Rok"));
     fx.request.ReportDate = Date{2004, 3, 15};
-    GenerateTwiceTestedReport(fx.station, fx.request);
+    fx.Make(ReportId::Twice);
     EXPECT_EQ(TxtRows(fx), std::vector<std::string>{});
     EXPECT_EQ(CsvRows(fx), std::vector<std::string>{});
 }

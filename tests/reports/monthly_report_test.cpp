@@ -41,7 +41,7 @@ TEST(MonthlyReport, MarchLayoutMatchesReferenceFiles) {
     fx.station.config.CompanyName = "Acme";
     FillMarch(fx);
     fx.request.ReportMonth = 3;
-    GenerateMonthlyReport(fx.station, fx.request);
+    fx.Make(ReportId::Monthly);
     EXPECT_TRUE(fx.ui.shown.empty());
     EXPECT_FALSE(fx.ui.busy);
     EXPECT_EQ(fx.Txt("REPORT"), test::ReferenceFile("monthly_march_2004.txt"));
@@ -52,7 +52,7 @@ TEST(MonthlyReport, DayCodesOfTheMonth) {
     ReportFixture fx;
     FillMarch(fx);
     fx.request.ReportMonth = 3;
-    GenerateMonthlyReport(fx.station, fx.request);
+    fx.Make(ReportId::Monthly);
     auto lines = CrLfLines(fx.Csv("REPORT"));
     ASSERT_EQ(lines.size(), 4u);
     // Cells of a CSV row: position, last, first, id, then one per day.
@@ -80,7 +80,7 @@ TEST(MonthlyReport, LaterMonthMeansLastYear) {
         ReportFixture::LogLine("Doe, Jane", "12-0457", "02-29-2004", "08:00:00", "Wok, Lok, Rok, 01.25, 12.50, 10.00") +
         "\r\n");
     fx.request.ReportMonth = 2;
-    GenerateMonthlyReport(fx.station, fx.request);
+    fx.Make(ReportId::Monthly);
     ASSERT_EQ(fx.ui.Texts(),
               std::vector<std::string>{
                   "The month specified is greater than this month, so will use the previous year data."});
@@ -97,7 +97,7 @@ TEST(MonthlyReport, WorkGroupNumbersTextRowsButCsvKeepsTablePositions) {
     FillMarch(fx);
     fx.request.ReportMonth = 3;
     fx.request.ReportWorkGroup = "12";
-    GenerateMonthlyReport(fx.station, fx.request);
+    fx.Make(ReportId::Monthly);
     auto txt = CrLfLines(fx.Txt("REPORT"));
     ASSERT_EQ(txt.size(), 15u);
     EXPECT_EQ(txt[8].substr(0, 12), "  1  Doe, Ja");
@@ -109,7 +109,7 @@ TEST(MonthlyReport, WorkGroupNumbersTextRowsButCsvKeepsTablePositions) {
 
     fx.request.ReportWorkGroup.clear();
     fx.request.ReportEmployeeIndex = 1;
-    GenerateMonthlyReport(fx.station, fx.request);
+    fx.Make(ReportId::Monthly);
     csv = CrLfLines(fx.Csv("REPORT"));
     ASSERT_EQ(csv.size(), 2u);
     EXPECT_EQ(csv[1].substr(0, 12), " 2, Roe, Ric");
@@ -119,7 +119,7 @@ TEST(MonthlyReport, EmptyTableKeepsTitleBlockAndParameterLine) {
     ReportFixture fx;
     fx.WriteLog("");
     fx.request.ReportMonth = 4;
-    GenerateMonthlyReport(fx.station, fx.request);
+    fx.Make(ReportId::Monthly);
     auto txt = CrLfLines(fx.Txt("REPORT"));
     ASSERT_EQ(txt.size(), 8u);
     EXPECT_EQ(txt[6], std::string(43, ' ') +
@@ -134,7 +134,7 @@ TEST(MonthlyReport, Failures) {
         ReportFixture fx;
         fx.dir.Write("REPORT.TXT", "old");
         fx.request.ReportMonth = 3;
-        GenerateMonthlyReport(fx.station, fx.request);
+        fx.Make(ReportId::Monthly);
         EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening Log file to read"});
         EXPECT_EQ(fx.Txt("REPORT"), "old");
         EXPECT_FALSE(fx.ui.busy);
@@ -145,7 +145,7 @@ TEST(MonthlyReport, Failures) {
         fx.WriteLog("");
         fx.dir.Write("REPORT.TXT", "old");
         fx.request.ReportMonth = 13;
-        GenerateMonthlyReport(fx.station, fx.request);
+        fx.Make(ReportId::Monthly);
         EXPECT_EQ(fx.ui.Texts(),
                   (std::vector<std::string>{
                       "The month specified is greater than this month, so will use the previous year data.",
@@ -158,12 +158,12 @@ TEST(MonthlyReport, Failures) {
         fx.WriteLog("");
         fx.station.config.ReportTxtDir = fx.dir.File("missing/");
         fx.request.ReportMonth = 3;
-        GenerateMonthlyReport(fx.station, fx.request);
+        fx.Make(ReportId::Monthly);
         EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening report file to write"});
         fx.station.config.ReportTxtDir = fx.dir.Path();
         fx.station.config.ReportCsvDir = fx.dir.File("missing/");
         fx.ui.shown.clear();
-        GenerateMonthlyReport(fx.station, fx.request);
+        fx.Make(ReportId::Monthly);
         EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{" Error opening report .CSV file to write"});
     }
 }

@@ -5,7 +5,25 @@
 #include <fstream>
 #include <sstream>
 
+#include "employees/employee_file.h"
+#include "reports/report_files.h"
+#include "reports/report_prompts.h"
+#include "reports/report_text.h"
+
 namespace tribolog::test {
+
+bool ReportFixture::Make(ReportId id) {
+    const ReportDefinition& report = ReportDefinitionOf(id);
+    if (id == ReportId::Attendance && !GetReportYear(station.ui, station.clock.Today(), request)) return false;
+    if (report.readsEmployees)
+        ReloadEmployeeFileIfChanged(station.config, station.employees, station.ui, station.clock);
+    BusyPointer busy(station.ui);
+    const SavedReport saved =
+        MakeReportFiles(report, {station.config, station.employees, station.formats, station.clock.Now()}, request);
+    busy.Restore();
+    for (const ReportMessage& message : saved.messages) station.ui.ShowMessageBox(message.text, "", message.icon);
+    return saved.worked;
+}
 
 std::vector<std::string> CrLfLines(const std::string& text) {
     std::vector<std::string> lines;

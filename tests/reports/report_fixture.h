@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_request.h"
 #include "station/employee_record.h"
 #include "station/station_context.h"
@@ -50,6 +51,10 @@ struct ReportFixture : TestStation {
         if (ident.size() < 19) ident.resize(19, ' ');
         return name + ", " + ident + ", " + date + ", " + time + ", " + results;
     }
+
+    // Runs a report as the Reports menu does once its prompts are answered (the attendance report's "Year?" is
+    // asked here): under the busy pointer into its files, then its messages; false when it did not work.
+    bool Make(ReportId id);
 
     void WriteLog(const std::string& text) { dir.Write("LOG.TXT", text); }
     std::string Txt(const std::string& name) { return dir.Read(name + ".TXT"); }

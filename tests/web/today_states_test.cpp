@@ -35,9 +35,10 @@ std::map<std::string, std::string> ReportRows(WebStation& fx) {
     ReportRequest request;
     request.ReportEmployeeIndex = -1;
     request.ReportDate = fx.clock.Today();
-    EXPECT_TRUE(GenerateExceptionReport(fx.station, request));
-    std::string text;
-    ReadWholeFile(fx.dir.File("EXCEPT.TXT"), text);
+    const BuiltReport built =
+        BuildExceptionReport({fx.station.config, fx.station.employees, fx.station.formats, fx.clock.Now()}, request);
+    EXPECT_TRUE(built.worked);
+    const std::string& text = built.txt;
     std::map<std::string, std::string> rows;
     size_t pos = 0;
     for (int line = 0; pos < text.size(); ++line) {

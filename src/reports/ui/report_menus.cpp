@@ -9,19 +9,15 @@
 #include "base/text_codec.h"
 #include "base/text_util.h"
 #include "employees/employee_file.h"
-#include "reports/attendance_report.h"
-#include "reports/certification_report.h"
-#include "reports/daily_log.h"
-#include "reports/exception_report.h"
-#include "reports/monthly_report.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_dates.h"
+#include "reports/report_files.h"
 #include "reports/report_prompts.h"
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/reset_log.h"
 #include "reports/ui/help_form.h"
 #include "reports/ui/individual_employee_selection_form.h"
-#include "reports/vacation_report.h"
 #include "station/station_context.h"
 #include "station/ui/printer_dialogs.h"
 
@@ -86,6 +82,17 @@ bool ReportMenus::DayWorkGroupEmployee(bool askDay) {
     return !request_.ReportWorkGroup.empty() || AskEmployee(false);
 }
 
+// Builds the report into its files under the busy pointer, then tells what there is to tell.
+bool ReportMenus::Make(ReportId id) {
+    BusyPointer busy(station_.ui);
+    const SavedReport saved =
+        MakeReportFiles(ReportDefinitionOf(id),
+                        {station_.config, station_.employees, station_.formats, station_.clock.Now()}, request_);
+    busy.Restore();
+    for (const ReportMessage& message : saved.messages) station_.ui.ShowMessageBox(message.text, "", message.icon);
+    return saved.worked;
+}
+
 void ReportMenus::Present(ReportEntry entry) {
     ShowReportFile(PresentationFor(entry, station_.config, TitleStamp(station_.clock.Now(), station_.formats)));
 }
@@ -93,14 +100,14 @@ void ReportMenus::Present(ReportEntry entry) {
 void ReportMenus::RunMonthlyReportMenu() {
     ReloadEmployees();
     if (!MonthWorkGroupEmployee()) return;
-    GenerateMonthlyReport(station_, request_);
+    Make(ReportId::Monthly);
     Present(ReportEntry::Monthly);
 }
 
 void ReportMenus::RunPrintMonthlyMenu() {
     ReloadEmployees();
     if (!MonthWorkGroupEmployee()) return;
-    GenerateMonthlyReport(station_, request_);
+    Make(ReportId::Monthly);
     if (!printer_) return;
     const std::string failure = " Cancel pressed or printer error";
     if (!printer_->EndDocument()) return station_.ui.ShowMessageBox(failure);
@@ -119,7 +126,7 @@ void ReportMenus::RunDailyLogMenu() {
     ReloadEmployees();
     if (!GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_, ReportDateField::Day)) return;
     if (!GetReportWorkGroup(station_.ui, request_)) return;
-    GenerateDailyLog(station_, request_);
+    Make(ReportId::Daily);
     Present(ReportEntry::Daily);
 }
 
@@ -129,7 +136,7 @@ void ReportMenus::RunIndividualLogMenu() {
     if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Start)) return;
     if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Stop)) return;
     if (!AskEmployee(false)) return;
-    GenerateIndividualLog(station_, request_);
+    Make(ReportId::Individual);
     Present(ReportEntry::Individual);
 }
 
@@ -138,7 +145,7 @@ void ReportMenus::RunExceptionsMenu() {
     request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
     request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
     if (!DayWorkGroupEmployee(true)) return;
-    GenerateExceptionReport(station_, request_);
+    Make(ReportId::Exceptions);
     Present(ReportEntry::Exceptions);
 }
 
@@ -148,29 +155,29 @@ void ReportMenus::RunExceptionsNotTestedTwiceMenu() {
     request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
     request_.ReportDate = station_.clock.Today();
     if (!DayWorkGroupEmployee(false)) return;
-    GenerateTwiceTestedReport(station_, request_);
+    Make(ReportId::Twice);
     Present(ReportEntry::Exceptions);
 }
 
 void ReportMenus::RunCertificationMenu() {
     ReloadEmployees();
     if (!DayWorkGroupEmployee(true)) return;
-    GenerateCertificationReport(station_, request_);
+    Make(ReportId::Certification);
     Present(ReportEntry::Certification);
 }
 
 void ReportMenus::RunAttendanceMenu() {
     ReloadEmployees();
     if (!AskEmployee(true)) return;
-    GenerateAttendanceReport(station_, request_);
-    if (request_.ReportMonth == 0) return;
+    if (!GetReportYear(station_.ui, station_.clock.Today(), request_)) return;
+    Make(ReportId::Attendance);
     Present(ReportEntry::Attendance);
 }
 
 void ReportMenus::RunVacationMenu() {
     ReloadEmployees();
     if (!MonthWorkGroupEmployee()) return;
-    GenerateVacationReport(station_, request_);
+    Make(ReportId::Vacation);
     Present(ReportEntry::Vacation);
 }
 
@@ -243,7 +250,7 @@ bool ReportMenus::PrintReportFile() {
         return false;
     }
     BusyPointer busy(ui);
-    LineReader file(config.ReportTxtPath("REPORT"));
+    LineReader file(config.ReportTxtPath(ReportDefinitionOf(ReportId::Monthly).fileBase));
     bool ok = file.IsOpen();
     std::string_view line;
     while (ok && file.Next(line)) ok = printer_->PrintLine(std::string(line));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "reports/report_catalogue.h"
 #include "reports/report_presentation.h"
 #include "reports/ui/disp_form.h"
 
@@ -69,6 +70,7 @@ private:
     bool AskEmployee(bool attendance);
     bool MonthWorkGroupEmployee();
     bool DayWorkGroupEmployee(bool askDay);
+    bool Make(ReportId id);
     void Present(ReportEntry entry);
     // Starts the alternate viewer on `path`; closes the report window after a successful start when asked to.
     void StartViewer(const std::string& path, bool closeWindow = true);
