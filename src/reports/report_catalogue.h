@@ -3,6 +3,7 @@
 // its text. The menus, the scheduler, the CLI and the web all run reports through this list; they reload the
 // employee file, show the busy pointer and the messages, and keep the files (report_files.h) or the text.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,7 @@ struct ReportDefinition {
     BuiltReport (*build)(const ReportSources& sources, const ReportRequest& request);
 };
 
-const std::vector<ReportDefinition>& ReportCatalogue();
+std::span<const ReportDefinition> ReportCatalogue();
 const ReportDefinition& ReportDefinitionOf(ReportId id);
 // nullptr for a key no report has.
 const ReportDefinition* FindReportDefinition(std::string_view key);

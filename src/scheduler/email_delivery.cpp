@@ -6,7 +6,6 @@
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "base/text_util.h"
-#include "base/user_interface.h"
 
 namespace tribolog {
 
@@ -39,13 +38,13 @@ std::string WithReason(const std::string& text, const std::string& error) {
     return error.empty() ? text : text + "\r\n\r\n" + error;
 }
 
-bool SendAll(EmailDelivery& mail, const std::string& address, const std::vector<MailMessage>& messages,
-             std::string& error) {
+Result<void> SendAll(EmailDelivery& mail, const std::string& address, const std::vector<MailMessage>& messages) {
     for (MailMessage message : messages) {
         message.to = address;
-        if (!mail.transport.Send(message, error)) return false;
+        Result<void> sent = mail.transport.Send(message);
+        if (!sent) return sent;
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -93,18 +92,15 @@ std::vector<MailMessage> ReportMessages(int emailAttachments, const std::string&
     }
 }
 
-bool SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses, const std::string& txtPath,
-                 const std::string& csvPath, bool& stopFlag) {
-    if (addresses.size() <= 3) return true;
-    if (txtPath.empty() && csvPath.empty()) return true;
-    if ((emailAttachments & 7) == 0) return true;
+Result<void> SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses,
+                         const std::string& txtPath, const std::string& csvPath) {
+    if (addresses.size() <= 3) return {};
+    if (txtPath.empty() && csvPath.empty()) return {};
+    if ((emailAttachments & 7) == 0) return {};
 
     std::string reportText;
-    if (!ReadWholeFile(ResolvePath(txtPath), reportText)) {
-        stopFlag = true;
-        mail.ui.ShowMessageBox(" Error opening (while sending email) the file " + txtPath);
-        return false;
-    }
+    if (!ReadWholeFile(ResolvePath(txtPath), reportText))
+        return Failure{" Error opening (while sending email) the file " + txtPath};
     size_t length = reportText.size();
     if (length > kMaxReportTextLength) {
         length = kMaxReportTextLength;
@@ -116,30 +112,26 @@ bool SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& a
         ReportMessages(emailAttachments, txtPath, csvPath, reportText, length, dateText);
 
     for (const std::string& address : SplitAddressList(addresses)) {
-        std::string error;
-        if (!SendAll(mail, address, messages, error)) {
-            NoteFailure(address, error);
-            stopFlag = true;
-            mail.ui.ShowMessageBox(WithReason(" Error1 sending email to " + address, error));
-            return false;
+        const Result<void> sent = SendAll(mail, address, messages);
+        if (!sent) {
+            NoteFailure(address, sent.Message());
+            return Failure{WithReason(" Error1 sending email to " + address, sent.Message())};
         }
     }
-    return true;
+    return {};
 }
 
-bool SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message, bool& stopFlag) {
-    if (addresses.size() <= 3 || message.empty()) return true;
+Result<void> SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message) {
+    if (addresses.size() <= 3 || message.empty()) return {};
     const std::string text = message + " on " + mail.formats.ShortDate(mail.clock.Today());
     for (const std::string& address : SplitAddressList(addresses)) {
-        std::string error;
-        if (!SendAll(mail, address, {Message(text, text)}, error)) {
-            NoteFailure(address, error);
-            stopFlag = true;
-            mail.ui.ShowMessageBox(WithReason(" Error2 sending message to email address " + address, error));
-            return false;
+        const Result<void> sent = SendAll(mail, address, {Message(text, text)});
+        if (!sent) {
+            NoteFailure(address, sent.Message());
+            return Failure{WithReason(" Error2 sending message to email address " + address, sent.Message())};
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace tribolog

@@ -1,7 +1,8 @@
 #pragma once
 // The scheduler's e-mail: a generated report to each address of its schedule line, as message text and/or
 // attached .TXT and .CSV files as EmailAttachments chooses, split into several messages when the report is long;
-// and the one-line notice after a job. Nothing is shown unless a send fails, and a failure stops the scheduler.
+// and the one-line notice after a job. A failed send comes back with the box text; the scheduler shows it and
+// stops.
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,6 @@ namespace tribolog {
 
 class Clock;
 class DateFormats;
-class UserInterface;
 
 // The message text holds at most this much of the report.
 inline constexpr size_t kMaxReportTextLength = 2000000;
@@ -27,7 +27,6 @@ inline constexpr int kAttachTxt = 4;
 
 struct EmailDelivery {
     MailTransport& transport;
-    UserInterface& ui;
     const DateFormats& formats;
     const Clock& clock;
 };
@@ -41,12 +40,12 @@ std::vector<std::string> SplitAddressList(std::string_view list);
 std::vector<MailMessage> ReportMessages(int emailAttachments, const std::string& txtPath, const std::string& csvPath,
                                         const std::string& reportText, size_t length, const std::string& dateText);
 
-// SendEmailTo: mails the report files to every address of `addresses`. Lists of three characters or fewer
-// ("no ") and EmailAttachments 0 send nothing. On failure sets `stopFlag` and returns false, after showing its
-// message followed by the reason the mail system gave.
-bool SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses, const std::string& txtPath,
-                 const std::string& csvPath, bool& stopFlag);
+// SendEmailTo: mails the report files to every address of `addresses`, stopping at the first that fails. Lists of
+// three characters or fewer ("no ") and EmailAttachments 0 send nothing. A failure's message is the station's own
+// words followed by the reason the mail system gave.
+Result<void> SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses,
+                         const std::string& txtPath, const std::string& csvPath);
 // SendEmailMsgTo: the notice message + " on " + date, as subject and text, to every address.
-bool SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message, bool& stopFlag);
+Result<void> SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message);
 
 }  // namespace tribolog

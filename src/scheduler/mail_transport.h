@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tribolog {
 
 struct MailMessage {
@@ -18,8 +20,8 @@ struct MailMessage {
 class MailTransport {
 public:
     virtual ~MailTransport() = default;
-    // Sends one message; on failure returns false and says why in `error` (never with a password in it).
-    virtual bool Send(const MailMessage& message, std::string& error) = 0;
+    // Sends one message; a failure says why (never with a password in it).
+    virtual Result<void> Send(const MailMessage& message) = 0;
 };
 
 }  // namespace tribolog

@@ -49,7 +49,7 @@ Scheduler::Scheduler(StationContext& station, ReportRequest& request, MailTransp
       request_(request),
       jobs_(jobs),
       launcher_(launcher),
-      mail_{transport, station.ui, station.formats, station.clock} {}
+      mail_{transport, station.formats, station.clock} {}
 
 bool Scheduler::ReadAutoFile() {
     // A station that has never saved a schedule has an empty one, not a broken one.
@@ -149,8 +149,8 @@ bool Scheduler::RunReport(const ScheduleEntry& entry, ReportId id) {
     // A report that failed left the files of an earlier run, empty ones or none: they are not mailed as today's.
     if (!saved.worked) return SendNotice(entry, TaskName(entry.Report) + " report failed");
     const StationConfig& config = station_.config;
-    return SendEmailTo(mail_, config.EmailAttachments, entry.EmailAddress, config.ReportTxtPath(report.fileBase),
-                       config.ReportCsvPath(report.fileBase), SchedulerStopFlag);
+    return Mailed(SendEmailTo(mail_, config.EmailAttachments, entry.EmailAddress, config.ReportTxtPath(report.fileBase),
+                              config.ReportCsvPath(report.fileBase)));
 }
 
 // False when the line's mail could not be sent.
@@ -197,7 +197,15 @@ bool Scheduler::RunTask(const ScheduleEntry& entry) {
 }
 
 bool Scheduler::SendNotice(const ScheduleEntry& entry, const std::string& message) {
-    return SendEmailMsgTo(mail_, entry.EmailAddress, message, SchedulerStopFlag);
+    return Mailed(SendEmailMsgTo(mail_, entry.EmailAddress, message));
+}
+
+// A mail that did not go out stops the scheduler, and the box says why.
+bool Scheduler::Mailed(const Result<void>& sent) {
+    if (sent) return true;
+    SchedulerStopFlag = true;
+    station_.ui.ShowMessageBox(sent.Message());
+    return false;
 }
 
 }  // namespace tribolog

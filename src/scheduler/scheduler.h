@@ -66,6 +66,7 @@ private:
     bool RunTask(const ScheduleEntry& entry);
     bool RunReport(const ScheduleEntry& entry, ReportId id);
     bool SendNotice(const ScheduleEntry& entry, const std::string& message);
+    bool Mailed(const Result<void>& sent);
 
     StationContext& station_;
     ReportRequest& request_;

@@ -154,26 +154,22 @@ bool IsUsableAddress(const std::string& address) {
 
 SmtpTransport::SmtpTransport(SmtpSettings settings) : settings_(std::move(settings)) {}
 
-bool SmtpTransport::Send(const MailMessage& message, std::string& error) {
+Result<void> SmtpTransport::Send(const MailMessage& message) {
     if (!settings_.problem.empty()) {
-        error = settings_.problem;
-        return false;
+        return Failure{settings_.problem};
     }
     if (!IsUsableAddress(message.to)) {
-        error = "\"" + message.to + "\" is not an e-mail address";
-        return false;
+        return Failure{"\"" + message.to + "\" is not an e-mail address"};
     }
     for (const std::string& path : message.attachments) {
         if (!FileExists(ResolvePath(path))) {
-            error = "the attachment " + path + " cannot be read";
-            return false;
+            return Failure{"the attachment " + path + " cannot be read"};
         }
     }
     EnsureCurlGlobal();
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) {
-        error = "the mail library could not start";
-        return false;
+        return Failure{"the mail library could not start"};
     }
     CURL* c = curl.get();
     char curlError[CURL_ERROR_SIZE] = {};
@@ -201,8 +197,7 @@ bool SmtpTransport::Send(const MailMessage& message, std::string& error) {
     listsMade = listsMade && Append(headers, "Message-ID: " + MessageId(settings_.from));
     listsMade = listsMade && Append(headers, "X-Mailer: Tribolog");
     if (!listsMade) {
-        error = "out of memory";
-        return false;
+        return Failure{"out of memory"};
     }
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -224,10 +219,9 @@ bool SmtpTransport::Send(const MailMessage& message, std::string& error) {
 
     const CURLcode result = curl_easy_perform(c);
     if (result != CURLE_OK) {
-        error = MailFailureReason(result, curlError[0] ? curlError : curl_easy_strerror(result), message.to);
-        return false;
+        return Failure{MailFailureReason(result, curlError[0] ? curlError : curl_easy_strerror(result), message.to)};
     }
-    return true;
+    return {};
 }
 
 }  // namespace tribolog

@@ -11,7 +11,7 @@ namespace tribolog {
 class SmtpTransport final : public MailTransport {
 public:
     explicit SmtpTransport(SmtpSettings settings);
-    bool Send(const MailMessage& message, std::string& error) override;
+    Result<void> Send(const MailMessage& message) override;
 
 private:
     SmtpSettings settings_;

@@ -35,8 +35,17 @@ protected:
 
     std::string Txt() const { return dir_.File("EXCEPT.TXT"); }
     std::string Csv() const { return dir_.File("EXCEPT.CSV"); }
+    // As the scheduler does: a failure is shown and stops it.
+    void Shown(const Result<void>& sent) {
+        if (sent) return;
+        stop_ = true;
+        ui_.ShowMessageBox(sent.Message(), "", BoxIcon::None);
+    }
     void SendReport(int attachments, const std::string& addresses) {
-        SendEmailTo(mail_, attachments, addresses, Txt(), Csv(), stop_);
+        Shown(SendEmailTo(mail_, attachments, addresses, Txt(), Csv()));
+    }
+    void SendNotice(EmailDelivery& mail, const std::string& addresses, const std::string& message) {
+        Shown(SendEmailMsgTo(mail, addresses, message));
     }
 
     static test::SmtpSink* sink_;
@@ -45,7 +54,7 @@ protected:
     FixedClock clock_{DateTime{Date{2004, 3, 15}, TimeOfDay{7, 30, 5}}};
     std::unique_ptr<DateFormats> formats_ = MakeDateFormatsFor("C");
     SmtpTransport transport_{sink_->Settings()};
-    EmailDelivery mail_{transport_, ui_, *formats_, clock_};
+    EmailDelivery mail_{transport_, *formats_, clock_};
     bool stop_ = false;
 };
 
@@ -123,8 +132,8 @@ TEST_F(EmailDeliveryTest, ShortListsAndNoAttachmentBitsSendNothing) {
     SendReport(kAttachBody, "no ");
     SendReport(kAttachBody, "xyz");
     SendReport(0, "a@example.com");
-    SendEmailMsgTo(mail_, "no ", "Combiner was run", stop_);
-    SendEmailMsgTo(mail_, "a@example.com", "", stop_);
+    SendNotice(mail_, "no ", "Combiner was run");
+    SendNotice(mail_, "a@example.com", "");
     EXPECT_TRUE(sink_->Received().empty());
     EXPECT_TRUE(ui_.shown.empty());
     EXPECT_FALSE(stop_);
@@ -146,7 +155,7 @@ TEST_F(EmailDeliveryTest, ARefusedAddressStopsEverythingAfterIt) {
 
     // An empty address between two ";" fails like a refused one, after the first address got its mail.
     stop_ = false;
-    SendEmailMsgTo(mail_, "a@example.com;;c@example.com", "GetNames was run", stop_);
+    SendNotice(mail_, "a@example.com;;c@example.com", "GetNames was run");
     const auto mails = sink_->Received();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].to, "a@example.com");
@@ -156,7 +165,7 @@ TEST_F(EmailDeliveryTest, ARefusedAddressStopsEverythingAfterIt) {
 }
 
 TEST_F(EmailDeliveryTest, NoticeIsSubjectAndText) {
-    SendEmailMsgTo(mail_, "a@example.com;", "Combiner was run", stop_);
+    SendNotice(mail_, "a@example.com;", "Combiner was run");
     const auto mails = sink_->Received();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].subject, "Combiner was run on 3/15/2004");
@@ -176,8 +185,8 @@ TEST_F(EmailDeliveryTest, NoServerIsAFailedSend) {
     SmtpSettings settings = sink_->Settings();
     settings.url = "smtp://127.0.0.1:1";
     SmtpTransport nowhere(settings);
-    EmailDelivery mail{nowhere, ui_, *formats_, clock_};
-    SendEmailMsgTo(mail, "a@example.com", "M1Task was run", stop_);
+    EmailDelivery mail{nowhere, *formats_, clock_};
+    SendNotice(mail, "a@example.com", "M1Task was run");
     ASSERT_EQ(ui_.Texts().size(), 1u);
     EXPECT_EQ(ui_.Texts()[0].rfind(" Error2 sending message to email address a@example.com\r\n\r\n"
                                    "No connection to the mail server (",
@@ -257,9 +266,9 @@ TEST(SmtpSettingsTest, PasswordFromEnvironmentOrAPrivateFile) {
 
     // A refused file is a failed send, and the reason never shows the password.
     SmtpTransport transport(refused);
-    std::string error;
-    EXPECT_FALSE(transport.Send(MailMessage{"a@example.com", "s", "t", {}}, error));
-    EXPECT_NE(error.find("smtp.pw"), std::string::npos);
+    const Result<void> sent = transport.Send(MailMessage{"a@example.com", "s", "t", {}});
+    EXPECT_FALSE(sent);
+    EXPECT_NE(sent.Message().find("smtp.pw"), std::string::npos);
 }
 
 // smtp://user:secret@host would sign on with the secret even where the server offers no encryption: such an
@@ -272,9 +281,9 @@ TEST(SmtpSettingsTest, CredentialsInsideTheServerAddressAreRefused) {
         EXPECT_NE(settings.problem.find("user="), std::string::npos) << settings.problem;
         EXPECT_EQ(settings.problem.find("secret"), std::string::npos);
         SmtpTransport transport(settings);
-        std::string error;
-        EXPECT_FALSE(transport.Send(MailMessage{"a@example.com", "s", "t", {}}, error));
-        EXPECT_EQ(error, settings.problem);
+        const Result<void> sent = transport.Send(MailMessage{"a@example.com", "s", "t", {}});
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(sent.Message(), settings.problem);
     }
     EXPECT_EQ(LoadSmtpSettings(SiteSettings::FromText("[mail]\nurl=smtp://mail.example.com/a@b\n"), "/x/").problem, "");
 }

@@ -48,9 +48,9 @@ struct RecordingJobs : SchedulerJobs {
 
 // Nobody is mailed in these tests; a send would be a fault.
 struct NoMail : MailTransport {
-    bool Send(const MailMessage&, std::string& error) override {
-        ADD_FAILURE() << "unexpected mail to " << ::testing::PrintToString(error);
-        return false;
+    Result<void> Send(const MailMessage& message) override {
+        ADD_FAILURE() << "unexpected mail to " << ::testing::PrintToString(message.to);
+        return Failure{"unexpected mail"};
     }
 };
 
