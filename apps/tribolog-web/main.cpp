@@ -125,18 +125,17 @@ int main(int argc, char** argv) {
     ReadStationSettings(station, CurrentDirectory());
     station.site = SiteSettings::Load(station.config.AppDir);
 
-    std::string problem;
-    WebAccess access = ReadWebAccess(station.site, station.config.AppDir, problem);
+    WebAccess access = ReadWebAccess(station.site, station.config.AppDir);
     if (listen) access.address = *listen;
     if (port) {
         long value = 0;
         if (!IsNumberText(*port) || !ParseWholeNumber(*port, 0, 65535, value)) return Usage("--port needs 0 to 65535");
         access.port = static_cast<int>(value);
-        problem.clear();
+        access.portProblem.clear();
     }
-    if (!problem.empty()) return Usage(problem);
-    if (auto refusal = RefusalReason(access)) {
-        std::fprintf(stderr, "tribolog-web: will not start: %s\n", refusal->c_str());
+    if (!access.portProblem.empty()) return Usage(access.portProblem);
+    if (const Result<void> may = MayStart(access); !may) {
+        std::fprintf(stderr, "tribolog-web: will not start: %s\n", may.Message().c_str());
         return 1;
     }
 

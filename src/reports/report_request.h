@@ -1,6 +1,6 @@
 #pragma once
 // The parameters of the next report. One per station, filled by the report menus or the scheduler right before
-// they call a generator; values stay from one report to the next until something sets them again.
+// they build a report; values stay from one report to the next until something sets them again.
 
 #include <optional>
 #include <string>

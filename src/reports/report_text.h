@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces every report file shares: lines end in CR LF, the busy pointer shows while a generator works.
+// Small pieces every report file shares: lines end in CR LF, the busy pointer shows while a report is made.
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ inline void AddLine(std::string& out, std::string_view line) {
     out.append("\r\n");
 }
 
-// Shows the busy pointer for its lifetime, so every way out of a generator restores the normal one.
+// Shows the busy pointer for its lifetime, so every way out restores the normal one.
 class BusyPointer {
 public:
     explicit BusyPointer(UserInterface& ui) : ui_(ui) { ui_.SetBusy(true); }

@@ -18,15 +18,15 @@ std::string InAppDir(const std::string& appDir, const std::string& name) {
     return ResolvePath(appDir + name);
 }
 
-std::optional<std::string> FileProblem(const std::string& what, const std::string& path, bool secret) {
+Result<void> UsableFile(const std::string& what, const std::string& path, bool secret) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(path.c_str(), R_OK) != 0) {
-        return "the " + what + " " + path + " cannot be read";
+        return Failure{"the " + what + " " + path + " cannot be read"};
     }
     if (secret && (info.st_mode & (S_IRGRP | S_IROTH))) {
-        return "the " + what + " " + path + " may be read by other users (chmod 600 it)";
+        return Failure{"the " + what + " " + path + " may be read by other users (chmod 600 it)"};
     }
-    return std::nullopt;
+    return {};
 }
 }  // namespace
 
@@ -55,7 +55,7 @@ bool IsLoopbackHost(const std::string& host) {
     return IsLoopbackAddress(name);
 }
 
-WebAccess ReadWebAccess(const SiteSettings& site, const std::string& appDir, std::string& problem) {
+WebAccess ReadWebAccess(const SiteSettings& site, const std::string& appDir) {
     WebAccess a;
     a.address = Trim(site.GetOr("web", "listen", kDefaultAddress));
     if (a.address.empty()) a.address = kDefaultAddress;
@@ -64,7 +64,7 @@ WebAccess ReadWebAccess(const SiteSettings& site, const std::string& appDir, std
         if (ParseWholeNumber(Trim(*port), 0, 65535, value) && IsNumberText(*port)) {
             a.port = static_cast<int>(value);
         } else {
-            problem = "[web] port=" + Trim(*port) + " in SITE.INI is not a port number";
+            a.portProblem = "[web] port=" + Trim(*port) + " in SITE.INI is not a port number";
         }
     }
     a.user = Trim(site.GetOr("web", "user", kDefaultUser));
@@ -75,23 +75,26 @@ WebAccess ReadWebAccess(const SiteSettings& site, const std::string& appDir, std
     return a;
 }
 
-std::optional<std::string> RefusalReason(const WebAccess& a) {
+Result<void> MayStart(const WebAccess& a) {
     if (!a.passwordHash.empty() && !IsHashedPassword(a.passwordHash)) {
-        return "[web] password= in SITE.INI must be in the stored form (make it with tribolog-web --hash-password)";
+        return Failure{
+            "[web] password= in SITE.INI must be in the stored form (make it with tribolog-web --hash-password)"};
     }
     if (!a.Loopback() && a.passwordHash.empty()) {
-        return "listening on " + a.address +
-               " puts names and IDs on the network: set [web] password= in SITE.INI (tribolog-web --hash-password)";
+        return Failure{
+            "listening on " + a.address +
+            " puts names and IDs on the network: set [web] password= in SITE.INI (tribolog-web --hash-password)"};
     }
     if (!a.Loopback() && !a.Tls()) {
-        return "listening on " + a.address + " needs TLS: set [web] certificate= and key= in SITE.INI";
+        return Failure{"listening on " + a.address + " needs TLS: set [web] certificate= and key= in SITE.INI"};
     }
     if (a.Tls()) {
-        if (a.certificate.empty() || a.key.empty()) return "TLS needs both [web] certificate= and key= in SITE.INI";
-        if (auto p = FileProblem("certificate", a.certificate, false)) return p;
-        if (auto p = FileProblem("private key", a.key, true)) return p;
+        if (a.certificate.empty() || a.key.empty())
+            return Failure{"TLS needs both [web] certificate= and key= in SITE.INI"};
+        if (auto usable = UsableFile("certificate", a.certificate, false); !usable) return usable;
+        if (auto usable = UsableFile("private key", a.key, true); !usable) return usable;
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tribolog::web

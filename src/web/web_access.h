@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
+
 namespace tribolog {
 class SiteSettings;
 }
@@ -21,6 +23,7 @@ struct WebAccess {
     int port = kDefaultPort;  // 0: any free port
     std::string user = kDefaultUser;
     std::string passwordHash;  // stored password form; empty: none
+    std::string portProblem;   // port= of SITE.INI is no port number (a --port given replaces it)
     std::string certificate;   // PEM files
     std::string key;
 
@@ -31,10 +34,10 @@ struct WebAccess {
 };
 
 // [web] listen=, port=, user=, password=, certificate=, key= of SITE.INI; relative file names are in `appDir`.
-// `problem` receives what cannot be used (a port that is no number).
-WebAccess ReadWebAccess(const SiteSettings& site, const std::string& appDir, std::string& problem);
-// Why the server must not start with these settings; nullopt when it may.
-std::optional<std::string> RefusalReason(const WebAccess& access);
+// What cannot be used (a port that is no number) is said in portProblem.
+WebAccess ReadWebAccess(const SiteSettings& site, const std::string& appDir);
+// Whether the server may start with these settings, and why not.
+Result<void> MayStart(const WebAccess& access);
 // 127.x.x.x, ::1 and "localhost".
 bool IsLoopbackAddress(const std::string& address);
 // A Host header that names this computer's loopback ("127.0.0.1:8080", "localhost", "[::1]:8080"). A page of

@@ -359,7 +359,7 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
             access.certificate = fx.dir.File("web.crt");
             access.key = fx.dir.File("web.key");
         }
-        ASSERT_FALSE(RefusalReason(access));
+        ASSERT_TRUE(MayStart(access));
         Served s(fx, access);
         // `patience`: the seconds the client waits for each step before it gives up.
         auto get = [&](const char* user, const char* password, int patience = 30) {
@@ -405,19 +405,19 @@ TEST(WebAccess, WhenTheServerRefusesToStart) {
     ::chmod(dir.File("web.key").c_str(), 0644);
     WebAccess plant;
     plant.address = "0.0.0.0";
-    EXPECT_NE(RefusalReason(plant)->find("password"), std::string::npos);
+    EXPECT_NE(MayStart(plant).Message().find("password"), std::string::npos);
     plant.passwordHash = "clear text";
-    EXPECT_NE(RefusalReason(plant)->find("stored form"), std::string::npos);
+    EXPECT_NE(MayStart(plant).Message().find("stored form"), std::string::npos);
     plant.passwordHash = HashPassword("s3cret");
-    EXPECT_NE(RefusalReason(plant)->find("TLS"), std::string::npos);
+    EXPECT_NE(MayStart(plant).Message().find("TLS"), std::string::npos);
     plant.certificate = dir.File("web.crt");
     plant.key = dir.File("missing.key");
-    EXPECT_NE(RefusalReason(plant)->find("cannot be read"), std::string::npos);
+    EXPECT_NE(MayStart(plant).Message().find("cannot be read"), std::string::npos);
     plant.key = dir.File("web.key");
-    EXPECT_NE(RefusalReason(plant)->find("chmod 600"), std::string::npos);
+    EXPECT_NE(MayStart(plant).Message().find("chmod 600"), std::string::npos);
     ::chmod(dir.File("web.key").c_str(), 0600);
-    EXPECT_FALSE(RefusalReason(plant));
-    EXPECT_FALSE(RefusalReason(WebAccess{}));  // this computer only: no password needed
+    EXPECT_TRUE(MayStart(plant));
+    EXPECT_TRUE(MayStart(WebAccess{}));  // this computer only: no password needed
 
     EXPECT_TRUE(IsLoopbackHost("127.0.0.1:8080"));
     EXPECT_TRUE(IsLoopbackHost("[::1]:8080"));

@@ -1,5 +1,5 @@
 #pragma once
-// The Reports menu, "Reset Log File" and the Help menu of the main window: each entry's prompts in order, generator
+// The Reports menu, "Reset Log File" and the Help menu of the main window: each entry's prompts in order, report
 // and presentation in the report window. The main window's menu table calls these once the administrator gate, where
 // the item needs it, has let the user in.
 
