@@ -68,4 +68,24 @@ bool PartOutput::AppendTo(DurableFileWriter& result) {
     return !failed_ && !result.Failed();
 }
 
+bool PartOutput::AppendTo(std::string& result) {
+    if (direct_) return false;  // its lines went into a file
+    if (spill_ >= 0) {
+        Spill();
+        if (failed_ || ::lseek(spill_, 0, SEEK_SET) != 0) return false;
+        char block[1 << 16];
+        ssize_t n;
+        while ((n = ::read(spill_, block, sizeof block)) != 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            result.append(block, static_cast<size_t>(n));
+        }
+        ::close(spill_);
+        spill_ = -1;
+    }
+    result += kept_;
+    kept_.clear();
+    return !failed_;
+}
+
 }  // namespace tribolog

@@ -26,6 +26,8 @@ public:
     void WriteLine(std::string_view line);
     // Adds the kept lines to `result`; false when they could not all be kept or added.
     bool AppendTo(DurableFileWriter& result);
+    // The same for a result kept in memory.
+    bool AppendTo(std::string& result);
 
 private:
     void Spill();

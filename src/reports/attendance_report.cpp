@@ -7,6 +7,7 @@
 #include "employees/leave_summary.h"
 #include "reports/date_text_cache.h"
 #include "reports/report_request.h"
+#include "reports/report_sink.h"
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "station/employee_table.h"
@@ -59,7 +60,8 @@ std::string AttendanceCsv(const EmployeeRecord& e, const std::string& marked, in
 
 }  // namespace
 
-BuiltReport BuildAttendanceReport(const ReportSources& sources, const ReportRequest& request) {
+BuiltReport BuildAttendanceReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                  ReportSink& csv) {
     BuiltReport report;
     report.files = ReportFiles::Keep;
     report.worked = false;
@@ -72,12 +74,14 @@ BuiltReport BuildAttendanceReport(const ReportSources& sources, const ReportRequ
         report.failure = " Error opening Log file to read";
         return report;
     }
-    AddLine(report.txt, std::string(28, ' ') + "Leave Status in " + FormatWhole(thisYear) + " for " + e.FirstName +
-                            " " + e.LastName + " ID# " + e.Id);
-    AddLine(report.txt, "   * = Tested, A = Available, S = Sick, P = Personal Day, T = Training, X = Terminated");
-    AddLine(report.txt, "");
-    report.txt += FormatAttendanceGrid(*marked, thisYear);
-    report.csv = AttendanceCsv(e, *marked, thisYear);
+    std::string text;
+    AddLine(text, std::string(28, ' ') + "Leave Status in " + FormatWhole(thisYear) + " for " + e.FirstName + " " +
+                      e.LastName + " ID# " + e.Id);
+    AddLine(text, "   * = Tested, A = Available, S = Sick, P = Personal Day, T = Training, X = Terminated");
+    AddLine(text, "");
+    text += FormatAttendanceGrid(*marked, thisYear);
+    txt.Write(text);
+    csv.Write(AttendanceCsv(e, *marked, thisYear));
     report.files = ReportFiles::Write;
     report.worked = true;
     return report;

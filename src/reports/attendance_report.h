@@ -7,7 +7,8 @@
 namespace tribolog {
 
 // ATTEND.TXT and ATTEND.CSV for the row ReportEmployeeIndex; does not work, silently, for no row.
-BuiltReport BuildAttendanceReport(const ReportSources& sources, const ReportRequest& request);
+BuiltReport BuildAttendanceReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                  ReportSink& csv);
 
 // The month grid itself is FormatAttendanceGrid of employees/leave_summary.h, shared with the yearly summary.
 

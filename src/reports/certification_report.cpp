@@ -5,6 +5,7 @@
 #include "reports/name_column.h"
 #include "reports/report_dates.h"
 #include "reports/report_request.h"
+#include "reports/report_sink.h"
 #include "reports/report_text.h"
 #include "reports/work_group_filter.h"
 #include "station/employee_table.h"
@@ -12,7 +13,8 @@
 
 namespace tribolog {
 
-BuiltReport BuildCertificationReport(const ReportSources& sources, const ReportRequest& request) {
+BuiltReport BuildCertificationReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txtSink,
+                                     ReportSink& csvSink) {
     const Date day = request.ReportDate.value_or(kNoReportDate);
     const EmployeeTable& table = sources.employees;
     const DateFormats& formats = sources.formats;
@@ -23,8 +25,7 @@ BuiltReport BuildCertificationReport(const ReportSources& sources, const ReportR
                PassesWorkGroupFilter(e.Id, request.ReportWorkGroup) && e.CertExpiration <= day;
     };
 
-    BuiltReport report;
-    std::string& txt = report.txt;
+    std::string txt;
     AddLine(txt, " " + sources.config.CompanyName + " ESD Protection Test Certification Report for " +
                      formats.LongDate(day) + "    as of " + TitleStamp(sources.now, formats));
     AddLine(txt, "");
@@ -38,7 +39,7 @@ BuiltReport BuildCertificationReport(const ReportSources& sources, const ReportR
                          FormatMDYyyy(e.CertExpiration, separator));
     }
 
-    std::string& csv = report.csv;
+    std::string csv;
     AddLine(csv, FormatMmDdYyyy(day, separator));
     written = 0;
     for (int row = 0; row < table.EmployeeCount(); ++row) {
@@ -47,7 +48,9 @@ BuiltReport BuildCertificationReport(const ReportSources& sources, const ReportR
         AddLine(csv, SignSpace(++written) + ", " + e.FullName + ", " + e.Id + ", " + e.CertType + ", " +
                          FormatMDYy(e.CertExpiration, separator));
     }
-    return report;
+    txtSink.Write(txt);
+    csvSink.Write(csv);
+    return {};
 }
 
 }  // namespace tribolog

@@ -7,6 +7,7 @@
 namespace tribolog {
 
 // CERTIF.TXT and CERTIF.CSV.
-BuiltReport BuildCertificationReport(const ReportSources& sources, const ReportRequest& request);
+BuiltReport BuildCertificationReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                     ReportSink& csv);
 
 }  // namespace tribolog

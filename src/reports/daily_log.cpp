@@ -10,6 +10,7 @@
 #include "reports/date_text_cache.h"
 #include "reports/name_column.h"
 #include "reports/report_request.h"
+#include "reports/report_sink.h"
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
@@ -79,9 +80,8 @@ private:
     std::string text_;
 };
 
-// The first part's lines are the start of the report; a later part keeps its lines until the parts before it are in.
 struct LogReportPart {
-    std::string txt, csv;
+    PartOutput txt, csv;
     bool stopped = false;  // reading ended here: later parts do not count
     bool failed = false;
 };
@@ -110,7 +110,7 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         line += shortDate;
         line += ", ";
         line.append(p.Rest);
-        AddLine(part.csv, line);
+        part.csv.WriteLine(line);
 
         line.clear();
         AppendNameColumn(line, p.LastName, p.FirstName, p.Id);
@@ -118,12 +118,12 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         line += shortDate;
         line += ", ";
         AppendAlignedLogLineRest(line, p.Rest, scratch);
-        AddLine(part.txt, line);
+        part.txt.WriteLine(line);
     }
     part.failed = !log.IsOpen() || log.Failed();
 }
 
-BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& kind) {
+BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& kind, ReportSink& txt, ReportSink& csv) {
     BuiltReport report;
     const auto cut = CutIntoLineParts(sources.config.LogPath);
     if (!cut) {
@@ -133,20 +133,24 @@ BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& ki
         report.failure = " Error opening Log file to read for daily report";
         return report;
     }
-    // The log is read in parts at once.
-    std::vector<LogReportPart> parts(cut->size());
-    if (parts.empty()) return report;
+    // The log is read in parts at once. The first part writes into the report as it reads, the others keep their
+    // lines until the parts before them are in.
+    std::vector<LogReportPart> parts;
+    parts.reserve(cut->size());
+    for (size_t i = 0; i < cut->size(); ++i) {
+        parts.push_back(i == 0 ? LogReportPart{txt.FirstPart(), csv.FirstPart()}
+                               : LogReportPart{txt.LaterPart(), csv.LaterPart()});
+    }
     std::mutex dateFormatsLock;
     ReadLineParts(*cut, [&](size_t i, LineReader& log) {
         ReadLogReportPart(log, kind, sources.now.date.year, ShortDates(sources.formats, dateFormatsLock), parts[i]);
     });
-    report.txt = std::move(parts[0].txt);
-    report.csv = std::move(parts[0].csv);
-    bool readFailed = parts[0].failed;
-    for (size_t i = 1; i < parts.size() && !parts[i - 1].stopped; ++i) {
-        report.txt += parts[i].txt;
-        report.csv += parts[i].csv;
-        readFailed = readFailed || parts[i].failed;
+    bool readFailed = false;
+    for (LogReportPart& part : parts) {
+        txt.Add(part.txt);
+        csv.Add(part.csv);
+        readFailed = readFailed || part.failed;
+        if (part.stopped) break;
     }
     if (readFailed) {
         report.worked = false;
@@ -157,25 +161,30 @@ BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& ki
 
 }  // namespace
 
-BuiltReport BuildDailyLog(const ReportSources& sources, const ReportRequest& request) {
+BuiltReport BuildDailyLog(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                          ReportSink& csv) {
     const Date day = request.ReportDate.value_or(kNoReportDate);
     const std::string& group = request.ReportWorkGroup;
-    return BuildLogReport(sources,
-                          {day, day, [&](const LogLineParts& p) { return PassesWorkGroupFilter(p.Id, group); }});
+    return BuildLogReport(
+        sources, {day, day, [&](const LogLineParts& p) { return PassesWorkGroupFilter(p.Id, group); }}, txt, csv);
 }
 
-BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest& request) {
+BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                               ReportSink& csv) {
     const Date start = request.ReportStartDate.value_or(kNoReportDate);
     const Date stop = request.ReportStopDate.value_or(kNoReportDate);
     const std::string& name = request.ReportEmployeeName;
     // Each thread compares the record's name in place.
-    return BuildLogReport(sources, {start, stop, [&](const LogLineParts& p) {
-                                        if (name.empty()) return true;
-                                        return name.size() == p.LastName.size() + 2 + p.FirstName.size() &&
-                                               name.compare(0, p.LastName.size(), p.LastName) == 0 &&
-                                               name.compare(p.LastName.size(), 2, ", ") == 0 &&
-                                               name.compare(p.LastName.size() + 2, std::string::npos, p.FirstName) == 0;
-                                    }});
+    return BuildLogReport(sources,
+                          {start, stop,
+                           [&](const LogLineParts& p) {
+                               if (name.empty()) return true;
+                               return name.size() == p.LastName.size() + 2 + p.FirstName.size() &&
+                                      name.compare(0, p.LastName.size(), p.LastName) == 0 &&
+                                      name.compare(p.LastName.size(), 2, ", ") == 0 &&
+                                      name.compare(p.LastName.size() + 2, std::string::npos, p.FirstName) == 0;
+                           }},
+                          txt, csv);
 }
 
 }  // namespace tribolog

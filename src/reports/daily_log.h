@@ -11,9 +11,10 @@
 namespace tribolog {
 
 // DAILY.TXT and DAILY.CSV.
-BuiltReport BuildDailyLog(const ReportSources& sources, const ReportRequest& request);
+BuiltReport BuildDailyLog(const ReportSources& sources, const ReportRequest& request, ReportSink& txt, ReportSink& csv);
 // INDIV.TXT and INDIV.CSV.
-BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest& request);
+BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                               ReportSink& csv);
 
 // The result fields of a log line (everything after its date) as the text reports align them: "ComFail" reads
 // "Com", the time and status fields end five places apart, the wrist and left heel resistances are right-aligned.

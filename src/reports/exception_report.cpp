@@ -16,6 +16,7 @@
 #include "reports/name_column.h"
 #include "reports/report_dates.h"
 #include "reports/report_request.h"
+#include "reports/report_sink.h"
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
@@ -229,7 +230,8 @@ std::string ExceptionCsv(const ExceptionLayout& x, const std::string& stamp) {
     return csv;
 }
 
-BuiltReport BuildExceptions(const ReportSources& sources, const ReportRequest& request, bool twice) {
+BuiltReport BuildExceptions(const ReportSources& sources, const ReportRequest& request, bool twice, ReportSink& txt,
+                            ReportSink& csv) {
     const Date day = request.ReportDate.value_or(kNoReportDate);
     // The not-tested-twice window: the twelve hours up to the current time of day on the report day.
     const long long windowEnd = static_cast<long long>(day.Serial()) * kSecondsPerDay + sources.now.time.Seconds();
@@ -246,19 +248,21 @@ BuiltReport BuildExceptions(const ReportSources& sources, const ReportRequest& r
     }
     const ExceptionLayout layout{sources, request, *days, day, twice, windowStart, windowEnd};
     const std::string stamp = TitleStamp(sources.now, sources.formats);
-    report.txt = ExceptionText(layout, stamp);
-    report.csv = ExceptionCsv(layout, stamp);
+    txt.Write(ExceptionText(layout, stamp));
+    csv.Write(ExceptionCsv(layout, stamp));
     return report;
 }
 
 }  // namespace
 
-BuiltReport BuildExceptionReport(const ReportSources& sources, const ReportRequest& request) {
-    return BuildExceptions(sources, request, false);
+BuiltReport BuildExceptionReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                 ReportSink& csv) {
+    return BuildExceptions(sources, request, false, txt, csv);
 }
 
-BuiltReport BuildTwiceTestedReport(const ReportSources& sources, const ReportRequest& request) {
-    return BuildExceptions(sources, request, true);
+BuiltReport BuildTwiceTestedReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                   ReportSink& csv) {
+    return BuildExceptions(sources, request, true, txt, csv);
 }
 
 }  // namespace tribolog

@@ -7,7 +7,9 @@
 
 namespace tribolog {
 
-BuiltReport BuildExceptionReport(const ReportSources& sources, const ReportRequest& request);
-BuiltReport BuildTwiceTestedReport(const ReportSources& sources, const ReportRequest& request);
+BuiltReport BuildExceptionReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                 ReportSink& csv);
+BuiltReport BuildTwiceTestedReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                   ReportSink& csv);
 
 }  // namespace tribolog

@@ -14,6 +14,7 @@
 #include "reports/name_column.h"
 #include "reports/report_dates.h"
 #include "reports/report_request.h"
+#include "reports/report_sink.h"
 #include "reports/report_text.h"
 #include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
@@ -232,7 +233,8 @@ std::string MonthlyCsv(const MonthlyLayout& m) {
 
 }  // namespace
 
-BuiltReport BuildMonthlyReport(const ReportSources& sources, const ReportRequest& request) {
+BuiltReport BuildMonthlyReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                               ReportSink& csv) {
     BuiltReport report;
     const int month = request.ReportMonth;
     const int year = ReportYearForMonth(month, sources.now.date);
@@ -259,8 +261,8 @@ BuiltReport BuildMonthlyReport(const ReportSources& sources, const ReportRequest
                                month,
                                Date::DaysInMonth(year, month),
                                TitleStamp(sources.now, sources.formats)};
-    report.txt = MonthlyText(layout, sources.config.CompanyName);
-    report.csv = MonthlyCsv(layout);
+    txt.Write(MonthlyText(layout, sources.config.CompanyName));
+    csv.Write(MonthlyCsv(layout));
     return report;
 }
 

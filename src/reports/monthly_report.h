@@ -7,6 +7,7 @@
 namespace tribolog {
 
 // REPORT.TXT and REPORT.CSV.
-BuiltReport BuildMonthlyReport(const ReportSources& sources, const ReportRequest& request);
+BuiltReport BuildMonthlyReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                               ReportSink& csv);
 
 }  // namespace tribolog

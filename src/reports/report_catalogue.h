@@ -1,7 +1,8 @@
 #pragma once
 // The eight reports in one list: for each its key, its files, the prompts it needs and the function that builds
-// its text. The menus, the scheduler, the CLI and the web all run reports through this list; they reload the
-// employee file, show the busy pointer and the messages, and keep the files (report_files.h) or the text.
+// its text into two sinks (report_sink.h). The menus, the scheduler, the CLI and the web all run reports through this
+// list; they reload the employee file, show the busy pointer and the messages, and keep the files (report_files.h) or
+// the text.
 
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@ namespace tribolog {
 
 class DateFormats;
 struct EmployeeTable;
+class ReportSink;
 struct ReportRequest;
 struct StationConfig;
 
@@ -42,9 +44,8 @@ enum class ReportFiles {
     Keep,       // neither is touched
 };
 
-// A built report: both files' text (Windows-1252, CR LF) and what the user is told.
+// What became of a report whose text went into its two sinks (Windows-1252, CR LF), and what the user is told.
 struct BuiltReport {
-    std::string txt, csv;
     ReportFiles files = ReportFiles::Write;
     std::vector<ReportMessage> notices;  // information shown first ("will use the previous year data")
     bool worked = true;
@@ -67,7 +68,7 @@ struct ReportDefinition {
     const char* txtWriteError;
     const char* csvWriteError;
     bool emptyTextWhenCsvFails;  // the .TXT file is emptied again when the .CSV file cannot be written
-    BuiltReport (*build)(const ReportSources& sources, const ReportRequest& request);
+    BuiltReport (*build)(const ReportSources& sources, const ReportRequest& request, ReportSink& txt, ReportSink& csv);
 };
 
 std::span<const ReportDefinition> ReportCatalogue();

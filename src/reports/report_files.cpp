@@ -2,32 +2,46 @@
 
 #include "base/file_util.h"
 #include "base/result.h"
+#include "reports/report_sink.h"
 #include "station/station_config.h"
 
 namespace tribolog {
 
 namespace {
 
-Result<void> WriteFiles(const ReportDefinition& report, const BuiltReport& built, const StationConfig& config) {
-    const std::string txtPath = config.ReportTxtPath(report.fileBase);
-    const std::string csvPath = config.ReportCsvPath(report.fileBase);
-    switch (built.files) {
+// A report file's rewrite and the sink the report writes it through.
+struct ReportFile {
+    ReportFile(const std::string& target, const std::string& partFolder)
+        : path(target), rewrite(target), sink(rewrite, partFolder) {}
+    std::string path;
+    DurableFileWriter rewrite;
+    ReportSink sink;
+
+    bool Commit() { return !sink.Failed() && rewrite.Commit(); }
+};
+
+Result<void> PutInPlace(const ReportDefinition& report, ReportFiles files, ReportFile& txt, ReportFile& csv) {
+    if (files != ReportFiles::Write) {
+        txt.rewrite.Abandon();
+        csv.rewrite.Abandon();
+    }
+    switch (files) {
         case ReportFiles::Keep:
             return {};
         case ReportFiles::EmptyText:
-            ReplaceFile(txtPath, "");  // the report's own failure says what went wrong
+            ReplaceFile(txt.path, "");  // the report's own failure says what went wrong
             return {};
         case ReportFiles::EmptyBoth:
-            if (!ReplaceFile(txtPath, "")) return Failure{report.txtWriteError};
-            if (!ReplaceFile(csvPath, "")) return Failure{report.csvWriteError};
+            if (!ReplaceFile(txt.path, "")) return Failure{report.txtWriteError};
+            if (!ReplaceFile(csv.path, "")) return Failure{report.csvWriteError};
             return {};
         case ReportFiles::Write:
             break;
     }
-    if (!ReplaceFile(txtPath, built.txt)) return Failure{report.txtWriteError};
-    if (!ReplaceFile(csvPath, built.csv)) {
+    if (!txt.Commit()) return Failure{report.txtWriteError};
+    if (!csv.Commit()) {
         // The text file alone would pass for a whole report.
-        if (report.emptyTextWhenCsvFails) ReplaceFile(txtPath, "");
+        if (report.emptyTextWhenCsvFails) ReplaceFile(txt.path, "");
         return Failure{report.csvWriteError};
     }
     return {};
@@ -35,22 +49,22 @@ Result<void> WriteFiles(const ReportDefinition& report, const BuiltReport& built
 
 }  // namespace
 
-SavedReport SaveReportFiles(const ReportDefinition& report, const BuiltReport& built, const StationConfig& config) {
+SavedReport MakeReportFiles(const ReportDefinition& report, const ReportSources& sources,
+                            const ReportRequest& request) {
+    const StationConfig& config = sources.config;
+    ReportFile txt(config.ReportTxtPath(report.fileBase), config.ReportTxtDir);
+    ReportFile csv(config.ReportCsvPath(report.fileBase), config.ReportCsvDir);
+    const BuiltReport built = report.build(sources, request, txt.sink, csv.sink);
     SavedReport saved;
     saved.messages = built.notices;
-    const Result<void> written = WriteFiles(report, built, config);
-    if (!written) {
-        saved.messages.push_back({written.Message()});
+    const Result<void> placed = PutInPlace(report, built.files, txt, csv);
+    if (!placed) {
+        saved.messages.push_back({placed.Message()});
         return saved;
     }
     if (!built.worked && !built.failure.empty()) saved.messages.push_back({built.failure});
     saved.worked = built.worked;
     return saved;
-}
-
-SavedReport MakeReportFiles(const ReportDefinition& report, const ReportSources& sources,
-                            const ReportRequest& request) {
-    return SaveReportFiles(report, report.build(sources, request), sources.config);
 }
 
 }  // namespace tribolog

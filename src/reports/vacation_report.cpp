@@ -5,6 +5,7 @@
 #include "reports/name_column.h"
 #include "reports/report_dates.h"
 #include "reports/report_request.h"
+#include "reports/report_sink.h"
 #include "reports/report_text.h"
 #include "reports/work_group_filter.h"
 #include "station/employee_table.h"
@@ -75,7 +76,8 @@ std::string VacationCsv(const VacationLayout& v) {
 
 }  // namespace
 
-BuiltReport BuildVacationReport(const ReportSources& sources, const ReportRequest& request) {
+BuiltReport BuildVacationReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                ReportSink& csv) {
     BuiltReport report;
     const Date today = sources.now.date;
     const int month = request.ReportMonth;
@@ -95,8 +97,8 @@ BuiltReport BuildVacationReport(const ReportSources& sources, const ReportReques
                                 month,
                                 Date::DaysInMonth(today.year, month),
                                 TitleStamp(sources.now, sources.formats)};
-    report.txt = VacationText(layout, sources.config.CompanyName);
-    report.csv = VacationCsv(layout);
+    txt.Write(VacationText(layout, sources.config.CompanyName));
+    csv.Write(VacationCsv(layout));
     return report;
 }
 

@@ -7,6 +7,7 @@
 namespace tribolog {
 
 // VACATION.TXT and VACATION.CSV.
-BuiltReport BuildVacationReport(const ReportSources& sources, const ReportRequest& request);
+BuiltReport BuildVacationReport(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                ReportSink& csv);
 
 }  // namespace tribolog

@@ -6,6 +6,7 @@
 #include "reports/report_dates.h"
 #include "reports/report_presentation.h"
 #include "reports/report_request.h"
+#include "reports/report_sink.h"
 
 namespace tribolog::web {
 
@@ -91,8 +92,8 @@ Result<ReportParameters> ReadReportParameters(const std::function<std::optional<
 ReportRunner::ReportRunner(std::unique_ptr<DateFormats> formats) : formats_(std::move(formats)) {}
 ReportRunner::~ReportRunner() = default;
 
-std::optional<ReportOutput> ReportRunner::Run(const StationConfig& config, const EmployeeTable& table, Clock& clock,
-                                              const ReportParameters& parameters) {
+std::optional<ReportOutput> ReportRunner::Run(const StationConfig& config, const EmployeeTable& table,
+                                              const Clock& clock, const ReportParameters& parameters) {
     if (++inLine_ > kMaxReportsInLine) {
         --inLine_;
         return std::nullopt;
@@ -108,16 +109,22 @@ std::optional<ReportOutput> ReportRunner::Run(const StationConfig& config, const
 
 ReportOutput ReportRunner::Make(const StationConfig& config, const EmployeeTable& table, const DateTime& now,
                                 const ReportParameters& p) {
-    BuiltReport built = p.report->build({config, table, *formats_, now}, RequestFor(p, table));
+    ReportSink txt, csv;
+    const BuiltReport built = p.report->build({config, table, *formats_, now}, RequestFor(p, table), txt, csv);
     ReportOutput out;
     const ReportPresentation shown = PresentationFor(p.report->entry, config, TitleStamp(now, *formats_));
     out.caption = shown.caption;
     out.header = shown.header;
-    out.txt = std::move(built.txt);
-    out.csv = std::move(built.csv);
+    out.txt = std::move(txt.Text());
+    out.csv = std::move(csv.Text());
     for (const ReportMessage& notice : built.notices) out.messages.push_back(notice.text);
     if (!built.worked && !built.failure.empty()) out.messages.push_back(built.failure);
     out.made = built.worked;
+    // A later part of a long log report that could not be kept leaves the text short.
+    if (built.worked && (txt.Failed() || csv.Failed())) {
+        out.messages.push_back(txt.Failed() ? p.report->txtWriteError : p.report->csvWriteError);
+        out.made = false;
+    }
     return out;
 }
 

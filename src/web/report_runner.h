@@ -60,7 +60,7 @@ public:
     explicit ReportRunner(std::unique_ptr<DateFormats> formats);
     ~ReportRunner();
     // Waits for the reports before it; nullopt, at once, when kMaxReportsInLine are already in line.
-    std::optional<ReportOutput> Run(const StationConfig& config, const EmployeeTable& table, Clock& clock,
+    std::optional<ReportOutput> Run(const StationConfig& config, const EmployeeTable& table, const Clock& clock,
                                     const ReportParameters& parameters);
 
 private:

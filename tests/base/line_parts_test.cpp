@@ -127,5 +127,24 @@ TEST_F(LineParts, LaterPartsJoinTheResultInOrder) {
     EXPECT_EQ(ListDirectory(dir.Path()), std::vector<std::string>{"report.txt"});  // nothing left behind
 }
 
+// A report kept in memory (the web's) gets the same text from the same parts, a spilled one included.
+TEST_F(LineParts, LaterPartsJoinATextInMemoryInOrder) {
+    test::TempDir dir;
+    PartOutput first(dir.Path()), second(dir.Path());
+    const std::string line(1000, 'y');
+    std::string expected;
+    for (int i = 0; i < 6000; ++i) {
+        first.WriteLine(line + std::to_string(i));
+        expected += line + std::to_string(i) + "\r\n";
+    }
+    second.WriteLine("second");
+    expected += "second\r\n";
+    std::string text = "head\r\n";
+    ASSERT_TRUE(first.AppendTo(text));
+    ASSERT_TRUE(second.AppendTo(text));
+    EXPECT_TRUE(text == "head\r\n" + expected);
+    EXPECT_TRUE(ListDirectory(dir.Path()).empty());
+}
+
 }  // namespace
 }  // namespace tribolog

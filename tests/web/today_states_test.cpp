@@ -9,6 +9,7 @@
 #include "base/file_util.h"
 #include "reports/exception_report.h"
 #include "reports/report_request.h"
+#include "reports/report_sink.h"
 #include "web/station_monitor.h"
 #include "web/web_fixture.h"
 
@@ -35,10 +36,11 @@ std::map<std::string, std::string> ReportRows(WebStation& fx) {
     ReportRequest request;
     request.ReportEmployeeIndex = -1;
     request.ReportDate = fx.clock.Today();
-    const BuiltReport built =
-        BuildExceptionReport({fx.station.config, fx.station.employees, fx.station.formats, fx.clock.Now()}, request);
+    ReportSink txt, csv;
+    const BuiltReport built = BuildExceptionReport(
+        {fx.station.config, fx.station.employees, fx.station.formats, fx.clock.Now()}, request, txt, csv);
     EXPECT_TRUE(built.worked);
-    const std::string& text = built.txt;
+    const std::string& text = txt.Text();
     std::map<std::string, std::string> rows;
     size_t pos = 0;
     for (int line = 0; pos < text.size(); ++line) {
