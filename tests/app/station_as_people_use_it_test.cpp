@@ -331,9 +331,9 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown)
     Click(Control<QPushButton>(window, "CancelBut"));
 }
 
-// A supervisor changes Ann's wrist limit in "Modify Names": the change reaches the database named after the station
-// program and this station. Changed again while the server is down, it waits in the folder and arrives once the
-// server is back.
+// A supervisor changes Ann's wrist limit in "Modify Names" (the editor also fills in her badge): the change reaches
+// the database named after the station program and this station. Changed again while the server is down, it waits in
+// the folder and arrives once the server is back.
 TEST_F(StationAsPeopleUseIt, EmployeeChangesInTheEditorReachTheDatabaseUnderTheStationsName) {
     test::PgServer server;
     UseDatabase(server);
@@ -347,7 +347,7 @@ TEST_F(StationAsPeopleUseIt, EmployeeChangesInTheEditorReachTheDatabaseUnderTheS
     const auto changes = [&] {
         return server.Query(
             "SELECT concat_ws('|', employee, field, old_value, new_value, program, station) FROM "
-            "tribolog.employee_changes ORDER BY new_value");
+            "tribolog.employee_changes WHERE field = 'wrist_max' ORDER BY new_value");
     };
     const TestQueue queue(dir.Path(), kEmployeeChangeQueueFiles);
 
