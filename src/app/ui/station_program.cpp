@@ -61,7 +61,7 @@ void StationProgram::StartTestSender() {
     // Tests and employee changes are queued even while the settings are unusable, so none is missing once they
     // are put right.
     testQueue_ = std::make_unique<TestQueue>(appDir);
-    changeLog_ = std::make_shared<EmployeeChangeLog>(appDir, "tribolog", settings.station);
+    changeLog_ = MakeEmployeeChangeLog(station_.site, appDir, "tribolog");
     station_.employees.changeLog = changeLog_;
     if (!settings.problem.empty()) {
         std::fprintf(stderr, "tribolog: tests wait in %s: %s\n", kTestQueueName, settings.problem.c_str());
