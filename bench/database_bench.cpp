@@ -1,6 +1,7 @@
 // The plant database's speed against the test's own PostgreSQL server (started like the tests start it):
-// importing the one-year log (db import) beside psql's \copy loading the same rows into the same table, sending a
-// day's backlog of 20,000 queued tests, and the delay from a logged line to its row with the station's sender.
+// importing the one-year log (db import) beside psql's \copy loading the same rows into the same table (three
+// rounds, the ratio of each and their median), sending a day's backlog of 20,000 queued tests, and the delay from a
+// logged line to its row with the station's sender.
 // The log is made once under /tmp/tribolog-bench-db/.
 //
 //   database_bench [--lines N]    (default: the whole year, about 2.6 million tests)
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/copy_text.h"
 #include "base/file_util.h"
 #include "database/background_sender.h"
 #include "database/pg_connection.h"
@@ -117,24 +119,34 @@ int main(int argc, char** argv) {
     const long rows = MakeData(lines, settings);
     std::printf("%ld tests\n", rows);
 
-    auto start = Stopwatch::now();
-    if (Psql(server.Url(),
-             std::string("\\copy tribolog_store.test_records (") + kColumns + ") FROM '" + kDir + "rows.tsv'") != 0) {
-        std::fprintf(stderr, "psql \\copy failed\n");
-        return 1;
-    }
-    const double reference = Since(start);
-    db.Exec("TRUNCATE tribolog_store.test_records");
-
+    // Three rounds, each the reference and then ours into the emptied table: on a shared machine only the ratios
+    // of one round compare.
+    std::vector<double> ratios;
     SendCount count;
-    start = Stopwatch::now();
-    if (!ShipLogFile(db, settings, kDir + "LOG.TXT", count, problem)) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        return 1;
+    Stopwatch::time_point start;
+    for (int round = 1; round <= 3; ++round) {
+        db.Exec("TRUNCATE tribolog_store.test_records");
+        start = Stopwatch::now();
+        if (Psql(server.Url(), std::string("\\copy tribolog_store.test_records (") + kColumns + ") FROM '" + kDir +
+                                   "rows.tsv'") != 0) {
+            std::fprintf(stderr, "psql \\copy failed\n");
+            return 1;
+        }
+        const double reference = Since(start);
+        db.Exec("TRUNCATE tribolog_store.test_records");
+        count = {};
+        start = Stopwatch::now();
+        if (!ShipLogFile(db, settings, kDir + "LOG.TXT", count, problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 1;
+        }
+        const double import = Since(start);
+        ratios.push_back(import / reference);
+        std::printf("import %d: %8.2f s  (%ld added)   psql \\copy: %8.2f s   ratio %.2f\n", round, import, count.sent,
+                    reference, ratios.back());
     }
-    const double import = Since(start);
-    std::printf("import:   %8.2f s  (%ld added)   psql \\copy: %8.2f s   ratio %.2f\n", import, count.sent, reference,
-                import / reference);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("import:   median ratio %.2f\n", ratios[1]);
 
     // A day's backlog: 20,000 tests waiting in the queue of a station folder.
     db.Exec("TRUNCATE tribolog_store.test_records");

@@ -5,16 +5,21 @@
 #include "base/file_util.h"
 #include "cli_command.h"
 #include "database/database_settings.h"
+#include "database/employee_change_shipping.h"
 #include "database/employee_sync.h"
 #include "database/pg_connection.h"
 #include "database/schema_migrations.h"
 #include "database/test_shipping.h"
 #include "employees/employee_file.h"
+#include "station/employee_change_log.h"
 #include "station/test_queue.h"
 
 namespace tribolog::cli {
 
 namespace {
+
+// The program named on the change rows of db sync-names: changes found in the file that no program queued.
+constexpr const char* kHandEditProgram = "outside Tribolog (found by tribolog-cli db sync-names)";
 
 // The settings and an open connection, or the reason shown and kFailed.
 struct DbSession {
@@ -54,7 +59,9 @@ int DbShip(CliInvocation& inv) {
     TestQueue queue(inv.station.config.AppDir);
     SendCount count;
     std::string problem;
-    bool ok = ShipQueue(session.db, session.settings, queue, true, count, problem);
+    bool ok = ShipQueue(session.db, session.settings, queue, true, count, problem) &&
+              ShipEmployeeChanges(session.db, session.settings,
+                                  TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, problem);
     const std::string& log = inv.station.config.LogPath;
     if (ok && FileExists(ResolvePath(log))) ok = ShipLogFile(session.db, session.settings, log, count, problem);
     if (ok) return kDone;
@@ -91,8 +98,14 @@ int DbSyncNames(CliInvocation& inv) {
         station.ui.ShowMessageBox(problem);
         return kFailed;
     }
-    const long changed =
-        SyncEmployees(session.db, session.settings, station.employees, "tribolog-cli db sync-names", problem);
+    // The changes the programs queued go first, each named after its program; what differs after them was changed
+    // outside the programs.
+    if (!ShipEmployeeChanges(session.db, session.settings, TestQueue(station.config.AppDir, kEmployeeChangeQueueFiles),
+                             true, problem)) {
+        station.ui.ShowMessageBox(problem);
+        return kFailed;
+    }
+    const long changed = SyncEmployees(session.db, session.settings, station.employees, kHandEditProgram, problem);
     if (changed < 0) {
         station.ui.ShowMessageBox(problem);
         return kFailed;

@@ -43,6 +43,7 @@ int MergeNames(CliInvocation& inv) {
     NamesMergeOptions options;
     options.workDir = inv.station.config.AppDir;
     options.ignoreErrors = commandLine.ignoreErrors;
+    options.changeLog = inv.station.employees.changeLog;
     NamesMergeStatus quiet;
     const bool ok = RunNamesMerge(options, inv.station.ui, quiet);
     return !ok || inv.FailureShown() ? kFailed : kDone;

@@ -16,6 +16,7 @@
 #include "base/standard_options.h"
 #include "base/text_codec.h"
 #include "cli_command.h"
+#include "station/employee_change_log.h"
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
@@ -141,6 +142,10 @@ int main(int argc, char** argv) {
     // command still runs and that warning alone is not its failure.
     ReadStationSettings(station, CurrentDirectory());
     station.site = SiteSettings::Load(station.config.AppDir);
+    // With [database] each save of the employee file queues its changes in the folder, named after the command;
+    // the station's sender or db ship takes them to the database.
+    station.employees.changeLog =
+        MakeEmployeeChangeLog(station.site, station.config.AppDir, "tribolog-cli " + command->words);
 
     CliInvocation invocation{station,
                              std::vector<std::string>(rest.begin() + static_cast<long>(consumed), rest.end()),

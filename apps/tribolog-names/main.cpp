@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/console_user_interface.h"
+#include "base/file_util.h"
 #include "base/standard_options.h"
 #include "base/text_codec.h"
 #include "namesmerge/names_merge.h"
@@ -14,7 +15,9 @@
 #include "namesmerge/ui/modeless_message_interface.h"
 #include "namesmerge/ui/names_merge_window.h"
 #include "station/companion_command_line.h"
+#include "station/employee_change_log.h"
 #include "station/program_start.h"
+#include "station/site_settings.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace {
@@ -52,6 +55,14 @@ std::string HelpText() {
            StandardOptionsHelp(kFolderOptions);
 }
 
+// The merge in the station folder; with [database] in its SITE.INI the merge's changes are queued there.
+NamesMergeOptions OptionsOfTheFolder() {
+    NamesMergeOptions options;
+    const std::string folder = CurrentDirectory() + "/";
+    options.changeLog = MakeEmployeeChangeLog(SiteSettings::Load(folder), folder, "tribolog-names");
+    return options;
+}
+
 int RunWithoutWindow(const std::string& commandLine) {
     ConsoleUserInterface console;
     console.SetUtf8Output(LocaleUsesUtf8());
@@ -61,7 +72,7 @@ int RunWithoutWindow(const std::string& commandLine) {
         ui.ShowMessageBox(NamesHelpText());
         return 0;
     }
-    NamesMergeOptions options;
+    NamesMergeOptions options = OptionsOfTheFolder();
     options.ignoreErrors = parsed.ignoreErrors;
     ConsoleNamesStatus status;
     const bool ok = RunNamesMerge(options, ui, status);
@@ -82,7 +93,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("tribolog-names");
     QtUserInterface qtUi;
     ModelessMessageInterface ui(qtUi);
-    NamesMergeWindow form(NamesMergeWindow::Variant::Standalone, ui, NamesMergeOptions{});
+    NamesMergeWindow form(NamesMergeWindow::Variant::Standalone, ui, OptionsOfTheFolder());
     qtUi.SetParentWindow(&form);
     form.SetCommandLine(commandLine);
     form.show();

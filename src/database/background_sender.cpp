@@ -2,8 +2,10 @@
 
 #include <chrono>
 
+#include "database/employee_change_shipping.h"
 #include "database/pg_connection.h"
 #include "database/test_shipping.h"
+#include "station/employee_change_log.h"
 #include "station/test_queue.h"
 
 namespace tribolog {
@@ -16,14 +18,19 @@ constexpr auto kSweepInterval = std::chrono::seconds(10);
 
 }  // namespace
 
-BackgroundSender::BackgroundSender(DatabaseSettings settings, TestQueue& queue)
-    : settings_(std::move(settings)), queue_(queue) {
+BackgroundSender::BackgroundSender(DatabaseSettings settings, TestQueue& queue, TestQueue* changes)
+    : settings_(std::move(settings)),
+      queue_(queue),
+      ownChanges_(changes ? nullptr : std::make_unique<TestQueue>(queue.Folder(), kEmployeeChangeQueueFiles)),
+      changes_(changes ? *changes : *ownChanges_) {
     queue_.SetWakeUp([this] { WakeUp(); });
+    changes_.SetWakeUp([this] { WakeUp(); });
     thread_ = std::thread([this] { Run(); });
 }
 
 BackgroundSender::~BackgroundSender() {
     queue_.SetWakeUp({});
+    changes_.SetWakeUp({});
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
@@ -59,6 +66,7 @@ void BackgroundSender::Run() {
         SendCount count;
         bool ok = db.Connected() || db.Connect(settings_, problem);
         ok = ok && ShipQueue(db, settings_, queue_, false, count, problem);
+        ok = ok && ShipEmployeeChanges(db, settings_, changes_, false, problem);
         if (!ok) db.Close();  // the next round connects afresh (a restarted server, a failover)
         failed = !ok;
         std::lock_guard<std::mutex> lock(mutex_);

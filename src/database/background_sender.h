@@ -1,9 +1,11 @@
 #pragma once
-// The station's sender: a thread of its own that empties the folder's test queue into the database, woken by each
-// new test and retrying every few seconds while the server cannot be reached. Nothing of it runs on the thread
+// The station's sender: a thread of its own that empties the folder's test queue and its queue of employee changes
+// into the database, woken by each new test or change and retrying every few seconds while the server cannot be
+// reached. Nothing of it runs on the thread
 // that adds the tests, so a test never waits for the database.
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,9 +18,9 @@ class TestQueue;
 
 class BackgroundSender {
 public:
-    // Starts sending what `queue` holds; `queue` must outlive the sender. The queue's wake-up is set to this
-    // sender.
-    BackgroundSender(DatabaseSettings settings, TestQueue& queue);
+    // Starts sending what `queue` holds, and the employee changes of its folder (`changes`, the program's change
+    // queue when it has one); both must outlive the sender. Their wake-ups are set to this sender.
+    BackgroundSender(DatabaseSettings settings, TestQueue& queue, TestQueue* changes = nullptr);
     // Stops the thread (a send under way is finished or given up first).
     ~BackgroundSender();
     BackgroundSender(const BackgroundSender&) = delete;
@@ -33,6 +35,8 @@ private:
 
     DatabaseSettings settings_;
     TestQueue& queue_;
+    std::unique_ptr<TestQueue> ownChanges_;  // the folder's change queue when the program keeps none
+    TestQueue& changes_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool woken_ = true;  // the first round sends what waited from before the start

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/text_util.h"
+#include "station/employee_change_log.h"
 
 namespace tribolog {
 
@@ -70,8 +71,7 @@ DatabaseSettings LoadDatabaseSettings(const SiteSettings& site, const std::strin
     }
     settings.url = Trim(site.GetOr("database", "url", ""));
     settings.plant = Trim(site.GetOr("database", "plant", ""));
-    settings.station = Trim(site.GetOr("database", "station", ""));
-    if (settings.station.empty()) settings.station = HostName();
+    settings.station = DatabaseStationName(site);
     if (settings.url.empty()) {
         settings.problem = "[database] in SITE.INI has no url=";
     } else if (settings.plant.empty()) {

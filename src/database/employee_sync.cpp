@@ -1,46 +1,21 @@
 #include "database/employee_sync.h"
 
-#include <array>
 #include <map>
 
-#include "base/number_format.h"
 #include "base/text_codec.h"
 #include "database/pg_connection.h"
-#include "employees/employee_file.h"
+#include "employees/employee_fields.h"
 
 namespace tribolog {
 
-namespace {
-
-// The mirrored fields: column names of tribolog_store.employee_records, in this order.
-constexpr std::array<const char*, 14> kFields = {
-    "employee_id",   "badge",  "wrist_min",    "wrist_max",   "foot_min",  "foot_max",        "wrist_required",
-    "foot_required", "status", "status_start", "status_stop", "cert_type", "cert_expiration", "cert_warning"};
-
-using FieldValues = std::array<std::string, kFields.size()>;
-
-FieldValues ValuesOf(const EmployeeRecord& r) {
-    return {Cp1252ToUtf8(r.Id),
-            Cp1252ToUtf8(r.Badge),
-            FormatLimitValue(r.WristMin),
-            FormatLimitValue(r.WristMax),
-            FormatLimitValue(r.FootMin),
-            FormatLimitValue(r.FootMax),
-            std::to_string(r.WristRequired),
-            std::to_string(r.FootRequired),
-            Cp1252ToUtf8(r.LeaveStatus),
-            FormatMdyDate(r.StatusStart),
-            FormatMdyDate(r.StatusStop),
-            Cp1252ToUtf8(r.CertType),
-            FormatMdyDate(r.CertExpiration),
-            FormatWhole(r.CertWarning)};
+bool LockPlantEmployees(PgConnection& db, const std::string& plant, PgResult& step) {
+    step = db.Exec("SELECT pg_advisory_xact_lock(hashtext('tribolog employees of ' || $1))", {plant});
+    return step.ok;
 }
-
-}  // namespace
 
 long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const EmployeeTable& table,
                    const std::string& program, std::string& problem) {
-    constexpr size_t kCount = kFields.size();
+    constexpr size_t kCount = kEmployeeFieldNames.size();
     const std::string plant = Cp1252ToUtf8(settings.plant), station = Cp1252ToUtf8(settings.station);
     auto fail = [&](const PgResult& result) {
         problem = "the employees cannot be sent to the database: " + result.error;
@@ -48,22 +23,23 @@ long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const Emp
         return -1L;
     };
     PgResult step = db.Exec("BEGIN");
-    if (!step.ok) return fail(step);
+    if (!step.ok || !LockPlantEmployees(db, plant, step)) return fail(step);
     std::string columns;
-    for (size_t i = 0; i < kCount; ++i) columns += std::string(i ? ", " : "") + kFields[i];
+    for (size_t i = 0; i < kCount; ++i) columns += std::string(i ? ", " : "") + kEmployeeFieldNames[i];
     // The plant's rows are locked, so two syncs one after the other see each other's changes.
     step = db.Exec("SELECT employee, " + columns +
                        " FROM tribolog_store.employee_records WHERE plant = $1 ORDER BY employee FOR UPDATE",
                    {plant});
     if (!step.ok) return fail(step);
-    std::map<std::string, FieldValues> stored;
+    std::map<std::string, EmployeeFieldValues> stored;
     for (const auto& row : step.rows) {
-        FieldValues values;
+        EmployeeFieldValues values;
         for (size_t i = 0; i < kCount; ++i) values[i] = row[i + 1];
         stored[row[0]] = values;
     }
-    std::map<std::string, FieldValues> wanted;
-    for (const EmployeeRecord& record : table.rows) wanted[Cp1252ToUtf8(record.FullName)] = ValuesOf(record);
+    std::map<std::string, EmployeeFieldValues> wanted;
+    for (const EmployeeRecord& record : table.rows)
+        wanted[Cp1252ToUtf8(record.FullName)] = EmployeeFieldValuesOf(record);
 
     long changes = 0;
     auto changeRow = [&](const std::string& employee, size_t field, const std::string* oldValue,
@@ -73,8 +49,8 @@ long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const Emp
             "INSERT INTO tribolog_store.employee_change_rows (plant, employee, field, old_value, new_value, program, "
             "station) VALUES ($1, $2, $3, CASE WHEN $8::boolean THEN $4 END, CASE WHEN $9::boolean THEN $5 END, $6, "
             "$7)",
-            {plant, employee, kFields[field], oldValue ? *oldValue : "", newValue ? *newValue : "", program, station,
-             oldValue ? "t" : "f", newValue ? "t" : "f"});
+            {plant, employee, kEmployeeFieldNames[field], oldValue ? *oldValue : "", newValue ? *newValue : "", program,
+             station, oldValue ? "t" : "f", newValue ? "t" : "f"});
         ++changes;
         return step.ok;
     };
@@ -100,7 +76,8 @@ long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const Emp
             }
             if (!differs) continue;
             std::string sets;
-            for (size_t i = 0; i < kCount; ++i) sets += std::string(", ") + kFields[i] + " = $" + std::to_string(i + 3);
+            for (size_t i = 0; i < kCount; ++i)
+                sets += std::string(", ") + kEmployeeFieldNames[i] + " = $" + std::to_string(i + 3);
             sql = "UPDATE tribolog_store.employee_records SET updated_at = now()" + sets +
                   " WHERE plant = $1 AND employee = $2";
         }

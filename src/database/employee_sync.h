@@ -11,6 +11,11 @@
 namespace tribolog {
 
 class PgConnection;
+struct PgResult;
+
+// Waits in the open transaction until no other program writes the plant's employees (a sync, a send of queued
+// changes), so two of them never wait on each other's rows in turn. `plant` is UTF-8. False with `step` failed.
+bool LockPlantEmployees(PgConnection& db, const std::string& plant, PgResult& step);
 
 // Brings the plant's employees in line with `table`, in one transaction; `program` names who made the change
 // ("tribolog-cli db sync-names"). Returns the number of change rows written, or -1 with the reason in `problem`.

@@ -114,25 +114,4 @@ PgResult PgConnection::CopyIn(const std::string& copySql, const std::string& dat
     return last;
 }
 
-void AppendCopyField(std::string& row, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                row += "\\\\";
-                break;
-            case '\t':
-                row += "\\t";
-                break;
-            case '\n':
-                row += "\\n";
-                break;
-            case '\r':
-                row += "\\r";
-                break;
-            default:
-                row += c;
-        }
-    }
-}
-
 }  // namespace tribolog

@@ -45,7 +45,4 @@ private:
     pg_conn* conn_ = nullptr;
 };
 
-// `text` as a field of COPY's text format: backslash, tab, line feed and carriage return escaped.
-void AppendCopyField(std::string& row, std::string_view text);
-
 }  // namespace tribolog

@@ -27,12 +27,30 @@ bool ReadTestRow(std::string_view line, TestRow& row);
 
 struct SendCount {
     long sent = 0;     // rows added
-    long skipped = 0;  // tests the database held already
+    long skipped = 0;  // tests the database held already, and lines repeated within a batch
 };
 
-// Sends the record lines of `lines` (Windows-1252, CR LF or not) in one transaction; lines that are no test
-// record are passed over. `plant` and `station` are Windows-1252. False with the reason in `problem`; nothing of
-// the batch is then in the database.
+// A batch of record lines made ready on the client: its rows as COPY text, sorted by their identity in byte order
+// (the order every sender inserts in, so two senders of overlapping rows never wait on each other in turn) and
+// without repeats. Making one needs no connection, so the next batch can be made while one is sent.
+struct TestBatch {
+    std::string copyData;
+    long rows = 0;
+    long repeats = 0;             // lines of the batch that repeated an earlier line of it
+    std::string firstAt, lastAt;  // the earliest and latest tested_at
+};
+
+// Reads the record lines of `lines` (Windows-1252, CR LF or not); lines that are no test record are passed over.
+// `plant` and `station` are Windows-1252.
+TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
+                        const std::vector<std::string_view>& lines);
+
+// Sends `batch` in one transaction. False with the reason in `problem`; nothing of the batch is then in the
+// database.
+bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, SendCount& count,
+                   std::string& problem);
+
+// MakeTestBatch and SendTestBatch in one.
 bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
                    const std::vector<std::string_view>& lines, SendCount& count, std::string& problem);
 

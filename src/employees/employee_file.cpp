@@ -11,6 +11,8 @@
 #include "base/number_format.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "employees/employee_changes.h"
+#include "station/employee_change_log.h"
 #include "station/passwords.h"
 #include "station/station_config.h"
 
@@ -337,12 +339,20 @@ bool SaveEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
         contents += "\r\n";
     }
 
+    // With a database every changed field is queued for it: what the file held just before against what replaces
+    // it, so whatever changed it since this program read it is seen too.
+    std::string before;
+    if (table.changeLog) ReadWholeFile(ResolvePath(config.NamesPath), before);
+
     FileBusyMark busy(table);
     bool written =
         RetryWithEvents(&ui, kSaveAttempts, kSaveEventRounds, [&] { return ReplaceFile(config.NamesPath, contents); });
     if (!written) {
         ui.MsgBoxT("Error writing Names.txt", 2);
         return false;
+    }
+    if (table.changeLog) {
+        QueueEmployeeChanges(*table.changeLog, EmployeeFileChanges(before, contents, SystemClock().Today()));
     }
     // The stamp stays as it was, so the next change check reloads what was just written.
     table.SelectedEmployee = 0;

@@ -5,9 +5,11 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/clock.h"
 #include "base/file_util.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
+#include "employees/employee_changes.h"
 #include "employees/employee_file.h"
 #include "namesmerge/names_merge_status.h"
 #include "station/companion_command_line.h"
@@ -233,9 +235,15 @@ bool WriteSortedNames(NamesMerge& merge, UserInterface& ui, NamesMergeStatus& st
         if (head.size() < 21) head.resize(21, ' ');
         text.append(head).append(row.Id).append(",").append(row.Fields).append("\r\n");
     }
+    // With a database every field the merge changes is queued for it, as the station's own saves do.
+    std::string before;
+    if (merge.options.changeLog) ReadWholeFile(ResolvePath(WorkPath(merge.options, kCentralNames)), before);
     if (!ReplaceFile(WorkPath(merge.options, kCentralNames), text)) {
         ui.MsgBoxT(std::string("Error writing ") + kCentralNames, 3);
         return false;
+    }
+    if (merge.options.changeLog) {
+        QueueEmployeeChanges(*merge.options.changeLog, EmployeeFileChanges(before, text, SystemClock().Today()));
     }
     status.ShowOutputLines(static_cast<long>(rows.size()));
     return true;

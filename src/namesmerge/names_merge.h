@@ -3,6 +3,7 @@
 // or marked as changed, removes duplicate names and IDs, and writes the central file back sorted by name. All
 // file names are relative to the working directory given in the options.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,13 @@ namespace tribolog {
 class UserInterface;
 class NamesMergeStatus;
 
+struct EmployeeChangeLog;
+
 struct NamesMergeOptions {
     std::string workDir;  // empty for the current directory, else ending with "/"
     bool ignoreErrors = false;
+    // With a database: where the central file's changes are queued (employee_change_log.h); else null.
+    std::shared_ptr<EmployeeChangeLog> changeLog;
 };
 
 struct NamesCommandLine {

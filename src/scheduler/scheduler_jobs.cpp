@@ -21,6 +21,7 @@ bool DirectSchedulerJobs::RunLogMerge() {
 bool DirectSchedulerJobs::RunNamesMerge() {
     NamesMergeOptions options;
     options.workDir = station_.config.AppDir;
+    options.changeLog = station_.employees.changeLog;  // named after the program that runs the job
     NamesMergeStatus quiet;
     return tribolog::RunNamesMerge(options, station_.ui, quiet);
 }

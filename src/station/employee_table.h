@@ -2,6 +2,7 @@
 // The employee file in memory: at most 5001 rows in file order, plus the load bookkeeping.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "station/employee_record.h"
 
 namespace tribolog {
+
+struct EmployeeChangeLog;
 
 struct EmployeeTable {
     std::vector<EmployeeRecord> rows;  // rows.size() is EmployeeCount
@@ -21,6 +24,8 @@ struct EmployeeTable {
     EmployeeIndex index;
     // Called after every load and save: the main window refreshes its name list (RefreshNameList).
     std::function<void(const EmployeeTable&)> onNamesChanged;
+    // With a database: where each save queues the fields it changed (employee_change_log.h); else null.
+    std::shared_ptr<EmployeeChangeLog> changeLog;
 
     int EmployeeCount() const { return static_cast<int>(rows.size()); }
     void RebuildIndex() { index.Build(rows); }

@@ -22,13 +22,13 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-bool TestQueue::Add(const std::string& line) {
+bool TestQueue::Add(const std::string& lines) {
     bool ok;
     {
-        FolderLock lock(folder_, kTestQueueLockName, FolderLock::Mode::Exclusive);
-        const std::string path = folder_ + kTestQueueName;
+        FolderLock lock(folder_, files_.lock, FolderLock::Mode::Exclusive);
+        const std::string path = folder_ + files_.queue;
         const bool created = !FileExists(path);
-        ok = AppendToFile(path, line) && SyncFile(path);
+        ok = AppendToFile(path, lines) && SyncFile(path);
         if (created) SyncFile(folder_);  // the new file's name survives a power loss too
     }
     if (wakeUp_) wakeUp_();
@@ -36,10 +36,10 @@ bool TestQueue::Add(const std::string& line) {
 }
 
 std::vector<std::string> TestQueue::TakeAside() const {
-    const std::string aside = folder_ + kTestQueueAsideName;
+    const std::string aside = folder_ + files_.aside;
     if (!FileExists(aside)) {
-        FolderLock lock(folder_, kTestQueueLockName, FolderLock::Mode::Exclusive);
-        const std::string queue = folder_ + kTestQueueName;
+        FolderLock lock(folder_, files_.lock, FolderLock::Mode::Exclusive);
+        const std::string queue = folder_ + files_.queue;
         if (!FileExists(queue) || !RenameFile(queue, aside)) return {};
         SyncFile(folder_);
     }
@@ -49,12 +49,25 @@ std::vector<std::string> TestQueue::TakeAside() const {
 }
 
 void TestQueue::DropAside() const {
-    if (DeleteFile(folder_ + kTestQueueAsideName)) SyncFile(folder_);
+    if (DeleteFile(folder_ + files_.aside)) SyncFile(folder_);
+}
+
+bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send) const {
+    FolderLock lock = wait ? FolderLock(folder_, files_.sendLock, FolderLock::Mode::Exclusive)
+                           : FolderLock::TryExclusive(folder_, files_.sendLock);
+    if (!lock.Held() && !lock.Unavailable()) return true;
+    // Lines added while a batch is sent are taken aside in the next round.
+    while (true) {
+        std::vector<std::string> lines = TakeAside();
+        if (lines.empty()) return true;
+        if (!send(lines)) return false;
+        DropAside();
+    }
 }
 
 size_t TestQueue::Count() const {
     size_t count = 0;
-    for (const char* name : {kTestQueueName, kTestQueueAsideName}) {
+    for (const char* name : {files_.queue, files_.aside}) {
         std::string text;
         if (ReadWholeFile(folder_ + name, text)) count += Lines(text).size();
     }

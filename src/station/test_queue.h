@@ -3,7 +3,8 @@
 // on disk (fsync) before the append returns, and stays until a sender has it safely in the database. A sender
 // takes the whole queue aside under a lock (a new queue starts with the next test), sends the lines it took
 // aside and only then deletes them; a sender killed halfway leaves them aside, and the next one sends them again,
-// which the database ignores for tests it holds. Without [database] in SITE.INI no queue is kept.
+// which the database ignores for tests it holds. Without [database] in SITE.INI no queue is kept. The programs'
+// changes to employee records wait the same way in a queue of their own (employee_change_log.h).
 
 #include <functional>
 #include <string>
@@ -18,13 +19,24 @@ inline constexpr const char* kTestQueueLockName = ".tribolog-dbqueue.lock";
 // Held for a whole send, so two senders of one folder never delete each other's lines.
 inline constexpr const char* kTestQueueSendLockName = ".tribolog-dbsend.lock";
 
+// The files of one queue of the folder.
+struct QueueFiles {
+    const char* queue;
+    const char* aside;
+    const char* lock;
+    const char* sendLock;
+};
+inline constexpr QueueFiles kTestQueueFiles = {kTestQueueName, kTestQueueAsideName, kTestQueueLockName,
+                                               kTestQueueSendLockName};
+
 class TestQueue {
 public:
     // `folder` ends with "/".
-    explicit TestQueue(std::string folder) : folder_(std::move(folder)) {}
+    explicit TestQueue(std::string folder, QueueFiles files = kTestQueueFiles)
+        : folder_(std::move(folder)), files_(files) {}
 
-    // Adds one record line (with its CR LF) and wakes the sender; false when it could not be put on disk.
-    bool Add(const std::string& line);
+    // Adds lines (each with its line end) at once and wakes the sender; false when they could not be put on disk.
+    bool Add(const std::string& lines);
     // Called after each Add, from the thread that added (the sender's wake-up).
     void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
 
@@ -33,12 +45,18 @@ public:
     std::vector<std::string> TakeAside() const;
     // Deletes the lines taken aside, once they are in the database.
     void DropAside() const;
+    // Under the send lock, hands `send` what waits, a batch at a time, deleting each batch it took: until nothing
+    // waits (true) or `send` fails (false, the batch stays). With `wait` it waits for another sender of the folder
+    // to finish; without, it does nothing (true) while another one sends.
+    bool Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send) const;
     // Tests waiting: the queue and the lines aside.
     size_t Count() const;
     const std::string& Folder() const { return folder_; }
+    const QueueFiles& Files() const { return files_; }
 
 private:
     std::string folder_;
+    QueueFiles files_;
     std::function<void()> wakeUp_;
 };
 

@@ -30,6 +30,7 @@
 #include "database/schema_migrations.h"
 #include "employees/employee_file.h"
 #include "smtp_sink.h"
+#include "station/employee_change_log.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "station/test_queue.h"
@@ -155,6 +156,19 @@ protected:
     bool MainWindowTakesInput() const {
         auto* entry = Control<QLineEdit>(mainWindow, "NameOrIDText");
         return entry && entry->isEnabled();
+    }
+
+    // SITE.INI's [database] for the test's own server (station ST9), with the schema made.
+    void UseDatabase(const test::PgServer& server) {
+        ASSERT_EQ(server.Problem(), "");
+        moreSiteSettings = "[database]\nurl=" + server.Url() + "\npassword_file=db.pw\nplant=Plant 1\nstation=ST9\n";
+        dir.Write("db.pw", std::string(test::PgServer::kPassword) + "\n");
+        ::chmod(dir.File("db.pw").c_str(), 0600);
+        PgConnection db;
+        std::string problem;
+        DatabaseSettings settings = LoadDatabaseSettings(SiteSettings::FromText(moreSiteSettings), dir.Path());
+        ASSERT_TRUE(db.Connect(settings, problem)) << problem;
+        ASSERT_EQ(MigrateSchema(db, problem), NewestSchemaVersion()) << problem;
     }
 
     std::string moreSiteSettings;  // further sections of SITE.INI
@@ -291,17 +305,7 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsByMouse) {
 // the next test is logged as ever and waits in the queue until the server is back.
 TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown) {
     test::PgServer server;
-    ASSERT_EQ(server.Problem(), "");
-    moreSiteSettings = "[database]\nurl=" + server.Url() + "\npassword_file=db.pw\nplant=Plant 1\nstation=ST9\n";
-    dir.Write("db.pw", std::string(test::PgServer::kPassword) + "\n");
-    ::chmod(dir.File("db.pw").c_str(), 0600);
-    {
-        PgConnection db;
-        std::string problem;
-        DatabaseSettings settings = LoadDatabaseSettings(SiteSettings::FromText(moreSiteSettings), dir.Path());
-        ASSERT_TRUE(db.Connect(settings, problem)) << problem;
-        ASSERT_EQ(MigrateSchema(db, problem), 1) << problem;
-    }
+    UseDatabase(server);
     const auto inDatabase = [&] { return server.Count("SELECT count(*) FROM tribolog.tests WHERE station = 'ST9'"); };
     StartStation([](StationConfig& c) {
         c.Simulation = -1;
@@ -325,6 +329,42 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown)
     EXPECT_TRUE(WaitFor([&] { return inDatabase() == 2; }, 30000));
     EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 0; }, 10000));
     Click(Control<QPushButton>(window, "CancelBut"));
+}
+
+// A supervisor changes Ann's wrist limit in "Modify Names" (the editor also fills in her badge): the change reaches
+// the database named after the station program and this station. Changed again while the server is down, it waits in
+// the folder and arrives once the server is back.
+TEST_F(StationAsPeopleUseIt, EmployeeChangesInTheEditorReachTheDatabaseUnderTheStationsName) {
+    test::PgServer server;
+    UseDatabase(server);
+    StartStation();
+    Press(Qt::Key_P, Qt::AltModifier);  // Setu&p
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    Press(Qt::Key_U);  // &User Information
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = ShownWindow("ModForm")) != nullptr && editor->isActiveWindow(); }));
+    ASSERT_EQ(Control<QLineEdit>(editor, "LastNameText")->text(), "Young");
+    const auto changes = [&] {
+        return server.Query(
+            "SELECT concat_ws('|', employee, field, old_value, new_value, program, station) FROM "
+            "tribolog.employee_changes WHERE field = 'wrist_max' ORDER BY new_value");
+    };
+    const TestQueue queue(dir.Path(), kEmployeeChangeQueueFiles);
+
+    test::Fill(Control<QLineEdit>(editor, "WristHiText"), "20");
+    Click(Control<QPushButton>(editor, "ModifyBut"));
+    EXPECT_TRUE(WaitFor([&] { return changes().size() == 1; }, 20000));
+    EXPECT_EQ(changes(), std::vector<std::string>{"Young, Ann|wrist_max|010.00|020.00|tribolog|ST9"});
+
+    server.Stop();
+    test::Fill(Control<QLineEdit>(editor, "WristHiText"), "30");
+    Click(Control<QPushButton>(editor, "ModifyBut"));
+    EXPECT_EQ(queue.Count(), 1u);
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(WaitFor([&] { return queue.Count() == 0; }, 30000));
+    EXPECT_EQ(changes(), (std::vector<std::string>{"Young, Ann|wrist_max|010.00|020.00|tribolog|ST9",
+                                                   "Young, Ann|wrist_max|020.00|030.00|tribolog|ST9"}));
+    Click(Control<QPushButton>(editor, "CancelBut"));
 }
 
 // A supervisor adds an employee in "Modify Names" (Setup, User Information) and he tests at once.

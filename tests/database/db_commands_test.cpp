@@ -15,9 +15,12 @@
 #include "base/text_codec.h"
 #include "db_test_folder.h"
 #include "employees/employee_file.h"
+#include "station/employee_change_log.h"
 #include "station/test_queue.h"
 #include "support/run_program.h"
+#include "support/scripted_user_interface.h"
 #include "support/test_employee.h"
+#include "support/test_station.h"
 
 namespace tribolog {
 namespace {
@@ -57,7 +60,7 @@ protected:
         test::SetUpDatabaseFolder(dir, server);
         RunResult init = RunCli(dir, {"db", "init"});
         ASSERT_EQ(init.status, 0) << init.err;
-        ASSERT_EQ(init.out, "SchemaVersion=1\n");
+        ASSERT_EQ(init.out, "SchemaVersion=2\n");
     }
     long Tests() const { return server.Count("SELECT count(*) FROM tribolog.tests"); }
     long DistinctTests() const {
@@ -73,8 +76,8 @@ protected:
 TEST_F(DbCommands, InitIsRepeatableAndTheReaderRoleSeesOnlyTheViews) {
     RunResult again = RunCli(dir, {"db", "init"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out, "SchemaVersion=1\n");
-    EXPECT_EQ(server.Count("SELECT count(*) FROM tribolog_store.schema_version"), 1);
+    EXPECT_EQ(again.out, "SchemaVersion=2\n");
+    EXPECT_EQ(server.Count("SELECT count(*) FROM tribolog_store.schema_version"), 2);
     dir.Write("LOG.TXT", RecordLines(3));
     ASSERT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     // As the reporting role: the views answer, the tables refuse.
@@ -146,14 +149,14 @@ TEST_F(DbCommands, TestsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack) {
     EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     EXPECT_EQ(Tests(), 40);
-    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=1\nQueued=0\n");
+    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=2\nQueued=0\n");
 }
 
 // A sender killed after taking the queue aside leaves DbQueue.sending; the next one sends it with the new queue.
 TEST_F(DbCommands, LinesASenderLeftAsideAreSentByTheNext) {
     dir.Write(kTestQueueAsideName, RecordLines(5));
     dir.Write(kTestQueueName, RecordLines(5, 3));  // overlapping: three of the aside lines again, two new
-    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=1\nQueued=10\n");
+    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=2\nQueued=10\n");
     RunResult r = RunCli(dir, {"db", "ship"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Tests(), 8);
@@ -180,6 +183,31 @@ TEST_F(DbCommands, NamesWithQuotesSemicolonsAndWindows1252LettersAreStoredAsWrit
                            "FROM tribolog.tests WHERE employee_id = 'C-1'"),
               std::vector<std::string>{"ComFail|*|*|*"});
     EXPECT_EQ(RunCli(dir, {"db", "import", "old.txt", "old.txt"}).out, "Imported=0 Skipped=12\n");
+}
+
+// Logs out of time order, repeating lines, and tests of other employees between those the database holds.
+TEST_F(DbCommands, RepeatsAndTestsAmongThoseHeldAreCountedAsTheyAre) {
+    std::string backwards, others;
+    for (int i = 99; i >= 0; --i) backwards += RecordLines(1, i);
+    for (int i = 0; i < 100; ++i) {
+        others += RecordLine("Roe, Ann", "B-7", "03-01-2004",
+                             "00:00:" + std::string(i % 60 < 10 ? "0" : "") + std::to_string(i % 60),
+                             i < 60 ? "Wok, Lok, Rok" : "Whi, Lok, Rok") +
+                  "\r\n";
+    }
+    dir.Write("a.txt", backwards + RecordLines(10, 20));
+    dir.Write("b.txt", others);
+    dir.Write("c.txt", others.substr(0, others.size() / 2) + RecordLines(50, 100));
+    for (const auto& [file, out] :
+         std::vector<std::pair<std::string, std::string>>{{"a.txt", "Imported=100 Skipped=10\n"},
+                                                          {"b.txt", "Imported=100 Skipped=0\n"},
+                                                          {"c.txt", "Imported=50 Skipped=50\n"}}) {
+        RunResult r = RunCli(dir, {"db", "import", file});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, out) << file;
+    }
+    EXPECT_EQ(Tests(), 250);
+    EXPECT_EQ(DistinctTests(), 250);
 }
 
 TEST_F(DbCommands, ImportsAndShipsKilledAtRandomMomentsThenRunAgainHoldEveryTestOnce) {
@@ -256,13 +284,59 @@ TEST_F(DbCommands, SyncNamesWritesOneChangeRowForEachFieldThatChanged) {
     EXPECT_EQ(server.Query("SELECT concat_ws('|', field, old_value, new_value, program, station) FROM "
                            "tribolog.employee_changes WHERE employee = 'Doe, Jane' AND old_value IS NOT NULL "
                            "ORDER BY field"),
-              (std::vector<std::string>{"cert_type|1|2|tribolog-cli db sync-names|ST1",
-                                        "wrist_max|010.00|035.00|tribolog-cli db sync-names|ST1"}));
+              (std::vector<std::string>{
+                  "cert_type|1|2|outside Tribolog (found by tribolog-cli db sync-names)|ST1",
+                  "wrist_max|010.00|035.00|outside Tribolog (found by tribolog-cli db sync-names)|ST1"}));
     EXPECT_EQ(server.Query("SELECT count(*) FROM tribolog.employee_changes WHERE employee = 'G\u00f3mez, Jos\u00e9' "
                            "AND new_value IS NULL"),
               std::vector<std::string>{"14"});
     EXPECT_EQ(server.Query("SELECT employee || '|' || wrist_max FROM tribolog.employees"),
               std::vector<std::string>{"Doe, Jane|035.00"});
+}
+
+// A program's change to an employee (here a save of the file with the change log the programs set up): queued
+// with its program and station, sent by db ship once the server is back, and kept once however often it is sent.
+// db sync-names then records only what changed outside the programs.
+TEST_F(DbCommands, ChangesOfTheProgramsArriveOnceUnderTheirNameAndHandEditsUnderTheirOwn) {
+    EmployeeRecord jane = test::TestEmployee("Doe", "Jane", "ESD-1");
+    dir.Write("NAMES.TXT", NamesFile({jane}));
+    ASSERT_EQ(RunCli(dir, {"db", "sync-names"}).out, "Changed=14\n");
+
+    test::TestStation program;
+    program.station.config.NamesPath = dir.File("NAMES.TXT");
+    program.station.employees.changeLog =
+        std::make_shared<EmployeeChangeLog>(dir.Path(), "tribolog", "Line 2; 'M\xFChle'");
+    ASSERT_TRUE(LoadEmployeeFile(program.station.config, program.station.employees, program.ui, program.clock));
+    program.station.employees.rows[0].WristMax = 20;
+    server.Stop();
+    ASSERT_TRUE(SaveEmployeeFile(program.station.config, program.station.employees, program.ui));
+    EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 1);
+    ASSERT_TRUE(server.Start());
+    // The queue as a sender killed after its commit leaves it: sent again, it is kept once.
+    const std::string queued = dir.Read(kEmployeeChangeQueueName);
+    EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
+    dir.Write(kEmployeeChangeQueueAsideName, queued);
+    EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
+    EXPECT_FALSE(FileExists(dir.File(kEmployeeChangeQueueAsideName)));
+    const std::string changes =
+        "SELECT concat_ws('|', field, old_value, new_value, program, station) FROM tribolog.employee_changes WHERE "
+        "old_value IS NOT NULL ORDER BY field";
+    EXPECT_EQ(server.Query(changes), std::vector<std::string>{"wrist_max|010.00|020.00|tribolog|Line 2; 'M\u00fchle'"});
+    EXPECT_EQ(server.Query("SELECT wrist_max FROM tribolog.employees"), std::vector<std::string>{"020.00"});
+
+    // A hand edit, then a program's change queued but not yet sent: sync-names sends the change under the
+    // program's name and records the hand edit under its own.
+    jane.WristMax = 20;
+    jane.CertType = "2";
+    dir.Write("NAMES.TXT", NamesFile({jane}));
+    ASSERT_TRUE(LoadEmployeeFile(program.station.config, program.station.employees, program.ui, program.clock));
+    program.station.employees.rows[0].FootMax = 40;
+    ASSERT_TRUE(SaveEmployeeFile(program.station.config, program.station.employees, program.ui));
+    EXPECT_EQ(RunCli(dir, {"db", "sync-names"}).out, "Changed=1\n");
+    EXPECT_EQ(server.Query(changes),
+              (std::vector<std::string>{"cert_type|1|2|outside Tribolog (found by tribolog-cli db sync-names)|ST1",
+                                        "foot_max|035.00|040.00|tribolog|Line 2; 'M\u00fchle'",
+                                        "wrist_max|010.00|020.00|tribolog|Line 2; 'M\u00fchle'"}));
 }
 
 }  // namespace

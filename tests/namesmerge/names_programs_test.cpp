@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include "base/file_util.h"
+#include "employees/employee_changes.h"
 #include "employees/employee_file.h"
 #include "employees/employee_maintenance.h"
+#include "station/employee_change_log.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -43,12 +45,32 @@ TEST_F(NamesProgramsTest, NamesProgramWithoutDisplayMergesAndPrintsItsStatus) {
               NamesFileHeader() + "Amy, Ann,            1, new\r\nZed, Zoe,            2, rest\r\n");
     EXPECT_NE(r.out.find("Reading Server Names.txt file.\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Done.\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(FileExists(dir.File(kEmployeeChangeQueueName)));  // no database, nothing queued
 
     r = RunProgram(dir, "tribolog-names", {"/?"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
               " Command line defaults:  /i = ignore errors /c = close automatically when done will use paths "
               "from NetList.txt for inputs \n");
+}
+
+// With [database] in the folder's SITE.INI the merge queues each field it changed in the central file, under its
+// own name and the folder's station, for the database (whether or not a server answers).
+TEST_F(NamesProgramsTest, NamesProgramQueuesItsChangesWithADatabase) {
+    if (!Built("tribolog-names")) GTEST_SKIP();
+    dir.Write("SITE.INI", "[database]\r\nurl=host=/nowhere dbname=x\r\nplant=Plant 1\r\nstation=CENTRAL\r\n");
+    RunResult r = RunProgram(dir, "tribolog-names", {"/i"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = TestQueue(dir.Path(), kEmployeeChangeQueueFiles).TakeAside();
+    ASSERT_EQ(lines.size(), 14u);  // Ann is new: each of her fields
+    for (const std::string& line : lines) {
+        QueuedEmployeeChange queued;
+        ASSERT_TRUE(ReadQueuedEmployeeChange(line, queued)) << line;
+        EXPECT_EQ(queued.program, "tribolog-names");
+        EXPECT_EQ(queued.station, "CENTRAL");
+        EXPECT_EQ(queued.change.employee, "Amy, Ann");
+        EXPECT_FALSE(queued.change.oldValue.has_value());
+    }
 }
 
 // Removing a duplicate is what the merge is for: it is told, but it is no failure.

@@ -7,6 +7,7 @@
 
 #include "base/text_util.h"
 #include "database/database_settings.h"
+#include "station/employee_change_log.h"
 #include "testing/ui/test_window_launcher.h"
 
 namespace tribolog {
@@ -57,13 +58,16 @@ void StationProgram::StartTestSender() {
     const std::string appDir = Trim(currentDirectory_) + "/";
     DatabaseSettings settings = LoadDatabaseSettings(station_.site, appDir);
     if (!settings.configured) return;
-    // Tests are queued even while the settings are unusable, so none is missing once they are put right.
+    // Tests and employee changes are queued even while the settings are unusable, so none is missing once they
+    // are put right.
     testQueue_ = std::make_unique<TestQueue>(appDir);
+    changeLog_ = MakeEmployeeChangeLog(station_.site, appDir, "tribolog");
+    station_.employees.changeLog = changeLog_;
     if (!settings.problem.empty()) {
         std::fprintf(stderr, "tribolog: tests wait in %s: %s\n", kTestQueueName, settings.problem.c_str());
         return;
     }
-    testSender_ = std::make_unique<BackgroundSender>(std::move(settings), *testQueue_);
+    testSender_ = std::make_unique<BackgroundSender>(std::move(settings), *testQueue_, &changeLog_->queue);
 }
 
 void StationProgram::Start() {

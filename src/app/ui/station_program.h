@@ -19,6 +19,8 @@
 
 namespace tribolog {
 
+struct EmployeeChangeLog;
+
 class StationProgram {
 public:
     // `currentDirectory` is the program directory; SITE.INI is read from it at once.
@@ -48,9 +50,11 @@ private:
     std::unique_ptr<QtPrinter> printer_;
     QtLauncher launcher_;
     ReportRequest reportRequest_;  // outlives the main window and the report and scheduler windows it owns
-    // With [database] in SITE.INI: the queue every logged test joins, and the thread that sends it. Both outlive
-    // the windows that add to the queue.
+    // With [database] in SITE.INI: the queue every logged test joins, the log of the employee file's changes
+    // (also set on the station's employee table), and the thread that sends both. All outlive the windows that add
+    // to them.
     std::unique_ptr<TestQueue> testQueue_;
+    std::shared_ptr<EmployeeChangeLog> changeLog_;
     std::unique_ptr<BackgroundSender> testSender_;
     std::unique_ptr<NameForm> form_;
     std::unique_ptr<ReaderPortController> readerController_;  // ProxComm and Timer1 of the main window

@@ -12,6 +12,7 @@ namespace {
 NamesMergeOptions OptionsFor(const StationContext& station) {
     NamesMergeOptions options;
     options.workDir = station.config.AppDir;
+    options.changeLog = station.employees.changeLog;  // named after the station program
     return options;
 }
 

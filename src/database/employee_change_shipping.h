@@ -1,0 +1,21 @@
+#pragma once
+// The programs' changes to employee records, queued in the folder as they saved the employee file, into the
+// database: each a change row with the time, program and station that made it, and the same change made to the
+// employee's mirrored record, so db sync-names finds nothing left to record for it.
+
+#include <string>
+
+#include "database/database_settings.h"
+
+namespace tribolog {
+
+class PgConnection;
+class TestQueue;
+
+// Sends what `queue` (the folder's queue of employee changes) holds and deletes it once it is in the database; a
+// change sent before is skipped. `wait` as for ShipQueue. False with the reason in `problem`: the changes stay
+// queued.
+bool ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
+                         std::string& problem);
+
+}  // namespace tribolog
