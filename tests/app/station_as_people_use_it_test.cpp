@@ -836,7 +836,8 @@ TEST_F(StationAsPeopleUseIt, EditorKeepsTheTypedStatusAndSaysWhatItDid) {
 }
 
 // The result is read from a step away: the banner and the three strap results in type at least twice the size of
-// the window's own, green for a pass and red for what failed, with their usual captions and texts.
+// the window's own, green for a pass and red for what failed, with their usual captions and texts, in a window
+// that keeps its size and place when the reading comes in.
 TEST_F(StationAsPeopleUseIt, ResultsAreLargeAndInColour) {
     StartStation([](StationConfig& c) { c.NoMonitorFlag = -1; });  // a pass re-arms for the next test
     QWidget* window = Identify("doe, jane");
@@ -866,8 +867,10 @@ TEST_F(StationAsPeopleUseIt, ResultsAreLargeAndInColour) {
         }
     };
 
+    const QRect opened = window->frameGeometry();
     tester.Send(kPass);
     ASSERT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "OK"; }, 8000));
+    EXPECT_EQ(window->frameGeometry(), opened);  // it does not grow or move under the reader's eyes
     expectShown({"OK", "  OK     = 1.25 Meg", "  OK     = 3.4 Meg", "  OK     = 2.1 Meg"},
                 {"green", "green", "green", "green"});
 
