@@ -885,7 +885,7 @@ TEST_F(StationAsPeopleUseIt, ResultsAreLargeAndInColour) {
 }
 
 // The report viewer as a supervisor reads a long report: Ctrl+F finds, Ctrl++ and Ctrl+- zoom, the window grows
-// with the screen when maximised, and Esc closes it.
+// with the screen when maximised, and Esc closes it; the next report opens without the last search.
 TEST_F(StationAsPeopleUseIt, ReportViewerByKeyboard) {
     StartStation();
     std::string help;
@@ -926,6 +926,11 @@ TEST_F(StationAsPeopleUseIt, ReportViewerByKeyboard) {
 
     Press(Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([] { return ShownWindow("DispForm") == nullptr; }));
+
+    // The next text shown starts without the last search.
+    test::ChooseMenuItem(mainWindow, "&Help", "mnuNetworkHelp");
+    ASSERT_TRUE(WaitFor([&] { return (viewer = ShownWindow("DispForm")) != nullptr; }));
+    EXPECT_EQ(Control<QLineEdit>(viewer, "FindText")->text().toStdString(), "");
 }
 
 }  // namespace
