@@ -49,6 +49,11 @@ public:
     // window do not count it towards their exit status.
     void ShowInformation(const std::string& text, int seconds = 2) { ShowMessageWindow(Neutral(text, seconds, true)); }
     virtual bool AskYesNo(const std::string& text, const std::string& caption = "") = 0;
+    // A question whose Yes deletes, resets or drops something: Enter, a hasty click on the default button and a
+    // box left alone while unattended all answer No. Interfaces without a default button ask as AskYesNo does.
+    virtual bool AskYesNoDefaultNo(const std::string& text, const std::string& caption = "") {
+        return AskYesNo(text, caption);
+    }
     virtual bool AskOkCancel(const std::string& text, const std::string& caption = "") = 0;
     // A box with Yes, No and Cancel; interfaces without a three-button box ask Yes/No.
     virtual YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption = "") {

@@ -255,7 +255,7 @@ void EmployeeEditor::Delete() {
         return;
     }
     const EmployeeRecord& record = table.rows[static_cast<size_t>(row)];
-    if (!station_.ui.AskYesNo("Do you want to delete " + record.FirstName + " " + record.LastName)) return;
+    if (!station_.ui.AskYesNoDefaultNo("Do you want to delete " + record.FirstName + " " + record.LastName)) return;
     table.rows.erase(table.rows.begin() + row);
     const bool remain = table.EmployeeCount() > 0;
     SaveEmployeeFile(station_.config, table, station_.ui);

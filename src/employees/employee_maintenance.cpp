@@ -37,8 +37,9 @@ bool CopyKeepingTime(const std::string& from, const std::string& to) {
 }  // namespace
 
 bool SortEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, bool ask) {
-    if (ask && !ui.AskYesNo("Are you sure you want to put the users names in alphabetical order?  This will also "
-                            "delete duplicate names and duplicate ID numbers.")) {
+    if (ask &&
+        !ui.AskYesNoDefaultNo("Are you sure you want to put the users names in alphabetical order?  This will also "
+                              "delete duplicate names and duplicate ID numbers.")) {
         return false;
     }
     ui.SetBusy(true);

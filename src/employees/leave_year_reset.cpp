@@ -25,8 +25,8 @@ private:
 
 bool ResetLeaveYear(StationContext& station) {
     UserInterface& ui = station.ui;
-    if (!ui.AskYesNo(kResetLeaveQuestion1)) return false;
-    if (!ui.AskYesNo(kResetLeaveQuestion2)) return false;
+    if (!ui.AskYesNoDefaultNo(kResetLeaveQuestion1)) return false;
+    if (!ui.AskYesNoDefaultNo(kResetLeaveQuestion2)) return false;
 
     BusyPointer busy(ui);
     EmployeeTable& table = station.employees;

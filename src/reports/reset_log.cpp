@@ -34,7 +34,7 @@ void ResetLogFile(StationContext& station) {
         ui.ShowMessageBox(" The log file was not copied due to an error, so the file will not be reset.");
         return;
     }
-    if (!ui.AskYesNo("Reset the logging file Log.txt?")) return;
+    if (!ui.AskYesNoDefaultNo("Reset the logging file Log.txt?")) return;
     // Tests go on being logged while the question is open: the backup is taken again, with no append in between,
     // right before the log goes, so none of them is lost.
     FolderLock lock(logPath, kLogLockName, FolderLock::Mode::Exclusive);

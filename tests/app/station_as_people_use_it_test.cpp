@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -443,22 +446,73 @@ TEST_F(StationAsPeopleUseIt, NamesFileReorderedByAnotherProgramDuringATest) {
     EXPECT_TRUE(status->currentMessage().contains(pdf)) << status->currentMessage().toStdString();
 }
 
-// A question whose Yes destroys something answers No to Enter: resetting the yearly leave keeps everybody's.
+// A question whose Yes destroys something answers No to Enter: deleting an employee in the editor, resetting the
+// yearly leave, sorting the employee file (which drops duplicates) and resetting the log each ask once and leave
+// their file as it was.
 TEST_F(StationAsPeopleUseIt, EnterOnADestructiveQuestionIsNo) {
     StartStation();
+    const std::string log =
+        "Doe, Jane           , ESD-2              , 01-15-2004, 07:50:00, Wok, Lok, Rok, 01.25, "
+        "03.40, 02.10\r\n";
+    dir.Write("Log.txt", log);
     const std::string names = dir.Read("Names.txt");
-    ModalAnswers reset;
-    QStringList asked;
-    for (int i = 0; i < 2; ++i) {
-        reset.Then([&asked](QWidget* box) {
-            asked << BoxText(box);
-            Press(Qt::Key_Return);
-        });
-    }
-    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuResetSickTime");
-    ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_EQ(asked, QStringList{"Reset all employees sick and vacation time for the rest of the year?"});
+
+    // Enter on every box the action shows (the backup name's input box takes its proposed name); the texts of the
+    // questions asked.
+    auto enterOnEveryBox = [](const std::function<void()>& act) {
+        QStringList asked;
+        ModalAnswers boxes;
+        for (int i = 0; i < 3; ++i) {
+            boxes.Then([&asked](QWidget* box) {
+                if (qobject_cast<QMessageBox*>(box)) asked << BoxText(box);
+                Press(Qt::Key_Return);
+            });
+        }
+        act();
+        EXPECT_TRUE(WaitFor([&] { return !asked.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+        return asked;
+    };
+
+    EXPECT_EQ(enterOnEveryBox([&] { test::ChooseMenuItem(mainWindow, "Setu&p", "mnuResetSickTime"); }),
+              QStringList{"Reset all employees sick and vacation time for the rest of the year?"});
+    EXPECT_EQ(enterOnEveryBox([&] { test::ChooseMenuItem(mainWindow, "Setu&p", "mnuSortNamesFile"); }),
+              QStringList{"Are you sure you want to put the users names in alphabetical order?  This will also delete "
+                          "duplicate names and duplicate ID numbers."});
+    EXPECT_EQ(enterOnEveryBox([&] { test::ChooseMenuItem(mainWindow, "Setu&p", "mnuResetLog"); }),
+              QStringList{"Reset the logging file Log.txt?"});
     EXPECT_EQ(dir.Read("Names.txt"), names);
+    EXPECT_EQ(Log(), log);
+
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuName");
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = ShownWindow("ModForm")) != nullptr && editor->isActiveWindow(); }));
+    EXPECT_EQ(enterOnEveryBox([&] { Click(Control<QPushButton>(editor, "DeleteBut")); }),
+              QStringList{"Do you want to delete Ann Young"});
+    EXPECT_EQ(Control<QLineEdit>(editor, "LastNameText")->text(), "Young");
+    EXPECT_EQ(dir.Read("Names.txt"), names);
+}
+
+// Cancel on the Reset Log backup prompt ends it there: no complaint about the name, no backup, the log kept.
+TEST_F(StationAsPeopleUseIt, CancelOnTheLogBackupPromptCancels) {
+    StartStation();
+    const std::string log =
+        "Doe, Jane           , ESD-2              , 01-15-2004, 07:50:00, Wok, Lok, Rok, 01.25, "
+        "03.40, 02.10\r\n";
+    dir.Write("Log.txt", log);
+    ModalAnswers boxes;
+    boxes.Then([](QWidget* prompt) {
+        EXPECT_NE(qobject_cast<QInputDialog*>(prompt), nullptr) << prompt->metaObject()->className();
+        for (auto* button : prompt->findChildren<QPushButton*>()) {
+            if (button->text().remove('&') == "Cancel") return Click(button);
+        }
+        ADD_FAILURE() << "no Cancel button";
+    });
+    boxes.Then([](QWidget* box) { Press(Qt::Key_Return); });  // a further box, answered so that the test goes on
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuResetLog");
+    ASSERT_TRUE(WaitFor([&] { return !boxes.Seen().isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(boxes.Seen().size(), 1) << boxes.Seen().join(", ").toStdString();
+    EXPECT_EQ(Log(), log);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("LOG2.TXT")));
 }
 
 // In list mode only a name starts a test: a click on the empty area below the names starts nothing, though the
@@ -714,6 +768,209 @@ TEST_F(StationAsPeopleUseIt, EmployeeRemovedByAnotherProgramDuringATest) {
     EXPECT_FALSE(program->StationPrinter().LastPdfFile().isEmpty());
     EXPECT_TRUE(tester.WaitForOutput("code FF"));
     EXPECT_TRUE(WaitFor([] { return ShownWindow("RS232Form") == nullptr; }));
+}
+
+// Opens "Modify Names" from the Setup menu; the editor once it has the keyboard.
+QWidget* OpenEmployeeEditor(QWidget* mainWindow) {
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuName");
+    QWidget* editor = nullptr;
+    WaitFor([&] { return (editor = ShownWindow("ModForm")) != nullptr && editor->isActiveWindow(); });
+    return editor && editor->isActiveWindow() ? editor : nullptr;
+}
+
+// Another program sorts Names.txt while the editor shows Ann, who was in the first row and is now in the last. The
+// editor still compares with Ann's record: her yearly summary is hers, and leaving her unchanged record asks
+// nothing.
+TEST_F(StationAsPeopleUseIt, EditorComparesWithTheEmployeeShownAfterAnotherProgramReordersTheFile) {
+    StartStation();
+    QWidget* editor = OpenEmployeeEditor(mainWindow);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(Control<QLineEdit>(editor, "LastNameText")->text(), "Young");
+
+    QProcess sort;
+    sort.setWorkingDirectory(QString::fromStdString(dir.Path()));
+    sort.start(TRIBOLOG_BIN_DIR "/tribolog-cli", {"names", "sort"});
+    ASSERT_TRUE(sort.waitForFinished(10000));
+    ASSERT_EQ(sort.exitCode(), 0) << sort.readAllStandardError().toStdString();
+    const EmployeeTable& table = program->Station().employees;
+    ASSERT_TRUE(WaitFor([&] { return table.EmployeeCount() == 4 && table.rows[0].FullName == "Adams, Al"; }));
+
+    Click(Control<QPushButton>(editor, "SummaryBut"));
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (viewer = ShownWindow("DispForm")) != nullptr; }));
+    const QString summary = Control<QPlainTextEdit>(viewer, "TextBox")->toPlainText();
+    EXPECT_TRUE(summary.contains("for Ann Young ID# ESD-1")) << summary.toStdString();
+    Click(Control<QPushButton>(viewer, "CloseBut"));
+    ASSERT_TRUE(WaitFor([&] { return editor->isActiveWindow(); }));
+
+    ModalAnswers questions;
+    questions.Then([](QWidget* box) { Answer(box, QMessageBox::No); });
+    auto* scroll = Control<QScrollBar>(editor, "VScroll1");
+    test::ClickAt(scroll, QPoint(scroll->width() / 2, scroll->height() - 4));
+    EXPECT_TRUE(questions.Seen().isEmpty()) << questions.Seen().join(", ").toStdString();
+    EXPECT_EQ(Control<QLineEdit>(editor, "LineText")->text(), "2");
+}
+
+// "Status =" keeps the letter typed (blanks before it are not part of it): Update stamps it and Modify stores it.
+// Insert with a line past the end says where the record went; Modify with no record says why nothing happened.
+TEST_F(StationAsPeopleUseIt, EditorKeepsTheTypedStatusAndSaysWhatItDid) {
+    StartStation();
+    QWidget* editor = OpenEmployeeEditor(mainWindow);
+    ASSERT_NE(editor, nullptr);
+    QStringList told;
+    auto tellOnEnter = [&told](ModalAnswers& boxes, int count) {
+        for (int i = 0; i < count; ++i) {
+            boxes.Then([&told](QWidget* box) {
+                told << BoxText(box);
+                Press(Qt::Key_Return);
+            });
+        }
+    };
+
+    {
+        ModalAnswers boxes;
+        tellOnEnter(boxes, 1);
+        test::Fill(Control<QLineEdit>(editor, "StatusText"), " V");
+        test::Fill(Control<QLineEdit>(editor, "StartText"),
+                   QString::fromStdString(formats->NumericDate({2004, 1, 20})));
+        test::Fill(Control<QLineEdit>(editor, "StopText"), QString::fromStdString(formats->NumericDate({2004, 1, 21})));
+        Click(Control<QPushButton>(editor, "UpdateBut"));
+        Click(Control<QPushButton>(editor, "ModifyBut"));
+        EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
+    }
+    EmployeeTable table;
+    test::ScriptedUserInterface quiet;
+    ASSERT_TRUE(LoadEmployeeFile(program->Station().config, table, quiet, clock));
+    ASSERT_EQ(table.rows[0].FullName, "Young, Ann");
+    EXPECT_EQ(table.rows[0].LeaveStatus, "V");
+    EXPECT_EQ(table.rows[0].Attendance.substr(18, 4), "AVVA");
+
+    {
+        ModalAnswers boxes;
+        tellOnEnter(boxes, 3);
+        test::Fill(Control<QLineEdit>(editor, "LineText"), "99");
+        test::Fill(Control<QLineEdit>(editor, "LastNameText"), "Late");
+        test::Fill(Control<QLineEdit>(editor, "FirstNameText"), "Lee");
+        test::Fill(Control<QLineEdit>(editor, "IDText"), "99");
+        test::Fill(Control<QLineEdit>(editor, "BadgeText"), "");
+        Click(Control<QPushButton>(editor, "InsertBut"));
+        EXPECT_EQ(told, QStringList({"Do you want to clear the yearly leave status for this person?",
+                                     "There is no line 99: the new record was added as line 5, the last."}));
+    }
+    EXPECT_EQ(Control<QLineEdit>(editor, "LineText")->text(), "5");
+    ASSERT_TRUE(LoadEmployeeFile(program->Station().config, table, quiet, clock));
+    ASSERT_EQ(table.EmployeeCount(), 5);
+    EXPECT_EQ(table.rows[4].FullName, "Late, Lee");
+
+    // Everybody removed by another program while the editor is open.
+    dir.Write("Names.txt", "# Names\r\n# LastName, FirstName, ID, ...\r\n");
+    ASSERT_TRUE(WaitFor([&] { return program->Station().employees.EmployeeCount() == 0; }));
+    told.clear();
+    {
+        ModalAnswers boxes;
+        tellOnEnter(boxes, 2);
+        Click(Control<QPushButton>(editor, "ModifyBut"));
+        EXPECT_EQ(told, QStringList{"There is no record to modify.  Use Append to add one."});
+    }
+    EXPECT_EQ(dir.Read("Names.txt"), "# Names\r\n# LastName, FirstName, ID, ...\r\n");
+}
+
+// The result is read from a step away: the banner and the three strap results in type at least twice the size of
+// the window's own, green for a pass and red for what failed, with their usual captions and texts, in a window
+// that keeps its size and place when the reading comes in.
+TEST_F(StationAsPeopleUseIt, ResultsAreLargeAndInColour) {
+    StartStation([](StationConfig& c) { c.NoMonitorFlag = -1; });  // a pass re-arms for the next test
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    const int normal = QFontInfo(QApplication::font()).pixelSize();
+    const char* const shown[] = {"TitleLabel", "WristResultLabel", "LeftResultLabel", "RightResultLabel"};
+    for (const char* name : shown) {
+        EXPECT_GE(QFontInfo(Control<QLabel>(window, name)->font()).pixelSize(), 2 * normal) << name;
+    }
+    // Whether a label shows more clearly red or clearly green pixels, as drawn.
+    auto colourOf = [&](const char* name) -> std::string {
+        const QImage image = Control<QLabel>(window, name)->grab().toImage();
+        int red = 0, green = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > c.green() + 60 && c.red() > c.blue() + 60) ++red;
+                if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ++green;
+            }
+        }
+        return red > green ? "red" : green > red ? "green" : "neither";
+    };
+    auto expectShown = [&](const std::vector<std::string>& texts, const std::vector<std::string>& colours) {
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(Field(window, shown[i]).toStdString(), texts[i]) << shown[i];
+            EXPECT_EQ(colourOf(shown[i]), colours[i]) << shown[i];
+        }
+    };
+
+    const QRect opened = window->frameGeometry();
+    tester.Send(kPass);
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "OK"; }, 8000));
+    EXPECT_EQ(window->frameGeometry(), opened);  // it does not grow or move under the reader's eyes
+    expectShown({"OK", "  OK     = 1.25 Meg", "  OK     = 3.4 Meg", "  OK     = 2.1 Meg"},
+                {"green", "green", "green", "green"});
+
+    tester.Send(kRightHeelHigh);
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "Right foot high"; }, 8000));
+    expectShown({"Right foot high", "  OK     = 1.25 Meg", "  OK     = 3.4 Meg", "**HIGH** > 100 Meg"},
+                {"red", "green", "green", "red"});
+
+    QStringList captions;
+    for (QLabel* label : window->findChildren<QLabel*>()) captions << label->text();
+    for (const char* caption : {"Wrist:", "Left foot:", "Right foot:"}) EXPECT_TRUE(captions.contains(caption));
+}
+
+// The report viewer as a supervisor reads a long report: Ctrl+F finds, Ctrl++ and Ctrl+- zoom, the window grows
+// with the screen when maximised, and Esc closes it; the next report opens without the last search.
+TEST_F(StationAsPeopleUseIt, ReportViewerByKeyboard) {
+    StartStation();
+    std::string help;
+    for (int line = 1; line <= 200; ++line) help += "Line " + std::to_string(line) + "\r\n";
+    help += "The share is \\\\server\\esd\r\n";
+    dir.Write("NETWORK.TXT", help);
+    test::ChooseMenuItem(mainWindow, "&Help", "mnuNetworkHelp");
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (viewer = ShownWindow("DispForm")) != nullptr && viewer->isActiveWindow(); }));
+    auto* text = Control<QPlainTextEdit>(viewer, "TextBox");
+
+    Press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(viewer, "FindText"));
+    Type("share");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(text->textCursor().selectedText(), "share");
+    EXPECT_EQ(text->textCursor().blockNumber(), 200);
+
+    const auto size = [text] { return QFontInfo(text->font()).pixelSize(); };
+    const int before = size();
+    Press(Qt::Key_Plus, Qt::ControlModifier);
+    Press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(size(), before);
+    Press(Qt::Key_Minus, Qt::ControlModifier);
+    Press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(size(), before);
+
+    // What the window manager does with the frame's edge and its maximise button.
+    EXPECT_TRUE(viewer->windowFlags() & Qt::WindowMaximizeButtonHint);
+    viewer->resize(420, 300);
+    ASSERT_TRUE(WaitFor([&] { return viewer->width() == 420; }));
+    const QSize small = text->size();
+    viewer->showMaximized();
+    const QRect screen = viewer->screen()->availableGeometry();
+    ASSERT_TRUE(WaitFor([&] { return viewer->frameGeometry().width() >= screen.width() - 4; }));
+    EXPECT_GT(text->width(), small.width() + 100);
+    EXPECT_GT(text->height(), small.height() + 100);
+
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([] { return ShownWindow("DispForm") == nullptr; }));
+
+    // The next text shown starts without the last search.
+    test::ChooseMenuItem(mainWindow, "&Help", "mnuNetworkHelp");
+    ASSERT_TRUE(WaitFor([&] { return (viewer = ShownWindow("DispForm")) != nullptr; }));
+    EXPECT_EQ(Control<QLineEdit>(viewer, "FindText")->text().toStdString(), "");
 }
 
 }  // namespace

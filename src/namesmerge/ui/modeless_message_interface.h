@@ -20,6 +20,9 @@ public:
     bool AskYesNo(const std::string& text, const std::string& caption) override {
         return inner_.AskYesNo(text, caption);
     }
+    bool AskYesNoDefaultNo(const std::string& text, const std::string& caption) override {
+        return inner_.AskYesNoDefaultNo(text, caption);
+    }
     bool AskOkCancel(const std::string& text, const std::string& caption) override {
         return inner_.AskOkCancel(text, caption);
     }

@@ -123,6 +123,9 @@ void DispForm::ShowReportWindow(const QString& caption) {
 
 void DispForm::SetText(const QString& text) {
     textBox_->setPlainText(text);
+    // The window is reused for every report: what was searched for in the last one means nothing in this one.
+    if (findText_->hasFocus()) textBox_->setFocus();
+    findText_->clear();
 }
 
 void DispForm::SetTextFont(const std::string& name, float size) {

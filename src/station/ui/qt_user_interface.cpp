@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "base/text_codec.h"
-#include "station/destructive_questions.h"
 #include "station/station_config.h"
 #include "station/ui/err_msg_frm.h"
 #include "station/ui/pass_form.h"
@@ -87,9 +86,16 @@ void QtUserInterface::ShowMessageWindow(const MessageWindowRequest& request) {
 }
 
 bool QtUserInterface::AskYesNo(const std::string& text, const std::string& caption) {
+    return AskYesNoBox(text, caption, true);
+}
+
+bool QtUserInterface::AskYesNoDefaultNo(const std::string& text, const std::string& caption) {
+    return AskYesNoBox(text, caption, false);
+}
+
+bool QtUserInterface::AskYesNoBox(const std::string& text, const std::string& caption, bool yesIsDefault) {
     QMessageBox box(QMessageBox::Question, Caption(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No, parent_);
-    // Enter (or a hasty click on the default) must not delete, reset or drop anything.
-    box.setDefaultButton(YesDestroys(text) ? QMessageBox::No : QMessageBox::Yes);
+    box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     RunModal(box);
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }

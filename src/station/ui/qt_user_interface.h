@@ -33,6 +33,7 @@ public:
     void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
     void ShowMessageWindow(const MessageWindowRequest& request) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool AskYesNoDefaultNo(const std::string& text, const std::string& caption) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& caption,
@@ -45,6 +46,7 @@ public:
 
 private:
     int RunModal(QDialog& dialog);
+    bool AskYesNoBox(const std::string& text, const std::string& caption, bool yesIsDefault);
     QString Caption(const std::string& caption) const;
 
     QWidget* parent_ = nullptr;

@@ -156,6 +156,11 @@ void RS232Form::BuildWindow() {
     instruction_->setWordWrap(true);
     received_ = forms::Label("ReceivedLabel", actionBox);
     received_->setTextFormat(Qt::PlainText);
+    // Room for a whole reading from the start: the window keeps the size and place it opened with when the tester
+    // answers.
+    received_->setMinimumWidth(
+        QFontMetrics(received_->font())
+            .horizontalAdvance("W=00.00M=OK, L=00.00M=OK, R=00.00M=OK, 00.00M<W<00.00M, 00.00M<F<00.00M"));
     al->addWidget(title_);
     al->addWidget(instruction_);
     auto* receivedRow = new QHBoxLayout;

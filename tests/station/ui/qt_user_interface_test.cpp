@@ -54,6 +54,11 @@ TEST(QtUserInterface, QuestionsAnswerByTheButtonPressed) {
     // Escape on a Yes/No question is No.
     test::WhenModalAppears([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_FALSE(ui.AskYesNo("Sure?", ""));
+    // Enter takes the default answer: Yes, but No where Yes would destroy something.
+    test::WhenModalAppears([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    EXPECT_TRUE(ui.AskYesNo("Print the report?", ""));
+    test::WhenModalAppears([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    EXPECT_FALSE(ui.AskYesNoDefaultNo("Delete the report?", ""));
 }
 
 TEST(QtUserInterface, InputBoxGivesTextOrNothing) {
