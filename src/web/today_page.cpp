@@ -50,14 +50,13 @@ std::string RenderTodayPage(const TodayList& list, const TodayFilters& filters, 
     const TodayCounts c = CountStates(list.entries);
     std::string b = "<h1>Today" + (filters.plant.empty() ? std::string() : " at " + Html(filters.plant)) +
                     ", <span id=\"today-date\">" + Html(list.dayLabel) + "</span></h1>";
-    b += "<nav class=\"counts\" aria-label=\"Show one state\">" +
-         Count(filters, "required", "", c.required, "required") +
+    b += "<div class=\"counts\">" + Count(filters, "required", "", c.required, "required") +
          Count(filters, "passed", "passed", c.passed, "passed") +
          Count(filters, "failed", "failed", c.failed, "failed, not yet passed") +
          Count(filters, "notTested", "not-tested", c.notTested, "not tested") +
          Count(filters, "onLeave", "on-leave", c.onLeave, "on leave") +
          Count(filters, "certificateExpired", "certificate-expired", c.certificateExpired, "certificate expired") +
-         "</nav>";
+         "</div>";
 
     std::set<std::string> groups;
     for (const EmployeeRecord& e : table.rows) {

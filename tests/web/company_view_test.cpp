@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <memory>
@@ -248,6 +250,28 @@ TEST_F(CompanyView, StationsPageMarksTheStationThatWentSilent) {
     ASSERT_TRUE(page);
     EXPECT_NE(page->body.find("<tr class=\"silent\" data-station=\"B1\">"), std::string::npos) << page->body;
     EXPECT_NE(page->body.find("<tr class=\"sending\" data-station=\"A1\">"), std::string::npos);
+}
+
+// The Python driver of headless Chromium (tests/web/browser_company_test.py) against the running server; its exit
+// status, 77 when no browser is installed.
+int RunBrowser(const std::string& base, const TempDir& folder) {
+    std::vector<std::string> args = {std::string(TRIBOLOG_SOURCE_DIR) + "/tests/web/browser_company_test.py", base,
+                                     folder.Path(), std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli"};
+    if (const char* shots = std::getenv("TRIBOLOG_SCREENSHOTS")) args.push_back(shots);
+    const pid_t pid = ::fork();
+    if (pid == 0) test::ExecProgram("/usr/bin/python3", args);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(CompanyView, ABrowserShowsATestShippedWhileThePageIsOpen) {
+    const int status = RunBrowser("http://127.0.0.1:" + std::to_string(port), *a);
+    // The shipped test is taken out again, so the other tests count the plant as it was.
+    server->Query("DELETE FROM tribolog_store.test_records WHERE employee = 'Poe, Pat'");
+    a->Write("LOG.TXT", "");
+    if (status == 77 && !std::getenv("CI")) GTEST_SKIP() << "no headless Chromium with Selenium";
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace
