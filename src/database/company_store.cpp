@@ -40,6 +40,7 @@ EmployeeRecord RecordOf(const std::vector<std::string>& row, size_t at, const Da
     return r;
 }
 
+// The station's column and the eight after it as the test's fields.
 StoredTest TestOf(const std::vector<std::string>& row, size_t at, const std::string& plant) {
     return {plant,
             Text(row[at]),
@@ -73,47 +74,90 @@ std::optional<PgResult> CompanyStore::Query(const std::string& sql, const std::v
 }
 
 std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plant, std::string& problem) {
-    // The plants come from a walk along the employees' key (one probe a plant); the day's tests of each employee
-    // are joined by plant and name (letter case ignored, as the reports match names), in time and arrival order.
+    // One statement: the plants, from a walk along the employees' key (one probe a plant); the count and latest
+    // change of the asked plants' employees; their tests of the day.
     const std::string sql =
         "WITH RECURSIVE plants(plant) AS ("
         " (SELECT plant FROM tribolog_store.employee_records ORDER BY plant LIMIT 1)"
         " UNION ALL SELECT (SELECT e.plant FROM tribolog_store.employee_records e WHERE e.plant > p.plant"
         " ORDER BY e.plant LIMIT 1) FROM plants p WHERE p.plant IS NOT NULL)"
-        " SELECT 'p' AS kind, plant AS sort_plant, ''::text AS sort_employee, ''::text AS sort_time, 0::bigint AS"
-        " sort_id, plant, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
-        " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM plants WHERE plant IS NOT NULL"
-        " UNION ALL SELECT 'e', e.plant, e.employee, t.tested_at::text, t.id, " +
-        std::string(kEmployeeColumns) + ", " + kTestColumns +
-        " FROM tribolog_store.employee_records e LEFT JOIN tribolog_store.test_records t"
-        " ON t.plant = e.plant AND upper(t.employee) = upper(e.employee)"
-        " AND t.tested_at >= $1::date AND t.tested_at < $1::date + 1"
-        " WHERE $2::text = '' OR e.plant = $2::text"
-        " ORDER BY kind DESC, sort_plant, sort_employee, sort_time, sort_id";
+        " SELECT 'p', NULL, plant, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM plants"
+        " WHERE plant IS NOT NULL"
+        " UNION ALL SELECT 's', NULL, e.plant, count(*)::text || ' ' || max(e.updated_at)::text,"
+        " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
+        " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant"
+        " UNION ALL SELECT 't', t.id::text, t.plant, t.employee, " +
+        std::string(kTestColumns) +
+        " FROM tribolog_store.test_records t WHERE t.tested_at >= $1::date AND t.tested_at < $1::date + 1"
+        " AND ($2::text = '' OR t.plant = $2::text)";
     char dayText[16];
     std::snprintf(dayText, sizeof dayText, "%04d-%02d-%02d", day.year, day.month, day.day);
     auto result = Query(sql, {dayText, Cp1252ToUtf8(plant)}, problem);
     if (!result) return std::nullopt;
     StoredDay out;
-    std::string lastPlant, lastEmployee;
-    constexpr size_t kData = 5;  // the columns before the data are the sort key
+    std::vector<std::pair<std::string, std::string>> stamps;  // of the asked plants
+    std::vector<std::pair<long long, StoredDayTest>> tests;   // with the order they arrived in
     for (const auto& row : result->rows) {
         if (row[0] == "p") {
-            out.plants.push_back(Text(row[kData]));
-            continue;
-        }
-        const std::string rowPlant = Text(row[kData]);
-        // Consecutive rows of one employee are his tests of the day.
-        if (out.employees.empty() || row[1] != lastPlant || row[2] != lastEmployee) {
-            out.employees.push_back({rowPlant, RecordOf(row, kData, day), {}});
-            lastPlant = row[1];
-            lastEmployee = row[2];
-        }
-        if (!row[kData + kEmployeeColumnCount + 1].empty()) {
-            out.employees.back().tests.push_back(TestOf(row, kData + kEmployeeColumnCount, rowPlant));
+            out.plants.push_back(Text(row[2]));
+        } else if (row[0] == "s") {
+            stamps.emplace_back(Text(row[2]), row[3]);
+        } else {
+            tests.push_back({std::stoll(row[1]), {Text(row[3]), TestOf(row, 4, Text(row[2]))}});
         }
     }
+    // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement.
+    std::sort(out.plants.begin(), out.plants.end());
+    std::sort(tests.begin(), tests.end(), [](const auto& x, const auto& y) {
+        return x.second.test.time != y.second.test.time ? x.second.test.time < y.second.test.time : x.first < y.first;
+    });
+    out.tests.reserve(tests.size());
+    for (auto& t : tests) out.tests.push_back(std::move(t.second));
+    std::vector<std::string> stale;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        for (const auto& [name, stamp] : stamps) {
+            auto it = cache_.find(name);
+            if (it == cache_.end() || it->second.stamp != stamp) stale.push_back(name);
+        }
+    }
+    // A plant's employees changed since they were read: read again (all asked plants at once when several did).
+    if (stale.size() == 1 && !ReadEmployees(stale.front(), problem)) return std::nullopt;
+    if (stale.size() > 1 && !ReadEmployees(plant, problem)) return std::nullopt;
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    for (const auto& [name, stamp] : stamps) {
+        CachedPlant& cached = cache_[name];
+        if (!cached.employees) cached.employees = std::make_shared<EmployeeTable>();
+        // The stamp read with the tests: a change made meanwhile is found by the next page.
+        if (std::find(stale.begin(), stale.end(), name) != stale.end()) cached.stamp = stamp;
+        out.asked.push_back({name, cached.employees});
+    }
+    // Plants that are gone are forgotten.
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        it = std::find(out.plants.begin(), out.plants.end(), it->first) == out.plants.end() ? cache_.erase(it)
+                                                                                            : std::next(it);
+    }
     return out;
+}
+
+bool CompanyStore::ReadEmployees(const std::string& plant, std::string& problem) {
+    const std::string sql = std::string("SELECT ") + kEmployeeColumns +
+                            " FROM tribolog_store.employee_records e WHERE $1::text = '' OR e.plant = $1::text"
+                            " ORDER BY e.plant, e.employee";
+    auto result = Query(sql, {Cp1252ToUtf8(plant)}, problem);
+    if (!result) return false;
+    std::map<std::string, std::shared_ptr<EmployeeTable>> tables;
+    for (const auto& row : result->rows) {
+        auto& table = tables[Text(row[0])];
+        if (!table) table = std::make_shared<EmployeeTable>();
+        table->rows.push_back(RecordOf(row, 0, Date{}));
+    }
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    for (auto& [name, table] : tables) {
+        table->RebuildIndex();
+        cache_[name].employees = std::move(table);
+    }
+    return true;
 }
 
 std::optional<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::string& fullName, std::string& problem) {

@@ -3,6 +3,8 @@
 // employee's records, tests and changes across plants, and the stations that have sent tests. One statement per
 // question, every value a parameter. Text comes back as Windows-1252, as the station's files hold it.
 
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "database/database_settings.h"
 #include "database/pg_connection.h"
 #include "station/employee_record.h"
+#include "station/employee_table.h"
 
 namespace tribolog {
 
@@ -30,11 +33,24 @@ struct StoredEmployee {
     std::vector<StoredTest> tests;
 };
 
-// Every plant that has employees, and the employees of the plant asked for (all plants: empty) with their tests
-// of the day in time order.
+// A plant's employees as an employee table (its index built), shared by the requests that read it.
+struct StoredPlant {
+    std::string plant;
+    std::shared_ptr<const EmployeeTable> employees;
+};
+
+// A test of the day under the name it was logged with.
+struct StoredDayTest {
+    std::string employee;
+    StoredTest test;
+};
+
+// Every plant that has employees; the employees of the plant asked for (all plants: empty) and the tests of the
+// day in those plants, in time order.
 struct StoredDay {
     std::vector<std::string> plants;
-    std::vector<StoredEmployee> employees;
+    std::vector<StoredPlant> asked;
+    std::vector<StoredDayTest> tests;
 };
 
 // One change of an employee's field; a NULL old value (an employee added) or new value (removed) reads as absent.
@@ -72,9 +88,20 @@ public:
 
 private:
     std::optional<PgResult> Query(const std::string& sql, const std::vector<std::string>& params, std::string& problem);
+    // The employees of `plant` (empty: all) read again into the cache.
+    bool ReadEmployees(const std::string& plant, std::string& problem);
+
+    struct CachedPlant {
+        std::string stamp;  // the count and the latest change of its rows when read
+        std::shared_ptr<const EmployeeTable> employees;
+    };
     DatabaseSettings settings_;
-    std::mutex mutex_;
+    std::mutex mutex_;  // the connection
     PgConnection db_;
+    // The employee files change seldom, tests all day: each plant's employees are kept, and read again only when
+    // the day's statement finds their count or latest change different.
+    std::mutex cacheMutex_;
+    std::map<std::string, CachedPlant> cache_;
 };
 
 }  // namespace tribolog

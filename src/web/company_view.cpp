@@ -1,6 +1,7 @@
 #include "web/company_view.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/content_hash.h"
 #include "reports/date_text_cache.h"
@@ -34,19 +35,25 @@ bool ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& pla
     out.plants = std::move(stored->plants);
     out.table.rows.clear();
     out.rowPlant.clear();
-    out.rowStation.clear();
-    for (StoredEmployee& e : stored->employees) {
-        out.table.rows.push_back(std::move(e.record));
-        out.rowPlant.push_back(e.plant);
-        out.rowStation.push_back(e.tests.empty() ? std::string() : e.tests.back().station);
+    std::map<std::string, std::pair<const EmployeeTable*, int>> offsets;  // each plant's table and first row
+    for (const StoredPlant& p : stored->asked) {
+        offsets[p.plant] = {p.employees.get(), out.table.EmployeeCount()};
+        out.table.rows.insert(out.table.rows.end(), p.employees->rows.begin(), p.employees->rows.end());
+        out.rowPlant.insert(out.rowPlant.end(), p.employees->rows.size(), p.plant);
     }
-    out.table.RebuildIndex();
+    out.rowStation.assign(out.table.rows.size(), std::string());
     out.tally.Start(out.table, day);
+    // A test belongs to the employee of its plant it names, found as the folder's log finds him.
     DateTextCache dates(day.year);
-    for (size_t row = 0; row < stored->employees.size(); ++row) {
-        for (const StoredTest& t : stored->employees[row].tests) {
-            if (auto logged = LoggedTestOf(t, dates)) out.tally.ApplyToRow(static_cast<int>(row), *logged);
-        }
+    for (const StoredDayTest& t : stored->tests) {
+        auto it = offsets.find(t.test.plant);
+        if (it == offsets.end()) continue;
+        const int row = it->second.first->index.FindFullName(it->second.first->rows, t.employee);
+        if (row < 0) continue;
+        const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates);
+        if (!logged) continue;
+        out.tally.ApplyToRow(it->second.second + row, *logged);
+        out.rowStation[static_cast<size_t>(it->second.second + row)] = t.test.station;
     }
     return true;
 }
@@ -79,14 +86,10 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
 }
 
 std::vector<PlantCounts> CountByPlant(const CompanyDay& day, const std::vector<TodayEntry>& entries) {
+    std::map<std::string, std::vector<TodayEntry>> byPlant;
+    for (const TodayEntry& e : entries) byPlant[e.plant].push_back(e);
     std::vector<PlantCounts> out;
-    for (const std::string& plant : day.plants) {
-        std::vector<TodayEntry> of;
-        for (const TodayEntry& e : entries) {
-            if (e.plant == plant) of.push_back(e);
-        }
-        out.push_back({plant, CountStates(of)});
-    }
+    for (const std::string& plant : day.plants) out.push_back({plant, CountStates(byPlant[plant])});
     return out;
 }
 

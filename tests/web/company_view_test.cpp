@@ -239,6 +239,26 @@ TEST_F(CompanyView, EmployeePageShowsEveryPlantsTestsAndTheRecordsChanges) {
     EXPECT_NE(page->body.find("<td>tribolog-cli db sync-names</td><td>A1</td>"), std::string::npos);
 }
 
+TEST_F(CompanyView, AnEmployeeFileSentWhileServingIsReadAgain) {
+    auto required = [] {
+        for (const json& p : Api("/api/plants")) {
+            if (p["plant"] == kPlantB) return p["required"].get<int>();
+        }
+        return -1;
+    };
+    ASSERT_EQ(required(), 3);
+    std::vector<EmployeeRecord> names = {Employee("Lee", "Lou", "ESD-4"), Employee("Kim", "Kay", "ESD-5"),
+                                         Employee("Fay", "Flo", "ESD-6", Date{2001, 1, 1})};
+    names.push_back(Employee("New", "Ned", "ESD-7"));
+    WriteNames(*b, names);
+    Send(*b, {"db", "sync-names"});
+    EXPECT_EQ(required(), 4);
+    names.pop_back();
+    WriteNames(*b, names);
+    Send(*b, {"db", "sync-names"});
+    EXPECT_EQ(required(), 3);
+}
+
 TEST_F(CompanyView, StationsPageMarksTheStationThatWentSilent) {
     const json stations = Api("/api/stations");
     ASSERT_EQ(stations["stations"].size(), 2u) << stations.dump();
