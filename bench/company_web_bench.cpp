@@ -27,6 +27,7 @@
 #include "station/station_context.h"
 #include "support/pg_server.h"
 #include "web/company_view.h"
+#include "web/memory_arena.h"
 #include "web/report_runner.h"
 #include "web/station_monitor.h"
 #include "web/web_server.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
         if (std::string(argv[i]) == "--days") days = std::max(1, std::atoi(argv[i + 1]));
     }
+    ShareOneMemoryArena();  // as tribolog-web does
     test::PgServer pg;
     if (!pg.Problem().empty()) {
         std::fprintf(stderr, "company_web_bench: %s\n", pg.Problem().c_str());

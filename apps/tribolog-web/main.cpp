@@ -32,6 +32,7 @@
 #include "station/site_settings.h"
 #include "station/station_context.h"
 #include "station/test_queue.h"
+#include "web/memory_arena.h"
 #include "web/report_runner.h"
 #include "web/station_monitor.h"
 #include "web/web_access.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     // Relative directories in TRIBOLOG.INI mean what they mean at the station, which runs in its folder.
     if (int status = 0; AnswerStandardOptions("tribolog-web", standard, HelpText(), status)) return status;
 
+    ShareOneMemoryArena();
     ConsoleUserInterface ui;
     ui.SetUtf8Output(LocaleUsesUtf8());
     SystemClock clock;
