@@ -272,6 +272,20 @@ TEST_F(CompanyView, StationsPageMarksTheStationThatWentSilent) {
     EXPECT_NE(page->body.find("<tr class=\"sending\" data-station=\"A1\">"), std::string::npos);
 }
 
+TEST_F(CompanyView, ADatabaseThatStopsAnswersUnavailableAndIsReachedAgainAfterItsRestart) {
+    ASSERT_EQ(Get("/api/plants")->status, 200);
+    server->Stop();
+    for (const char* path : {"/", "/api/plants", "/today?plant=Plant%20A", "/employee?name=Doe%2C%20Jane"}) {
+        auto res = Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 503) << path;
+        EXPECT_NE(res->body.find("database"), std::string::npos) << path << " " << res->body;
+        EXPECT_EQ(res->body.find(PgServer::kPassword), std::string::npos) << path;
+    }
+    ASSERT_TRUE(server->Start());
+    EXPECT_EQ(Api("/api/plants").size(), 2u);
+}
+
 // The Python driver of headless Chromium (tests/web/browser_company_test.py) against the running server; its exit
 // status, 77 when no browser is installed.
 int RunBrowser(const std::string& base, const TempDir& folder) {
