@@ -1,7 +1,7 @@
 // tribolog-web: a read-only web view of one station folder for the ESD coordinator. Reads the folder's
 // TRIBOLOG.INI, SITE.INI, Names.txt and test log as the station does, and never writes them.
 //
-//   tribolog-web --dir FOLDER [--listen ADDRESS] [--port N]
+//   tribolog-web --dir FOLDER [--db] [--listen ADDRESS] [--port N]
 //   tribolog-web --hash-password        reads a password on standard input, prints its stored form
 #include <signal.h>
 #include <termios.h>
@@ -24,6 +24,7 @@
 #include "base/text_codec.h"
 #include "base/text_util.h"
 #include "database/background_sender.h"
+#include "database/company_store.h"
 #include "database/database_settings.h"
 #include "station/passwords.h"
 #include "station/program_start.h"
@@ -31,6 +32,7 @@
 #include "station/site_settings.h"
 #include "station/station_context.h"
 #include "station/test_queue.h"
+#include "web/memory_arena.h"
 #include "web/report_runner.h"
 #include "web/station_monitor.h"
 #include "web/web_access.h"
@@ -44,12 +46,14 @@ using namespace tribolog::web;
 constexpr FolderOptions kFolderOptions = FolderOptions::Dir;
 
 std::string HelpText() {
-    return "usage: tribolog-web --dir FOLDER [--listen ADDRESS] [--port N]\n"
+    return "usage: tribolog-web --dir FOLDER [--db] [--listen ADDRESS] [--port N]\n"
            "       tribolog-web --hash-password   (reads the password on standard input)\n"
            "Serves the Today, Employee, Stations and Reports pages of the station folder, and /api/.\n"
            "Listens on 127.0.0.1:8080 unless SITE.INI [web] or the options say otherwise; any other address\n"
            "needs [web] password= (stored form) and certificate= and key= for TLS.\n"
            "options:\n"
+           "  --db              read every plant's tests and employees from the database of SITE.INI [database]:\n"
+           "                    the Company page, and Today, Employee and Stations across plants\n"
            "  --listen ADDRESS  listen on ADDRESS instead of SITE.INI's [web] listen=\n"
            "  --port N          listen on port N (0: any free port, printed on start)\n"
            "  --hash-password   print the stored form of the password read on standard input\n" +
@@ -86,7 +90,7 @@ std::string ReadPasswordLine() {
 int main(int argc, char** argv) {
     const StandardOptions standard = ParseStandardOptionsAnywhere(ProgramArguments(argc, argv), kFolderOptions);
     std::optional<std::string> listen, port;
-    bool hashPassword = false;
+    bool hashPassword = false, fromDatabase = false;
     const std::vector<std::string>& args = standard.rest;
     for (size_t i = 0; i < args.size() && standard.error.empty(); ++i) {
         const std::string& a = args[i];
@@ -97,6 +101,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--hash-password") {
             hashPassword = true;
+        } else if (a == "--db") {
+            fromDatabase = true;
         } else if (a == "--listen") {
             if (!value(listen)) return Usage("--listen needs an address");
         } else if (a == "--port") {
@@ -117,6 +123,7 @@ int main(int argc, char** argv) {
     // Relative directories in TRIBOLOG.INI mean what they mean at the station, which runs in its folder.
     if (int status = 0; AnswerStandardOptions("tribolog-web", standard, HelpText(), status)) return status;
 
+    ShareOneMemoryArena();
     ConsoleUserInterface ui;
     ui.SetUtf8Output(LocaleUsesUtf8());
     SystemClock clock;
@@ -148,6 +155,15 @@ int main(int argc, char** argv) {
     // A browser that goes away in the middle of a TLS answer must not end the server.
     signal(SIGPIPE, SIG_IGN);
 
+    // The company view reads the database named in SITE.INI; the folder still gives the settings and reports.
+    std::unique_ptr<CompanyStore> company;
+    if (fromDatabase) {
+        DatabaseSettings db = LoadDatabaseSettings(station.site, station.config.AppDir);
+        if (!db.configured) return Usage(std::string("--db needs the database: ") + kNoDatabaseSectionText);
+        if (!db.problem.empty()) return Usage("--db: " + db.problem);
+        company = std::make_unique<CompanyStore>(std::move(db));
+    }
+
     StationMonitor monitor(station);
     {
         const auto start = std::chrono::steady_clock::now();
@@ -159,7 +175,7 @@ int main(int argc, char** argv) {
                      seconds);
     }
     ReportRunner reports(MakeLocaleDateFormats());
-    WebServer server(monitor, reports, access);
+    WebServer server(monitor, reports, access, company.get());
     if (!server.IsValid()) {
         std::fprintf(stderr, "tribolog-web: the certificate or key cannot be loaded\n");
         return 1;

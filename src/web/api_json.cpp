@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/number_format.h"
-#include "web/station_monitor.h"
 #include "web/web_text.h"
 
 namespace tribolog::web {
@@ -49,39 +48,72 @@ std::string IsoTime(int32_t seconds) {
     return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
 }
 
-std::string TodayJson(const StationMonitor& monitor, const std::vector<TodayEntry>& entries,
-                      const std::string& workGroup, const std::string& nameFilter) {
-    const EmployeeTable& table = monitor.Station().employees;
-    const Date& day = monitor.Tally().Day();
-    const TodayCounts c = CountStates(entries);
-    json list = json::array();
-    for (const TodayEntry& e : entries) {
-        const EmployeeRecord& r = table.rows[static_cast<size_t>(e.row)];
-        list.push_back({{"name", Utf8(r.FullName)},
-                        {"id", Utf8(r.Id)},
-                        {"workGroup", Utf8(r.WorkGroup())},
-                        {"state", TodayStateName(e.state)},
-                        {"stateLabel", TodayStateLabel(e.state)},
-                        {"codes", Utf8(e.codes)},
-                        {"leave", e.leaveLetter == 'A' ? json(nullptr) : json(Utf8(std::string(1, e.leaveLetter)))},
-                        {"lastTest", e.lastSeconds < 0 ? json(nullptr) : json(IsoTime(e.lastSeconds))},
-                        {"certificateExpiration", IsoDate(r.CertExpiration)},
-                        {"certificateExpired", e.certificateExpired}});
+namespace {
+json CountsJson(const TodayCounts& c) {
+    return {{"required", c.required},   {"passed", c.passed},   {"failed", c.failed},
+            {"notTested", c.notTested}, {"onLeave", c.onLeave}, {"certificateExpired", c.certificateExpired}};
+}
+}  // namespace
+
+std::string TodayJson(const TodayList& list, const TodayFilters& filters) {
+    const EmployeeTable& table = *list.table;
+    json employees = json::array();
+    for (const TodayEntry* e : ShownEntries(list, filters)) {
+        const EmployeeRecord& r = table.rows[static_cast<size_t>(e->row)];
+        json item = {{"name", Utf8(r.FullName)},
+                     {"id", Utf8(r.Id)},
+                     {"workGroup", Utf8(r.WorkGroup())},
+                     {"state", TodayStateName(e->state)},
+                     {"stateLabel", TodayStateLabel(e->state)},
+                     {"codes", Utf8(e->codes)},
+                     {"leave", e->leaveLetter == 'A' ? json(nullptr) : json(Utf8(std::string(1, e->leaveLetter)))},
+                     {"lastTest", e->lastSeconds < 0 ? json(nullptr) : json(IsoTime(e->lastSeconds))},
+                     {"certificateExpiration", IsoDate(r.CertExpiration)},
+                     {"certificateExpired", e->certificateExpired}};
+        if (list.company) {
+            item["plant"] = Utf8(e->plant);
+            item["station"] = e->station.empty() ? json(nullptr) : json(Utf8(e->station));
+        }
+        employees.push_back(std::move(item));
     }
-    json out = {{"date", IsoDate(day)},
-                {"dateLabel", Utf8(monitor.Station().formats.LongDate(day))},
-                {"version", monitor.Version()},
-                {"workGroup", Utf8(workGroup)},
-                {"name", Utf8(nameFilter)},
-                {"counts",
-                 {{"required", c.required},
-                  {"passed", c.passed},
-                  {"failed", c.failed},
-                  {"notTested", c.notTested},
-                  {"onLeave", c.onLeave},
-                  {"certificateExpired", c.certificateExpired}}},
-                {"employees", std::move(list)}};
+    json out = {{"date", IsoDate(list.day)},
+                {"dateLabel", Utf8(list.dayLabel)},
+                {"version", list.version},
+                {"workGroup", Utf8(filters.workGroup)},
+                {"name", Utf8(filters.name)},
+                {"state", filters.state},
+                {"counts", CountsJson(CountStates(list.entries))},
+                {"employees", std::move(employees)}};
+    if (list.company) out["plant"] = Utf8(filters.plant);
     return out.dump();
+}
+
+std::string PlantsJson(const std::string& date, const std::vector<PlantCounts>& plants) {
+    json list = json::array();
+    for (const PlantCounts& p : plants) {
+        json item = CountsJson(p.counts);
+        item["plant"] = Utf8(p.plant);
+        item["date"] = date;
+        // Both spellings: snake case as reporting tools expect it, camel case as the other answers write it.
+        item["not_tested"] = p.counts.notTested;
+        list.push_back(std::move(item));
+    }
+    return list.dump();
+}
+
+std::string CompanyStationsJson(const std::vector<StoredStation>& stations) {
+    json list = json::array();
+    for (const StoredStation& s : stations) {
+        auto when = [](const std::string& t) {
+            return t.empty() ? json(nullptr) : json(t.substr(0, 10) + "T" + t.substr(11));
+        };
+        list.push_back({{"plant", Utf8(s.plant)},
+                        {"station", Utf8(s.station)},
+                        {"lastTest", when(s.lastTest)},
+                        {"lastReceived", when(s.lastReceived)},
+                        {"sentLastHour", s.sentLastHour}});
+    }
+    return json{{"stations", std::move(list)}}.dump();
 }
 
 std::string UnchangedJson(uint64_t version) {
@@ -91,7 +123,8 @@ std::string UnchangedJson(uint64_t version) {
 std::string EmployeeJson(const EmployeeView& view) {
     const EmployeeRecord& e = view.employee;
     json tests = json::array();
-    for (const LoggedTest& t : view.tests) {
+    for (size_t i = 0; i < view.tests.size(); ++i) {
+        const LoggedTest& t = view.tests[i];
         tests.push_back({{"date", IsoDate(Date::FromSerial(t.date))},
                          {"time", t.seconds < 0 ? json(nullptr) : json(IsoTime(t.seconds))},
                          {"comFail", t.comFail},
@@ -99,6 +132,10 @@ std::string EmployeeJson(const EmployeeView& view) {
                          {"leftHeel", Strap(t.codes.L, t.megohms[1])},
                          {"rightHeel", Strap(t.codes.R, t.megohms[2])},
                          {"inOrder", TestInOrder(t, e)}});
+        if (view.company) {
+            tests.back()["plant"] = Utf8(view.testPlants[i]);
+            tests.back()["station"] = Utf8(view.testStations[i]);
+        }
     }
     json trends = json::array();
     for (const TrendNotice& n : view.trends) {
@@ -119,6 +156,20 @@ std::string EmployeeJson(const EmployeeView& view) {
                 {"to", IsoDate(view.period.to)},
                 {"tests", std::move(tests)},
                 {"trends", std::move(trends)}};
+    if (view.company) {
+        json changes = json::array();
+        for (const StoredChange& c : view.changes) {
+            changes.push_back({{"plant", Utf8(c.plant)},
+                               {"field", c.field},
+                               {"old", c.oldValue ? json(Utf8(*c.oldValue)) : json(nullptr)},
+                               {"new", c.newValue ? json(Utf8(*c.newValue)) : json(nullptr)},
+                               {"changedAt", c.changedAt},
+                               {"program", Utf8(c.program)},
+                               {"station", Utf8(c.station)}});
+        }
+        out["plant"] = Utf8(view.plant);
+        out["changes"] = std::move(changes);
+    }
     return out.dump();
 }
 

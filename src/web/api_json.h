@@ -5,20 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "web/company_view.h"
 #include "web/employee_view.h"
 #include "web/station_overview.h"
+#include "web/today_list.h"
 #include "web/today_states.h"
 
 namespace tribolog::web {
-
-class StationMonitor;
 
 // "2004-03-15", "07:58:12".
 std::string IsoDate(const Date& date);
 std::string IsoTime(int32_t seconds);
 
-std::string TodayJson(const StationMonitor& monitor, const std::vector<TodayEntry>& entries,
-                      const std::string& workGroup, const std::string& nameFilter);
+std::string TodayJson(const TodayList& list, const TodayFilters& filters);
+// [{"plant", "required", "passed", "failed", "notTested" and "not_tested", "onLeave", "certificateExpired"}, ...]
+std::string PlantsJson(const std::string& date, const std::vector<PlantCounts>& plants);
+std::string CompanyStationsJson(const std::vector<StoredStation>& stations);
 // {"version": n, "unchanged": true}: the answer to a client that already shows version n.
 std::string UnchangedJson(uint64_t version);
 std::string EmployeeJson(const EmployeeView& view);

@@ -23,11 +23,37 @@ std::string StrapCell(char code, float value) {
     if (code) text += std::string(" ") + StrapResult(code);
     return std::string("<td") + (failed ? " class=\"fail\"" : "") + ">" + text + "</td>";
 }
+// Every change of his record as the programs that changed it sent it, newest first.
+std::string ChangeHistory(const std::vector<StoredChange>& changes) {
+    std::string b =
+        "<h2>Changes of the record</h2><table id=\"changes\"><thead><tr><th>When</th><th>Plant</th>"
+        "<th>What</th><th>Before</th><th>After</th><th>Program</th><th>Station</th></tr></thead><tbody>";
+    for (const StoredChange& c : changes) {
+        b += "<tr><td>" + Html(c.changedAt) + "</td><td>" + Html(c.plant) + "</td><td>" + Html(c.field) + "</td><td>" +
+             (c.oldValue ? Html(*c.oldValue) : std::string("<em>(added)</em>")) + "</td><td>" +
+             (c.newValue ? Html(*c.newValue) : std::string("<em>(removed)</em>")) + "</td><td>" + Html(c.program) +
+             "</td><td>" + Html(c.station) + "</td></tr>";
+    }
+    if (changes.empty()) b += "<tr><td colspan=\"7\">No change has been recorded.</td></tr>";
+    return b + "</tbody></table>";
+}
 }  // namespace
 
 std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& formats, const std::string& company) {
     const EmployeeRecord& e = view.employee;
     std::string b = "<h1>" + Html(e.FullName) + "</h1>";
+    if (view.company) {
+        b += "<p class=\"facts\">The record of plant " + Html(view.plant);
+        if (view.plants.size() > 1) {
+            b += "; also listed at";
+            for (const std::string& p : view.plants) {
+                if (p == view.plant) continue;
+                b += " <a href=\"/employee?name=" + Html(UrlParameter(e.FullName)) +
+                     "&amp;plant=" + Html(UrlParameter(p)) + "\">" + Html(p) + "</a>";
+            }
+        }
+        b += ". Tests from every plant and station.</p>";
+    }
     b += "<p class=\"facts\">ID " + Html(e.Id) + (e.WorkGroup().empty() ? "" : ", work group " + Html(e.WorkGroup())) +
          ". Wrist strap " + (e.WristRequired != 0 ? "required" : "not required") + ", heel straps " +
          (e.FootRequired != 0 ? "required" : "not required") + ". Limits: wrist " + LimitText(e.WristMin) + " to " +
@@ -35,7 +61,9 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
          ". Certificate expires " + Html(formats.ShortDate(e.CertExpiration)) + ".</p>";
 
     b += "<form class=\"filters\" method=\"get\" action=\"/employee\"><input type=\"hidden\" name=\"name\" value=\"" +
-         Html(e.FullName) + "\"><label>From <input name=\"from\" value=\"" + Html(FormatMDYyyy(view.period.from, "/")) +
+         Html(e.FullName) + "\">" +
+         (view.company ? "<input type=\"hidden\" name=\"plant\" value=\"" + Html(view.plant) + "\">" : std::string()) +
+         "<label>From <input name=\"from\" value=\"" + Html(FormatMDYyyy(view.period.from, "/")) +
          "\" size=\"10\"></label><label>to <input name=\"to\" value=\"" + Html(FormatMDYyyy(view.period.to, "/")) +
          "\" size=\"10\"></label><button type=\"submit\">Show</button> <span class=\"hint\">month/day/year</span>"
          "</form>";
@@ -50,14 +78,16 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
     b += "<figure class=\"chart\">" + ResistanceChartSvg(view.tests, e, view.period.from, view.period.to, formats) +
          "</figure>";
 
-    b += "<table id=\"tests\"><thead><tr><th>Date</th><th>Time</th><th>Wrist</th><th>Left heel</th>"
-         "<th>Right heel</th><th>Result</th></tr></thead><tbody>";
+    b += "<table id=\"tests\"><thead><tr><th>Date</th><th>Time</th>" +
+         std::string(view.company ? "<th>Plant</th><th>Station</th>" : "") +
+         "<th>Wrist</th><th>Left heel</th><th>Right heel</th><th>Result</th></tr></thead><tbody>";
     // Newest first: the latest test is what the coordinator looks for.
-    for (auto it = view.tests.rbegin(); it != view.tests.rend(); ++it) {
-        const LoggedTest& t = *it;
+    for (size_t i = view.tests.size(); i-- > 0;) {
+        const LoggedTest& t = view.tests[i];
         const bool inOrder = TestInOrder(t, e);
         b += std::string("<tr") + (inOrder ? "" : " class=\"failed\"") + "><td>" +
              Html(formats.ShortDate(Date::FromSerial(t.date))) + "</td><td>" + IsoTime(t.seconds) + "</td>";
+        if (view.company) b += "<td>" + Html(view.testPlants[i]) + "</td><td>" + Html(view.testStations[i]) + "</td>";
         if (t.comFail) {
             b += "<td colspan=\"3\" class=\"fail\">no reading (communications failure)</td>";
         } else {
@@ -66,13 +96,17 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
         }
         b += std::string("<td>") + (inOrder ? "in order" : "not in order") + "</td></tr>";
     }
-    if (view.tests.empty()) b += "<tr><td colspan=\"6\">No tests in this period.</td></tr>";
+    if (view.tests.empty()) {
+        b += "<tr><td colspan=\"" + std::string(view.company ? "8" : "6") + "\">No tests in this period.</td></tr>";
+    }
     b += "</tbody></table>";
+    if (view.company) b += ChangeHistory(view.changes);
 
     Page page;
     page.title = Utf8(e.FullName);
     page.company = company;
     page.section = PageSection::Employee;
+    page.companyView = view.company;
     page.body = std::move(b);
     return RenderPage(page);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/calendar.h"
+#include "database/company_store.h"
 #include "station/employee_record.h"
 #include "web/logged_test.h"
 #include "web/trend.h"
@@ -29,6 +30,13 @@ struct EmployeeView {
     Period period;
     std::vector<LoggedTest> tests;    // of the period
     std::vector<TrendNotice> trends;  // over his latest readings, whatever the period
+    // Read from the database: the plant and station of each test of the period, the plant whose record is
+    // shown, every plant listing him, and his record's changes, newest first.
+    bool company = false;
+    std::vector<std::string> testPlants, testStations;
+    std::string plant;
+    std::vector<std::string> plants;
+    std::vector<StoredChange> changes;
 };
 
 // The first row whose FullName is `fullName` (letter case ignored, as tests are matched); nullopt when none.

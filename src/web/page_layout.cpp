@@ -18,7 +18,10 @@ std::string RenderPage(const Page& page) {
         "<title>" +
         HtmlUtf8(page.title) + " - Tribolog</title><link rel=\"stylesheet\" href=\"/static/style.css\"></head><body>";
     html += "<header><div class=\"brand\">" + (page.company.empty() ? std::string() : Html(page.company) + " ") +
-            "ESD compliance</div><nav>" + NavLink("/", "Today", page.section == PageSection::Today) +
+            "ESD compliance</div><nav>" +
+            (page.companyView ? NavLink("/", "Company", page.section == PageSection::Company) +
+                                    NavLink("/today", "Today", page.section == PageSection::Today)
+                              : NavLink("/", "Today", page.section == PageSection::Today)) +
             NavLink("/stations", "Stations", page.section == PageSection::Stations) +
             NavLink("/reports", "Reports", page.section == PageSection::Reports) + "</nav></header><main>";
     html += page.body;

@@ -7,12 +7,13 @@
 
 namespace tribolog::web {
 
-enum class PageSection { Today, Employee, Stations, Reports, None };
+enum class PageSection { Company, Today, Employee, Stations, Reports, None };
 
 struct Page {
     std::string title;    // UTF-8, not escaped
     std::string company;  // Windows-1252 as the settings hold it
     PageSection section = PageSection::None;
+    bool companyView = false;          // read from the database: the Company page is the start page
     std::string body;                  // HTML
     std::vector<std::string> scripts;  // paths under /static/
 };

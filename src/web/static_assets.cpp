@@ -16,7 +16,15 @@ nav a.active { color: #fff; border-bottom: 2px solid #fff; }
 main { padding: 1em 1.2em 2em; }
 h1 { font-size: 1.4em; margin: .3em 0 .7em; }
 .counts { display: flex; flex-wrap: wrap; gap: .6em; margin-bottom: 1em; }
-.count { border: 1px solid #ccc; border-radius: 6px; padding: .4em .8em; min-width: 9em; }
+.count { border: 1px solid #ccc; border-radius: 6px; padding: .4em .8em; min-width: 9em; color: inherit;
+  text-decoration: none; }
+a.count:hover, a.count:focus { border-color: #24415f; }
+a.count[aria-current] { border: 2px solid #24415f; background: #eef3f9; }
+th button.sort { font: inherit; font-weight: bold; background: none; border: none; padding: 0; cursor: pointer;
+  color: inherit; text-align: left; }
+th[aria-sort="ascending"] button.sort::after { content: " \25B2"; }
+th[aria-sort="descending"] button.sort::after { content: " \25BC"; }
+tr.silent td { color: var(--failed); font-weight: bold; }
 .count .n { display: block; font-size: 1.8em; font-weight: bold; }
 .count-passed .n { color: var(--passed); }
 .count-failed .n { color: var(--failed); }
@@ -58,20 +66,49 @@ figure.chart svg { display: block; width: 100%; max-width: 900px; height: auto; 
   #today td { border: none; padding: .15em .6em; overflow-wrap: anywhere; }
   #today td[data-label]::before { content: attr(data-label) ": "; color: #666; font-weight: normal; }
   #today td:first-child { font-weight: bold; }
-  #tests, #stations { display: block; overflow-x: auto; }
+  #tests, #stations, #changes, #plants { display: block; overflow-x: auto; }
   pre { white-space: pre; }
 }
 pre { background: #f7f7f7; border: 1px solid #ddd; padding: .8em; overflow-x: auto; font-size: 12px; }
 )css";
 
 // Keeps the Today page current: asks /api/today with the page's own filters and the version it shows every two
-// seconds, and redraws the counts and rows when the answer is a newer version. Text is set with textContent only.
+// seconds, and redraws the counts and rows when the answer is a newer version. A click on a column's heading sorts
+// the rows by it (again: the other way), and the order holds through redraws. Text is set with textContent only.
 const char* const kTodayScript = R"js('use strict';
 (function () {
   const table = document.getElementById('today');
   if (!table) return;
   let version = table.dataset.version;
-  const labels = Array.from(table.tHead.rows[0].cells, (th) => th.textContent);
+  const heads = Array.from(table.tHead.rows[0].cells);
+  const keys = heads.map((th) => th.dataset.key);
+  const labels = heads.map((th) => th.textContent);
+  let sortColumn = -1;
+  let sortDescending = false;
+  function sortRows() {
+    heads.forEach((th, i) => {
+      if (i === sortColumn) th.setAttribute('aria-sort', sortDescending ? 'descending' : 'ascending');
+      else th.removeAttribute('aria-sort');
+    });
+    if (sortColumn < 0) return;
+    const body = table.tBodies[0];
+    const rows = Array.from(body.rows);
+    const text = (tr) => (tr.cells[sortColumn] ? tr.cells[sortColumn].textContent : '');
+    rows.sort((a, b) => {
+      const order = text(a).localeCompare(text(b), undefined, { numeric: true, sensitivity: 'base' });
+      return sortDescending ? -order : order;
+    });
+    for (const tr of rows) body.appendChild(tr);
+  }
+  heads.forEach((th, i) => {
+    const button = th.querySelector('button');
+    if (!button) return;
+    button.addEventListener('click', () => {
+      sortDescending = sortColumn === i ? !sortDescending : false;
+      sortColumn = i;
+      sortRows();
+    });
+  });
   function cell(tr, text, className) {
     const td = document.createElement('td');
     td.textContent = text;
@@ -110,21 +147,29 @@ const char* const kTodayScript = R"js('use strict';
       tr.dataset.name = e.name;
       tr.dataset.state = e.state;
       tr.className = 'state-' + e.state;
-      const first = document.createElement('td');
-      const link = document.createElement('a');
-      link.href = '/employee?name=' + encodeURIComponent(e.name);
-      link.textContent = e.name;
-      first.appendChild(link);
-      tr.appendChild(first);
-      cell(tr, e.id);
-      cell(tr, e.workGroup);
-      cell(tr, e.stateLabel, 'state');
-      cell(tr, e.codes, 'codes');
-      cell(tr, e.lastTest || '');
-      cell(tr, e.certificateExpiration, e.certificateExpired ? 'expired' : '');
+      for (const key of keys) {
+        if (key === 'name') {
+          const first = document.createElement('td');
+          const link = document.createElement('a');
+          link.href = '/employee?name=' + encodeURIComponent(e.name) +
+            (e.plant !== undefined ? '&plant=' + encodeURIComponent(e.plant) : '');
+          link.textContent = e.name;
+          first.appendChild(link);
+          tr.appendChild(first);
+        } else if (key === 'stateLabel') {
+          cell(tr, e.stateLabel, 'state');
+        } else if (key === 'codes') {
+          cell(tr, e.codes, 'codes');
+        } else if (key === 'certificateExpiration') {
+          cell(tr, e.certificateExpiration, e.certificateExpired ? 'expired' : '');
+        } else {
+          cell(tr, e[key] === null || e[key] === undefined ? '' : String(e[key]));
+        }
+      }
       rows.appendChild(tr);
     }
     table.tBodies[0].replaceChildren(rows);
+    sortRows();
     table.dataset.version = version;
     if (focusedName !== null) {
       for (const tr of table.tBodies[0].rows) {

@@ -43,4 +43,26 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
     return RenderPage(page);
 }
 
+std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company) {
+    std::string b = "<h1>Stations</h1>";
+    b += "<table id=\"stations\"><thead><tr><th>Plant</th><th>Station</th><th>Last test</th><th>Last sent</th>"
+         "<th>In the last hour</th></tr></thead><tbody>";
+    for (const StoredStation& s : stations) {
+        b += "<tr class=\"" + std::string(s.sentLastHour ? "sending" : "silent") + "\" data-station=\"" +
+             Html(s.station) + "\"><td>" + Html(s.plant) + "</td><td>" + Html(s.station) + "</td><td>" +
+             Html(s.lastTest) + "</td><td>" + Html(s.lastReceived) + "</td><td>" +
+             (s.sentLastHour ? "sent tests" : "<strong>silent</strong>") + "</td></tr>";
+    }
+    if (stations.empty()) b += "<tr><td colspan=\"5\">No station has sent a test yet.</td></tr>";
+    b += "</tbody></table><p class=\"note\">A station is silent when the database received nothing from it in "
+         "the last hour (by the database server's clock).</p>";
+    Page page;
+    page.title = "Stations";
+    page.company = company;
+    page.section = PageSection::Stations;
+    page.companyView = true;
+    page.body = std::move(b);
+    return RenderPage(page);
+}
+
 }  // namespace tribolog::web

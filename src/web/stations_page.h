@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "database/company_store.h"
 #include "web/station_overview.h"
 
 namespace tribolog {
@@ -14,5 +15,8 @@ namespace tribolog::web {
 
 std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool listFound, const DateFormats& formats,
                                const std::string& company);
+// Every station that has sent tests to the database, its plant, its last test and its last delivery; a station
+// that sent nothing in the last hour is marked silent.
+std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company);
 
 }  // namespace tribolog::web

@@ -37,13 +37,26 @@ const char* TodayStateLabel(TodayState state) {
     return "";
 }
 
-void TodayTally::Rebuild(const EmployeeTable& table, const TestHistory& history, const Date& day) {
+std::optional<TodayState> TodayStateNamed(std::string_view name) {
+    for (TodayState s : {TodayState::Passed, TodayState::Failed, TodayState::NotTested, TodayState::OnLeave,
+                         TodayState::CertificateExpired}) {
+        if (name == TodayStateName(s)) return s;
+    }
+    return std::nullopt;
+}
+
+void TodayTally::Start(const EmployeeTable& table, const Date& day) {
     table_ = &table;
     day_ = day;
     daySerial_ = static_cast<int32_t>(day.Serial());
+    stopped_ = false;
     rows_.assign(table.rows.size(), RowDay{});
     for (size_t row = 0; row < rows_.size(); ++row) rows_[row].status = InitialExceptionStatus(table.rows[row]);
     personRow_.clear();
+}
+
+void TodayTally::Rebuild(const EmployeeTable& table, const TestHistory& history, const Date& day) {
+    Start(table, day);
     const uint32_t stop = history.StopSequence(daySerial_);
     stopped_ = stop < history.RecordCount();
     for (int person = 0; person < history.PersonCount(); ++person) {

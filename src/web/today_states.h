@@ -2,7 +2,9 @@
 // Who has to test today and how far he got: the exception report's day, kept up to date record by record as the
 // log grows, and the state each employee's row shows on the Today page.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/calendar.h"
@@ -18,12 +20,18 @@ enum class TodayState { Passed, Failed, NotTested, OnLeave, CertificateExpired }
 const char* TodayStateName(TodayState state);
 // "passed", "failed, not yet passed", "not tested", "on leave", "certificate expired".
 const char* TodayStateLabel(TodayState state);
+// The state TodayStateName names; nullopt for any other text.
+std::optional<TodayState> TodayStateNamed(std::string_view name);
 
 // The exception report's codes of one day for every row of the employee table.
 class TodayTally {
 public:
     // Starts the day over from the records already in `history`.
     void Rebuild(const EmployeeTable& table, const TestHistory& history, const Date& day);
+    // Starts the day over with no record read yet; records are then given row by row with ApplyToRow.
+    void Start(const EmployeeTable& table, const Date& day);
+    // A record of the day for `row`, in time order (the tests of a day read from the database).
+    void ApplyToRow(int row, const LoggedTest& test) { Apply(row, test); }
     // A record just read from the log and added to `history` under `person`.
     void Add(const TestHistory& history, int person, const LoggedTest& test);
     const Date& Day() const { return day_; }
@@ -52,6 +60,7 @@ struct TodayEntry {
     char leaveLetter = 'A';
     int32_t lastSeconds = -1;
     bool certificateExpired = false;
+    std::string plant, station;  // read from the database: his plant and the station of his last test today
 };
 
 struct TodayCounts {

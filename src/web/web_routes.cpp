@@ -1,8 +1,12 @@
 #include "web/web_routes.h"
 
+#include <algorithm>
+
 #include "station/station_context.h"
 #include "web/api_json.h"
 #include "web/basic_auth.h"
+#include "web/company_page.h"
+#include "web/company_view.h"
 #include "web/employee_page.h"
 #include "web/page_layout.h"
 #include "web/report_runner.h"
@@ -51,12 +55,13 @@ bool WantsJson(const Request& req) {
 
 }  // namespace
 
-WebRoutes::WebRoutes(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access)
+WebRoutes::WebRoutes(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access, CompanyStore* company)
     : monitor_(monitor),
+      company_(company),
       reports_(reports),
       access_(access),
       auth_(std::make_unique<BasicAuthenticator>(access.user, access.passwordHash)),
-      company_(monitor.Station().config.CompanyName) {}
+      companyName_(monitor.Station().config.CompanyName) {}
 
 WebRoutes::~WebRoutes() = default;
 
@@ -74,8 +79,10 @@ void WebRoutes::Register(httplib::Server& s) {
     auto route = [this](void (WebRoutes::*handler)(const Request&, Response&)) {
         return [this, handler](const Request& req, Response& res) { (this->*handler)(req, res); };
     };
-    s.Get("/", route(&WebRoutes::Today));
+    s.Get("/", route(&WebRoutes::Start));
+    s.Get("/today", route(&WebRoutes::Today));
     s.Get("/api/today", route(&WebRoutes::TodayApi));
+    s.Get("/api/plants", route(&WebRoutes::PlantsApi));
     s.Get("/employee", route(&WebRoutes::Employee));
     s.Get("/api/employee", route(&WebRoutes::EmployeeApi));
     s.Get("/stations", route(&WebRoutes::Stations));
@@ -90,7 +97,7 @@ void WebRoutes::Fail(const Request& req, Response& res, int status, const std::s
     if (WantsJson(req)) {
         res.set_content(ErrorJson(text), kJson);
     } else {
-        res.set_content(RenderMessagePage(status == 404 ? "Not found" : "Cannot show this", text, company_), kHtml);
+        res.set_content(RenderMessagePage(status == 404 ? "Not found" : "Cannot show this", text, companyName_), kHtml);
     }
 }
 
@@ -130,6 +137,13 @@ void WebRoutes::NotFound(const Request& req, Response& res) {
     if (res.status == 404 && res.body.empty()) Fail(req, res, 404, "There is no such page.");
 }
 
+void WebRoutes::Start(const Request& req, Response& res) {
+    if (company_) return AnswerCompany(req, res, false);
+    AnswerToday(req, res, false);
+}
+void WebRoutes::PlantsApi(const Request& req, Response& res) {
+    AnswerCompany(req, res, true);
+}
 void WebRoutes::Today(const Request& req, Response& res) {
     AnswerToday(req, res, false);
 }
@@ -142,11 +156,11 @@ void WebRoutes::Employee(const Request& req, Response& res) {
 void WebRoutes::EmployeeApi(const Request& req, Response& res) {
     AnswerEmployee(req, res, true);
 }
-void WebRoutes::Stations(const Request&, Response& res) {
-    AnswerStations(res, false);
+void WebRoutes::Stations(const Request& req, Response& res) {
+    AnswerStations(req, res, false);
 }
-void WebRoutes::StationsApi(const Request&, Response& res) {
-    AnswerStations(res, true);
+void WebRoutes::StationsApi(const Request& req, Response& res) {
+    AnswerStations(req, res, true);
 }
 void WebRoutes::Reports(const Request& req, Response& res) {
     AnswerReport(req, res, false);
@@ -165,23 +179,82 @@ void WebRoutes::Asset(const Request& req, Response& res) {
 }
 
 void WebRoutes::AnswerToday(const Request& req, Response& res, bool json) {
-    const std::string group = Param(req, "workgroup"), name = Param(req, "name");
+    const TodayFilters filters{Param(req, "workgroup"), Param(req, "name"), Param(req, "state"), Param(req, "plant")};
+    if (!filters.state.empty() && !TodayStateNamed(filters.state)) {
+        return Fail(req, res, 400,
+                    "There is no such state; the states are passed, failed, not-tested, on-leave and "
+                    "certificate-expired.");
+    }
+    if (company_) return AnswerCompanyToday(req, res, json);
     std::lock_guard<std::mutex> lock(monitor_.Mutex());
     monitor_.Refresh();
     // The page's script names the version it shows; while nothing changed it gets only that back.
     if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(monitor_.Version())) {
         return res.set_content(UnchangedJson(monitor_.Version()), kJson);
     }
-    const auto entries = TodayEntries(monitor_.Station().employees, monitor_.Tally(), group,
-                                      monitor_.Station().config.IgnoreWorkGroup, name);
+    const TodayList list = FolderTodayList(monitor_, filters);
     if (json) {
-        res.set_content(TodayJson(monitor_, entries, group, name), kJson);
+        res.set_content(TodayJson(list, filters), kJson);
     } else {
-        res.set_content(RenderTodayPage(monitor_, entries, group, name), kHtml);
+        res.set_content(RenderTodayPage(list, filters, companyName_), kHtml);
+    }
+}
+
+WebRoutes::CompanyDate WebRoutes::CompanyToday() {
+    std::lock_guard<std::mutex> lock(monitor_.Mutex());
+    const Date day = monitor_.Station().clock.Today();
+    return {day, monitor_.Station().formats.LongDate(day), monitor_.Station().config.IgnoreWorkGroup};
+}
+
+void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json) {
+    const TodayFilters filters{Param(req, "workgroup"), Param(req, "name"), Param(req, "state"), Param(req, "plant")};
+    const CompanyDate today = CompanyToday();
+    CompanyDay day;
+    std::string problem;
+    if (!ReadCompanyDay(*company_, today.day, filters.plant, day, problem)) return Fail(req, res, 503, problem);
+    if (!filters.plant.empty() && std::find(day.plants.begin(), day.plants.end(), filters.plant) == day.plants.end()) {
+        return Fail(req, res, 404, "No plant of that name has employees in the database.");
+    }
+    const TodayList list = CompanyTodayList(day, filters, today.ignoredGroup, today.label);
+    if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(list.version)) {
+        return res.set_content(UnchangedJson(list.version), kJson);
+    }
+    if (json) {
+        res.set_content(TodayJson(list, filters), kJson);
+    } else {
+        res.set_content(RenderTodayPage(list, filters, companyName_), kHtml);
+    }
+}
+
+void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
+    if (!company_) return Fail(req, res, 404, "The company view reads the database: start tribolog-web with --db.");
+    const CompanyDate today = CompanyToday();
+    CompanyDay day;
+    std::string problem;
+    if (!ReadCompanyDay(*company_, today.day, "", day, problem)) return Fail(req, res, 503, problem);
+    const TodayList list = CompanyTodayList(day, TodayFilters{}, today.ignoredGroup, today.label);
+    const std::vector<PlantCounts> plants = CountByPlant(day, list.entries);
+    if (json) {
+        res.set_content(PlantsJson(IsoDate(today.day), plants), kJson);
+    } else {
+        res.set_content(RenderCompanyPage(plants, today.label, companyName_), kHtml);
     }
 }
 
 void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
+    if (company_) {
+        const CompanyDate today = CompanyToday();
+        std::string error;
+        const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), today.day, error);
+        if (!period) return Fail(req, res, 400, error);
+        const auto view =
+            ReadCompanyEmployee(*company_, Param(req, "name"), Param(req, "plant"), *period, today.day.year, error);
+        if (!view && !error.empty()) return Fail(req, res, 503, error);
+        if (!view) return Fail(req, res, 404, "No plant lists anybody of that name.");
+        if (json) return res.set_content(EmployeeJson(*view), kJson);
+        std::lock_guard<std::mutex> lock(monitor_.Mutex());
+        return res.set_content(RenderEmployeePage(*view, monitor_.Station().formats, companyName_), kHtml);
+    }
     std::lock_guard<std::mutex> lock(monitor_.Mutex());
     monitor_.Refresh();
     std::string error;
@@ -192,11 +265,18 @@ void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
     if (json) {
         res.set_content(EmployeeJson(*view), kJson);
     } else {
-        res.set_content(RenderEmployeePage(*view, monitor_.Station().formats, company_), kHtml);
+        res.set_content(RenderEmployeePage(*view, monitor_.Station().formats, companyName_), kHtml);
     }
 }
 
-void WebRoutes::AnswerStations(Response& res, bool json) {
+void WebRoutes::AnswerStations(const Request& req, Response& res, bool json) {
+    if (company_) {
+        std::string problem;
+        const auto stations = company_->ReadStations(problem);
+        if (!stations) return Fail(req, res, 503, problem);
+        if (json) return res.set_content(CompanyStationsJson(*stations), kJson);
+        return res.set_content(RenderCompanyStationsPage(*stations, companyName_), kHtml);
+    }
     std::string appDir;
     int year = 0;
     {
@@ -211,7 +291,7 @@ void WebRoutes::AnswerStations(Response& res, bool json) {
         res.set_content(StationsJson(list, found), kJson);
     } else {
         std::lock_guard<std::mutex> lock(monitor_.Mutex());
-        res.set_content(RenderStationsPage(list, found, monitor_.Station().formats, company_), kHtml);
+        res.set_content(RenderStationsPage(list, found, monitor_.Station().formats, companyName_), kHtml);
     }
 }
 
@@ -230,7 +310,7 @@ void WebRoutes::AnswerReport(const Request& req, Response& res, bool download) {
         reportDay = monitor_.Station().clock.Today();
     }
     if (!download && form.kind.empty()) {
-        return res.set_content(RenderReportsPage(form, table, nullptr, "", company_), kHtml);
+        return res.set_content(RenderReportsPage(form, table, nullptr, "", companyName_), kHtml);
     }
     const Result<ReportParameters> parameters = ReadReportParameters(
         [&](const char* name) -> std::optional<std::string> {
@@ -241,7 +321,7 @@ void WebRoutes::AnswerReport(const Request& req, Response& res, bool download) {
     if (!parameters) {
         if (download) return Fail(req, res, 400, parameters.Message());
         res.status = 400;
-        return res.set_content(RenderReportsPage(form, table, nullptr, parameters.Message(), company_), kHtml);
+        return res.set_content(RenderReportsPage(form, table, nullptr, parameters.Message(), companyName_), kHtml);
     }
     const std::optional<ReportOutput> made = reports_.Run(config, table, monitor_.Station().clock, *parameters);
     if (!made) {
@@ -249,7 +329,7 @@ void WebRoutes::AnswerReport(const Request& req, Response& res, bool download) {
         return Fail(req, res, 503, "Other reports are being made; try again in a moment.");
     }
     const ReportOutput& output = *made;
-    if (!download) return res.set_content(RenderReportsPage(form, table, &output, "", company_), kHtml);
+    if (!download) return res.set_content(RenderReportsPage(form, table, &output, "", companyName_), kHtml);
     const bool csv = req.get_param_value("format") == "csv";
     const std::string file = std::string(parameters->report->fileBase) + (csv ? ".CSV" : ".TXT");
     res.set_header("Content-Disposition", "attachment; filename=\"" + file + "\"");

@@ -1,6 +1,7 @@
 #pragma once
 // The routes of tribolog-web, one named handler each: who may ask (CheckAccess, before any route), the Today,
-// Employee, Stations and Reports pages with their /api/ forms, and the built-in assets. The server registers
+// Employee, Stations and Reports pages with their /api/ forms (from the database also the Company page and
+// /api/plants), and the built-in assets. The server registers
 // them (web_server.cpp); the handlers know nothing of sockets or threads.
 
 #include <httplib.h>
@@ -8,8 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "base/calendar.h"
 #include "web/login_limiter.h"
 #include "web/web_access.h"
+
+namespace tribolog {
+class CompanyStore;
+}
 
 namespace tribolog::web {
 
@@ -19,7 +25,8 @@ class BasicAuthenticator;
 
 class WebRoutes {
 public:
-    WebRoutes(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access);
+    // `company` (may be null): the pages read the database instead of the folder, "/" is the Company page.
+    WebRoutes(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access, CompanyStore* company = nullptr);
     ~WebRoutes();
     WebRoutes(const WebRoutes&) = delete;
     WebRoutes& operator=(const WebRoutes&) = delete;
@@ -32,6 +39,8 @@ public:
     // Fills the body of a 404 that no route answered.
     void NotFound(const httplib::Request& req, httplib::Response& res);
 
+    void Start(const httplib::Request& req, httplib::Response& res);
+    void PlantsApi(const httplib::Request& req, httplib::Response& res);
     void Today(const httplib::Request& req, httplib::Response& res);
     void TodayApi(const httplib::Request& req, httplib::Response& res);
     void Employee(const httplib::Request& req, httplib::Response& res);
@@ -44,17 +53,27 @@ public:
 
 private:
     void AnswerToday(const httplib::Request& req, httplib::Response& res, bool json);
+    void AnswerCompany(const httplib::Request& req, httplib::Response& res, bool json);
+    void AnswerCompanyToday(const httplib::Request& req, httplib::Response& res, bool json);
     void AnswerEmployee(const httplib::Request& req, httplib::Response& res, bool json);
-    void AnswerStations(httplib::Response& res, bool json);
+    void AnswerStations(const httplib::Request& req, httplib::Response& res, bool json);
+    // The day of the server's clock, its long date and the work group the exception report leaves out.
+    struct CompanyDate {
+        Date day;
+        std::string label;
+        std::string ignoredGroup;
+    };
+    CompanyDate CompanyToday();
     void AnswerReport(const httplib::Request& req, httplib::Response& res, bool download);
     void Fail(const httplib::Request& req, httplib::Response& res, int status, const std::string& text) const;
 
     StationMonitor& monitor_;
+    CompanyStore* company_;
     ReportRunner& reports_;
     WebAccess access_;
     std::unique_ptr<BasicAuthenticator> auth_;
     LoginLimiter logins_;
-    std::string company_;
+    std::string companyName_;
 };
 
 }  // namespace tribolog::web

@@ -41,8 +41,8 @@ private:
 
 }  // namespace
 
-WebServer::WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access)
-    : access_(access), routes_(std::make_unique<WebRoutes>(monitor, reports, access)) {
+WebServer::WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access, CompanyStore* company)
+    : access_(access), routes_(std::make_unique<WebRoutes>(monitor, reports, access, company)) {
     if (access.Tls()) {
         auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(access.certificate.c_str(), access.key.c_str());
         widenBacklog_ = [server = tls.get()] { server->WidenBacklog(); };

@@ -14,6 +14,10 @@ namespace httplib {
 class Server;
 }
 
+namespace tribolog {
+class CompanyStore;
+}
+
 namespace tribolog::web {
 
 class StationMonitor;
@@ -22,7 +26,9 @@ class WebRoutes;
 
 class WebServer {
 public:
-    WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access);
+    // With `company` the Company, Today, Employee and Stations pages read the database (the Reports page stays
+    // with the folder).
+    WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access, CompanyStore* company = nullptr);
     ~WebServer();
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;

@@ -13,6 +13,7 @@
 
 #include "base/file_util.h"
 #include "base/text_codec.h"
+#include "database/schema_migrations.h"
 #include "db_test_folder.h"
 #include "employees/employee_file.h"
 #include "station/employee_change_log.h"
@@ -53,6 +54,11 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What db init and db status print for the newest schema.
+std::string Version() {
+    return "SchemaVersion=" + std::to_string(NewestSchemaVersion()) + "\n";
+}
+
 class DbCommands : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,7 +66,7 @@ protected:
         test::SetUpDatabaseFolder(dir, server);
         RunResult init = RunCli(dir, {"db", "init"});
         ASSERT_EQ(init.status, 0) << init.err;
-        ASSERT_EQ(init.out, "SchemaVersion=2\n");
+        ASSERT_EQ(init.out, Version());
     }
     long Tests() const { return server.Count("SELECT count(*) FROM tribolog.tests"); }
     long DistinctTests() const {
@@ -76,8 +82,10 @@ protected:
 TEST_F(DbCommands, InitIsRepeatableAndTheReaderRoleSeesOnlyTheViews) {
     RunResult again = RunCli(dir, {"db", "init"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out, "SchemaVersion=2\n");
-    EXPECT_EQ(server.Count("SELECT count(*) FROM tribolog_store.schema_version"), 2);
+    EXPECT_EQ(again.out, Version());
+    // Each step applied once.
+    EXPECT_EQ(server.Count("SELECT count(*) - count(DISTINCT version) FROM tribolog_store.schema_version"), 0);
+    EXPECT_EQ(server.Count("SELECT max(version) FROM tribolog_store.schema_version"), NewestSchemaVersion());
     dir.Write("LOG.TXT", RecordLines(3));
     ASSERT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     // As the reporting role: the views answer, the tables refuse.
@@ -149,14 +157,14 @@ TEST_F(DbCommands, TestsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack) {
     EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     EXPECT_EQ(Tests(), 40);
-    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=2\nQueued=0\n");
+    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\n" + Version() + "Queued=0\n");
 }
 
 // A sender killed after taking the queue aside leaves DbQueue.sending; the next one sends it with the new queue.
 TEST_F(DbCommands, LinesASenderLeftAsideAreSentByTheNext) {
     dir.Write(kTestQueueAsideName, RecordLines(5));
     dir.Write(kTestQueueName, RecordLines(5, 3));  // overlapping: three of the aside lines again, two new
-    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\nSchemaVersion=2\nQueued=10\n");
+    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\n" + Version() + "Queued=10\n");
     RunResult r = RunCli(dir, {"db", "ship"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Tests(), 8);

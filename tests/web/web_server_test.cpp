@@ -178,6 +178,30 @@ TEST(WebServer, PagesAndApi) {
     EXPECT_EQ(s.Client()->Get("/Names.txt")->status, 404);
 }
 
+// A count card leads to the list of its state; the counts stay those of everybody.
+TEST(WebServer, ACountCardShowsOnlyItsState) {
+    WebStation fx;
+    Station(fx);
+    fx.Log("Doe, Jane", "ESD-1234", "03-15-2004", "07:00:00", "Whi, Lok, Rok, 12.00, 12.50, 10.00");
+    fx.Log("G\xf3mez, Jos\xe9", "QA-7", "03-15-2004", "07:10:00", kGood);
+    Served s(fx);
+
+    const json failed = s.Api("/api/today?state=failed");
+    ASSERT_EQ(failed["employees"].size(), 1u);
+    EXPECT_EQ(failed["employees"][0]["name"], "Doe, Jane");
+    EXPECT_EQ(failed["counts"]["required"], 2);
+    auto page = s.Client()->Get("/?state=passed");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body.find("data-name=\"Doe, Jane\""), std::string::npos);
+    EXPECT_NE(page->body.find("data-state=\"passed\""), std::string::npos);
+    EXPECT_NE(page->body.find("<a class=\"count count-failed\" href=\"/today?state=failed\">"), std::string::npos);
+    auto bad = s.Client()->Get("/api/today?state=%3Cb%3E");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->status, 400);
+    // Without a database there is no company to show.
+    EXPECT_EQ(s.Client()->Get("/api/plants")->status, 404);
+}
+
 TEST(WebServer, FollowsTheLogAsItGrowsAndShrinks) {
     WebStation fx;
     Station(fx);

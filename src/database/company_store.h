@@ -1,0 +1,107 @@
+#pragma once
+// What tribolog-web reads of every plant from the database: the employees of one day with that day's tests, one
+// employee's records, tests and changes across plants, and the stations that have sent tests. One statement per
+// question, every value a parameter. Text comes back as Windows-1252, as the station's files hold it.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/calendar.h"
+#include "database/database_settings.h"
+#include "database/pg_connection.h"
+#include "station/employee_record.h"
+#include "station/employee_table.h"
+
+namespace tribolog {
+
+// A test row with its fields as the log line wrote them.
+struct StoredTest {
+    std::string plant, station;
+    std::string date;  // "MM-DD-YYYY"
+    std::string time;  // "HH:MM:SS"
+    std::string wristResult, leftResult, rightResult;
+    std::string wristReading, leftReading, rightReading;
+};
+
+struct StoredEmployee {
+    std::string plant;
+    EmployeeRecord record;  // as the employee file's line reader makes it; the attendance is not mirrored
+    std::vector<StoredTest> tests;
+};
+
+// A plant's employees as an employee table (its index built), shared by the requests that read it.
+struct StoredPlant {
+    std::string plant;
+    std::shared_ptr<const EmployeeTable> employees;
+};
+
+// A test of the day under the name it was logged with.
+struct StoredDayTest {
+    std::string employee;
+    StoredTest test;
+};
+
+// Every plant that has employees; the employees of the plant asked for (all plants: empty) and the tests of the
+// day in those plants, in time order.
+struct StoredDay {
+    std::vector<std::string> plants;
+    std::vector<StoredPlant> asked;
+    std::vector<StoredDayTest> tests;
+};
+
+// One change of an employee's field; a NULL old value (an employee added) or new value (removed) reads as absent.
+struct StoredChange {
+    std::string plant, field;
+    std::optional<std::string> oldValue, newValue;
+    std::string changedAt;  // "YYYY-MM-DD HH:MM:SS", the server's time zone
+    std::string program, station;
+};
+
+// One name in every plant: his records (one per plant that lists him), all his tests in time order, and the
+// changes of his records, newest first.
+struct StoredEmployeeHistory {
+    std::vector<StoredEmployee> records;
+    std::vector<StoredTest> tests;
+    std::vector<StoredChange> changes;
+};
+
+struct StoredStation {
+    std::string plant, station;
+    std::string lastTest;      // "YYYY-MM-DD HH:MM:SS" as logged
+    std::string lastReceived;  // "YYYY-MM-DD HH:MM:SS", the server's time zone
+    bool sentLastHour = false;
+};
+
+class CompanyStore {
+public:
+    explicit CompanyStore(DatabaseSettings settings);
+
+    // Each nullopt with the reason in `problem` when the database cannot answer. One connection serves every
+    // request in turn; a lost one is opened again by the next question.
+    std::optional<StoredDay> ReadDay(const Date& day, const std::string& plant, std::string& problem);
+    std::optional<StoredEmployeeHistory> ReadEmployee(const std::string& fullName, std::string& problem);
+    std::optional<std::vector<StoredStation>> ReadStations(std::string& problem);
+
+private:
+    std::optional<PgResult> Query(const std::string& sql, const std::vector<std::string>& params, std::string& problem);
+    // The employees of `plant` (empty: all) read again into the cache.
+    bool ReadEmployees(const std::string& plant, std::string& problem);
+
+    struct CachedPlant {
+        std::string stamp;  // the count and the latest change of its rows when read
+        std::shared_ptr<const EmployeeTable> employees;
+    };
+    DatabaseSettings settings_;
+    std::mutex mutex_;  // the connection
+    PgConnection db_;
+    // The employee files change seldom, tests all day: each plant's employees are kept, and read again only when
+    // the day's statement finds their count or latest change different.
+    std::mutex cacheMutex_;
+    std::map<std::string, CachedPlant> cache_;
+};
+
+}  // namespace tribolog

@@ -1,0 +1,48 @@
+#pragma once
+// The company view's data from the database (tribolog-web --db): every plant's employees and their tests of the
+// day judged by the same tally as the station folder's, one employee's tests and record changes across plants.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/company_store.h"
+#include "station/employee_table.h"
+#include "web/employee_view.h"
+#include "web/today_list.h"
+#include "web/today_states.h"
+
+namespace tribolog::web {
+
+// The employees of one plant or all, as one table, with the day's tally.
+struct CompanyDay {
+    std::vector<std::string> plants;  // every plant with employees
+    EmployeeTable table;
+    TodayTally tally;
+    std::vector<std::string> rowPlant, rowStation;  // of each row; the station of his last test of the day
+};
+
+// Reads `plant` (empty: every plant) for `day` into `out`; false with the reason in `problem`.
+bool ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out,
+                    std::string& problem);
+
+// The Today list of a company day (`ignoredGroup` as TRIBOLOG.INI names it): not-tested people first, then the
+// table's order (plant, name).
+TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, const std::string& ignoredGroup,
+                           const std::string& dayLabel);
+
+struct PlantCounts {
+    std::string plant;
+    TodayCounts counts;
+};
+// Today's counts of each plant, from the entries of a list without filters.
+std::vector<PlantCounts> CountByPlant(const CompanyDay& day, const std::vector<TodayEntry>& entries);
+
+// One name across plants: the record of `plant` (empty or unknown: the first plant that lists him), his tests of
+// the period from every station with their plant and station, trends over all of them, and his record's changes.
+// nullopt with an empty `problem` when no plant lists him.
+std::optional<EmployeeView> ReadCompanyEmployee(CompanyStore& store, const std::string& fullName,
+                                                const std::string& plant, const Period& period, int currentYear,
+                                                std::string& problem);
+
+}  // namespace tribolog::web

@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""The company view in a real browser (headless Chromium through chromedriver), over a database the calling test
+has filled: Today of one plant shows a test shipped while it is open without being reloaded; a click on a column's
+heading sorts the rows; a count card shows only its state; at phone width (390x844) neither the Company page nor
+Today is wider than the screen.
+
+    browser_company_test.py BASE_URL PLANT_FOLDER TRIBOLOG_CLI [SCREENSHOT_FOLDER]
+
+PLANT_FOLDER is the station folder of "Plant A" (its SITE.INI names the database); "Poe, Pat" of that plant has
+not tested today. Exits 77 (skipped) when Chromium, chromedriver or Selenium is not installed, except under CI."""
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+
+CHROMEDRIVER = "/usr/bin/chromedriver"
+SKIP = 77
+
+
+def missing_browser():
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        return "python3-selenium"
+    if not shutil.which("chromium"):
+        return "chromium"
+    if not os.access(CHROMEDRIVER, os.X_OK):
+        return "chromium-driver"
+    return None
+
+
+def log_line(name, ident, when, results):
+    """A test record as the station appends it."""
+    return "%-20s, %-19s, %s, %s, %s\r\n" % (name, ident, when.strftime("%m-%d-%Y"), when.strftime("%H:%M:%S"),
+                                             results)
+
+
+def main():
+    base, folder, cli = sys.argv[1].rstrip("/"), sys.argv[2], sys.argv[3]
+    shots = sys.argv[4] if len(sys.argv) > 4 else None
+    absent = missing_browser()
+    if absent:
+        print("browser test: %s is not installed" % absent)
+        return 1 if os.environ.get("CI") else SKIP
+
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                     "--window-size=1366,768"):
+        options.add_argument(argument)
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    driver.set_page_load_timeout(30)
+    try:
+        def shoot(name):
+            if shots:
+                driver.save_screenshot(os.path.join(shots, name + ".png"))
+
+        def states():
+            return driver.execute_script(
+                "return Array.from(document.querySelectorAll('#today tbody tr'), r => [r.dataset.name,"
+                " r.dataset.state, r.querySelector('td[data-label=\"Station\"]').textContent]);")
+
+        driver.get(base + "/")
+        shoot("company-1366")
+        driver.find_element(By.CSS_SELECTOR, 'tr[data-plant="Plant A"] td:first-child a').click()
+        WebDriverWait(driver, 20).until(lambda d: d.find_elements(By.ID, "today"))
+        rows = states()
+        assert rows[0][:2] == ["Poe, Pat", "not-tested"], rows
+        driver.execute_script("window.notReloaded = true;")
+
+        # Sorted by name with a click, then the other way with a second.
+        heading = driver.find_element(By.CSS_SELECTOR, 'th[data-key="name"] button')
+        heading.click()
+        assert [r[0] for r in states()] == ["Doe, Jane", "Poe, Pat", "Roe, Rick"], states()
+        heading.click()
+        assert [r[0] for r in states()] == ["Roe, Rick", "Poe, Pat", "Doe, Jane"], states()
+        shoot("today-plant-1366")
+
+        # Pat tests at the station; the station's folder ships it; the open page shows it, in the order chosen.
+        when = datetime.datetime.now().replace(microsecond=0)
+        with open(os.path.join(folder, "LOG.TXT"), "a", newline="") as f:
+            f.write(log_line("Poe, Pat", "ESD-3", when, "Wok, Lok, Rok, 01.25, 03.40, 02.10"))
+        shipped = subprocess.run([cli, "db", "ship"], cwd=folder, capture_output=True, text=True)
+        assert shipped.returncode == 0, shipped.stderr
+        WebDriverWait(driver, 20).until(lambda d: ["Poe, Pat", "passed", "A1"] in states())
+        assert driver.execute_script("return window.notReloaded === true;"), "the page was reloaded"
+        assert [r[0] for r in states()] == ["Roe, Rick", "Poe, Pat", "Doe, Jane"], "the order was lost"
+        assert driver.find_element(By.CSS_SELECTOR, '[data-count="passed"]').text == "2"
+
+        # A count card shows that state only.
+        driver.find_element(By.CSS_SELECTOR, "a.count-failed").click()
+        WebDriverWait(driver, 20).until(lambda d: "state=failed" in d.current_url)
+        assert [r[0] for r in states()] == ["Roe, Rick"], states()
+
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+        for page, name in ((base + "/", "company-390"), (base + "/today?plant=Plant%20A", "today-plant-390"),
+                           (base + "/stations", "stations-390"),
+                           (base + "/employee?name=Roe%2C%20Rick", "employee-390")):
+            driver.get(page)
+            wide = driver.execute_script("return [document.documentElement.scrollWidth, window.innerWidth];")
+            assert wide[0] <= wide[1], "%s is %d px wide on a %d px screen" % (page, wide[0], wide[1])
+            shoot(name)
+        print("browser test passed")
+        return 0
+    finally:
+        driver.quit()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
