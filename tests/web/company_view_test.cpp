@@ -84,7 +84,7 @@ protected:
                                              Employee("Poe", "Pat", "ESD-3")};
         WriteNames(*a, names);
         Send(*a, {"db", "sync-names"});
-        names[1].WristMax = 35;  // a change of Rick's record, sent by the next sync
+        names[1].WristMax = 35;  // a hand edit of Rick's record, found by the next sync
         WriteNames(*a, names);
         Send(*a, {"db", "sync-names"});
         a->Write("LOG.TXT", Line("Doe, Jane", "ESD-1", LogDate(), "07:00:00", "Wok, Lok, Rok") +
@@ -227,7 +227,7 @@ TEST_F(CompanyView, EmployeePageShowsEveryPlantsTestsAndTheRecordsChanges) {
         if (c["field"] != "wrist_max" || c["old"].is_null()) continue;
         found = true;
         EXPECT_EQ(c["new"], "035.00");  // as the employee file writes it
-        EXPECT_EQ(c["program"], "tribolog-cli db sync-names");
+        EXPECT_EQ(c["program"], "outside Tribolog (found by tribolog-cli db sync-names)");
         EXPECT_EQ(c["station"], "A1");
     }
     EXPECT_TRUE(found) << rick["changes"].dump();
@@ -236,7 +236,8 @@ TEST_F(CompanyView, EmployeePageShowsEveryPlantsTestsAndTheRecordsChanges) {
     page = Get("/employee?name=Roe%2C%20Rick");
     ASSERT_TRUE(page);
     EXPECT_NE(page->body.find("<td>wrist_max</td>"), std::string::npos);
-    EXPECT_NE(page->body.find("<td>tribolog-cli db sync-names</td><td>A1</td>"), std::string::npos);
+    EXPECT_NE(page->body.find("<td>outside Tribolog (found by tribolog-cli db sync-names)</td><td>A1</td>"),
+              std::string::npos);
 }
 
 TEST_F(CompanyView, AnEmployeeFileSentWhileServingIsReadAgain) {
