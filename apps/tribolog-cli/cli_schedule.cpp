@@ -12,7 +12,7 @@ namespace {
 int ScheduleCheck(CliInvocation& inv) {
     const std::vector<std::string> files = inv.Positionals({});
     if (files.size() > 1) return UsageError("schedule check takes at most one file");
-    StationContext& station = inv.station;
+    const StationContext& station = inv.station;
     const std::string path = files.empty() ? station.config.ScheduleFilePath : files.front();
 
     ScheduleTable table;

@@ -27,7 +27,7 @@ void ShowRedWindow(UserInterface& ui, const std::string& caption, const std::str
     ui.ShowMessageWindow(request);
 }
 
-bool AdmitExpired(StationContext& station) {
+bool AdmitExpired(const StationContext& station) {
     switch (station.config.CertExpiredAccess) {
         case 1:
             ShowRedWindow(station.ui, "Certificate Expired",

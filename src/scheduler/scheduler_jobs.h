@@ -20,13 +20,13 @@ public:
 
 class DirectSchedulerJobs final : public SchedulerJobs {
 public:
-    explicit DirectSchedulerJobs(StationContext& station) : station_(station) {}
+    explicit DirectSchedulerJobs(const StationContext& station) : station_(station) {}
     bool RunLogMerge() override;
     bool RunNamesMerge() override;
     bool SendNamesToStations() override;
 
 private:
-    StationContext& station_;
+    const StationContext& station_;
 };
 
 }  // namespace tribolog

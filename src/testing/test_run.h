@@ -16,7 +16,7 @@ class TestLogWriter;
 struct StationContext;
 
 struct TestRun {
-    StationContext& station;
+    const StationContext& station;  // read only: settings, clock, formats and the message channel
     TestLogWriter& log;
     SerialPort* tester = nullptr;  // nullptr or closed: no signal (simulation without a tester)
     Printer* printer = nullptr;

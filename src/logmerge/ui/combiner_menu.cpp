@@ -5,13 +5,13 @@
 
 namespace tribolog {
 
-void RunCombinerMenu(StationContext& station, QWidget* parent) {
+void RunCombinerMenu(const StationContext& station, QWidget* parent) {
     if (station.ui.AskYesNo("Run Combiner to combine and sort all the log.txt files?")) {
         RunCombinerWindow(station, parent);
     }
 }
 
-bool RunCombinerWindow(StationContext& station, QWidget* parent) {
+bool RunCombinerWindow(const StationContext& station, QWidget* parent) {
     CombinerOptions options;
     options.workDir = station.config.AppDir;
     options.order = LogMergeOrder::YearThenKey;

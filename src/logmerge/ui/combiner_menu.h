@@ -9,9 +9,9 @@ namespace tribolog {
 struct StationContext;
 
 // "Run &Combiner": asks "Run Combiner to combine and sort all the log.txt files?" and on Yes runs the merge.
-void RunCombinerMenu(StationContext& station, QWidget* parent);
+void RunCombinerMenu(const StationContext& station, QWidget* parent);
 // The merge in the modal CombinerForm (also the scheduler's Combiner task): collects every station silently in
 // the program directory and returns when the window has closed: false when the merge failed.
-bool RunCombinerWindow(StationContext& station, QWidget* parent);
+bool RunCombinerWindow(const StationContext& station, QWidget* parent);
 
 }  // namespace tribolog

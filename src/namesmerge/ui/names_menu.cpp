@@ -31,14 +31,14 @@ void GetNamesMenu(StationContext& station, QWidget* parent) {
     LoadEmployeeFile(station.config, station.employees, station.ui, station.clock);
 }
 
-void SendNamesMenu(StationContext& station, QWidget* parent) {
+void SendNamesMenu(const StationContext& station, QWidget* parent) {
     if (station.ui.AskYesNo("Are you sure you want to send the user information in the server Names.txt file to all "
                             "the test stations?")) {
         DistributeEmployeeFile(station.config.AppDir, station.ui);
     }
 }
 
-NamesMergeWindow* ShowNamesWindowModeless(StationContext& station, QWidget* parent) {
+NamesMergeWindow* ShowNamesWindowModeless(const StationContext& station, QWidget* parent) {
     auto* form = new NamesMergeWindow(NamesMergeWindow::Variant::Station, station.ui, OptionsFor(station), parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setModal(false);

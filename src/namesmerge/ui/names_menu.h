@@ -14,9 +14,9 @@ void SortNamesMenu(StationContext& station, QWidget* parent);
 // "Add new names entered from test stations": the names merge window, modal; then the employee file is reloaded.
 void GetNamesMenu(StationContext& station, QWidget* parent);
 // "Send user information to test stations": asks, then copies Names.txt to every station of NetList.txt.
-void SendNamesMenu(StationContext& station, QWidget* parent);
+void SendNamesMenu(const StationContext& station, QWidget* parent);
 // The scheduler's GetNames task: the names merge window, modeless; returns at once. The window deletes itself
 // when it closes.
-NamesMergeWindow* ShowNamesWindowModeless(StationContext& station, QWidget* parent);
+NamesMergeWindow* ShowNamesWindowModeless(const StationContext& station, QWidget* parent);
 
 }  // namespace tribolog

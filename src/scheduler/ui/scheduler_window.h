@@ -23,7 +23,7 @@ namespace tribolog {
 // The scheduler's jobs in the station's windows.
 class WindowSchedulerJobs final : public SchedulerJobs {
 public:
-    WindowSchedulerJobs(StationContext& station, QWidget* parent) : station_(station), parent_(parent) {}
+    WindowSchedulerJobs(const StationContext& station, QWidget* parent) : station_(station), parent_(parent) {}
     bool RunLogMerge() override { return RunCombinerWindow(station_, parent_); }
     bool RunNamesMerge() override {
         ShowNamesWindowModeless(station_, parent_);  // works by itself
@@ -32,7 +32,7 @@ public:
     bool SendNamesToStations() override { return DistributeEmployeeFile(station_.config.AppDir, station_.ui); }
 
 private:
-    StationContext& station_;
+    const StationContext& station_;
     QPointer<QWidget> parent_;
 };
 
