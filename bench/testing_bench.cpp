@@ -11,8 +11,8 @@
 #include "base/user_interface.h"
 #include "station/employee_record.h"
 #include "station/station_config.h"
+#include "testing/log_record_writer.h"
 #include "testing/reading_evaluation.h"
-#include "testing/test_record.h"
 #include "testing/tester_input.h"
 
 namespace {

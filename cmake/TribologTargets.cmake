@@ -2,8 +2,8 @@
 # so adding a file needs no edit here.
 
 # The include directory of one library: build/include/NAME holds links to the library's own headers under the
-# path they are included by (build/include/employees_ui/employees/ui/mod_form.h -> src/employees/ui/mod_form.h), so
-# "employees/ui/mod_form.h" is found by the library and by what links it, and by nothing else.
+# path they are included by (build/include/employees_ui/employees/ui/employee_editor_window.h -> src/employees/ui/employee_editor_window.h), so
+# "employees/ui/employee_editor_window.h" is found by the library and by what links it, and by nothing else.
 function(tribolog_library_include_dir out name dir)
     set(root ${CMAKE_BINARY_DIR}/include/${name})
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)

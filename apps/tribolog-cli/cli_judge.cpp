@@ -4,8 +4,8 @@
 #include "database/database_settings.h"
 #include "employees/employee_file.h"
 #include "station/test_queue.h"
+#include "testing/log_record_writer.h"
 #include "testing/reading_evaluation.h"
-#include "testing/test_record.h"
 #include "testing/tester_signal.h"
 
 namespace tribolog::cli {

@@ -13,7 +13,7 @@
 #include "base/text_codec.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/log_merge.h"
-#include "logmerge/ui/combiner_form.h"
+#include "logmerge/ui/log_merge_window.h"
 #include "station/companion_command_line.h"
 #include "station/program_start.h"
 #include "station/ui/qt_user_interface.h"
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         ui.ShowMessageBox(CombinerHelpText());
         return 0;
     }
-    CombinerForm form(CombinerForm::Variant::Standalone, ui, options);
+    LogMergeWindow form(LogMergeWindow::Variant::Standalone, ui, options);
     qtUi.SetParentWindow(&form);
     form.show();
     QApplication::processEvents();

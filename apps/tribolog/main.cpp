@@ -1,4 +1,4 @@
-// The station program: the main window NameForm over the station's settings, employee file and devices, run in
+// The station program: the main window StationWindow over the station's settings, employee file and devices, run in
 // the station folder (--dir, --user-station, or the current directory at start-up).
 #include <QApplication>
 #include <clocale>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/station_program.h"
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/standard_options.h"
 #include "station/program_start.h"
+#include "station_program/ui/station_program.h"
 
 namespace {
 

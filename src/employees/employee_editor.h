@@ -1,6 +1,6 @@
 #pragma once
-// ModForm, the "Modify Names" window, without its window: one record shown in the editor's fields, the fields
-// applied to a record, and Append, Insert, Modify and Delete, each a reload, change, save and reload of the
+// EmployeeEditorWindow, the "Modify Names" window, without its window: one record shown in the editor's fields, the
+// fields applied to a record, and Append, Insert, Modify and Delete, each a reload, change, save and reload of the
 // employee file. Modify and Delete act on the employee whose record is shown (found again by his identity when
 // another station changed the file meanwhile); a new record starts blank.
 

@@ -6,10 +6,10 @@
 #include "base/number_format.h"
 #include "employees/leave_summary.h"
 #include "reports/date_text_cache.h"
+#include "reports/log_record_fields.h"
 #include "reports/report_request.h"
 #include "reports/report_sink.h"
 #include "reports/report_text.h"
-#include "reports/test_record_fields.h"
 #include "station/employee_table.h"
 #include "station/station_config.h"
 

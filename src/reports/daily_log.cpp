@@ -8,11 +8,11 @@
 #include "base/file_util.h"
 #include "base/line_parts.h"
 #include "reports/date_text_cache.h"
+#include "reports/log_record_fields.h"
 #include "reports/name_column.h"
 #include "reports/report_request.h"
 #include "reports/report_sink.h"
 #include "reports/report_text.h"
-#include "reports/test_record_fields.h"
 #include "reports/work_group_filter.h"
 #include "station/station_config.h"
 

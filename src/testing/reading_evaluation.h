@@ -1,7 +1,7 @@
 #pragma once
 // The judgement of one tester reading for one employee: the limits in force, which straps count, each strap's
 // status, what the employee is told and what goes to the tester and the log. Pure: the test window shows the
-// result, sends it and logs it (test_run.h).
+// result, sends it and logs it (reading_effects.h).
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "testing/simulated_reading.h"
 
 #include "base/text_util.h"
-#include "testing/test_record.h"
+#include "testing/log_record_writer.h"
 
 namespace tribolog {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "base/content_hash.h"
 #include "reports/date_text_cache.h"
-#include "reports/test_record_fields.h"
-#include "web/logged_test.h"
+#include "reports/log_record_fields.h"
+#include "web/compact_log_record.h"
 
 namespace tribolog::web {
 

@@ -9,7 +9,7 @@
 #include "base/calendar.h"
 #include "database/company_store.h"
 #include "station/employee_record.h"
-#include "web/logged_test.h"
+#include "web/compact_log_record.h"
 #include "web/trend.h"
 
 namespace tribolog::web {

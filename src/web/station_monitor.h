@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "station/station_context.h"
+#include "web/history_by_person.h"
 #include "web/log_follower.h"
-#include "web/test_history.h"
 #include "web/today_states.h"
 
 namespace tribolog::web {

@@ -9,7 +9,7 @@
 #include "base/file_util.h"
 #include "base/text_util.h"
 #include "employees/employee_file.h"
-#include "reports/test_record_fields.h"
+#include "reports/log_record_fields.h"
 #include "station/station_list.h"
 
 namespace tribolog::web {

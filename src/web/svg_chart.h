@@ -8,7 +8,7 @@
 
 #include "base/calendar.h"
 #include "station/employee_record.h"
-#include "web/logged_test.h"
+#include "web/compact_log_record.h"
 
 namespace tribolog {
 class DateFormats;

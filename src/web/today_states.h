@@ -10,7 +10,7 @@
 #include "base/calendar.h"
 #include "reports/day_status.h"
 #include "station/employee_table.h"
-#include "web/test_history.h"
+#include "web/history_by_person.h"
 
 namespace tribolog::web {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "station/employee_record.h"
-#include "web/logged_test.h"
+#include "web/compact_log_record.h"
 
 namespace tribolog::web {
 

@@ -35,7 +35,7 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"scheduler/ui", {"reports/ui", "logmerge/ui", "namesmerge/ui", "scheduler"}},
     {"logmerge/ui", {"station/ui", "logmerge"}},
     {"namesmerge/ui", {"station/ui", "namesmerge"}},
-    {"app/ui", {"identification/ui", "testing/ui", "scheduler/ui"}},
+    {"station_program/ui", {"identification/ui", "testing/ui", "scheduler/ui"}},
 };
 
 std::set<std::string> Below(const std::string& library) {
@@ -55,7 +55,7 @@ bool IsWindowLibrary(const std::string& library) {
     return library.ends_with("/ui");
 }
 
-// The library of a path relative to src/ ("reports/ui/disp_form.h" -> "reports/ui"); empty for no library.
+// The library of a path relative to src/ ("reports/ui/report_view_window.h" -> "reports/ui"); empty for no library.
 std::string LibraryOf(const std::string& relative) {
     const auto slash = relative.find('/');
     if (slash == std::string::npos) return {};

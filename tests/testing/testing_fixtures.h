@@ -6,7 +6,7 @@
 #include "base/number_format.h"
 #include "station/employee_record.h"
 #include "support/test_employee.h"
-#include "testing/test_record.h"
+#include "testing/log_record_writer.h"
 
 namespace tribolog::test {
 

@@ -1,19 +1,19 @@
 #include "employees/ui/employee_windows.h"
 
-#include "employees/ui/limits_form.h"
-#include "employees/ui/sick_form.h"
+#include "employees/ui/bulk_limits_window.h"
+#include "employees/ui/leave_editor_window.h"
 
 namespace tribolog {
 
 void ShowLeaveEditor(StationContext& station, LeaveTextViewer viewer, QWidget* parent) {
-    SickForm form(station, std::move(viewer), parent);
+    LeaveEditorWindow form(station, std::move(viewer), parent);
     if (!form.HasEmployee()) return;
     form.exec();
 }
 
 void ShowBulkLimitWindow(StationContext& station, QWidget* parent) {
     // Without waiting, as the menu opens it; it deletes itself when closed.
-    auto* form = new LimitsForm(station, parent);
+    auto* form = new BulkLimitsWindow(station, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     form->raise();

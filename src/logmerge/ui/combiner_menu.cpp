@@ -1,6 +1,6 @@
 #include "logmerge/ui/combiner_menu.h"
 
-#include "logmerge/ui/combiner_form.h"
+#include "logmerge/ui/log_merge_window.h"
 #include "station/station_context.h"
 
 namespace tribolog {
@@ -15,7 +15,7 @@ bool RunCombinerWindow(const StationContext& station, QWidget* parent) {
     CombinerOptions options;
     options.workDir = station.config.AppDir;
     options.order = LogMergeOrder::YearThenKey;
-    CombinerForm form(CombinerForm::Variant::Station, station.ui, options, parent);
+    LogMergeWindow form(LogMergeWindow::Variant::Station, station.ui, options, parent);
     form.exec();
     return form.Succeeded();
 }

@@ -10,7 +10,7 @@ struct StationContext;
 
 // "Run &Combiner": asks "Run Combiner to combine and sort all the log.txt files?" and on Yes runs the merge.
 void RunCombinerMenu(const StationContext& station, QWidget* parent);
-// The merge in the modal CombinerForm (also the scheduler's Combiner task): collects every station silently in
+// The merge in the modal LogMergeWindow (also the scheduler's Combiner task): collects every station silently in
 // the program directory and returns when the window has closed: false when the merge failed.
 bool RunCombinerWindow(const StationContext& station, QWidget* parent);
 

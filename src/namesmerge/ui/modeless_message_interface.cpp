@@ -1,13 +1,13 @@
 #include "namesmerge/ui/modeless_message_interface.h"
 
-#include "station/ui/err_msg_frm.h"
 #include "station/ui/qt_user_interface.h"
+#include "station/ui/timed_message_window.h"
 
 namespace tribolog {
 
 void ModelessMessageInterface::ShowMessageWindow(const MessageWindowRequest& request) {
     // No reader at a supervisor's computer: the OK button stays visible.
-    auto* window = new ErrMsgFrm(false);
+    auto* window = new TimedMessageWindow(false);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setModal(false);
     window->SetText(ToQt(request.text));

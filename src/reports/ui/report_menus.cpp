@@ -16,8 +16,8 @@
 #include "reports/report_request.h"
 #include "reports/report_text.h"
 #include "reports/reset_log.h"
-#include "reports/ui/help_form.h"
-#include "reports/ui/individual_employee_selection_form.h"
+#include "reports/ui/employee_picker_window.h"
+#include "reports/ui/help_text_window.h"
 #include "station/station_context.h"
 #include "station/ui/printer_dialogs.h"
 
@@ -40,7 +40,7 @@ ReportMenus::ReportMenus(StationContext& station, ReportRequest& request, Printe
         if (dialogs) return dialogs->AskCopies(owner);
         return 1;
     };
-    window_ = new DispForm(
+    window_ = new ReportViewWindow(
         station_, request_, printer_, launcher_, [this](QWidget* owner) { return copies_(owner); }, parent_);
 }
 
@@ -59,7 +59,7 @@ void ReportMenus::ReloadEmployees() {
 
 bool ReportMenus::AskEmployee(bool attendance) {
     request_.ReportEmployeeIndex = -1;
-    IndividualEmployeeSelectionForm form(station_.employees, request_, parent_);
+    EmployeePickerWindow form(station_.employees, request_, parent_);
     if (attendance) form.UseForAttendance();
     form.exec();
     if (attendance) return !request_.ReportEmployeeName.empty() && request_.ReportEmployeeName != " ";
@@ -263,7 +263,7 @@ bool ReportMenus::PrintReportFile() {
 }
 
 void ReportMenus::ShowSimpleHelp() {
-    auto* help = new HelpForm(station_, parent_);
+    auto* help = new HelpTextWindow(station_, parent_);
     help->show();
     help->LoadHelpText();
 }

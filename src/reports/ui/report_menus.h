@@ -9,7 +9,7 @@
 
 #include "reports/report_catalogue.h"
 #include "reports/report_presentation.h"
-#include "reports/ui/disp_form.h"
+#include "reports/ui/report_view_window.h"
 
 class QWidget;
 
@@ -63,7 +63,7 @@ public:
     void ShowText(const std::string& text, const std::string& caption, const std::string& printMacro);
     bool PrintReportFile();
 
-    DispForm& ReportWindow() { return *window_; }
+    ReportViewWindow& ReportWindow() { return *window_; }
 
 private:
     void ReloadEmployees();
@@ -83,7 +83,7 @@ private:
     Launcher* launcher_;
     QWidget* parent_;
     CopiesDialog copies_;
-    DispForm* window_;
+    ReportViewWindow* window_;
 };
 
 }  // namespace tribolog

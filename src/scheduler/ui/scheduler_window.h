@@ -3,8 +3,8 @@
 // CheckPassWord) and the start-up with AutoStartEmail set. At the station the scheduler's jobs show the merge
 // windows: the log merge modal (the pass waits for it), the names merge without waiting.
 //
-// Header-only: it only joins the scheduler window (auto_frm.h) to the merge windows of the logmerge and namesmerge
-// window libraries, which this library links.
+// Header-only: it only joins the scheduler window (report_scheduler_window.h) to the merge windows of the logmerge and
+// namesmerge window libraries, which this library links.
 
 #include <QPointer>
 #include <QWidget>
@@ -15,7 +15,7 @@
 #include "logmerge/ui/combiner_menu.h"
 #include "namesmerge/ui/names_menu.h"
 #include "scheduler/scheduler_jobs.h"
-#include "scheduler/ui/auto_frm.h"
+#include "scheduler/ui/report_scheduler_window.h"
 #include "station/station_context.h"
 
 namespace tribolog {
@@ -39,10 +39,11 @@ private:
 // Shows the scheduler window without waiting, or brings forward the one already open over `parent` (there is
 // only ever one scheduler). Opening it loads the schedule, and starts the scheduler when AutoStartEmail is set.
 // `services.jobs` may be left empty: the station's merge windows are then used.
-inline AutoFrm* ShowAutoFrm(StationContext& station, ReportRequest& request, AutoFrmServices services,
-                            QWidget* parent) {
+inline ReportSchedulerWindow* ShowReportSchedulerWindow(StationContext& station, ReportRequest& request,
+                                                        ReportSchedulerWindowServices services, QWidget* parent) {
     if (parent) {
-        for (AutoFrm* open : parent->findChildren<AutoFrm*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (ReportSchedulerWindow* open :
+             parent->findChildren<ReportSchedulerWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (open->isVisible()) {
                 open->raise();
                 open->activateWindow();
@@ -51,7 +52,7 @@ inline AutoFrm* ShowAutoFrm(StationContext& station, ReportRequest& request, Aut
         }
     }
     if (!services.jobs) services.jobs = std::make_unique<WindowSchedulerJobs>(station, parent);
-    auto* form = new AutoFrm(station, request, std::move(services), parent);
+    auto* form = new ReportSchedulerWindow(station, request, std::move(services), parent);
     form->show();
     return form;
 }

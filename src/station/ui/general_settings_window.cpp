@@ -9,7 +9,7 @@
 #include "station/station_config.h"
 #include "station/ui/form_helpers.h"
 #include "station/ui/qt_user_interface.h"
-#include "station/ui/sel_config_form.h"
+#include "station/ui/selection_settings_window.h"
 
 namespace tribolog {
 
@@ -85,7 +85,7 @@ void GeneralSettingsWindow::ChangeFontName() {
 }
 
 void GeneralSettingsWindow::OpenEmployeeSelection() {
-    SelConfigForm form(config_, ui_, this);
+    SelectionSettingsWindow form(config_, ui_, this);
     form.exec();
 }
 

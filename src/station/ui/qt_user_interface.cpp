@@ -9,8 +9,8 @@
 
 #include "base/text_codec.h"
 #include "station/station_config.h"
-#include "station/ui/err_msg_frm.h"
-#include "station/ui/pass_form.h"
+#include "station/ui/password_window.h"
+#include "station/ui/timed_message_window.h"
 
 namespace tribolog {
 
@@ -76,7 +76,7 @@ void QtUserInterface::ShowMessageBox(const std::string& text, const std::string&
 }
 
 void QtUserInterface::ShowMessageWindow(const MessageWindowRequest& request) {
-    ErrMsgFrm window(config_ && config_->BarCodeFlag != 0, parent_);
+    TimedMessageWindow window(config_ && config_->BarCodeFlag != 0, parent_);
     window.SetText(ToQt(request.text));
     window.setWindowTitle(ToQt(request.caption));
     if (request.seconds > 0) window.SetPendingDuration(4 * request.seconds);
@@ -134,7 +134,7 @@ std::optional<std::string> QtUserInterface::AskPassword(const std::string& promp
 
 std::optional<std::string> QtUserInterface::AskPasswordWithCaption(const std::string& prompt,
                                                                    const std::string& caption) {
-    PassForm form(parent_);
+    PasswordWindow form(parent_);
     form.SetPrompt(ToQt(prompt));
     if (!caption.empty()) form.setWindowTitle(ToQt(caption));
     RunModal(form);

@@ -1,6 +1,7 @@
 #pragma once
-// UserInterface for the station's windows: message boxes and the input box from Qt, the message window ErrMsgFrm
-// and the password window PassForm. Texts cross from Windows-1252 to Unicode here and nowhere else.
+// UserInterface for the station's windows: message boxes and the input box from Qt, the message window
+// TimedMessageWindow and the password window PasswordWindow. Texts cross from Windows-1252 to Unicode here and nowhere
+// else.
 
 #include <functional>
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "employees/employee_file.h"
+#include "employees/ui/bulk_limits_window.h"
+#include "employees/ui/leave_editor_window.h"
 #include "employees/ui/leave_status_panel.h"
-#include "employees/ui/limits_form.h"
-#include "employees/ui/sick_form.h"
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
@@ -44,7 +44,7 @@ protected:
 TEST_F(EmployeeWindowsTest, LeaveEditorStampsAndOkWritesTheSelectedEmployee) {
     table().SelectedEmployee = 1;
     std::vector<std::string> captions;
-    SickForm form(station, [&](const std::string&, const std::string& caption, const std::string& macro) {
+    LeaveEditorWindow form(station, [&](const std::string&, const std::string& caption, const std::string& macro) {
         captions.push_back(caption + "|" + macro);
     });
     ASSERT_TRUE(form.HasEmployee());
@@ -71,7 +71,7 @@ TEST_F(EmployeeWindowsTest, LeaveEditorStampsAndOkWritesTheSelectedEmployee) {
 
 TEST_F(EmployeeWindowsTest, LeaveEditorIllegalDateAndCancelWriteNothing) {
     const std::string before = dir.Read("NAMES.TXT");
-    SickForm form(station, nullptr);
+    LeaveEditorWindow form(station, nullptr);
     test::Control<QLineEdit>(form.Panel(), "StatusText")->setText("S");
     test::Control<QLineEdit>(form.Panel(), "StartText")->setText("99/99/2004");
     QTest::mouseClick(test::Control<QPushButton>(form.Panel(), "UpdateBut"), Qt::LeftButton);
@@ -92,8 +92,8 @@ TEST_F(EmployeeWindowsTest, ShowLeaveEditorRunsModallyUntilClosed) {
     EXPECT_TRUE(table().rows[0].UpdateFlag);
 }
 
-TEST_F(EmployeeWindowsTest, LimitsFormOkEnabledByChangeBoxAndAppliesTickedValues) {
-    LimitsForm form(station);
+TEST_F(EmployeeWindowsTest, BulkLimitsWindowOkEnabledByChangeBoxAndAppliesTickedValues) {
+    BulkLimitsWindow form(station);
     EXPECT_EQ(test::Control<QLineEdit>(form, "WristLowText")->text(), "7.5");
     EXPECT_EQ(test::Control<QLineEdit>(form, "FootHiText")->text(), "100");
     EXPECT_FALSE(form.OKBut()->isEnabled());
@@ -117,8 +117,8 @@ TEST_F(EmployeeWindowsTest, LimitsFormOkEnabledByChangeBoxAndAppliesTickedValues
     EXPECT_EQ(table().rows[0].WristMax, 35.0f);  // not ticked
 }
 
-TEST_F(EmployeeWindowsTest, LimitsFormCancelReloadsTheFile) {
-    LimitsForm form(station);
+TEST_F(EmployeeWindowsTest, BulkLimitsWindowCancelReloadsTheFile) {
+    BulkLimitsWindow form(station);
     table().rows[0].FootMax = 1;  // a change in memory only
     QTest::mouseClick(form.CancelBut(), Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Rejected);

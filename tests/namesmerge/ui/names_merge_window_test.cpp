@@ -15,7 +15,7 @@
 #include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "namesmerge/ui/modeless_message_interface.h"
-#include "station/ui/err_msg_frm.h"
+#include "station/ui/timed_message_window.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/ui/user_input.h"
@@ -77,15 +77,15 @@ TEST(ModelessMessageInterface, ShowsTheMessageWindowWithoutWaitingAndItClosesByI
     ModelessMessageInterface ui(inner);
     ui.MsgBoxT("Could not find the file list file NetList.txt", 1);
     EXPECT_EQ(ui.WindowsShown(), 1);
-    ErrMsgFrm* window = nullptr;
+    TimedMessageWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* f = qobject_cast<ErrMsgFrm*>(w); f && f->isVisible()) window = f;
+        if (auto* f = qobject_cast<TimedMessageWindow*>(w); f && f->isVisible()) window = f;
     }
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isModal());
     EXPECT_TRUE(window->OKBut()->isVisibleTo(window));
     EXPECT_EQ(test::Control<QLabel>(window, "LabelText")->text(), "Could not find the file list file NetList.txt");
-    QPointer<ErrMsgFrm> watch(window);
+    QPointer<TimedMessageWindow> watch(window);
     EXPECT_TRUE(WaitFor([&] { return watch.isNull(); }, 4000));
     EXPECT_TRUE(inner.shown.empty());
 }

@@ -20,7 +20,7 @@
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "reports/report_request.h"
-#include "reports/ui/individual_employee_selection_form.h"
+#include "reports/ui/employee_picker_window.h"
 #include "reports/ui/report_menus.h"
 #include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"
@@ -63,9 +63,9 @@ struct WindowFixture : test::TestStation {
 };
 
 // Runs `act` on the modal selection window as soon as it is shown; false when none showed up.
-void WhenSelectionWindowShows(const std::function<void(IndividualEmployeeSelectionForm&)>& act, bool* shown) {
+void WhenSelectionWindowShows(const std::function<void(EmployeePickerWindow&)>& act, bool* shown) {
     QTimer::singleShot(0, [act, shown] {
-        auto* form = qobject_cast<IndividualEmployeeSelectionForm*>(QApplication::activeModalWidget());
+        auto* form = qobject_cast<EmployeePickerWindow*>(QApplication::activeModalWidget());
         *shown = form != nullptr;
         if (form) act(*form);
     });
@@ -85,7 +85,7 @@ TEST(ReportMenusWindow, MonthThreePointSixIsAprilOfLastYear) {
     fx.ui.inputAnswers = {std::string("3.6"), std::string("12")};
     fx.menus->RunMonthlyReportMenu();
     EXPECT_EQ(fx.request.ReportMonth, 4);
-    DispForm& window = fx.menus->ReportWindow();
+    ReportViewWindow& window = fx.menus->ReportWindow();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "ISO-9000 ESD Protection Monthly Test Report");
     EXPECT_TRUE(window.TextBox()->toPlainText().contains("Test Report for April 2003"));
@@ -103,7 +103,7 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
     bool shown = false;
     std::vector<QString> items;
     WhenSelectionWindowShows(
-        [&](IndividualEmployeeSelectionForm& form) {
+        [&](EmployeePickerWindow& form) {
             for (int i = 0; i < test::Control<QComboBox>(form, "EmployeeSelectionCombo")->count(); ++i)
                 items.push_back(test::Control<QComboBox>(form, "EmployeeSelectionCombo")->itemText(i));
             test::Control<QComboBox>(form, "EmployeeSelectionCombo")->setCurrentIndex(1);  // "Doe, Jane", row 0
@@ -120,8 +120,7 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
     // Cancel in the selection window ends the entry.
     fx.ui.inputAnswers = {std::string("3/15/2004"), std::string(" ")};
     fx.dir.Write("EXCEPT.CSV", "old");
-    WhenSelectionWindowShows(
-        [](IndividualEmployeeSelectionForm& f) { QTest::mouseClick(f.CancelBut(), Qt::LeftButton); }, &shown);
+    WhenSelectionWindowShows([](EmployeePickerWindow& f) { QTest::mouseClick(f.CancelBut(), Qt::LeftButton); }, &shown);
     fx.menus->RunExceptionsMenu();
     EXPECT_TRUE(shown);
     EXPECT_EQ(fx.dir.Read("EXCEPT.CSV"), "old");
@@ -184,7 +183,7 @@ TEST(ReportMenusWindow, PrintingASelectionThreeTimesMakesThreeJobs) {
     menus.SetCopiesDialog([](QWidget*) { return std::optional<int>(3); });
     fx.dir.Write("NOTES.TXT", "first line\r\nSELECTED PART\r\nlast line\r\n");
     menus.ShowTextInReportWindow(fx.dir.File("NOTES.TXT"), "Caption Of Window");
-    DispForm& window = menus.ReportWindow();
+    ReportViewWindow& window = menus.ReportWindow();
     QTextCursor cursor = window.TextBox()->document()->find("SELECTED PART");
     ASSERT_FALSE(cursor.isNull());
     window.TextBox()->setTextCursor(cursor);
@@ -245,7 +244,7 @@ TEST(ReportMenusWindow, ReportTextIsFixedPitchForAnyConfiguredFont) {
 TEST(ReportMenusWindow, HelpThatCannotBeReadShowsNothingStale) {
     WindowFixture fx;
     fx.menus->RunViewLogMenu();
-    DispForm& window = fx.menus->ReportWindow();
+    ReportViewWindow& window = fx.menus->ReportWindow();
     const QString caption = window.windowTitle();
     ASSERT_TRUE(window.TextBox()->toPlainText().contains("Doe, Jane"));
 

@@ -1,0 +1,96 @@
+#include "reports/log_record_fields.h"
+
+#include "base/byte_search.h"
+#include "base/text_util.h"
+
+namespace tribolog {
+
+namespace {
+// TrimView's rule, inline: this runs for several fields of every line of a year's log.
+inline std::string_view TrimBlanks(std::string_view t) {
+    size_t b = 0, e = t.size();
+    while (b < e && (t[b] == ' ' || t[b] == '\t')) ++b;
+    while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t')) --e;
+    return t.substr(b, e - b);
+}
+
+// The next comma-separated field of `rest`, trimmed; `rest` moves past its comma (empty after the last field).
+inline std::string_view NextField(std::string_view& rest, bool& more) {
+    if (!more) return {};
+    auto comma = rest.find(',');
+    std::string_view field;
+    if (comma == std::string_view::npos) {
+        field = rest;
+        rest = {};
+        more = false;
+    } else {
+        field = rest.substr(0, comma);
+        rest.remove_prefix(comma + 1);
+    }
+    return TrimBlanks(field);
+}
+}  // namespace
+
+bool ReadTestRecordHead(std::string_view line, TestRecordFields& f, std::string_view& rest) {
+    bool more = true;
+    f.LastName = NextField(line, more);
+    if (f.LastName.empty() || f.LastName == "*") return false;
+    f.FirstName = NextField(line, more);
+    f.Id = NextField(line, more);
+    f.Date = NextField(line, more);
+    // An empty remainder and a missing one read alike: as empty fields.
+    rest = more ? line : std::string_view();
+    return true;
+}
+
+void ReadTestRecordResults(std::string_view rest, TestRecordFields& f, std::string_view* remainder) {
+    bool more = !rest.empty();
+    f.Time = NextField(rest, more);
+    f.Wrist = NextField(rest, more);
+    if (f.Wrist == "ComFail") {
+        f.Left = {};
+        f.Right = {};
+    } else {
+        f.Left = NextField(rest, more);
+        f.Right = NextField(rest, more);
+    }
+    if (remainder) *remainder = more ? rest : std::string_view();
+}
+
+std::string_view TestRecordDateField(std::string_view line) {
+    const char* end = line.data() + line.size();
+    const char* third = FindNthByte(line.data(), end, ',', 3);
+    if (third == end) return {};
+    const char* fourth = FindNthByte(third + 1, end, ',', 1);
+    return TrimBlanks(std::string_view(third + 1, static_cast<size_t>(fourth - third - 1)));
+}
+
+bool ReadTestRecordFields(std::string_view line, TestRecordFields& f) {
+    std::string_view rest;
+    if (!ReadTestRecordHead(line, f, rest)) return false;
+    ReadTestRecordResults(rest, f);
+    return true;
+}
+
+bool SplitLogLine(std::string_view line, LogLineParts& p) {
+    size_t commas[4];
+    size_t from = 0;
+    for (size_t& c : commas) {
+        c = line.find(',', from);
+        if (c == std::string_view::npos) return false;
+        from = c + 1;
+    }
+    // Each of the first four fields needs at least one character.
+    if (commas[0] == 0 || commas[1] == commas[0] + 1 || commas[2] == commas[1] + 1 || commas[3] == commas[2] + 1)
+        return false;
+    p.LastName = TrimView(line.substr(0, commas[0]));
+    if (p.LastName == "*") return false;
+    p.FirstName = TrimView(line.substr(commas[0] + 1, commas[1] - commas[0] - 1));
+    p.Id = TrimView(line.substr(commas[1] + 1, commas[2] - commas[1] - 1));
+    p.DateText = TrimView(line.substr(commas[2] + 1, commas[3] - commas[2] - 1));
+    p.Head = TrimView(line.substr(0, commas[2] + 1));
+    p.Rest = line.substr(commas[3] + 1);
+    return true;
+}
+
+}  // namespace tribolog

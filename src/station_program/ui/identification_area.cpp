@@ -1,0 +1,55 @@
+#include "station_program/ui/identification_area.h"
+
+#include "station/resource_texts.h"
+#include "station/station_config.h"
+
+namespace tribolog {
+
+namespace {
+
+std::string OrResource(const std::string& text, int number) {
+    return text.empty() ? ResourceText(number) : text;
+}
+
+int MoreNameResource(int mode) {
+    switch (mode) {
+        case 1:
+            return 177;  // "or type name (Doe, Jane)"
+        case 2:
+            return 179;  // "or type badge#"
+        case 3:
+            return 178;  // "or type ID#"
+        default:
+            return 180;  // "or type name (Doe, Jane) or ID#"
+    }
+}
+
+}  // namespace
+
+IdentificationArea ArrangeIdentification(const StationConfig& config) {
+    IdentificationArea area;
+    if (!config.DontShowNamesFlag) {
+        area.showList = true;
+        return area;
+    }
+    area.showEntry = true;
+    area.welcomeText = OrResource(config.WelcomeMessage, 159);
+    area.showLastPerson = config.ShowLastPerson != 0;
+    if (config.BarCodeFlag > 0) {
+        area.prompt = IdentificationPrompt::ScanYourBadge;
+        area.promptText = OrResource(config.ScanBadgeMessage, 161);
+    } else if (config.UseBadgeToIdentifyFlag && !config.UseNameToIdentifyFlag) {
+        area.prompt = IdentificationPrompt::TypeYourBadge;
+        area.promptText = ResourceText(164);
+    } else if (!config.UseIdToIdentifyFlag || config.UseNameToIdentifyFlag) {
+        area.prompt = IdentificationPrompt::TypeYourName;
+        area.promptText = ResourceText(162);
+    } else {
+        area.prompt = IdentificationPrompt::TypeYourId;
+        area.promptText = ResourceText(163);
+    }
+    area.moreText = ResourceText(MoreNameResource(config.EmployeeSelectionType));
+    return area;
+}
+
+}  // namespace tribolog

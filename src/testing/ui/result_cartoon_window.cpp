@@ -1,0 +1,50 @@
+#include "testing/ui/result_cartoon_window.h"
+
+#include <QHBoxLayout>
+
+#include "station/resource_texts.h"
+#include "station/ui/qt_user_interface.h"
+#include "testing/ui/strap_pictures.h"
+
+namespace tribolog {
+
+namespace {
+StrapLook LookOf(const std::string& stat) {
+    if (stat.size() == 3 && stat.compare(1, 2, "lo") == 0) return StrapLook::Low;
+    if (stat.size() == 3 && stat.compare(1, 2, "hi") == 0) return StrapLook::High;
+    return StrapLook::Ok;
+}
+}  // namespace
+
+ResultCartoonWindow::ResultCartoonWindow(const std::string& wristStat, const std::string& leftStat,
+                                         const std::string& rightStat, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::Tool), stats_{wristStat, leftStat, rightStat} {
+    setObjectName("CartoonForm");
+    setWindowTitle(ToQt(ResourceText(140)));
+    auto* layout = new QHBoxLayout(this);
+    const char* names[] = {"WristPicture", "LeftPicture", "RightPicture"};
+    for (int i = 0; i < 3; ++i) {
+        pictures_[i] = new QLabel(this);
+        pictures_[i]->setObjectName(names[i]);
+        layout->addWidget(pictures_[i]);
+    }
+    Paint();
+    blinkTimer_.setInterval(500);
+    connect(&blinkTimer_, &QTimer::timeout, this, &ResultCartoonWindow::BlinkTimer_Timer);
+    blinkTimer_.start();
+}
+
+void ResultCartoonWindow::BlinkTimer_Timer() {
+    ++counter_;
+    Paint();
+}
+
+void ResultCartoonWindow::Paint() {
+    const StrapPart parts[] = {StrapPart::Wrist, StrapPart::LeftHeel, StrapPart::RightHeel};
+    for (int i = 0; i < 3; ++i) {
+        StrapLook look = ShowingFailures() ? LookOf(stats_[i]) : StrapLook::Ok;
+        pictures_[i]->setPixmap(StrapPicture(parts[i], look));
+    }
+}
+
+}  // namespace tribolog
