@@ -1,6 +1,8 @@
 #include "database/company_store.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <tuple>
 
 #include "base/text_codec.h"
 #include "employees/employee_file.h"
@@ -54,6 +56,48 @@ StoredTest TestOf(const std::vector<std::string>& row, size_t at, const std::str
             Text(row[at + 8])};
 }
 
+// A test of a name's reduced day: a strap's last counted result, or his last test (`last`), which sorts after the
+// results of the same test.
+struct DayEvent {
+    long long seconds = 0, id = 0;
+    bool last = false;
+    StoredDayTest test;
+};
+
+// A reduced day as the tests the tally applies in time order: one for each distinct test among his last test and
+// each strap's last counted result, carrying only the results that test decides. Names logged in different letter
+// case reach the same employee, so their days interleave exactly as their tests did.
+void AddDayEvents(const std::vector<std::string>& row, const char* logDate, std::vector<DayEvent>& events) {
+    const size_t first = events.size();
+    auto at = [&](const std::string& seconds, const std::string& id) -> DayEvent& {
+        const long long s = std::stoll(seconds), i = std::stoll(id);
+        for (size_t k = first; k < events.size(); ++k) {
+            if (events[k].seconds == s && events[k].id == i) return events[k];
+        }
+        DayEvent& e = events.emplace_back();
+        e.seconds = s;
+        e.id = i;
+        e.test.employee = Text(row[3]);
+        e.test.test.plant = Text(row[2]);
+        e.test.test.date = logDate;
+        const long long ofDay = (s % 86400 + 86400) % 86400;
+        char time[16];
+        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", ofDay / 3600, ofDay / 60 % 60, ofDay % 60);
+        e.test.test.time = time;
+        return e;
+    };
+    DayEvent& last = at(row[5], row[6]);
+    last.last = true;
+    last.test.test.station = Text(row[4]);
+    std::string StoredTest::*const results[] = {&StoredTest::wristResult, &StoredTest::leftResult,
+                                                &StoredTest::rightResult};
+    for (size_t strap = 0; strap < 3; ++strap) {
+        const size_t col = 7 + 3 * strap;
+        if (row[col].empty()) continue;
+        at(row[col], row[col + 1]).test.test.*results[strap] = row[col + 2];
+    }
+}
+
 }  // namespace
 
 CompanyStore::CompanyStore(DatabaseSettings settings) : settings_(std::move(settings)) {}
@@ -75,44 +119,60 @@ std::optional<PgResult> CompanyStore::Query(const std::string& sql, const std::v
 
 std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plant, std::string& problem) {
     // One statement: the plants, from a walk along the employees' key (one probe a plant); the count and latest
-    // change of the asked plants' employees; their tests of the day.
+    // change of the asked plants' employees; each name's day reduced by the server to his last test and the last
+    // result of each strap that counts (a strap code other than ok, lo, hi, or the heels of a communications
+    // failure, leave the strap as it was), so a plant's page moves one row a name rather than all his tests.
     const std::string sql =
         "WITH RECURSIVE plants(plant) AS ("
         " (SELECT plant FROM tribolog_store.employee_records ORDER BY plant LIMIT 1)"
         " UNION ALL SELECT (SELECT e.plant FROM tribolog_store.employee_records e WHERE e.plant > p.plant"
         " ORDER BY e.plant LIMIT 1) FROM plants p WHERE p.plant IS NOT NULL)"
-        " SELECT 'p', NULL, plant, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM plants"
-        " WHERE plant IS NOT NULL"
+        " SELECT 'p', NULL, plant, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
+        " FROM plants WHERE plant IS NOT NULL"
         " UNION ALL SELECT 's', NULL, e.plant, count(*)::text || ' ' || max(e.updated_at)::text,"
-        " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
+        " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
         " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant"
-        " UNION ALL SELECT 't', t.id::text, t.plant, t.employee, " +
-        std::string(kTestColumns) +
+        " UNION ALL SELECT 't', NULL, d.plant, d.employee, l.station, d.last[1]::text, d.last[2]::text,"
+        " d.wrist[1]::text, d.wrist[2]::text, (ARRAY['Wok', 'Wlo', 'Whi'])[d.wrist[3]],"
+        " d.left_heel[1]::text, d.left_heel[2]::text, (ARRAY['Lok', 'Llo', 'Lhi'])[d.left_heel[3]],"
+        " d.right_heel[1]::text, d.right_heel[2]::text, (ARRAY['Rok', 'Rlo', 'Rhi'])[d.right_heel[3]]"
+        " FROM (SELECT t.plant, t.employee, max(ARRAY[t.s, t.id]) AS last,"
+        " max(ARRAY[t.s, t.id, t.w]) FILTER (WHERE t.w > 0) AS wrist,"
+        " max(ARRAY[t.s, t.id, t.l]) FILTER (WHERE t.l > 0) AS left_heel,"
+        " max(ARRAY[t.s, t.id, t.r]) FILTER (WHERE t.r > 0) AS right_heel"
+        " FROM (SELECT t.plant, t.employee, t.id, floor(extract(epoch FROM t.tested_at))::bigint AS s,"
+        " CASE t.wrist_result WHEN 'Wok' THEN 1 WHEN 'Wlo' THEN 2 WHEN 'Whi' THEN 3 ELSE 0 END AS w,"
+        " CASE WHEN t.wrist_result = 'ComFail' THEN 0 WHEN t.left_result = 'Lok' THEN 1"
+        " WHEN t.left_result = 'Llo' THEN 2 WHEN t.left_result = 'Lhi' THEN 3 ELSE 0 END AS l,"
+        " CASE WHEN t.wrist_result = 'ComFail' THEN 0 WHEN t.right_result = 'Rok' THEN 1"
+        " WHEN t.right_result = 'Rlo' THEN 2 WHEN t.right_result = 'Rhi' THEN 3 ELSE 0 END AS r"
         " FROM tribolog_store.test_records t WHERE t.tested_at >= $1::date AND t.tested_at < $1::date + 1"
-        " AND ($2::text = '' OR t.plant = $2::text)";
-    char dayText[16];
+        " AND ($2::text = '' OR t.plant = $2::text)) t GROUP BY t.plant, t.employee) d"
+        " JOIN tribolog_store.test_records l ON l.id = d.last[2]";
+    char dayText[16], logDate[16];
     std::snprintf(dayText, sizeof dayText, "%04d-%02d-%02d", day.year, day.month, day.day);
+    std::snprintf(logDate, sizeof logDate, "%02d-%02d-%04d", day.month, day.day, day.year);
     auto result = Query(sql, {dayText, Cp1252ToUtf8(plant)}, problem);
     if (!result) return std::nullopt;
     StoredDay out;
     std::vector<std::pair<std::string, std::string>> stamps;  // of the asked plants
-    std::vector<std::pair<long long, StoredDayTest>> tests;   // with the order they arrived in
+    std::vector<DayEvent> events;
     for (const auto& row : result->rows) {
         if (row[0] == "p") {
             out.plants.push_back(Text(row[2]));
         } else if (row[0] == "s") {
             stamps.emplace_back(Text(row[2]), row[3]);
         } else {
-            tests.push_back({std::stoll(row[1]), {Text(row[3]), TestOf(row, 4, Text(row[2]))}});
+            AddDayEvents(row, logDate, events);
         }
     }
     // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement.
     std::sort(out.plants.begin(), out.plants.end());
-    std::sort(tests.begin(), tests.end(), [](const auto& x, const auto& y) {
-        return x.second.test.time != y.second.test.time ? x.second.test.time < y.second.test.time : x.first < y.first;
+    std::sort(events.begin(), events.end(), [](const DayEvent& x, const DayEvent& y) {
+        return std::tie(x.seconds, x.id, x.last) < std::tie(y.seconds, y.id, y.last);
     });
-    out.tests.reserve(tests.size());
-    for (auto& t : tests) out.tests.push_back(std::move(t.second));
+    out.tests.reserve(events.size());
+    for (DayEvent& e : events) out.tests.push_back(std::move(e.test));
     std::vector<std::string> stale;
     {
         std::lock_guard<std::mutex> lock(cacheMutex_);

@@ -45,8 +45,10 @@ struct StoredDayTest {
     StoredTest test;
 };
 
-// Every plant that has employees; the employees of the plant asked for (all plants: empty) and the tests of the
-// day in those plants, in time order.
+// Every plant that has employees; the employees of the plant asked for (all plants: empty) and, in time order, the
+// tests of the day in those plants that decide the tally: for each name logged, his last test (with its station)
+// and the test of each strap's last counted result, each carrying only the results it decides. Applied in turn
+// they leave each employee's day as all his tests of the day would.
 struct StoredDay {
     std::vector<std::string> plants;
     std::vector<StoredPlant> asked;
