@@ -66,35 +66,37 @@ struct DayEvent {
 
 // A reduced day as the tests the tally applies in time order: one for each distinct test among his last test and
 // each strap's last counted result, carrying only the results that test decides. Names logged in different letter
-// case reach the same employee, so their days interleave exactly as their tests did.
+// case reach the same employee, so their days interleave exactly as their tests did. Each key is the test's second
+// of the day, its row number and the strap's code (1 ok, 2 lo, 3 hi) in one number.
 void AddDayEvents(const std::vector<std::string>& row, const char* logDate, std::vector<DayEvent>& events) {
     const size_t first = events.size();
-    auto at = [&](const std::string& seconds, const std::string& id) -> DayEvent& {
-        const long long s = std::stoll(seconds), i = std::stoll(id);
-        for (size_t k = first; k < events.size(); ++k) {
-            if (events[k].seconds == s && events[k].id == i) return events[k];
+    auto at = [&](const std::string& key) -> DayEvent& {
+        const long long k = std::stoll(key), s = k >> 46, id = (k >> 2) & ((1LL << 44) - 1);
+        for (size_t i = first; i < events.size(); ++i) {
+            if (events[i].seconds == s && events[i].id == id) return events[i];
         }
         DayEvent& e = events.emplace_back();
         e.seconds = s;
-        e.id = i;
+        e.id = id;
         e.test.employee = Text(row[3]);
         e.test.test.plant = Text(row[2]);
         e.test.test.date = logDate;
-        const long long ofDay = (s % 86400 + 86400) % 86400;
         char time[16];
-        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", ofDay / 3600, ofDay / 60 % 60, ofDay % 60);
+        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
         e.test.test.time = time;
         return e;
     };
-    DayEvent& last = at(row[5], row[6]);
+    DayEvent& last = at(row[5]);
     last.last = true;
     last.test.test.station = Text(row[4]);
+    static const char* const kCodes[3][3] = {{"Wok", "Wlo", "Whi"}, {"Lok", "Llo", "Lhi"}, {"Rok", "Rlo", "Rhi"}};
     std::string StoredTest::*const results[] = {&StoredTest::wristResult, &StoredTest::leftResult,
                                                 &StoredTest::rightResult};
     for (size_t strap = 0; strap < 3; ++strap) {
-        const size_t col = 7 + 3 * strap;
-        if (row[col].empty()) continue;
-        at(row[col], row[col + 1]).test.test.*results[strap] = row[col + 2];
+        const std::string& key = row[6 + strap];
+        if (key.empty()) continue;
+        const long long code = std::stoll(key) & 3;
+        at(key).test.test.*results[strap] = kCodes[strap][code - 1];
     }
 }
 
@@ -117,42 +119,40 @@ std::optional<PgResult> CompanyStore::Query(const std::string& sql, const std::v
     return std::nullopt;
 }
 
-std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plant, std::string& problem) {
+std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plant, bool stations,
+                                               std::string& problem) {
     // One statement: the plants, from a walk along the employees' key (one probe a plant); the count and latest
     // change of the asked plants' employees; each name's day reduced by the server to his last test and the last
     // result of each strap that counts (a strap code other than ok, lo, hi, or the heels of a communications
-    // failure, leave the strap as it was), so a plant's page moves one row a name rather than all his tests.
+    // failure, leave the strap as it was), so a plant's page moves one row a name rather than all his tests. The
+    // latest test is the largest key packing its second of the day (bits 46 up), row number (44 bits) and code.
     const std::string sql =
         "WITH RECURSIVE plants(plant) AS ("
         " (SELECT plant FROM tribolog_store.employee_records ORDER BY plant LIMIT 1)"
         " UNION ALL SELECT (SELECT e.plant FROM tribolog_store.employee_records e WHERE e.plant > p.plant"
         " ORDER BY e.plant LIMIT 1) FROM plants p WHERE p.plant IS NOT NULL)"
-        " SELECT 'p', NULL, plant, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
+        " SELECT 'p', NULL, plant, NULL, NULL, NULL, NULL, NULL, NULL"
         " FROM plants WHERE plant IS NOT NULL"
         " UNION ALL SELECT 's', NULL, e.plant, count(*)::text || ' ' || max(e.updated_at)::text,"
-        " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
+        " NULL, NULL, NULL, NULL, NULL"
         " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant"
-        " UNION ALL SELECT 't', NULL, d.plant, d.employee, l.station, d.last[1]::text, d.last[2]::text,"
-        " d.wrist[1]::text, d.wrist[2]::text, (ARRAY['Wok', 'Wlo', 'Whi'])[d.wrist[3]],"
-        " d.left_heel[1]::text, d.left_heel[2]::text, (ARRAY['Lok', 'Llo', 'Lhi'])[d.left_heel[3]],"
-        " d.right_heel[1]::text, d.right_heel[2]::text, (ARRAY['Rok', 'Rlo', 'Rhi'])[d.right_heel[3]]"
-        " FROM (SELECT t.plant, t.employee, max(ARRAY[t.s, t.id]) AS last,"
-        " max(ARRAY[t.s, t.id, t.w]) FILTER (WHERE t.w > 0) AS wrist,"
-        " max(ARRAY[t.s, t.id, t.l]) FILTER (WHERE t.l > 0) AS left_heel,"
-        " max(ARRAY[t.s, t.id, t.r]) FILTER (WHERE t.r > 0) AS right_heel"
-        " FROM (SELECT t.plant, t.employee, t.id, floor(extract(epoch FROM t.tested_at))::bigint AS s,"
-        " CASE t.wrist_result WHEN 'Wok' THEN 1 WHEN 'Wlo' THEN 2 WHEN 'Whi' THEN 3 ELSE 0 END AS w,"
-        " CASE WHEN t.wrist_result = 'ComFail' THEN 0 WHEN t.left_result = 'Lok' THEN 1"
-        " WHEN t.left_result = 'Llo' THEN 2 WHEN t.left_result = 'Lhi' THEN 3 ELSE 0 END AS l,"
-        " CASE WHEN t.wrist_result = 'ComFail' THEN 0 WHEN t.right_result = 'Rok' THEN 1"
-        " WHEN t.right_result = 'Rlo' THEN 2 WHEN t.right_result = 'Rhi' THEN 3 ELSE 0 END AS r"
+        " UNION ALL SELECT 't', NULL, d.plant, d.employee, CASE WHEN $3 THEN (SELECT l.station"
+        " FROM tribolog_store.test_records l WHERE l.id = (d.last >> 2) & 17592186044415) END, d.last::text,"
+        " d.wrist::text, d.left_heel::text, d.right_heel::text"
+        " FROM (SELECT t.plant, t.employee, max(t.k) AS last,"
+        " max(t.k | CASE t.wrist_result WHEN 'Wok' THEN 1 WHEN 'Wlo' THEN 2 WHEN 'Whi' THEN 3 END) AS wrist,"
+        " max(t.k | CASE WHEN t.wrist_result = 'ComFail' THEN NULL WHEN t.left_result = 'Lok' THEN 1"
+        " WHEN t.left_result = 'Llo' THEN 2 WHEN t.left_result = 'Lhi' THEN 3 END) AS left_heel,"
+        " max(t.k | CASE WHEN t.wrist_result = 'ComFail' THEN NULL WHEN t.right_result = 'Rok' THEN 1"
+        " WHEN t.right_result = 'Rlo' THEN 2 WHEN t.right_result = 'Rhi' THEN 3 END) AS right_heel"
+        " FROM (SELECT t.plant, t.employee, t.wrist_result, t.left_result, t.right_result,"
+        " (floor(date_part('epoch', t.tested_at - $1::date))::bigint << 46) | (t.id << 2) AS k"
         " FROM tribolog_store.test_records t WHERE t.tested_at >= $1::date AND t.tested_at < $1::date + 1"
-        " AND ($2::text = '' OR t.plant = $2::text)) t GROUP BY t.plant, t.employee) d"
-        " JOIN tribolog_store.test_records l ON l.id = d.last[2]";
+        " AND ($2::text = '' OR t.plant = $2::text)) t GROUP BY t.plant, t.employee) d";
     char dayText[16], logDate[16];
     std::snprintf(dayText, sizeof dayText, "%04d-%02d-%02d", day.year, day.month, day.day);
     std::snprintf(logDate, sizeof logDate, "%02d-%02d-%04d", day.month, day.day, day.year);
-    auto result = Query(sql, {dayText, Cp1252ToUtf8(plant)}, problem);
+    auto result = Query(sql, {dayText, Cp1252ToUtf8(plant), stations ? "true" : "false"}, problem);
     if (!result) return std::nullopt;
     StoredDay out;
     std::vector<std::pair<std::string, std::string>> stamps;  // of the asked plants

@@ -84,7 +84,8 @@ public:
 
     // Each nullopt with the reason in `problem` when the database cannot answer. One connection serves every
     // request in turn; a lost one is opened again by the next question.
-    std::optional<StoredDay> ReadDay(const Date& day, const std::string& plant, std::string& problem);
+    // `stations`: the station of each name's last test, which a count of states does not need.
+    std::optional<StoredDay> ReadDay(const Date& day, const std::string& plant, bool stations, std::string& problem);
     std::optional<StoredEmployeeHistory> ReadEmployee(const std::string& fullName, std::string& problem);
     std::optional<std::vector<StoredStation>> ReadStations(std::string& problem);
 
