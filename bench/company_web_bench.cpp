@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     // Where a plant's page spends its time: the statement and its rows, then the day judged.
     std::vector<double> query, judged, listed;
     for (int i = 0; i < rounds; ++i) {
-        query.push_back(Milliseconds([&] { store.ReadDay(kToday, "Plant 07", true, problem); }));
+        query.push_back(Milliseconds([&] { store.ReadDay(kToday, "Plant 07", problem); }));
         CompanyDay day;
         judged.push_back(Milliseconds([&] { ReadCompanyDay(store, kToday, "Plant 07", day, problem); }));
         listed.push_back(Milliseconds([&] { CompanyTodayList(day, TodayFilters{}, "", "today"); }));

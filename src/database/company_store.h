@@ -84,13 +84,30 @@ public:
 
     // Each nullopt with the reason in `problem` when the database cannot answer. One connection serves every
     // request in turn; a lost one is opened again by the next question.
-    // `stations`: the station of each name's last test, which a count of states does not need.
-    std::optional<StoredDay> ReadDay(const Date& day, const std::string& plant, bool stations, std::string& problem);
+    std::optional<StoredDay> ReadDay(const Date& day, const std::string& plant, std::string& problem);
     std::optional<StoredEmployeeHistory> ReadEmployee(const std::string& fullName, std::string& problem);
     std::optional<std::vector<StoredStation>> ReadStations(std::string& problem);
 
+    // One name's day so far: his last test and each strap's last counted result, each with its place in the day.
+    struct NameDay {
+        long long last = -1;
+        std::string station;  // of the last test
+        long long strapKey[3] = {-1, -1, -1};
+        std::string strapResult[3];
+        void Add(long long key, const std::string& stationName, const std::string& wrist, const std::string& left,
+                 const std::string& right);
+    };
+
 private:
     std::optional<PgResult> Query(const std::string& sql, const std::vector<std::string>& params, std::string& problem);
+    struct PlantDay {
+        Date day;
+        long long count = 0;     // the day's tests read
+        long long highest = -1;  // the highest row number among them
+        std::map<std::string, NameDay> names;
+    };
+    // The day's tests of `plants` added since they were read, or all of them where that does not add up.
+    bool ReadNewTests(const Date& day, const std::vector<std::string>& plants, std::string& problem);
     // The employees of `plant` (empty: all) read again into the cache.
     bool ReadEmployees(const std::string& plant, std::string& problem);
 
@@ -105,6 +122,9 @@ private:
     // the day's statement finds their count or latest change different.
     std::mutex cacheMutex_;
     std::map<std::string, CachedPlant> cache_;
+    // Each plant's day as reduced so far; a page reads only the tests added since.
+    std::mutex dayMutex_;
+    std::map<std::string, PlantDay> days_;
 };
 
 }  // namespace tribolog

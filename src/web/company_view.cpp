@@ -30,7 +30,7 @@ std::optional<LoggedTest> LoggedTestOf(const StoredTest& t, DateTextCache& dates
 
 bool ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out,
                     std::string& problem) {
-    std::optional<StoredDay> stored = store.ReadDay(day, plant, true, problem);
+    std::optional<StoredDay> stored = store.ReadDay(day, plant, problem);
     if (!stored) return false;
     out.plants = std::move(stored->plants);
     out.table.rows.clear();
@@ -87,7 +87,7 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
 
 std::optional<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
                                                           const std::string& ignoredGroup, std::string& problem) {
-    std::optional<StoredDay> stored = store.ReadDay(day, "", false, problem);
+    std::optional<StoredDay> stored = store.ReadDay(day, "", problem);
     if (!stored) return std::nullopt;
     // Each plant's shared table judged by a tally of its own: nothing of 100,000 employees is copied.
     std::map<std::string, std::pair<const EmployeeTable*, TodayTally>> tallies;

@@ -1,7 +1,8 @@
 // A plant's day read from the database and judged by the folder's tally: the server hands over only the tests that
 // decide each employee's day, and the states, last times and stations must come out as all his tests applied in
 // turn give them: a later communications failure or unknown strap code keeps the earlier results, the same second
-// is ordered by arrival, and a name logged in two letter cases is one employee whose tests interleave.
+// is ordered by arrival, and a name logged in two letter cases is one employee whose tests interleave. A page read
+// again sees every test added since, whatever its number.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -85,28 +86,49 @@ TEST(CompanyDay, TheTestsTheServerKeepsJudgeEachEmployeeAsAllHisTestsWould) {
     }
 
     CompanyStore store(settings);
-    for (const std::string plant : {"Plant 1", ""}) {
-        CompanyDay day;
-        ASSERT_TRUE(ReadCompanyDay(store, Date{2026, 3, 10}, plant, day, problem)) << problem;
-        const TodayList list = CompanyTodayList(day, TodayFilters{}, "", "today");
-        std::map<std::string, const TodayEntry*> byName;
-        for (const TodayEntry& e : list.entries) byName[day.table.rows[static_cast<size_t>(e.row)].FullName] = &e;
-        const Expected expected[] = {
-            {"Ash, Ann", TodayState::Passed, 9 * 3600, "S2"},
-            {"Bay, Bob", TodayState::Passed, 9 * 3600, "S3"},
-            {"Cole, Cy", TodayState::Failed, 9 * 3600 + 1800, "S1"},
-            {"Doe, Dee", TodayState::Failed, 10 * 3600, "S3"},
-            {"Eng, Eve", TodayState::NotTested, -1, ""},
-            {"Fox, Fay", TodayState::Passed, 7 * 3600, "S2"},
-        };
-        ASSERT_EQ(byName.size(), std::size(expected)) << plant;
-        for (const Expected& x : expected) {
-            const TodayEntry& e = *byName.at(x.employee);
-            EXPECT_EQ(TodayStateName(e.state), std::string(TodayStateName(x.state))) << x.employee << " " << plant;
-            EXPECT_EQ(e.lastSeconds, x.lastSeconds) << x.employee;
-            EXPECT_EQ(e.station, x.station) << x.employee;
+    auto check = [&](const std::vector<Expected>& expected, const char* when) {
+        for (const std::string plant : {"Plant 1", ""}) {
+            CompanyDay day;
+            ASSERT_TRUE(ReadCompanyDay(store, Date{2026, 3, 10}, plant, day, problem)) << problem;
+            const TodayList list = CompanyTodayList(day, TodayFilters{}, "", "today");
+            std::map<std::string, const TodayEntry*> byName;
+            for (const TodayEntry& e : list.entries) byName[day.table.rows[static_cast<size_t>(e.row)].FullName] = &e;
+            ASSERT_EQ(byName.size(), expected.size()) << plant;
+            for (const Expected& x : expected) {
+                const TodayEntry& e = *byName.at(x.employee);
+                EXPECT_EQ(TodayStateName(e.state), std::string(TodayStateName(x.state)))
+                    << x.employee << " " << plant << " " << when;
+                EXPECT_EQ(e.lastSeconds, x.lastSeconds) << x.employee << " " << when;
+                EXPECT_EQ(e.station, x.station) << x.employee << " " << when;
+            }
         }
+    };
+    check({{"Ash, Ann", TodayState::Passed, 9 * 3600, "S2"},
+           {"Bay, Bob", TodayState::Passed, 9 * 3600, "S3"},
+           {"Cole, Cy", TodayState::Failed, 9 * 3600 + 1800, "S1"},
+           {"Doe, Dee", TodayState::Failed, 10 * 3600, "S3"},
+           {"Eng, Eve", TodayState::NotTested, -1, ""},
+           {"Fox, Fay", TodayState::Passed, 7 * 3600, "S2"}},
+          "first read");
+
+    // Tests sent after the pages were read: one numbered above the rest, and one numbered below them, as a test
+    // whose sending transaction committed late arrives.
+    for (const char* row : {"(1000000, 'S4', 'Eng, Eve', '2026-03-10 11:00:00'::timestamp, 'Wok')",
+                            "(0, 'S1', 'Ash, Ann', '2026-03-10 12:00:00'::timestamp, 'Whi')"}) {
+        const PgResult r = db.Exec(
+            std::string("INSERT INTO tribolog_store.test_records (id, station, employee, tested_at, wrist_result, "
+                        "plant, employee_id, left_result, right_result, wrist_reading, left_reading, right_reading) "
+                        "SELECT v.*, 'Plant 1', 'x', 'Lok', 'Rok', '01.25', '02.50', '03.75' FROM (VALUES ") +
+            row + ") v");
+        ASSERT_TRUE(r.ok) << r.error;
     }
+    check({{"Ash, Ann", TodayState::Failed, 12 * 3600, "S1"},
+           {"Bay, Bob", TodayState::Passed, 9 * 3600, "S3"},
+           {"Cole, Cy", TodayState::Failed, 9 * 3600 + 1800, "S1"},
+           {"Doe, Dee", TodayState::Failed, 10 * 3600, "S3"},
+           {"Eng, Eve", TodayState::Passed, 11 * 3600, "S4"},
+           {"Fox, Fay", TodayState::Passed, 7 * 3600, "S2"}},
+          "after more tests");
 }
 
 }  // namespace
