@@ -1,6 +1,7 @@
 #include "database/company_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <tuple>
 
@@ -183,10 +184,14 @@ std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::strin
     for (const auto& [name, stamp] : stamps) {
         for (const auto& [employee, d] : days_[name].names) AddDayEvents(name, employee, d, logDate, events);
     }
-    std::sort(events.begin(), events.end(),
-              [](const DayEvent& x, const DayEvent& y) { return std::tie(x.key, x.last) < std::tie(y.key, y.last); });
+    // The order sorted by number, so 100,000 tests are not moved about.
+    std::vector<uint32_t> order(events.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+        return std::tie(events[x].key, events[x].last) < std::tie(events[y].key, events[y].last);
+    });
     out.tests.reserve(events.size());
-    for (DayEvent& e : events) out.tests.push_back(std::move(e.test));
+    for (uint32_t i : order) out.tests.push_back(std::move(events[i].test));
     for (auto it = days_.begin(); it != days_.end();) {
         it = std::find(out.plants.begin(), out.plants.end(), it->first) == out.plants.end() ? days_.erase(it)
                                                                                             : std::next(it);
