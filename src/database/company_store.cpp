@@ -1,6 +1,9 @@
 #include "database/company_store.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <tuple>
 
 #include "base/text_codec.h"
 #include "employees/employee_file.h"
@@ -54,7 +57,75 @@ StoredTest TestOf(const std::vector<std::string>& row, size_t at, const std::str
             Text(row[at + 8])};
 }
 
+// A result the day's tally counts for the strap `letter` ("Wok", "Llo", "Rhi", ...); anything else (a strap not
+// used, a communications failure) leaves the strap as it was.
+bool Counted(const std::string& result, char letter) {
+    return result.size() == 3 && result[0] == letter &&
+           (result.compare(1, 2, "ok") == 0 || result.compare(1, 2, "lo") == 0 || result.compare(1, 2, "hi") == 0);
+}
+
+// A test's place in the day: its second, then its row number (the order the tests arrived in).
+long long OrderKey(long long second, long long id) {
+    return (second << 44) | id;
+}
+
+// A test of a name's reduced day: a strap's last counted result, or his last test (`last`), which sorts after the
+// results of the same test.
+struct DayEvent {
+    long long key = 0;
+    bool last = false;
+    StoredDayTest test;
+};
+
+// A reduced day as the tests the tally applies in time order: one for each distinct test among his last test and
+// each strap's last counted result, carrying only the results that test decides. Names logged in different letter
+// case reach the same employee, so their days interleave exactly as their tests did.
+void AddDayEvents(const std::string& plant, const std::string& name, const CompanyStore::NameDay& d,
+                  const char* logDate, std::vector<DayEvent>& events) {
+    const size_t first = events.size();
+    auto at = [&](long long key) -> DayEvent& {
+        for (size_t i = first; i < events.size(); ++i) {
+            if (events[i].key == key) return events[i];
+        }
+        DayEvent& e = events.emplace_back();
+        e.key = key;
+        e.test.employee = name;
+        e.test.test.plant = plant;
+        e.test.test.date = logDate;
+        const long long s = key >> 44;
+        char time[16];
+        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+        e.test.test.time = time;
+        return e;
+    };
+    DayEvent& last = at(d.last);
+    last.last = true;
+    last.test.test.station = d.station;
+    std::string StoredTest::*const results[] = {&StoredTest::wristResult, &StoredTest::leftResult,
+                                                &StoredTest::rightResult};
+    for (int strap = 0; strap < 3; ++strap) {
+        if (d.strapKey[strap] >= 0) at(d.strapKey[strap]).test.test.*results[strap] = d.strapResult[strap];
+    }
+}
+
 }  // namespace
+
+void CompanyStore::NameDay::Add(long long key, const std::string& stationName, const std::string& wrist,
+                                const std::string& left, const std::string& right) {
+    if (key > last) {
+        last = key;
+        station = stationName;
+    }
+    // The heels of a communications failure are not read.
+    const bool comFail = wrist == "ComFail";
+    const std::string* results[3] = {&wrist, comFail ? nullptr : &left, comFail ? nullptr : &right};
+    for (int strap = 0; strap < 3; ++strap) {
+        if (results[strap] && Counted(*results[strap], "WLR"[strap]) && key > strapKey[strap]) {
+            strapKey[strap] = key;
+            strapResult[strap] = *results[strap];
+        }
+    }
+}
 
 CompanyStore::CompanyStore(DatabaseSettings settings) : settings_(std::move(settings)) {}
 
@@ -74,45 +145,57 @@ std::optional<PgResult> CompanyStore::Query(const std::string& sql, const std::v
 }
 
 std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plant, std::string& problem) {
-    // One statement: the plants, from a walk along the employees' key (one probe a plant); the count and latest
-    // change of the asked plants' employees; their tests of the day.
+    // One statement: the plants, from a walk along the employees' key (one probe a plant); for each asked plant the
+    // count and latest change of its employees and the count of the day's tests (an index range each).
     const std::string sql =
         "WITH RECURSIVE plants(plant) AS ("
         " (SELECT plant FROM tribolog_store.employee_records ORDER BY plant LIMIT 1)"
         " UNION ALL SELECT (SELECT e.plant FROM tribolog_store.employee_records e WHERE e.plant > p.plant"
         " ORDER BY e.plant LIMIT 1) FROM plants p WHERE p.plant IS NOT NULL)"
-        " SELECT 'p', NULL, plant, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM plants"
-        " WHERE plant IS NOT NULL"
-        " UNION ALL SELECT 's', NULL, e.plant, count(*)::text || ' ' || max(e.updated_at)::text,"
-        " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
-        " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant"
-        " UNION ALL SELECT 't', t.id::text, t.plant, t.employee, " +
-        std::string(kTestColumns) +
-        " FROM tribolog_store.test_records t WHERE t.tested_at >= $1::date AND t.tested_at < $1::date + 1"
-        " AND ($2::text = '' OR t.plant = $2::text)";
-    char dayText[16];
+        " SELECT 'p', plant, NULL, NULL FROM plants WHERE plant IS NOT NULL"
+        " UNION ALL SELECT 's', e.plant, count(*)::text || ' ' || max(e.updated_at)::text,"
+        " (SELECT count(*) FROM tribolog_store.test_records t WHERE t.plant = e.plant AND t.tested_at >= $1::date"
+        " AND t.tested_at < $1::date + 1)::text"
+        " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant";
+    char dayText[16], logDate[16];
     std::snprintf(dayText, sizeof dayText, "%04d-%02d-%02d", day.year, day.month, day.day);
+    std::snprintf(logDate, sizeof logDate, "%02d-%02d-%04d", day.month, day.day, day.year);
+    std::lock_guard<std::mutex> dayLock(dayMutex_);
     auto result = Query(sql, {dayText, Cp1252ToUtf8(plant)}, problem);
     if (!result) return std::nullopt;
     StoredDay out;
     std::vector<std::pair<std::string, std::string>> stamps;  // of the asked plants
-    std::vector<std::pair<long long, StoredDayTest>> tests;   // with the order they arrived in
+    std::vector<std::string> changed;                         // asked plants whose day has tests not read yet
     for (const auto& row : result->rows) {
         if (row[0] == "p") {
-            out.plants.push_back(Text(row[2]));
-        } else if (row[0] == "s") {
-            stamps.emplace_back(Text(row[2]), row[3]);
+            out.plants.push_back(Text(row[1]));
         } else {
-            tests.push_back({std::stoll(row[1]), {Text(row[3]), TestOf(row, 4, Text(row[2]))}});
+            const std::string name = Text(row[1]);
+            stamps.emplace_back(name, row[2]);
+            PlantDay& d = days_[name];
+            if (!(d.day == day)) d = PlantDay{day, 0, -1, {}};
+            if (std::stoll(row[3]) != d.count) changed.push_back(name);
         }
     }
+    if (!changed.empty() && !ReadNewTests(day, changed, problem)) return std::nullopt;
     // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement.
     std::sort(out.plants.begin(), out.plants.end());
-    std::sort(tests.begin(), tests.end(), [](const auto& x, const auto& y) {
-        return x.second.test.time != y.second.test.time ? x.second.test.time < y.second.test.time : x.first < y.first;
+    std::vector<DayEvent> events;
+    for (const auto& [name, stamp] : stamps) {
+        for (const auto& [employee, d] : days_[name].names) AddDayEvents(name, employee, d, logDate, events);
+    }
+    // The order sorted by number, so 100,000 tests are not moved about.
+    std::vector<uint32_t> order(events.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+        return std::tie(events[x].key, events[x].last) < std::tie(events[y].key, events[y].last);
     });
-    out.tests.reserve(tests.size());
-    for (auto& t : tests) out.tests.push_back(std::move(t.second));
+    out.tests.reserve(events.size());
+    for (uint32_t i : order) out.tests.push_back(std::move(events[i].test));
+    for (auto it = days_.begin(); it != days_.end();) {
+        it = std::find(out.plants.begin(), out.plants.end(), it->first) == out.plants.end() ? days_.erase(it)
+                                                                                            : std::next(it);
+    }
     std::vector<std::string> stale;
     {
         std::lock_guard<std::mutex> lock(cacheMutex_);
@@ -138,6 +221,62 @@ std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::strin
                                                                                             : std::next(it);
     }
     return out;
+}
+
+bool CompanyStore::ReadNewTests(const Date& day, const std::vector<std::string>& plants, std::string& problem) {
+    // Tests are only ever added, so a plant's day is the tests already read and those numbered above the highest
+    // read. A test numbered lower that was committed late shows as a count that does not add up: that plant's day
+    // is then read whole. Counts and tests come from one statement, so they see the same tests.
+    const std::string sql =
+        "SELECT 'c', p.plant, (SELECT count(*) FROM tribolog_store.test_records t WHERE t.plant = p.plant"
+        " AND t.tested_at >= $1::date AND t.tested_at < $1::date + 1)::text, NULL, NULL, NULL, NULL, NULL, NULL"
+        " FROM unnest(string_to_array($3, E'\\n')) p(plant)"
+        " UNION ALL SELECT 't', t.plant, t.employee, t.station, t.id::text,"
+        " floor(date_part('epoch', t.tested_at - $1::date))::bigint::text, t.wrist_result, t.left_result,"
+        " t.right_result"
+        " FROM tribolog_store.test_records t WHERE t.id > $2::bigint AND t.tested_at >= $1::date"
+        " AND t.tested_at < $1::date + 1 AND t.plant = ANY(string_to_array($3, E'\\n'))";
+    char dayText[16];
+    std::snprintf(dayText, sizeof dayText, "%04d-%02d-%02d", day.year, day.month, day.day);
+    std::vector<std::string> pending = plants;
+    for (int pass = 0; pass < 2 && !pending.empty(); ++pass) {
+        long long from = -1;
+        std::string list;
+        for (const std::string& p : pending) {
+            PlantDay& d = days_[p];
+            if (pass == 1) d = PlantDay{day, 0, -1, {}};  // read whole
+            from = from < 0 ? d.highest : std::min(from, d.highest);
+            list += (list.empty() ? "" : "\n") + Cp1252ToUtf8(p);
+        }
+        auto result = Query(sql, {dayText, std::to_string(from), list}, problem);
+        if (!result) return false;
+        std::map<std::string, std::pair<long long, PlantDay>> next;  // the count and the day with the new tests
+        for (const std::string& p : pending) next[p] = {0, days_[p]};
+        for (const auto& row : result->rows) {
+            auto it = next.find(Text(row[1]));
+            if (it == next.end()) continue;
+            PlantDay& d = it->second.second;
+            if (row[0] == "c") {
+                it->second.first = std::stoll(row[2]);
+                continue;
+            }
+            const long long id = std::stoll(row[4]);
+            if (id <= d.highest && pass == 0) continue;  // read before (another plant asked from lower)
+            d.names[Text(row[2])].Add(OrderKey(std::stoll(row[5]), id), Text(row[3]), Text(row[6]), Text(row[7]),
+                                      Text(row[8]));
+            d.highest = std::max(d.highest, id);
+            ++d.count;
+        }
+        pending.clear();
+        for (auto& [p, counted] : next) {
+            if (counted.second.count == counted.first) {
+                days_[p] = std::move(counted.second);
+            } else {
+                pending.push_back(p);
+            }
+        }
+    }
+    return true;
 }
 
 bool CompanyStore::ReadEmployees(const std::string& plant, std::string& problem) {

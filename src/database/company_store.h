@@ -45,8 +45,10 @@ struct StoredDayTest {
     StoredTest test;
 };
 
-// Every plant that has employees; the employees of the plant asked for (all plants: empty) and the tests of the
-// day in those plants, in time order.
+// Every plant that has employees; the employees of the plant asked for (all plants: empty) and, in time order, the
+// tests of the day in those plants that decide the tally: for each name logged, his last test (with its station)
+// and the test of each strap's last counted result, each carrying only the results it decides. Applied in turn
+// they leave each employee's day as all his tests of the day would.
 struct StoredDay {
     std::vector<std::string> plants;
     std::vector<StoredPlant> asked;
@@ -86,8 +88,26 @@ public:
     std::optional<StoredEmployeeHistory> ReadEmployee(const std::string& fullName, std::string& problem);
     std::optional<std::vector<StoredStation>> ReadStations(std::string& problem);
 
+    // One name's day so far: his last test and each strap's last counted result, each with its place in the day.
+    struct NameDay {
+        long long last = -1;
+        std::string station;  // of the last test
+        long long strapKey[3] = {-1, -1, -1};
+        std::string strapResult[3];
+        void Add(long long key, const std::string& stationName, const std::string& wrist, const std::string& left,
+                 const std::string& right);
+    };
+
 private:
     std::optional<PgResult> Query(const std::string& sql, const std::vector<std::string>& params, std::string& problem);
+    struct PlantDay {
+        Date day;
+        long long count = 0;     // the day's tests read
+        long long highest = -1;  // the highest row number among them
+        std::map<std::string, NameDay> names;
+    };
+    // The day's tests of `plants` added since they were read, or all of them where that does not add up.
+    bool ReadNewTests(const Date& day, const std::vector<std::string>& plants, std::string& problem);
     // The employees of `plant` (empty: all) read again into the cache.
     bool ReadEmployees(const std::string& plant, std::string& problem);
 
@@ -102,6 +122,9 @@ private:
     // the day's statement finds their count or latest change different.
     std::mutex cacheMutex_;
     std::map<std::string, CachedPlant> cache_;
+    // Each plant's day as reduced so far; a page reads only the tests added since.
+    std::mutex dayMutex_;
+    std::map<std::string, PlantDay> days_;
 };
 
 }  // namespace tribolog

@@ -85,11 +85,32 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
     return list;
 }
 
-std::vector<PlantCounts> CountByPlant(const CompanyDay& day, const std::vector<TodayEntry>& entries) {
-    std::map<std::string, std::vector<TodayEntry>> byPlant;
-    for (const TodayEntry& e : entries) byPlant[e.plant].push_back(e);
+std::optional<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
+                                                          const std::string& ignoredGroup, std::string& problem) {
+    std::optional<StoredDay> stored = store.ReadDay(day, "", problem);
+    if (!stored) return std::nullopt;
+    // Each plant's shared table judged by a tally of its own: nothing of 100,000 employees is copied.
+    std::map<std::string, std::pair<const EmployeeTable*, TodayTally>> tallies;
+    for (const StoredPlant& p : stored->asked) tallies[p.plant].first = p.employees.get();
+    for (auto& [plant, t] : tallies) t.second.Start(*t.first, day);
+    DateTextCache dates(day.year);
+    for (const StoredDayTest& t : stored->tests) {
+        auto it = tallies.find(t.test.plant);
+        if (it == tallies.end()) continue;
+        const EmployeeTable& table = *it->second.first;
+        const int row = table.index.FindFullName(table.rows, t.employee);
+        if (row < 0) continue;
+        if (const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates)) {
+            it->second.second.ApplyToRow(row, *logged);
+        }
+    }
     std::vector<PlantCounts> out;
-    for (const std::string& plant : day.plants) out.push_back({plant, CountStates(byPlant[plant])});
+    for (const std::string& plant : stored->plants) {
+        auto it = tallies.find(plant);
+        out.push_back({plant, it == tallies.end() ? TodayCounts{}
+                                                  : CountStates(TodayEntries(*it->second.first, it->second.second, "",
+                                                                             ignoredGroup, ""))});
+    }
     return out;
 }
 

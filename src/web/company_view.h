@@ -35,8 +35,10 @@ struct PlantCounts {
     std::string plant;
     TodayCounts counts;
 };
-// Today's counts of each plant, from the entries of a list without filters.
-std::vector<PlantCounts> CountByPlant(const CompanyDay& day, const std::vector<TodayEntry>& entries);
+// Today's counts of every plant with employees, in name order (`ignoredGroup` as TRIBOLOG.INI names it); nullopt
+// with the reason in `problem` when the database cannot answer.
+std::optional<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
+                                                          const std::string& ignoredGroup, std::string& problem);
 
 // One name across plants: the record of `plant` (empty or unknown: the first plant that lists him), his tests of
 // the period from every station with their plant and station, trends over all of them, and his record's changes.

@@ -229,11 +229,11 @@ void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json)
 void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
     if (!company_) return Fail(req, res, 404, "The company view reads the database: start tribolog-web with --db.");
     const CompanyDate today = CompanyToday();
-    CompanyDay day;
     std::string problem;
-    if (!ReadCompanyDay(*company_, today.day, "", day, problem)) return Fail(req, res, 503, problem);
-    const TodayList list = CompanyTodayList(day, TodayFilters{}, today.ignoredGroup, today.label);
-    const std::vector<PlantCounts> plants = CountByPlant(day, list.entries);
+    const std::optional<std::vector<PlantCounts>> counted =
+        ReadCompanyCounts(*company_, today.day, today.ignoredGroup, problem);
+    if (!counted) return Fail(req, res, 503, problem);
+    const std::vector<PlantCounts>& plants = *counted;
     if (json) {
         res.set_content(PlantsJson(IsoDate(today.day), plants), kJson);
     } else {
