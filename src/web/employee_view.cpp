@@ -6,14 +6,12 @@
 
 namespace tribolog::web {
 
-std::optional<Period> ReadPeriod(const std::string& fromText, const std::string& toText, const Date& today,
-                                 std::string& error) {
+Result<Period> ReadPeriod(const std::string& fromText, const std::string& toText, const Date& today) {
     Period p{today.AddDays(-(kDefaultPeriodDays - 1)), today};
     if (!Trim(toText).empty()) {
         auto to = ParseExactDateText(Trim(toText), today.year);
         if (!to) {
-            error = "The end of the period is not a date month/day/year.";
-            return std::nullopt;
+            return Failure{"The end of the period is not a date month/day/year."};
         }
         p.to = *to;
         p.from = p.to.AddDays(-(kDefaultPeriodDays - 1));
@@ -21,14 +19,12 @@ std::optional<Period> ReadPeriod(const std::string& fromText, const std::string&
     if (!Trim(fromText).empty()) {
         auto from = ParseExactDateText(Trim(fromText), today.year);
         if (!from) {
-            error = "The start of the period is not a date month/day/year.";
-            return std::nullopt;
+            return Failure{"The start of the period is not a date month/day/year."};
         }
         p.from = *from;
     }
     if (p.to < p.from) {
-        error = "The period ends before it starts.";
-        return std::nullopt;
+        return Failure{"The period ends before it starts."};
     }
     return p;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/calendar.h"
+#include "base/result.h"
 #include "database/company_store.h"
 #include "station/employee_record.h"
 #include "web/compact_log_record.h"
@@ -21,9 +22,8 @@ struct Period {
     Date from, to;
 };
 inline constexpr int kDefaultPeriodDays = 90;
-// nullopt (and `error`) when a text is no date or the period ends before it starts.
-std::optional<Period> ReadPeriod(const std::string& fromText, const std::string& toText, const Date& today,
-                                 std::string& error);
+// Fails when a text is no date or the period ends before it starts.
+Result<Period> ReadPeriod(const std::string& fromText, const std::string& toText, const Date& today);
 
 struct EmployeeView {
     EmployeeRecord employee;

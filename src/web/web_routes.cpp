@@ -244,9 +244,9 @@ void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
 void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
     if (company_) {
         const CompanyDate today = CompanyToday();
+        const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), today.day);
+        if (!period) return Fail(req, res, 400, period.Message());
         std::string error;
-        const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), today.day, error);
-        if (!period) return Fail(req, res, 400, error);
         const auto view =
             ReadCompanyEmployee(*company_, Param(req, "name"), Param(req, "plant"), *period, today.day.year, error);
         if (!view && !error.empty()) return Fail(req, res, 503, error);
@@ -257,9 +257,8 @@ void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
     }
     std::lock_guard<std::mutex> lock(monitor_.Mutex());
     monitor_.Refresh();
-    std::string error;
-    const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), monitor_.Tally().Day(), error);
-    if (!period) return Fail(req, res, 400, error);
+    const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), monitor_.Tally().Day());
+    if (!period) return Fail(req, res, 400, period.Message());
     const auto view = MakeEmployeeView(monitor_, Param(req, "name"), *period);
     if (!view) return Fail(req, res, 404, "Nobody of that name is in the employee file.");
     if (json) {

@@ -23,6 +23,9 @@ public:
     explicit GuardedServer(Args&&... args) : Base(std::forward<Args>(args)...) {
         this->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
         this->set_keep_alive_timeout(kHeadSeconds);
+        // A page goes out as its head and then its body; without this the body waits for the client's delayed
+        // acknowledgement of the head (40 ms on Linux) on every kept-alive connection.
+        this->set_tcp_nodelay(true);
     }
     // The library listens with a backlog of 5: a few clients that connect at once would be turned away.
     void WidenBacklog() { ::listen(this->svr_sock_, kListenBacklog); }
