@@ -10,51 +10,23 @@ PLANT_FOLDER is the station folder of "Plant A" (its SITE.INI names the database
 not tested today. Exits 77 (skipped) when Chromium, chromedriver or Selenium is not installed, except under CI."""
 import datetime
 import os
-import shutil
 import subprocess
 import sys
 
-CHROMEDRIVER = "/usr/bin/chromedriver"
-SKIP = 77
-
-
-def missing_browser():
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        return "python3-selenium"
-    if not shutil.which("chromium"):
-        return "chromium"
-    if not os.access(CHROMEDRIVER, os.X_OK):
-        return "chromium-driver"
-    return None
-
-
-def log_line(name, ident, when, results):
-    """A test record as the station appends it."""
-    return "%-20s, %-19s, %s, %s, %s\r\n" % (name, ident, when.strftime("%m-%d-%Y"), when.strftime("%H:%M:%S"),
-                                             results)
+from browser_support import exit_without_browser, log_line, start_chromium
 
 
 def main():
     base, folder, cli = sys.argv[1].rstrip("/"), sys.argv[2], sys.argv[3]
     shots = sys.argv[4] if len(sys.argv) > 4 else None
-    absent = missing_browser()
-    if absent:
-        print("browser test: %s is not installed" % absent)
-        return 1 if os.environ.get("CI") else SKIP
+    status = exit_without_browser()
+    if status is not None:
+        return status
 
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import WebDriverWait
 
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--window-size=1366,768"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    driver.set_page_load_timeout(30)
+    driver = start_chromium()
     try:
         def shoot(name):
             if shots:

@@ -16,38 +16,16 @@ import subprocess
 import sys
 import tempfile
 
-CHROMEDRIVER = "/usr/bin/chromedriver"
-SKIP = 77
-
-
-def missing_browser():
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        return "python3-selenium"
-    if not shutil.which("chromium"):
-        return "chromium"
-    if not os.access(CHROMEDRIVER, os.X_OK):
-        return "chromium-driver"
-    return None
-
-
-def log_line(name, ident, when, results):
-    """A test record as the station appends it."""
-    return "%-20s, %-19s, %s, %s, %s\r\n" % (name, ident, when.strftime("%m-%d-%Y"), when.strftime("%H:%M:%S"),
-                                             results)
+from browser_support import exit_without_browser, log_line, start_chromium
 
 
 def main():
     web, demo = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
-    absent = missing_browser()
-    if absent:
-        print("browser test: %s is not installed" % absent)
-        return 1 if os.environ.get("CI") else SKIP
+    status = exit_without_browser()
+    if status is not None:
+        return status
 
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import WebDriverWait
 
@@ -70,12 +48,7 @@ def main():
             return 1
         base = first[len("Serving "):].rstrip("/")
 
-        options = webdriver.ChromeOptions()
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                         "--window-size=1366,768"):
-            options.add_argument(argument)
-        driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        driver.set_page_load_timeout(30)
+        driver = start_chromium()
 
         # Rows are redrawn as a whole when the log changes: read them in one script each, never through an element
         # that may have been replaced meanwhile.
