@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rounds; ++i) {
         query.push_back(Milliseconds([&] { store.ReadDay(kToday, "Plant 07", problem); }));
         CompanyDay day;
-        judged.push_back(Milliseconds([&] { ReadCompanyDay(store, kToday, "Plant 07", day, problem); }));
+        judged.push_back(Milliseconds([&] { (void)ReadCompanyDay(store, kToday, "Plant 07", day); }));
         listed.push_back(Milliseconds([&] { CompanyTodayList(day, TodayFilters{}, "", "today"); }));
     }
     std::sort(query.begin(), query.end());

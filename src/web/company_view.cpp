@@ -28,10 +28,10 @@ std::optional<LoggedTest> LoggedTestOf(const StoredTest& t, DateTextCache& dates
 
 }  // namespace
 
-bool ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out,
-                    std::string& problem) {
+Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out) {
+    std::string problem;
     std::optional<StoredDay> stored = store.ReadDay(day, plant, problem);
-    if (!stored) return false;
+    if (!stored) return Failure{problem};
     out.plants = std::move(stored->plants);
     out.table.rows.clear();
     out.rowPlant.clear();
@@ -55,7 +55,7 @@ bool ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& pla
         out.tally.ApplyToRow(it->second.second + row, *logged);
         out.rowStation[static_cast<size_t>(it->second.second + row)] = t.test.station;
     }
-    return true;
+    return {};
 }
 
 TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, const std::string& ignoredGroup,
@@ -85,10 +85,11 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
     return list;
 }
 
-std::optional<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
-                                                          const std::string& ignoredGroup, std::string& problem) {
+Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
+                                                   const std::string& ignoredGroup) {
+    std::string problem;
     std::optional<StoredDay> stored = store.ReadDay(day, "", problem);
-    if (!stored) return std::nullopt;
+    if (!stored) return Failure{problem};
     // Each plant's shared table judged by a tally of its own: nothing of 100,000 employees is copied.
     std::map<std::string, std::pair<const EmployeeTable*, TodayTally>> tallies;
     for (const StoredPlant& p : stored->asked) tallies[p.plant].first = p.employees.get();
@@ -114,12 +115,13 @@ std::optional<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, c
     return out;
 }
 
-std::optional<EmployeeView> ReadCompanyEmployee(CompanyStore& store, const std::string& fullName,
-                                                const std::string& plant, const Period& period, int currentYear,
-                                                std::string& problem) {
-    problem.clear();
+Result<std::optional<EmployeeView>> ReadCompanyEmployee(CompanyStore& store, const std::string& fullName,
+                                                        const std::string& plant, const Period& period,
+                                                        int currentYear) {
+    std::string problem;
     std::optional<StoredEmployeeHistory> stored = store.ReadEmployee(fullName, problem);
-    if (!stored || stored->records.empty()) return std::nullopt;
+    if (!stored) return Failure{problem};
+    if (stored->records.empty()) return std::optional<EmployeeView>();
     EmployeeView view;
     view.company = true;
     const StoredEmployee* shown = &stored->records.front();
@@ -145,7 +147,7 @@ std::optional<EmployeeView> ReadCompanyEmployee(CompanyStore& store, const std::
     }
     view.trends = RisingTrends(all, view.employee);
     view.changes = std::move(stored->changes);
-    return view;
+    return std::optional<EmployeeView>(std::move(view));
 }
 
 }  // namespace tribolog::web

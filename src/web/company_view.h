@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "database/company_store.h"
 #include "station/employee_table.h"
 #include "web/employee_view.h"
@@ -22,9 +23,8 @@ struct CompanyDay {
     std::vector<std::string> rowPlant, rowStation;  // of each row; the station of his last test of the day
 };
 
-// Reads `plant` (empty: every plant) for `day` into `out`; false with the reason in `problem`.
-bool ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out,
-                    std::string& problem);
+// Reads `plant` (empty: every plant) for `day` into `out`; fails when the database cannot answer.
+Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out);
 
 // The Today list of a company day (`ignoredGroup` as TRIBOLOG.INI names it): not-tested people first, then the
 // table's order (plant, name).
@@ -35,16 +35,16 @@ struct PlantCounts {
     std::string plant;
     TodayCounts counts;
 };
-// Today's counts of every plant with employees, in name order (`ignoredGroup` as TRIBOLOG.INI names it); nullopt
-// with the reason in `problem` when the database cannot answer.
-std::optional<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
-                                                          const std::string& ignoredGroup, std::string& problem);
+// Today's counts of every plant with employees, in name order (`ignoredGroup` as TRIBOLOG.INI names it); fails
+// when the database cannot answer.
+Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
+                                                   const std::string& ignoredGroup);
 
 // One name across plants: the record of `plant` (empty or unknown: the first plant that lists him), his tests of
 // the period from every station with their plant and station, trends over all of them, and his record's changes.
-// nullopt with an empty `problem` when no plant lists him.
-std::optional<EmployeeView> ReadCompanyEmployee(CompanyStore& store, const std::string& fullName,
-                                                const std::string& plant, const Period& period, int currentYear,
-                                                std::string& problem);
+// nullopt when no plant lists him; fails when the database cannot answer.
+Result<std::optional<EmployeeView>> ReadCompanyEmployee(CompanyStore& store, const std::string& fullName,
+                                                        const std::string& plant, const Period& period,
+                                                        int currentYear);
 
 }  // namespace tribolog::web

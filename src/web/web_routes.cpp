@@ -210,8 +210,9 @@ void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json)
     const TodayFilters filters{Param(req, "workgroup"), Param(req, "name"), Param(req, "state"), Param(req, "plant")};
     const CompanyDate today = CompanyToday();
     CompanyDay day;
-    std::string problem;
-    if (!ReadCompanyDay(*company_, today.day, filters.plant, day, problem)) return Fail(req, res, 503, problem);
+    if (const Result<void> read = ReadCompanyDay(*company_, today.day, filters.plant, day); !read) {
+        return Fail(req, res, 503, read.Message());
+    }
     if (!filters.plant.empty() && std::find(day.plants.begin(), day.plants.end(), filters.plant) == day.plants.end()) {
         return Fail(req, res, 404, "No plant of that name has employees in the database.");
     }
@@ -229,10 +230,8 @@ void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json)
 void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
     if (!company_) return Fail(req, res, 404, "The company view reads the database: start tribolog-web with --db.");
     const CompanyDate today = CompanyToday();
-    std::string problem;
-    const std::optional<std::vector<PlantCounts>> counted =
-        ReadCompanyCounts(*company_, today.day, today.ignoredGroup, problem);
-    if (!counted) return Fail(req, res, 503, problem);
+    const Result<std::vector<PlantCounts>> counted = ReadCompanyCounts(*company_, today.day, today.ignoredGroup);
+    if (!counted) return Fail(req, res, 503, counted.Message());
     const std::vector<PlantCounts>& plants = *counted;
     if (json) {
         res.set_content(PlantsJson(IsoDate(today.day), plants), kJson);
@@ -246,10 +245,10 @@ void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
         const CompanyDate today = CompanyToday();
         const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), today.day);
         if (!period) return Fail(req, res, 400, period.Message());
-        std::string error;
-        const auto view =
-            ReadCompanyEmployee(*company_, Param(req, "name"), Param(req, "plant"), *period, today.day.year, error);
-        if (!view && !error.empty()) return Fail(req, res, 503, error);
+        const Result<std::optional<EmployeeView>> found =
+            ReadCompanyEmployee(*company_, Param(req, "name"), Param(req, "plant"), *period, today.day.year);
+        if (!found) return Fail(req, res, 503, found.Message());
+        const std::optional<EmployeeView>& view = *found;
         if (!view) return Fail(req, res, 404, "No plant lists anybody of that name.");
         if (json) return res.set_content(EmployeeJson(*view), kJson);
         std::lock_guard<std::mutex> lock(monitor_.Mutex());

@@ -89,7 +89,8 @@ TEST(CompanyDay, TheTestsTheServerKeepsJudgeEachEmployeeAsAllHisTestsWould) {
     auto check = [&](const std::vector<Expected>& expected, const char* when) {
         for (const std::string plant : {"Plant 1", ""}) {
             CompanyDay day;
-            ASSERT_TRUE(ReadCompanyDay(store, Date{2026, 3, 10}, plant, day, problem)) << problem;
+            const Result<void> read = ReadCompanyDay(store, Date{2026, 3, 10}, plant, day);
+            ASSERT_TRUE(read) << read.Message();
             const TodayList list = CompanyTodayList(day, TodayFilters{}, "", "today");
             std::map<std::string, const TodayEntry*> byName;
             for (const TodayEntry& e : list.entries) byName[day.table.rows[static_cast<size_t>(e.row)].FullName] = &e;
