@@ -154,9 +154,14 @@ bool IsUsableAddress(const std::string& address) {
 
 SmtpTransport::SmtpTransport(SmtpSettings settings) : settings_(std::move(settings)) {}
 
-Result<void> SmtpTransport::Send(const MailMessage& message) {
-    if (!settings_.problem.empty()) {
-        return Failure{settings_.problem};
+namespace {
+
+using SmtpList = std::unique_ptr<curl_slist, ListDeleter>;
+
+// What is refused before the server is asked.
+Result<void> CheckBeforeSending(const SmtpSettings& settings, const MailMessage& message) {
+    if (!settings.problem.empty()) {
+        return Failure{settings.problem};
     }
     if (!IsUsableAddress(message.to)) {
         return Failure{"\"" + message.to + "\" is not an e-mail address"};
@@ -166,42 +171,44 @@ Result<void> SmtpTransport::Send(const MailMessage& message) {
             return Failure{"the attachment " + path + " cannot be read"};
         }
     }
-    EnsureCurlGlobal();
-    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
-    if (!curl) {
-        return Failure{"the mail library could not start"};
-    }
-    CURL* c = curl.get();
-    char curlError[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, curlError);
-    curl_easy_setopt(c, CURLOPT_URL, settings_.url.c_str());
+    return {};
+}
+
+// The server, TLS, the login and the time limits.
+void SetConnection(CURL* c, const SmtpSettings& settings) {
+    curl_easy_setopt(c, CURLOPT_URL, settings.url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_USE_SSL,
-                     static_cast<long>(SmtpRequiresTls(settings_) ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    if (!settings_.user.empty()) curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
-    if (!settings_.password.empty()) curl_easy_setopt(c, CURLOPT_PASSWORD, settings_.password.c_str());
+                     static_cast<long>(SmtpRequiresTls(settings) ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!settings.user.empty()) curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
+    if (!settings.password.empty()) curl_easy_setopt(c, CURLOPT_PASSWORD, settings.password.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     // A stalled server ends the send rather than the scheduler.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 120L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+}
 
-    const std::string mailFrom = "<" + settings_.from + ">";
+// The envelope and the headers; false when out of memory. The lists must live until the send has ended.
+bool SetEnvelope(CURL* c, const SmtpSettings& settings, const MailMessage& message, SmtpList& recipients,
+                 SmtpList& headers) {
+    const std::string mailFrom = "<" + settings.from + ">";  // copied by the library
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
-    std::unique_ptr<curl_slist, ListDeleter> recipients, headers;
     bool listsMade = Append(recipients, "<" + message.to + ">");
     listsMade = listsMade && Append(headers, "Date: " + RfcDate());
-    listsMade = listsMade && Append(headers, "From: " + settings_.from);
+    listsMade = listsMade && Append(headers, "From: " + settings.from);
     listsMade = listsMade && Append(headers, "To: " + message.to);
     listsMade = listsMade && Append(headers, "Subject: " + EncodeHeaderText(message.subject));
-    listsMade = listsMade && Append(headers, "Message-ID: " + MessageId(settings_.from));
+    listsMade = listsMade && Append(headers, "Message-ID: " + MessageId(settings.from));
     listsMade = listsMade && Append(headers, "X-Mailer: Tribolog");
-    if (!listsMade) {
-        return Failure{"out of memory"};
-    }
+    if (!listsMade) return false;
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    return true;
+}
 
+// The text and the attachments, as the upload of `c`; it must live until the send has ended.
+std::unique_ptr<curl_mime, MimeDeleter> SetBody(CURL* c, const MailMessage& message) {
     std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(c));
     curl_mimepart* text = curl_mime_addpart(mime.get());
     curl_mime_data(text, message.text.data(), message.text.size());
@@ -216,6 +223,27 @@ Result<void> SmtpTransport::Send(const MailMessage& message) {
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    return mime;
+}
+
+}  // namespace
+
+Result<void> SmtpTransport::Send(const MailMessage& message) {
+    if (Result<void> checked = CheckBeforeSending(settings_, message); !checked) return checked;
+    EnsureCurlGlobal();
+    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl) {
+        return Failure{"the mail library could not start"};
+    }
+    CURL* c = curl.get();
+    char curlError[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, curlError);
+    SetConnection(c, settings_);
+    SmtpList recipients, headers;
+    if (!SetEnvelope(c, settings_, message, recipients, headers)) {
+        return Failure{"out of memory"};
+    }
+    const std::unique_ptr<curl_mime, MimeDeleter> mime = SetBody(c, message);
 
     const CURLcode result = curl_easy_perform(c);
     if (result != CURLE_OK) {

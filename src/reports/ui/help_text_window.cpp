@@ -11,7 +11,7 @@
 
 namespace tribolog {
 
-HelpTextWindow::HelpTextWindow(StationContext& station, QWidget* parent)
+HelpTextWindow::HelpTextWindow(const StationContext& station, QWidget* parent)
     : QWidget(parent, Qt::Window), station_(station) {
     setObjectName("HelpForm");
     setWindowTitle("Help.txt");

@@ -13,13 +13,13 @@ struct StationContext;
 class HelpTextWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpTextWindow(StationContext& station, QWidget* parent = nullptr);
+    explicit HelpTextWindow(const StationContext& station, QWidget* parent = nullptr);
     // Reads HELP.TXT into the text box; " Error opening help file" when it cannot be read.
     void LoadHelpText();
     QPlainTextEdit* TextBox() const { return textBox_; }
 
 private:
-    StationContext& station_;
+    const StationContext& station_;
     QPushButton* closeBut_;
     QPlainTextEdit* textBox_;
 };
