@@ -79,6 +79,12 @@ int YearFromText(int value, int currentYear) {
     return currentYear - year > 30 ? year + 100 : year;
 }
 
+std::string FormatIsoDate(const Date& date) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return buf;
+}
+
 std::string FormatHhMmSs(const TimeOfDay& time) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", time.hour, time.minute, time.second);

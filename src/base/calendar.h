@@ -46,6 +46,8 @@ struct DateTime {
 // "MM/DD/YYYY", the month/day/year form the files use; the log writes it with "-", reports with the locale's
 // separator.
 std::string FormatMmDdYyyy(const Date& date, std::string_view separator = "/");
+// "YYYY-MM-DD", as SQL and JSON read a date.
+std::string FormatIsoDate(const Date& date);
 // "HH:MM:SS".
 std::string FormatHhMmSs(const TimeOfDay& time);
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <tuple>
 
+#include "base/calendar.h"
 #include "base/text_codec.h"
 #include "employees/employee_file.h"
 
@@ -81,7 +81,7 @@ struct DayEvent {
 // each strap's last counted result, carrying only the results that test decides. Names logged in different letter
 // case reach the same employee, so their days interleave exactly as their tests did.
 void AddDayEvents(const std::string& plant, const std::string& name, const CompanyStore::NameDay& d,
-                  const char* logDate, std::vector<DayEvent>& events) {
+                  const std::string& logDate, std::vector<DayEvent>& events) {
     const size_t first = events.size();
     auto at = [&](long long key) -> DayEvent& {
         for (size_t i = first; i < events.size(); ++i) {
@@ -93,9 +93,7 @@ void AddDayEvents(const std::string& plant, const std::string& name, const Compa
         e.test.test.plant = plant;
         e.test.test.date = logDate;
         const long long s = key >> 44;
-        char time[16];
-        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-        e.test.test.time = time;
+        e.test.test.time = FormatHhMmSs(TimeOfDay::FromSeconds(static_cast<int>(s)));
         return e;
     };
     DayEvent& last = at(d.last);
@@ -157,9 +155,8 @@ std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::strin
         " (SELECT count(*) FROM tribolog_store.test_records t WHERE t.plant = e.plant AND t.tested_at >= $1::date"
         " AND t.tested_at < $1::date + 1)::text"
         " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant";
-    char dayText[16], logDate[16];
-    std::snprintf(dayText, sizeof dayText, "%04d-%02d-%02d", day.year, day.month, day.day);
-    std::snprintf(logDate, sizeof logDate, "%02d-%02d-%04d", day.month, day.day, day.year);
+    const std::string dayText = FormatIsoDate(day);
+    const std::string logDate = FormatMmDdYyyy(day, "-");
     std::lock_guard<std::mutex> dayLock(dayMutex_);
     auto result = Query(sql, {dayText, Cp1252ToUtf8(plant)}, problem);
     if (!result) return std::nullopt;
@@ -236,8 +233,7 @@ bool CompanyStore::ReadNewTests(const Date& day, const std::vector<std::string>&
         " t.right_result"
         " FROM tribolog_store.test_records t WHERE t.id > $2::bigint AND t.tested_at >= $1::date"
         " AND t.tested_at < $1::date + 1 AND t.plant = ANY(string_to_array($3, E'\\n'))";
-    char dayText[16];
-    std::snprintf(dayText, sizeof dayText, "%04d-%02d-%02d", day.year, day.month, day.day);
+    const std::string dayText = FormatIsoDate(day);
     std::vector<std::string> pending = plants;
     for (int pass = 0; pass < 2 && !pending.empty(); ++pass) {
         long long from = -1;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "base/calendar.h"
 #include "base/number_format.h"
 #include "web/web_text.h"
 
@@ -37,15 +38,9 @@ const char* StrapResult(char code) {
     }
 }
 
-std::string IsoDate(const Date& d) {
-    std::string year = std::to_string(d.year);
-    if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
-    return year + "-" + TwoDigits(d.month) + "-" + TwoDigits(d.day);
-}
-
 std::string IsoTime(int32_t seconds) {
     if (seconds < 0) return "";
-    return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+    return FormatHhMmSs(TimeOfDay::FromSeconds(seconds));
 }
 
 namespace {
@@ -68,7 +63,7 @@ std::string TodayJson(const TodayList& list, const TodayFilters& filters) {
                      {"codes", Utf8(e->codes)},
                      {"leave", e->leaveLetter == 'A' ? json(nullptr) : json(Utf8(std::string(1, e->leaveLetter)))},
                      {"lastTest", e->lastSeconds < 0 ? json(nullptr) : json(IsoTime(e->lastSeconds))},
-                     {"certificateExpiration", IsoDate(r.CertExpiration)},
+                     {"certificateExpiration", FormatIsoDate(r.CertExpiration)},
                      {"certificateExpired", e->certificateExpired}};
         if (list.company) {
             item["plant"] = Utf8(e->plant);
@@ -76,7 +71,7 @@ std::string TodayJson(const TodayList& list, const TodayFilters& filters) {
         }
         employees.push_back(std::move(item));
     }
-    json out = {{"date", IsoDate(list.day)},
+    json out = {{"date", FormatIsoDate(list.day)},
                 {"dateLabel", Utf8(list.dayLabel)},
                 {"version", list.version},
                 {"workGroup", Utf8(filters.workGroup)},
@@ -125,7 +120,7 @@ std::string EmployeeJson(const EmployeeView& view) {
     json tests = json::array();
     for (size_t i = 0; i < view.tests.size(); ++i) {
         const LoggedTest& t = view.tests[i];
-        tests.push_back({{"date", IsoDate(Date::FromSerial(t.date))},
+        tests.push_back({{"date", FormatIsoDate(Date::FromSerial(t.date))},
                          {"time", t.seconds < 0 ? json(nullptr) : json(IsoTime(t.seconds))},
                          {"comFail", t.comFail},
                          {"wrist", Strap(t.codes.W, t.megohms[0])},
@@ -151,9 +146,9 @@ std::string EmployeeJson(const EmployeeView& view) {
                   {"wristHigh", Limit(e.WristMax)},
                   {"heelLow", Limit(e.FootMin)},
                   {"heelHigh", Limit(e.FootMax)}}},
-                {"certificateExpiration", IsoDate(e.CertExpiration)},
-                {"from", IsoDate(view.period.from)},
-                {"to", IsoDate(view.period.to)},
+                {"certificateExpiration", FormatIsoDate(e.CertExpiration)},
+                {"from", FormatIsoDate(view.period.from)},
+                {"to", FormatIsoDate(view.period.to)},
                 {"tests", std::move(tests)},
                 {"trends", std::move(trends)}};
     if (view.company) {
@@ -177,7 +172,7 @@ std::string StationsJson(const std::vector<StationStatus>& stations, bool listFo
     json list = json::array();
     for (const StationStatus& s : stations) {
         json last = nullptr;
-        if (s.lastTest) last = IsoDate(s.lastTest->date) + "T" + IsoTime(s.lastTest->time.Seconds());
+        if (s.lastTest) last = FormatIsoDate(s.lastTest->date) + "T" + IsoTime(s.lastTest->time.Seconds());
         list.push_back({{"directory", Utf8(s.directory)},
                         {"reachable", s.reachable},
                         {"logBytes", s.hasLog ? json(s.logBytes) : json(nullptr)},

@@ -14,7 +14,6 @@
 namespace tribolog::web {
 
 // "2004-03-15", "07:58:12".
-std::string IsoDate(const Date& date);
 std::string IsoTime(int32_t seconds);
 
 std::string TodayJson(const TodayList& list, const TodayFilters& filters);

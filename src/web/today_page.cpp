@@ -104,7 +104,7 @@ std::string RenderTodayPage(const TodayList& list, const TodayFilters& filters, 
         b += Cell("ID", Html(r.Id)) + Cell("Work group", Html(r.WorkGroup())) +
              Cell("State", TodayStateLabel(e->state), "state") + Cell("WLR", Html(e->codes), "codes") +
              Cell("Last test", IsoTime(e->lastSeconds)) +
-             Cell("Certificate expires", IsoDate(r.CertExpiration), e->certificateExpired ? "expired" : nullptr) +
+             Cell("Certificate expires", FormatIsoDate(r.CertExpiration), e->certificateExpired ? "expired" : nullptr) +
              "</tr>";
     }
     b += "</tbody></table>";

@@ -234,7 +234,7 @@ void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
     if (!counted) return Fail(req, res, 503, counted.Message());
     const std::vector<PlantCounts>& plants = *counted;
     if (json) {
-        res.set_content(PlantsJson(IsoDate(today.day), plants), kJson);
+        res.set_content(PlantsJson(FormatIsoDate(today.day), plants), kJson);
     } else {
         res.set_content(RenderCompanyPage(plants, today.label, companyName_), kHtml);
     }
