@@ -13,6 +13,7 @@
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "base/large_page_heap.h"
 #include "base/standard_options.h"
 #include "base/text_codec.h"
 #include "cli_command.h"
@@ -72,6 +73,7 @@ std::optional<DateTime> ParseAsOf(const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace tribolog::cli;
+    tribolog::UseLargePageHeap();
     // Files are Windows-1252; a terminal types UTF-8 ("Gómez, José" must find the employee in Names.txt).
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.push_back(TerminalTextToCp1252(argv[i]));

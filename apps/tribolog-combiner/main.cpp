@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/console_user_interface.h"
+#include "base/large_page_heap.h"
 #include "base/standard_options.h"
 #include "base/text_codec.h"
 #include "logmerge/combiner_status.h"
@@ -101,6 +102,7 @@ int RunWithoutWindow(const std::string& commandLine, const CombinerOptions& opti
 }  // namespace
 
 int main(int argc, char** argv) {
+    tribolog::UseLargePageHeap();
     const StandardOptions standard = ParseLeadingStandardOptions(ProgramArguments(argc, argv), kFolderOptions);
     if (int status = 0; AnswerStandardOptions("tribolog-combiner", standard, HelpText(), status)) return status;
     const std::string commandLine = CommandLineText(standard.rest);

@@ -8,6 +8,7 @@
 
 #include "base/console_user_interface.h"
 #include "base/file_util.h"
+#include "base/large_page_heap.h"
 #include "base/standard_options.h"
 #include "base/text_codec.h"
 #include "namesmerge/names_merge.h"
@@ -82,6 +83,7 @@ int RunWithoutWindow(const std::string& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tribolog::UseLargePageHeap();
     const StandardOptions options = ParseLeadingStandardOptions(ProgramArguments(argc, argv), kFolderOptions);
     if (int status = 0; AnswerStandardOptions("tribolog-names", options, HelpText(), status)) return status;
     const std::string commandLine = CommandLineText(options.rest);

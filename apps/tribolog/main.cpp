@@ -10,6 +10,7 @@
 
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "base/large_page_heap.h"
 #include "base/standard_options.h"
 #include "station/program_start.h"
 #include "station_program/ui/station_program.h"
@@ -33,6 +34,7 @@ std::string HelpText() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tribolog::UseLargePageHeap();
     // Help, version and the station folder are answered before Qt starts, so they work without a display. Qt's
     // own options (-platform, -style ...) may stand anywhere among them.
     const StandardOptions options = ParseStandardOptionsAnywhere(ProgramArguments(argc, argv), kFolderOptions);

@@ -443,13 +443,18 @@ void SleepMilliseconds(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-LineReader::LineReader(const std::string& path, unsigned long long limit) : left_(limit), buffer_(kMaxLineLength) {
+LineReader::LineReader(const std::string& path, unsigned long long limit)
+    : left_(limit), buffer_(std::make_unique_for_overwrite<char[]>(kMaxLineLength)) {
     fd_ = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 LineReader::LineReader(int sharedFd, unsigned long long offset, unsigned long long limit)
-    : fd_(sharedFd), ownsFd_(false), position_(offset), left_(limit), buffer_(kMaxLineLength) {}
+    : fd_(sharedFd),
+      ownsFd_(false),
+      position_(offset),
+      left_(limit),
+      buffer_(std::make_unique_for_overwrite<char[]>(kMaxLineLength)) {}
 
 LineReader::~LineReader() {
     if (fd_ >= 0 && ownsFd_) ::close(fd_);
@@ -458,18 +463,20 @@ LineReader::~LineReader() {
 bool LineReader::Fill() {
     if (eof_ || fd_ < 0) return false;
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
     for (;;) {
-        const size_t room = std::min<unsigned long long>(buffer_.size() - end_, left_);
+        // Read in pieces the processor's cache holds, so the lines are scanned while they are still in it; the
+        // buffer fills further only for a line longer than a piece.
+        const size_t room = std::min<unsigned long long>(std::min(kMaxLineLength - end_, kReadPiece), left_);
         if (room == 0) {
             if (left_ == 0) eof_ = true;  // the limit is reached
             return false;
         }
-        const ssize_t n = position_ ? ::pread(fd_, buffer_.data() + end_, room, static_cast<off_t>(*position_))
-                                    : ::read(fd_, buffer_.data() + end_, room);
+        const ssize_t n = position_ ? ::pread(fd_, buffer_.get() + end_, room, static_cast<off_t>(*position_))
+                                    : ::read(fd_, buffer_.get() + end_, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             failed_ = true;
@@ -497,7 +504,7 @@ bool LineReader::Next(std::string_view& line) {
             scanFrom = std::max(scanFrom, begin_);
         }
         // The first line end: an LF, or a CR before it that is not part of a CR LF.
-        const char* data = buffer_.data();
+        const char* data = buffer_.get();
         const char* lf = nullptr;
         const char* cr = nullptr;
         if (const char* brk = FindLineBreak(data + scanFrom, data + end_); brk != data + end_) {
@@ -542,14 +549,14 @@ bool LineReader::Next(std::string_view& line) {
             line = std::string_view(data + start, len);
             return true;
         }
-        if (end_ - begin_ >= buffer_.size()) {
+        if (end_ - begin_ >= kMaxLineLength) {
             // Overlong: its first part is the line, the rest is skipped up to its end.
             const size_t start = begin_;
             begin_ = end_;
             if (!skipping_ || keepLongLines_) {
                 skipping_ = true;
                 continues_ = keepLongLines_;
-                line = std::string_view(data + start, buffer_.size());
+                line = std::string_view(data + start, kMaxLineLength);
                 return true;
             }
         }
@@ -557,7 +564,7 @@ bool LineReader::Next(std::string_view& line) {
         if (!Fill()) {
             const bool lastPiece = skipping_ && keepLongLines_;  // an overlong line ends with the file
             if (begin_ < end_ && (!skipping_ || lastPiece)) {
-                line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+                line = std::string_view(buffer_.get() + begin_, end_ - begin_);
                 begin_ = end_;
                 skipping_ = continues_ = false;
                 return true;

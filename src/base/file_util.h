@@ -3,6 +3,7 @@
 // case through ResolvePath, the one lookup the system uses.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,7 @@ private:
 class LineReader {
 public:
     static constexpr size_t kMaxLineLength = 1 << 20;
+    static constexpr size_t kReadPiece = 128 << 10;
     static constexpr unsigned long long kWholeFile = ~0ULL;
     explicit LineReader(const std::string& path, unsigned long long limit = kWholeFile);
     // Reads from byte `offset` on of a file that stays open elsewhere, with positioned reads, so the readers of the
@@ -133,8 +135,8 @@ private:
     bool skipLf_ = false;    // the last line ended with a CR at the end of the buffer: an LF after it belongs to it
     bool skipping_ = false;  // in the rest of an overlong line
     bool keepLongLines_ = false;
-    bool continues_ = false;  // the line just given is a piece of an overlong line and more of it follows
-    std::vector<char> buffer_;
+    bool continues_ = false;          // the line just given is a piece of an overlong line and more of it follows
+    std::unique_ptr<char[]> buffer_;  // kMaxLineLength bytes, left uninitialised: every byte used is read first
     size_t begin_ = 0;
     size_t end_ = 0;
 };

@@ -1,10 +1,9 @@
 #include "database/database_settings.h"
 
-#include <libpq-fe.h>
-
 #include <memory>
 
 #include "base/text_util.h"
+#include "database/libpq_library.h"
 #include "station/employee_change_log.h"
 
 namespace tribolog {
@@ -12,7 +11,8 @@ namespace tribolog {
 namespace {
 
 struct ConninfoFree {
-    void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
+    const pq::Functions* pq;
+    void operator()(PQconninfoOption* options) const { pq->conninfoFree(options); }
 };
 
 // Every host of a host list ("a,b") is this machine: a socket folder, localhost or a loopback address.
@@ -33,11 +33,14 @@ bool OnlyLoopback(const std::string& hosts) {
 
 // Checks the URL for a password and for TLS; empty when it may be used.
 std::string UrlProblem(const std::string& url) {
+    std::string problem;
+    const pq::Functions* pq = pq::Library(problem);
+    if (!pq) return problem;
     char* error = nullptr;
-    std::unique_ptr<PQconninfoOption, ConninfoFree> options(PQconninfoParse(url.c_str(), &error));
+    std::unique_ptr<PQconninfoOption, ConninfoFree> options(pq->conninfoParse(url.c_str(), &error), ConninfoFree{pq});
     if (!options) {
         std::string reason = error ? Trim(error) : "it cannot be read";
-        PQfreemem(error);
+        pq->freemem(error);
         return "the database address ([database] url= in SITE.INI) is not valid: " + reason;
     }
     std::string host, hostaddr, sslmode;

@@ -1,15 +1,14 @@
 #include "database/pg_connection.h"
 
-#include <libpq-fe.h>
-
 #include "base/text_util.h"
+#include "database/libpq_library.h"
 
 namespace tribolog {
 
 namespace {
 
-std::string ConnectionError(pg_conn* conn) {
-    std::string text = conn ? Trim(PQerrorMessage(conn)) : "out of memory";
+std::string ConnectionError(const pq::Functions& pq, pg_conn* conn) {
+    std::string text = conn ? Trim(pq.errorMessage(conn)) : "out of memory";
     for (char& c : text) {
         if (c == '\n' || c == '\r') c = ' ';
     }
@@ -23,16 +22,18 @@ PgConnection::~PgConnection() {
 }
 
 void PgConnection::Close() {
-    if (conn_) PQfinish(conn_);
+    if (conn_) pq_->finish(conn_);
     conn_ = nullptr;
 }
 
 bool PgConnection::Connected() const {
-    return conn_ && PQstatus(conn_) == CONNECTION_OK;
+    return conn_ && pq_->status(conn_) == CONNECTION_OK;
 }
 
 bool PgConnection::Connect(const DatabaseSettings& settings, std::string& problem) {
     Close();
+    pq_ = pq::Library(problem);
+    if (!pq_) return false;
     // The URL may be a whole connection string: expand_dbname lets its own settings stand; the password comes
     // from its file, and an unreachable server is given up after a few seconds (the queue keeps the tests).
     std::vector<const char*> keywords = {"dbname", "connect_timeout", "fallback_application_name"};
@@ -43,39 +44,39 @@ bool PgConnection::Connect(const DatabaseSettings& settings, std::string& proble
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
-    conn_ = PQconnectdbParams(keywords.data(), values.data(), 1);
+    conn_ = pq_->connectdbParams(keywords.data(), values.data(), 1);
     if (Connected()) {
         // Names travel as UTF-8 whatever the server's or the client's locale.
-        PQsetClientEncoding(conn_, "UTF8");
+        pq_->setClientEncoding(conn_, "UTF8");
         return true;
     }
-    problem = "the database cannot be reached: " + ConnectionError(conn_);
+    problem = "the database cannot be reached: " + ConnectionError(*pq_, conn_);
     Close();
     return false;
 }
 
 PgResult PgConnection::Finish(pg_result* result) {
     PgResult out;
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = result ? pq_->resultStatus(result) : PGRES_FATAL_ERROR;
     out.ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!out.ok) {
-        out.error = ConnectionError(conn_);
-        if (result && PQresultErrorMessage(result)[0]) out.error = Trim(PQresultErrorMessage(result));
+        out.error = ConnectionError(*pq_, conn_);
+        if (result && pq_->resultErrorMessage(result)[0]) out.error = Trim(pq_->resultErrorMessage(result));
     }
     if (result && status == PGRES_TUPLES_OK) {
-        const int rows = PQntuples(result), columns = PQnfields(result);
+        const int rows = pq_->ntuples(result), columns = pq_->nfields(result);
         out.rows.reserve(static_cast<size_t>(rows));
         for (int r = 0; r < rows; ++r) {
             std::vector<std::string> row;
-            for (int c = 0; c < columns; ++c) row.emplace_back(PQgetvalue(result, r, c));
+            for (int c = 0; c < columns; ++c) row.emplace_back(pq_->getvalue(result, r, c));
             out.rows.push_back(std::move(row));
         }
     }
     if (result && out.ok) {
-        const char* affected = PQcmdTuples(result);
+        const char* affected = pq_->cmdTuples(result);
         out.affected = affected && *affected ? std::stol(affected) : 0;
     }
-    if (result) PQclear(result);
+    if (result) pq_->clear(result);
     return out;
 }
 
@@ -83,31 +84,31 @@ PgResult PgConnection::Exec(const std::string& sql, const std::vector<std::strin
     if (!conn_) return {false, "not connected", {}, 0};
     std::vector<const char*> values;
     for (const auto& p : params) values.push_back(p.c_str());
-    return Finish(
-        PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    return Finish(pq_->execParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                                  nullptr, 0));
 }
 
 PgResult PgConnection::ExecScript(const std::string& sql) {
     if (!conn_) return {false, "not connected", {}, 0};
-    return Finish(PQexec(conn_, sql.c_str()));
+    return Finish(pq_->exec(conn_, sql.c_str()));
 }
 
 PgResult PgConnection::CopyIn(const std::string& copySql, const std::string& data) {
     if (!conn_) return {false, "not connected", {}, 0};
-    pg_result* start = PQexec(conn_, copySql.c_str());
-    if (!start || PQresultStatus(start) != PGRES_COPY_IN) return Finish(start);
-    PQclear(start);
+    pg_result* start = pq_->exec(conn_, copySql.c_str());
+    if (!start || pq_->resultStatus(start) != PGRES_COPY_IN) return Finish(start);
+    pq_->clear(start);
     constexpr size_t kBlock = 1 << 20;
     bool sent = true;
     for (size_t pos = 0; sent && pos < data.size(); pos += kBlock) {
         const size_t size = std::min(kBlock, data.size() - pos);
-        sent = PQputCopyData(conn_, data.data() + pos, static_cast<int>(size)) == 1;
+        sent = pq_->putCopyData(conn_, data.data() + pos, static_cast<int>(size)) == 1;
     }
-    if (PQputCopyEnd(conn_, sent ? nullptr : "the rows could not be sent") != 1) {
-        return {false, ConnectionError(conn_), {}, 0};
+    if (pq_->putCopyEnd(conn_, sent ? nullptr : "the rows could not be sent") != 1) {
+        return {false, ConnectionError(*pq_, conn_), {}, 0};
     }
     PgResult last{true, {}, {}, 0};
-    while (pg_result* result = PQgetResult(conn_)) {
+    while (pg_result* result = pq_->getResult(conn_)) {
         PgResult part = Finish(result);
         if (!part.ok) last = part;
     }

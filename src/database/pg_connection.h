@@ -10,6 +10,10 @@
 struct pg_conn;
 struct pg_result;
 
+namespace tribolog::pq {
+struct Functions;
+}
+
 namespace tribolog {
 
 // The result of one statement: its rows as text (a NULL reads as empty), or the server's error.
@@ -43,6 +47,7 @@ public:
 private:
     PgResult Finish(pg_result* result);
     pg_conn* conn_ = nullptr;
+    const pq::Functions* pq_ = nullptr;  // set by Connect, before conn_
 };
 
 }  // namespace tribolog

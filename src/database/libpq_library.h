@@ -1,0 +1,40 @@
+#pragma once
+// The PostgreSQL client library, loaded when a program first needs the database. A report, a merge or a station
+// without a database never meets it, and so starts without libpq and the twenty-odd libraries it brings in (its TLS,
+// Kerberos and LDAP), which took a command most of its start-up time.
+
+#include <libpq-fe.h>
+
+#include <string>
+
+namespace tribolog::pq {
+
+// The library's functions this program calls.
+struct Functions {
+    decltype(&::PQconnectdbParams) connectdbParams;
+    decltype(&::PQstatus) status;
+    decltype(&::PQfinish) finish;
+    decltype(&::PQerrorMessage) errorMessage;
+    decltype(&::PQsetClientEncoding) setClientEncoding;
+    decltype(&::PQexec) exec;
+    decltype(&::PQexecParams) execParams;
+    decltype(&::PQresultStatus) resultStatus;
+    decltype(&::PQresultErrorMessage) resultErrorMessage;
+    decltype(&::PQntuples) ntuples;
+    decltype(&::PQnfields) nfields;
+    decltype(&::PQgetvalue) getvalue;
+    decltype(&::PQcmdTuples) cmdTuples;
+    decltype(&::PQclear) clear;
+    decltype(&::PQputCopyData) putCopyData;
+    decltype(&::PQputCopyEnd) putCopyEnd;
+    decltype(&::PQgetResult) getResult;
+    decltype(&::PQconninfoParse) conninfoParse;
+    decltype(&::PQconninfoFree) conninfoFree;
+    decltype(&::PQfreemem) freemem;
+};
+
+// The functions, loading the library on the first call (once, for every thread); null when it cannot be loaded,
+// with the reason in `problem`.
+const Functions* Library(std::string& problem);
+
+}  // namespace tribolog::pq
