@@ -1,8 +1,8 @@
 // The supervisor's heavy work at plant scale, run through the built tribolog-cli as a plant runs it: a one-year
 // log of 5,000 employees testing twice on every weekday (about 2.6 million lines, 264 MB). Each command is timed
 // beside a plain tool on the same file in the same run, and the peak memory of every child is read back from the
-// kernel. The employee file's load is timed on its own beside a plain read of the same file, each in a fresh
-// process as a report meets it. The data is made once, under /tmp/tribolog-bench-plant/ or the folder given.
+// kernel. The employee file's load is timed on its own beside a plain read of the same file, each in a freshly
+// started process as a report meets it. The data is made once, under /tmp/tribolog-bench-plant/ or the folder given.
 //
 //   plant_scale_bench [--rounds N] [--data DIR]
 #include <fcntl.h>
@@ -24,6 +24,7 @@
 #include "base/clock.h"
 #include "base/console_user_interface.h"
 #include "base/file_util.h"
+#include "base/large_page_heap.h"
 #include "employees/employee_file.h"
 #include "plant_year_data.h"
 #include "station/station_config.h"
@@ -107,36 +108,47 @@ double ProcessorSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// What `work` takes in a fresh child process (fresh memory, as a report's process starts), best of `rounds`: the
-// time that passes, and the processor time, which a machine busy with other work changes less.
+// The employee file's load, or a plain read of the same file, in this process as a program meets it: started
+// fresh, with the heap every program sets up first. Prints the time that passed and the processor time.
+int TimeInThisProcess(const std::string& what, const std::string& namesPath) {
+    UseLargePageHeap();
+    const auto start = std::chrono::steady_clock::now();
+    const double processorStart = ProcessorSeconds();
+    bool ok = false;
+    if (what == "load") {
+        StationConfig config;
+        config.NamesPath = namesPath;
+        EmployeeTable table;
+        ConsoleUserInterface ui;
+        const FixedClock clock(DateTime{{kYear, 12, 31}, {23, 0, 0}});
+        ok = LoadEmployeeFile(config, table, ui, clock) && table.EmployeeCount() == kEmployees;
+    } else {
+        std::string contents;
+        ok = ReadWholeFile(namesPath, contents) && !contents.empty();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double processor = ProcessorSeconds() - processorStart;
+    if (!ok) return 1;
+    std::printf("%.9f %.9f\n", seconds, processor);
+    return 0;
+}
+
+// What `TimeInThisProcess(what)` measures, best of `rounds` fresh processes: the time that passes, and the
+// processor time, which a machine busy with other work changes less.
 struct ChildTimes {
     double seconds = 1e30;
     double processorSeconds = 1e30;
 };
-ChildTimes BestInChild(int rounds, const std::function<bool()>& work) {
+ChildTimes BestInFreshProcess(int rounds, const std::string& self, const std::string& what) {
     ChildTimes best;
     for (int i = 0; i < rounds; ++i) {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0) return best;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(pipeFds[0]);
-            const auto start = std::chrono::steady_clock::now();
-            const double processorStart = ProcessorSeconds();
-            const bool ok = work();
-            ChildTimes times{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                             ProcessorSeconds() - processorStart};
-            if (!ok) times.seconds = -1;
-            const bool sent = ::write(pipeFds[1], &times, sizeof times) == sizeof times;
-            ::_exit(sent ? 0 : 1);
-        }
-        ::close(pipeFds[1]);
+        const std::string command = "'" + self + "' --time-" + what + " '" + kDir + "NAMES.TXT'";
+        FILE* child = ::popen(command.c_str(), "r");
         ChildTimes times{-1, -1};
-        if (::read(pipeFds[0], &times, sizeof times) != sizeof times) times.seconds = -1;
-        ::close(pipeFds[0]);
-        ::waitpid(pid, nullptr, 0);
+        if (!child || std::fscanf(child, "%lf %lf", &times.seconds, &times.processorSeconds) != 2) times.seconds = -1;
+        if (child && ::pclose(child) != 0) times.seconds = -1;
         if (times.seconds < 0) {
-            std::fprintf(stderr, "timed child failed\n");
+            std::fprintf(stderr, "timed %s failed\n", what.c_str());
             continue;
         }
         best.seconds = std::min(best.seconds, times.seconds);
@@ -155,6 +167,8 @@ std::string ProgramDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && (std::string(argv[1]) == "--time-load" || std::string(argv[1]) == "--time-read"))
+        return TimeInThisProcess(argv[1] + 7, argv[2]);
     int rounds = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -213,18 +227,9 @@ int main(int argc, char** argv) {
 
     // The employee file alone: the load every report starts with, beside reading the file whole.
     {
-        StationConfig config;
-        config.NamesPath = kDir + "NAMES.TXT";
-        const ChildTimes load = BestInChild(std::max(rounds, 10), [&] {
-            EmployeeTable table;
-            ConsoleUserInterface ui;
-            const FixedClock clock(DateTime{{kYear, 12, 31}, {23, 0, 0}});
-            return LoadEmployeeFile(config, table, ui, clock) && table.EmployeeCount() == kEmployees;
-        });
-        const ChildTimes read = BestInChild(std::max(rounds, 10), [&] {
-            std::string contents;
-            return ReadWholeFile(config.NamesPath, contents) && !contents.empty();
-        });
+        const std::string self = ProgramDirectory() + "plant_scale_bench";
+        const ChildTimes load = BestInFreshProcess(std::max(rounds, 10), self, "load");
+        const ChildTimes read = BestInFreshProcess(std::max(rounds, 10), self, "read");
         std::printf("%-32s %9.4f %9.4f %-8s %6.2f\n", "employee file load, 5,000", load.seconds, read.seconds, "read",
                     load.seconds / read.seconds);
         std::printf("%-32s %9.4f %9.4f %-8s %6.2f\n", "  the same, processor time", load.processorSeconds,

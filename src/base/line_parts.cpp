@@ -42,14 +42,20 @@ LineParts::~LineParts() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<LineParts> CutIntoLineParts(const std::string& path) {
+namespace {
+unsigned ReaderCount() {
+    const unsigned maximum = gMaximumParts.load();
+    return maximum != 0 ? maximum : std::max(1u, std::thread::hardware_concurrency());
+}
+}  // namespace
+
+std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader) {
     const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     LineParts parts(fd);
     struct stat st;
     const unsigned long long size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
-    unsigned maximum = gMaximumParts.load();
-    if (maximum == 0) maximum = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned long long maximum = static_cast<unsigned long long>(ReaderCount()) * std::max(1u, partsPerReader);
     const unsigned long long count = std::clamp<unsigned long long>(size / gMinimumBytes.load(), 1, maximum);
 
     unsigned long long start = 0;
@@ -65,13 +71,17 @@ std::optional<LineParts> CutIntoLineParts(const std::string& path) {
 }
 
 void ReadLineParts(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read) {
-    auto readPart = [&](size_t i) {
-        LineReader reader(parts.Descriptor(), parts[i].offset, parts[i].limit);
-        read(i, reader);
+    std::atomic<size_t> next{0};
+    auto readParts = [&] {
+        for (size_t i = next++; i < parts.size(); i = next++) {
+            LineReader reader(parts.Descriptor(), parts[i].offset, parts[i].limit);
+            read(i, reader);
+        }
     };
+    const size_t readers = std::min<size_t>(ReaderCount(), parts.size());
     std::vector<std::thread> threads;
-    for (size_t i = 1; i < parts.size(); ++i) threads.emplace_back(readPart, i);
-    if (parts.size() > 0) readPart(0);
+    for (size_t i = 1; i < readers; ++i) threads.emplace_back(readParts);
+    readParts();
     for (auto& t : threads) t.join();
 }
 

@@ -46,11 +46,14 @@ private:
     std::vector<LinePart> parts_;
 };
 
-// Opens the file and cuts it; nullopt when it cannot be opened. An empty or small file is one part.
-std::optional<LineParts> CutIntoLineParts(const std::string& path);
+// Opens the file and cuts it; nullopt when it cannot be opened. An empty or small file is one part. With
+// `partsPerReader` above 1 the file is cut finer than there are readers, so a reader that finishes early takes
+// over parts another would have read after its own: a report whose dates sit at the end of the log (the monthly
+// and exception reports work hardest on the last weeks) keeps every core busy to the end.
+std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader = 1);
 
-// Reads every part at once, `read(part, reader)` on a thread of its own for all but the first, and returns when
-// all are done.
+// Reads every part, `read(part, reader)`, on one reader thread per core (the calling thread is one of them), each
+// taking the next part not yet taken, and returns when all are done.
 void ReadLineParts(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read);
 
 }  // namespace tribolog

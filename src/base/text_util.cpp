@@ -19,18 +19,6 @@ std::string Trim(std::string_view text) {
     return std::string(TrimView(text));
 }
 
-char ToUpperChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-    // Windows-1252: à..þ (except ÷) map down by 32; š œ ž ÿ have their own capitals.
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
-    if (u == 0x9A) return static_cast<char>(0x8A);
-    if (u == 0x9C) return static_cast<char>(0x8C);
-    if (u == 0x9E) return static_cast<char>(0x8E);
-    if (u == 0xFF) return static_cast<char>(0x9F);
-    return c;
-}
-
 std::string ToUpper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = ToUpperChar(c);

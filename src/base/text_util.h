@@ -1,18 +1,40 @@
 #pragma once
 // Small text helpers over single-byte strings, independent of the process locale.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tribolog {
 
+namespace text_detail {
+// Windows-1252: a..z and à..þ (except ÷) map down by 32; š œ ž ÿ have their own capitals.
+constexpr std::array<unsigned char, 256> MakeUpperTable() {
+    std::array<unsigned char, 256> table{};
+    for (int u = 0; u < 256; ++u) {
+        int upper = u;
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) upper = u - 32;
+        if (u == 0x9A) upper = 0x8A;
+        if (u == 0x9C) upper = 0x8C;
+        if (u == 0x9E) upper = 0x8E;
+        if (u == 0xFF) upper = 0x9F;
+        table[static_cast<size_t>(u)] = static_cast<unsigned char>(upper);
+    }
+    return table;
+}
+inline constexpr std::array<unsigned char, 256> kUpperTable = MakeUpperTable();
+}  // namespace text_detail
+
 // Removes leading and trailing blanks (spaces and tabs).
 std::string_view TrimView(std::string_view text);
 std::string Trim(std::string_view text);
 // Upper case of ASCII letters and of the accented Windows-1252 letters; other bytes unchanged.
 std::string ToUpper(std::string_view text);
-char ToUpperChar(char c);
+// Inline, from a table: name lookups capitalise every byte of thousands of keys.
+inline char ToUpperChar(char c) {
+    return static_cast<char>(text_detail::kUpperTable[static_cast<unsigned char>(c)]);
+}
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);

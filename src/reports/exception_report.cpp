@@ -61,7 +61,16 @@ std::string HhMmOf(long long moment) {
 
 // The day's tests as one part of the log shows them; strap codes of 0 are ones this part did not set.
 struct ExceptionPart {
-    std::vector<EmployeeDay> days;
+    size_t rows = 0;
+    std::vector<EmployeeDay> days;  // made at the part's first record of the report's days: most parts have none
+    EmployeeDay& Day(int row) {
+        if (days.empty()) {
+            EmployeeDay untouched;
+            untouched.status = DayStatus{0, 0, 0};
+            days.assign(rows, untouched);
+        }
+        return days[static_cast<size_t>(row)];
+    }
     bool stopped = false;  // reading ended here: later parts do not count
     bool failed = false;
 };
@@ -95,7 +104,7 @@ struct ExceptionScan {
                 const int row = names.Find(f.LastName, f.FirstName).row;
                 if (row >= 0) {
                     ReadTestRecordResults(rest, f);
-                    ApplyStatusFields(part.days[static_cast<size_t>(row)].status, f.Wrist, f.Left, f.Right);
+                    ApplyStatusFields(part.Day(row).status, f.Wrist, f.Left, f.Right);
                 }
                 continue;
             }
@@ -106,7 +115,7 @@ struct ExceptionScan {
             if (!InWindow(moment)) continue;
             const int row = names.Find(f.LastName, f.FirstName).row;
             if (row < 0) continue;
-            EmployeeDay& d = part.days[static_cast<size_t>(row)];
+            EmployeeDay& d = part.Day(row);
             if (moment < d.firstTest) d.firstTest = moment;
             if (moment > d.lastTest) d.lastTest = moment;
             ApplyStatusFields(d.status, f.Wrist, f.Left, f.Right);
@@ -121,16 +130,16 @@ std::optional<std::vector<EmployeeDay>> ReadExceptionDays(const std::string& log
     std::vector<EmployeeDay> days(table.rows.size());
     for (size_t row = 0; row < days.size(); ++row) days[row].status = InitialExceptionStatus(table.rows[row]);
     // The log is read in parts at once; the parts' findings are laid over each other in file order.
-    const auto cut = CutIntoLineParts(logPath);
+    // The report's days are most often the end of the log: finer parts share that work out between the cores.
+    constexpr unsigned kPartsPerReader = 4;
+    const auto cut = CutIntoLineParts(logPath, kPartsPerReader);
     if (!cut) return std::nullopt;
     std::vector<ExceptionPart> parts(cut->size());
-    EmployeeDay untouched;
-    untouched.status = DayStatus{0, 0, 0};
-    for (auto& part : parts) part.days.assign(days.size(), untouched);
+    for (auto& part : parts) part.rows = days.size();
     ReadLineParts(*cut, [&](size_t i, LineReader& log) { scan.Read(log, parts[i]); });
     if (std::any_of(parts.begin(), parts.end(), [](auto& p) { return p.failed; })) return std::nullopt;
     for (const ExceptionPart& part : parts) {
-        for (size_t row = 0; row < days.size(); ++row) {
+        for (size_t row = 0; row < part.days.size(); ++row) {
             const EmployeeDay& later = part.days[row];
             EmployeeDay& d = days[row];
             if (later.status.W) d.status.W = later.status.W;

@@ -28,6 +28,8 @@ namespace {
 constexpr size_t kMaxStrayNames = 1000;
 // A part may repeat up to kMaxStrayNames - 1 names of the parts before it and still have to supply the rest.
 constexpr size_t kMaxStrayNamesOfPart = 2 * kMaxStrayNames;
+// The month is most often the last weeks of the log: finer parts share that work out between the cores.
+constexpr unsigned kPartsPerReader = 4;
 
 // The log's date field is mm-dd-yyyy; the monthly report reads it by position.
 int NumberAt(std::string_view text, size_t pos, size_t len) {
@@ -58,7 +60,8 @@ struct RecordDay {
 
 // What one part of the log says about the month. A strap code of 0 is one this part did not set.
 struct MonthPart {
-    std::vector<MonthGrid> grids;
+    size_t rows = 0;
+    std::vector<MonthGrid> grids;         // made at the part's first record of the month: most parts have none
     std::vector<std::string> strayNames;  // in the order first met
     bool stopped = false;                 // reading ended here: later parts do not count
     bool failed = false;
@@ -81,6 +84,11 @@ void ReadMonthPart(LineReader& log, const EmployeeNameIndex& index, int month, i
         }
         const auto found = names.Find(f.LastName, f.FirstName);
         if (found.row >= 0) {
+            if (part.grids.empty()) {
+                MonthGrid untouched;
+                untouched.fill(DayStatus{0, 0, 0});
+                part.grids.assign(part.rows, untouched);
+            }
             ReadTestRecordResults(rest, f);
             ApplyStatusFields(part.grids[static_cast<size_t>(found.row)][static_cast<size_t>(date.day)], f.Wrist,
                               f.Left, f.Right);
@@ -102,7 +110,7 @@ struct MonthFindings {
 
 // The parts' findings laid over each other in file order.
 void JoinMonthPart(const MonthPart& part, std::unordered_set<std::string>& strayKnown, MonthFindings& month) {
-    for (size_t row = 0; row < month.grids.size(); ++row) {
+    for (size_t row = 0; row < part.grids.size(); ++row) {
         for (size_t d = 1; d <= 31; ++d) {
             const DayStatus& later = part.grids[row][d];
             DayStatus& cell = month.grids[row][d];
@@ -120,12 +128,10 @@ void JoinMonthPart(const MonthPart& part, std::unordered_set<std::string>& stray
 // The log is read in parts at once; nullopt when it could not be read.
 std::optional<MonthFindings> ReadMonth(const std::string& logPath, const EmployeeTable& table, int month, int year) {
     const EmployeeNameIndex index(table);
-    const auto cut = CutIntoLineParts(logPath);
+    const auto cut = CutIntoLineParts(logPath, kPartsPerReader);
     if (!cut) return std::nullopt;
     std::vector<MonthPart> parts(cut->size());
-    MonthGrid untouched;
-    untouched.fill(DayStatus{0, 0, 0});
-    for (auto& part : parts) part.grids.assign(table.rows.size(), untouched);
+    for (auto& part : parts) part.rows = table.rows.size();
     ReadLineParts(*cut, [&](size_t i, LineReader& log) { ReadMonthPart(log, index, month, year, parts[i]); });
     MonthFindings findings;
     findings.grids.resize(table.rows.size());
