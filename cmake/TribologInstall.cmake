@@ -54,7 +54,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the libraries the programs link (Qt 6, libcurl, ICU, OpenSSL, libstdc++); Qt's platform
 # plugins are loaded at run time, so the windows need them named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libpq is opened at run time too (only when a database is configured).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libpq5")
+# libpq and libcrypto are opened at run time too (a database, a password), so they are named as well.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libpq5, libssl3")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

@@ -1,15 +1,16 @@
 #include "station/passwords.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "base/text_codec.h"
 #include "base/text_util.h"
+#include "station/crypto_library.h"
 
 namespace tribolog {
 
@@ -55,9 +56,37 @@ bool FromHex(std::string_view hex, std::vector<unsigned char>& bytes) {
 // The password's characters as UTF-8: core text is Windows-1252, the hash is defined over UTF-8.
 bool Derive(const std::string& typed, const unsigned char* salt, size_t saltSize, int iterations, unsigned char* out,
             size_t outSize) {
+    const crypto::Functions* openssl = crypto::Library();
+    if (!openssl) return false;
     std::string utf8 = Cp1252ToUtf8(typed);
-    return PKCS5_PBKDF2_HMAC(utf8.data(), static_cast<int>(utf8.size()), salt, static_cast<int>(saltSize), iterations,
-                             EVP_sha256(), static_cast<int>(outSize), out) == 1;
+    const bool derived =
+        openssl->pbkdf2HmacSha(utf8.data(), static_cast<int>(utf8.size()), salt, static_cast<int>(saltSize), iterations,
+                               openssl->sha256(), static_cast<int>(outSize), out) == 1;
+    explicit_bzero(utf8.data(), utf8.size());
+    return derived;
+}
+
+// The kernel's random generator, the same source OpenSSL draws on.
+bool RandomBytes(unsigned char* out, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::getrandom(out, size, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Equal bytes, in a time that does not depend on where they first differ.
+bool SameBytes(const void* a, const void* b, size_t size) {
+    const auto* x = static_cast<const volatile unsigned char*>(a);
+    const auto* y = static_cast<const volatile unsigned char*>(b);
+    unsigned char difference = 0;
+    for (size_t i = 0; i < size; ++i) difference |= static_cast<unsigned char>(x[i] ^ y[i]);
+    return difference == 0;
 }
 
 struct ParsedHash {
@@ -96,8 +125,7 @@ std::string HashPassword(const std::string& typed) {
     unsigned char hash[kHashBytes];
     // Without a random salt or a hash there is no safe stored form; the empty value would remove the password,
     // so a failure here yields a value that never verifies rather than a weaker one.
-    if (RAND_bytes(salt, sizeof salt) != 1 ||
-        !Derive(typed, salt, sizeof salt, kPasswordIterations, hash, sizeof hash)) {
+    if (!RandomBytes(salt, sizeof salt) || !Derive(typed, salt, sizeof salt, kPasswordIterations, hash, sizeof hash)) {
         return std::string(kPrefix) + "0$$";
     }
     std::string stored(kPrefix);
@@ -106,7 +134,7 @@ std::string HashPassword(const std::string& typed) {
     stored += ToHex(salt, sizeof salt);
     stored += '$';
     stored += ToHex(hash, sizeof hash);
-    OPENSSL_cleanse(hash, sizeof hash);
+    explicit_bzero(hash, sizeof hash);
     return stored;
 }
 
@@ -117,13 +145,13 @@ bool VerifyPassword(const std::string& typed, const std::string& stored) {
         if (!ParseHashed(stored, parsed)) return false;
         unsigned char hash[kHashBytes];
         if (!Derive(typed, parsed.salt.data(), parsed.salt.size(), parsed.iterations, hash, sizeof hash)) return false;
-        bool equal = CRYPTO_memcmp(hash, parsed.hash.data(), kHashBytes) == 0;
-        OPENSSL_cleanse(hash, sizeof hash);
+        const bool equal = SameBytes(hash, parsed.hash.data(), kHashBytes);
+        explicit_bzero(hash, sizeof hash);
         return equal;
     }
     // Clear text left by an earlier version: exact, case-sensitive.
     if (typed.size() != stored.size()) return false;
-    return CRYPTO_memcmp(typed.data(), stored.data(), stored.size()) == 0;
+    return SameBytes(typed.data(), stored.data(), stored.size());
 }
 
 std::string StoredPasswordForWriting(const std::string& held) {

@@ -1,0 +1,18 @@
+#pragma once
+// The two functions of OpenSSL's libcrypto the stored passwords need, loaded the first time a password is hashed
+// or checked: a report or a merge never meets a password, and starts without the library.
+
+#include <openssl/evp.h>
+
+namespace tribolog::crypto {
+
+struct Functions {
+    decltype(&::PKCS5_PBKDF2_HMAC) pbkdf2HmacSha;
+    decltype(&::EVP_sha256) sha256;
+};
+
+// The functions, loading the library on the first call (once, for every thread); null when it cannot be loaded,
+// in which case no password can be set or verified.
+const Functions* Library();
+
+}  // namespace tribolog::crypto
