@@ -25,6 +25,20 @@ inline const char* FindLineBreak(const char* p, const char* end) {
     return end;
 }
 
+#if defined(__SSE2__)
+// Bit i set where p[i] == c, for the 64 bytes from p (which must all be readable).
+inline unsigned long long ByteMask64(const char* p, char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    const __m128i* v = reinterpret_cast<const __m128i*>(p);
+    unsigned long long mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + i), wanted)));
+        mask |= static_cast<unsigned long long>(bits) << (16 * i);
+    }
+    return mask;
+}
+#endif
+
 // The n-th (from 1) `c` in [p, end), or end.
 inline const char* FindNthByte(const char* p, const char* end, char c, int n) {
 #if defined(__SSE2__)

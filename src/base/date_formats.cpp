@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "base/text_codec.h"
 
@@ -97,17 +98,27 @@ public:
         icu::UnicodeString pattern;
         shortFormat_->toPattern(pattern);
         numericPattern_ = NumericFields(pattern);
-        longFormat_ = Make(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, locale_), true);
-        timeFormat_ = Make(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale_), false);
     }
 
     std::string ShortDate(const Date& date) const override { return Format(*shortFormat_, date, TimeOfDay{}); }
-    std::string LongDate(const Date& date) const override { return Format(*longFormat_, date, TimeOfDay{}); }
-    std::string LongTime(const TimeOfDay& time) const override { return Format(*timeFormat_, Date{2000, 1, 1}, time); }
+    // The long forms are made when first asked for: most reports never write them, and each costs the locale's
+    // names of days and months.
+    std::string LongDate(const Date& date) const override {
+        std::call_once(longMade_, [this] {
+            longFormat_ = Make(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, locale_), true);
+        });
+        return Format(*longFormat_, date, TimeOfDay{});
+    }
+    std::string LongTime(const TimeOfDay& time) const override {
+        std::call_once(timeMade_, [this] {
+            timeFormat_ = Make(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale_), false);
+        });
+        return Format(*timeFormat_, Date{2000, 1, 1}, time);
+    }
     std::string NumericPattern() const override { return numericPattern_; }
 
 private:
-    std::unique_ptr<icu::SimpleDateFormat> Make(icu::DateFormat* made, bool fixYears) {
+    std::unique_ptr<icu::SimpleDateFormat> Make(icu::DateFormat* made, bool fixYears) const {
         std::unique_ptr<icu::DateFormat> owner(made);
         UErrorCode status = U_ZERO_ERROR;
         icu::UnicodeString pattern;
@@ -134,8 +145,9 @@ private:
     icu::Locale locale_;
     std::string numericPattern_;
     std::unique_ptr<icu::SimpleDateFormat> shortFormat_;
-    std::unique_ptr<icu::SimpleDateFormat> longFormat_;
-    std::unique_ptr<icu::SimpleDateFormat> timeFormat_;
+    mutable std::once_flag longMade_, timeMade_;
+    mutable std::unique_ptr<icu::SimpleDateFormat> longFormat_;
+    mutable std::unique_ptr<icu::SimpleDateFormat> timeFormat_;
 };
 
 }  // namespace

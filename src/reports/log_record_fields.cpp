@@ -58,6 +58,22 @@ void ReadTestRecordResults(std::string_view rest, TestRecordFields& f, std::stri
 }
 
 std::string_view TestRecordDateField(std::string_view line) {
+#if defined(__SSE2__)
+    // A test record's date field ends within its first 64 bytes: one look at them finds both of its commas,
+    // without a loop whose end depends on the names before it.
+    if (line.size() >= 64) {
+        unsigned long long commas = ByteMask64(line.data(), ',');
+        commas &= commas - 1;
+        commas &= commas - 1;
+        const unsigned long long fromThird = commas;
+        commas &= commas - 1;
+        if (commas != 0) {
+            const auto third = static_cast<size_t>(__builtin_ctzll(fromThird));
+            const auto fourth = static_cast<size_t>(__builtin_ctzll(commas));
+            return TrimBlanks(line.substr(third + 1, fourth - third - 1));
+        }
+    }
+#endif
     const char* end = line.data() + line.size();
     const char* third = FindNthByte(line.data(), end, ',', 3);
     if (third == end) return {};
