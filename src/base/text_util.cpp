@@ -7,14 +7,6 @@
 
 namespace tribolog {
 
-std::string_view TrimView(std::string_view text) {
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-    return text.substr(b, e - b);
-}
-
 std::string Trim(std::string_view text) {
     return std::string(TrimView(text));
 }
@@ -131,6 +123,8 @@ double ParsePrefix(std::string_view t, size_t len) {
 
 double LeadingNumber(std::string_view text) {
     std::string_view t = TrimView(text);
+    // Most numbers in the files are plain decimals from end to end ("-1.00", "12"): read in one pass.
+    if (double v = 0; ParsePlainDecimal(t, v)) return v;
     size_t len = NumberPrefixLength(t);
     return len ? ParsePrefix(t, len) : 0.0;
 }

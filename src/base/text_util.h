@@ -26,8 +26,14 @@ constexpr std::array<unsigned char, 256> MakeUpperTable() {
 inline constexpr std::array<unsigned char, 256> kUpperTable = MakeUpperTable();
 }  // namespace text_detail
 
-// Removes leading and trailing blanks (spaces and tabs).
-std::string_view TrimView(std::string_view text);
+// Removes leading and trailing blanks (spaces and tabs). Inline: readers trim every field of every line.
+inline std::string_view TrimView(std::string_view text) {
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    return text.substr(b, e - b);
+}
 std::string Trim(std::string_view text);
 // Upper case of ASCII letters and of the accented Windows-1252 letters; other bytes unchanged.
 std::string ToUpper(std::string_view text);

@@ -1,13 +1,17 @@
 #include "employees/employee_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "base/byte_search.h"
 #include "base/clock.h"
 #include "base/file_util.h"
+#include "base/line_parts.h"
 #include "base/number_format.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
@@ -73,15 +77,26 @@ struct LineFields {
     size_t count = 0;
 
     explicit LineFields(std::string_view line) {
-        for (;;) {
-            const size_t comma = count + 1 < kMaxCounted ? line.find(',') : std::string_view::npos;
-            if (comma == std::string_view::npos) {
-                field[count++] = line;
-                return;
-            }
-            field[count++] = line.substr(0, comma);
-            line.remove_prefix(comma + 1);
+        size_t start = 0, scanned = 0;
+        auto add = [&](size_t comma) {
+            field[count++] = line.substr(start, comma - start);
+            start = comma + 1;
+        };
+#if defined(__SSE2__)
+        // A row is some 500 bytes, most of them the attendance letters: its commas are found 64 bytes at a look.
+        while (scanned + 64 <= line.size() && count + 1 < kMaxCounted) {
+            for (auto commas = ByteMask64(line.data() + scanned, ','); commas != 0 && count + 1 < kMaxCounted;
+                 commas &= commas - 1)
+                add(scanned + static_cast<size_t>(__builtin_ctzll(commas)));
+            scanned += 64;
         }
+#endif
+        while (count + 1 < kMaxCounted) {
+            const size_t comma = line.find(',', std::max(start, scanned));
+            if (comma == std::string_view::npos) break;
+            add(comma);
+        }
+        field[count++] = line.substr(start);  // the last field: the rest of the line
     }
     // The text after the comma that ends field `index` is not empty (blanks count).
     bool TextFollows(size_t index) const {
@@ -173,7 +188,8 @@ void ReadEmployeeFields(const LineFields& fields, int rowIndex, const Date& toda
         // The first field that fails ends the line; the last field and the update flag end it anyway.
         if (!taken || !inner || k == kUpdateFlag) break;
     }
-    if (r.Id.empty()) r.Id = SignSpace(static_cast<long>(rowIndex));  // a row without an ID is known by its number
+    // A row without an ID is known by its number (-1: numbered by the caller).
+    if (r.Id.empty() && rowIndex >= 0) r.Id = SignSpace(static_cast<long>(rowIndex));
     r.FullName.reserve(r.LastName.size() + 2 + r.FirstName.size());
     r.FullName.assign(r.LastName).append(", ").append(r.FirstName);
 }
@@ -267,14 +283,55 @@ std::string FormatNameListItem(int index, const EmployeeRecord& record) {
     return " " + number + ". " + record.FullName;
 }
 
+namespace {
+
+// The rows one reader found in its part of the employee file.
+struct RowsOfPart {
+    std::vector<EmployeeRecord> rows;
+    bool headerMissing = false;  // the part ended within the two comment lines it was to pass over
+    bool overfull = false;       // more rows than the table holds
+    bool failed = false;
+};
+
+void ReadRowsOfPart(LineReader& reader, int commentLines, const Date& today, RowsOfPart& part) {
+    std::string_view line;
+    for (int i = 0; i < commentLines; ++i) {
+        if (!reader.Next(line)) {
+            part.headerMissing = true;
+            part.failed = reader.Failed();
+            return;
+        }
+    }
+    part.rows.reserve(static_cast<size_t>(kEmployeeCapacity));  // records are large: never moved while read
+    while (reader.Next(line)) {
+        const LineFields fields(line);
+        if (!StartsRow(fields)) continue;
+        if (part.rows.size() >= static_cast<size_t>(kEmployeeCapacity)) {
+            part.overfull = true;
+            return;
+        }
+        // Each record is read in its place: no copy of it is made and moved. A row without an ID is numbered
+        // when the parts are joined and its place in the table is known.
+        ReadEmployeeFields(fields, -1, today, part.rows.emplace_back());
+    }
+    part.failed = reader.Failed();
+}
+
+// The employee file is read by two threads at once when it is large enough (half a megabyte, some thousand
+// rows), each half of it into rows of its own, and the halves joined in file order.
+constexpr unsigned long long kRowsInParallelFrom = 512 << 10;
+
+}  // namespace
+
 bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock) {
     const std::string path = ResolvePath(config.NamesPath);
     FileBusyMark busy(table);
 
-    std::unique_ptr<LineReader> reader;
+    std::optional<LineParts> cut;
     bool opened = RetryWithEvents(&ui, kLoadAttempts, kLoadEventRounds, [&] {
-        reader = std::make_unique<LineReader>(path);
-        return reader->IsOpen();
+        cut.reset();
+        if (auto made = CutIntoLineParts(path, 1, kRowsInParallelFrom)) cut.emplace(std::move(*made));
+        return cut.has_value();
     });
     if (!opened) {
         if (table.rows.empty() && !table.NamesOpenErrorShown) {
@@ -287,37 +344,38 @@ bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
         return false;
     }
 
-    std::string_view line;
-    for (int i = 0; i < 2; ++i) {
-        if (!reader->Next(line)) {
-            reader.reset();
-            ui.MsgBoxT("Error reading 1 Names.txt", 4);
-            return false;
-        }
-    }
-
     const Date today = clock.Today();
-    std::vector<EmployeeRecord> rows;
-    rows.reserve(static_cast<size_t>(kEmployeeCapacity));  // records are large: never moved while the file is read
-    while (reader->Next(line)) {
-        const LineFields fields(line);
-        if (!StartsRow(fields)) continue;
-        if (rows.size() >= static_cast<size_t>(kEmployeeCapacity)) {
-            reader.reset();
-            ShowReadError2(ui);
-            return false;
-        }
-        // Each record is read in its place in the table: no copy of it is made and moved.
-        ReadEmployeeFields(fields, static_cast<int>(rows.size()), today, rows.emplace_back());
+    std::vector<RowsOfPart> parts(cut->size());
+    ReadLineParts(*cut, [&](size_t i, LineReader& reader) { ReadRowsOfPart(reader, i == 0 ? 2 : 0, today, parts[i]); });
+    if (parts.size() > 1 && parts[0].headerMissing) {
+        // The comment lines run past the first part (a line longer than the part): the file is read by one reader.
+        parts.assign(1, RowsOfPart{});
+        LineReader reader(cut->Descriptor(), 0, LineReader::kWholeFile);
+        ReadRowsOfPart(reader, 2, today, parts[0]);
     }
-    const bool failed = reader->Failed();
-    reader.reset();
-    if (failed) {
-        ShowReadError2(ui);
+    cut.reset();  // the file is closed before any message is shown
+    if (parts[0].headerMissing) {
+        ui.MsgBoxT("Error reading 1 Names.txt", 4);
         return false;
     }
 
-    for (auto& r : rows) SplitIdAndBadge(r);
+    std::vector<EmployeeRecord> rows = std::move(parts[0].rows);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        RowsOfPart& part = parts[i];
+        if (part.overfull || part.failed ||
+            rows.size() + (i > 0 ? part.rows.size() : 0) > static_cast<size_t>(kEmployeeCapacity)) {
+            ShowReadError2(ui);
+            return false;
+        }
+        if (i > 0)
+            rows.insert(rows.end(), std::make_move_iterator(part.rows.begin()),
+                        std::make_move_iterator(part.rows.end()));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Id.empty())
+            rows[i].Id = SignSpace(static_cast<long>(i));  // a row without an ID is known by its number
+        SplitIdAndBadge(rows[i]);
+    }
     table.rows = std::move(rows);
     table.SelectedEmployee = 0;
     table.RebuildIndex();

@@ -6,14 +6,6 @@
 namespace tribolog {
 
 namespace {
-// TrimView's rule, inline: this runs for several fields of every line of a year's log.
-inline std::string_view TrimBlanks(std::string_view t) {
-    size_t b = 0, e = t.size();
-    while (b < e && (t[b] == ' ' || t[b] == '\t')) ++b;
-    while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t')) --e;
-    return t.substr(b, e - b);
-}
-
 // The next comma-separated field of `rest`, trimmed; `rest` moves past its comma (empty after the last field).
 inline std::string_view NextField(std::string_view& rest, bool& more) {
     if (!more) return {};
@@ -27,7 +19,7 @@ inline std::string_view NextField(std::string_view& rest, bool& more) {
         field = rest.substr(0, comma);
         rest.remove_prefix(comma + 1);
     }
-    return TrimBlanks(field);
+    return TrimView(field);
 }
 }  // namespace
 
@@ -70,7 +62,7 @@ std::string_view TestRecordDateField(std::string_view line) {
         if (commas != 0) {
             const auto third = static_cast<size_t>(__builtin_ctzll(fromThird));
             const auto fourth = static_cast<size_t>(__builtin_ctzll(commas));
-            return TrimBlanks(line.substr(third + 1, fourth - third - 1));
+            return TrimView(line.substr(third + 1, fourth - third - 1));
         }
     }
 #endif
@@ -78,7 +70,7 @@ std::string_view TestRecordDateField(std::string_view line) {
     const char* third = FindNthByte(line.data(), end, ',', 3);
     if (third == end) return {};
     const char* fourth = FindNthByte(third + 1, end, ',', 1);
-    return TrimBlanks(std::string_view(third + 1, static_cast<size_t>(fourth - third - 1)));
+    return TrimView(std::string_view(third + 1, static_cast<size_t>(fourth - third - 1)));
 }
 
 bool ReadTestRecordFields(std::string_view line, TestRecordFields& f) {
