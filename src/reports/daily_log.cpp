@@ -1,7 +1,9 @@
 #include "reports/daily_log.h"
 
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "base/date_formats.h"
@@ -19,35 +21,45 @@
 namespace tribolog {
 
 std::string AlignLogLineRest(std::string_view rest) {
-    std::string out, scratch;
-    AppendAlignedLogLineRest(out, rest, scratch);
+    std::string out;
+    AppendAlignedLogLineRest(out, rest);
     return out;
 }
 
-void AppendAlignedLogLineRest(std::string& out, std::string_view rest, std::string& s) {
-    s.assign(rest);
-    if (auto fail = s.find("Fail"); fail != std::string::npos) s.erase(fail, 4);
-    // Positions are 0-based here; `a` starts at the first character.
-    size_t a = 0;
-    for (int i = 0; i < 4; ++i) {
-        auto comma = s.find(',', a + 1);
-        if (comma == std::string::npos) continue;
-        if (comma - a < 5) {
-            s.insert(comma, 5 - (comma - a), ' ');
-            comma = a + 5;
+void AppendAlignedLogLineRest(std::string& out, std::string_view rest) {
+    // The text without the first "Fail", in a buffer on the stack for any record's results.
+    char cut[256];
+    std::string longer;
+    std::string_view s = rest;
+    if (const size_t fail = rest.find("Fail"); fail != std::string_view::npos) {
+        char* to = cut;
+        if (rest.size() > sizeof cut) {
+            longer.resize(rest.size());
+            to = longer.data();
         }
-        a = comma;
+        std::memcpy(to, rest.data(), fail);
+        std::memcpy(to + fail, rest.data() + fail + 4, rest.size() - fail - 4);
+        s = std::string_view(to, rest.size() - 4);
     }
-    for (int i = 0; i < 2; ++i) {
-        auto comma = s.find(',', a + 1);
-        if (comma == std::string::npos) continue;
-        if (comma - a < 8) {
-            s.insert(a + 1, 8 - (comma - a), ' ');
-            comma = a + 8;
-        }
-        a = comma;
+    // The first six commas after the first character; alignment ends at the first one missing. The blanks go
+    // before each of the first four commas, so a field and its comma take at least five places, and after each of
+    // the fourth and fifth, so the next two fields end at least eight places after the comma before them.
+    size_t commas[6];
+    int found = 0;
+    for (size_t i = 1; i < s.size() && found < 6; ++i) {
+        if (s[i] == ',') commas[found++] = i;
     }
-    out += s;
+    size_t from = 0, anchor = 0;
+    for (int k = 0; k < found; ++k) {
+        const size_t width = commas[k] - anchor;
+        const size_t at = k < 4 ? commas[k] : anchor + 1;
+        const size_t wanted = k < 4 ? 5 : 8;
+        out.append(s.substr(from, at - from));
+        if (width < wanted) out.append(wanted - width, ' ');
+        from = at;
+        anchor = commas[k];
+    }
+    out.append(s.substr(from));
 }
 
 namespace {
@@ -56,6 +68,9 @@ struct LogReportKind {
     Date first, last;  // the dates reported; reading stops at a record after `last`
     // Whether a record of those dates is reported.
     std::function<bool(const LogLineParts&)> wanted;
+    // The log is read in parts on every core. A report that writes out most of the log reads it in one pass: a
+    // later part would keep its lines in a temporary file, only to copy them into the report once more.
+    bool inParts = true;
 };
 
 // The short date of each record's date; the date formats are used one thread at a time.
@@ -89,7 +104,7 @@ struct LogReportPart {
 void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYear, ShortDates shortDates,
                        LogReportPart& part) {
     DateTextCache dates(currentYear);
-    std::string line, scratch;
+    std::string line;
     std::string_view raw;
     LogLineParts p;
     while (log.Next(raw)) {
@@ -117,7 +132,7 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         line += ", ";
         line += shortDate;
         line += ", ";
-        AppendAlignedLogLineRest(line, p.Rest, scratch);
+        AppendAlignedLogLineRest(line, p.Rest);
         part.txt.WriteLine(line);
     }
     part.failed = !log.IsOpen() || log.Failed();
@@ -125,8 +140,10 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
 
 BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& kind, ReportSink& txt, ReportSink& csv) {
     BuiltReport report;
-    const auto cut = CutIntoLineParts(sources.config.LogPath);
-    if (!cut) {
+    const auto cut = kind.inParts ? CutIntoLineParts(sources.config.LogPath) : std::nullopt;
+    std::optional<LineReader> whole;
+    if (!kind.inParts) whole.emplace(sources.config.LogPath);
+    if (kind.inParts ? !cut : !whole->IsOpen()) {
         // Both report files are left empty, so the window never shows an earlier report under this one's title.
         report.files = ReportFiles::EmptyBoth;
         report.worked = false;
@@ -135,16 +152,22 @@ BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& ki
     }
     // The log is read in parts at once. The first part writes into the report as it reads, the others keep their
     // lines until the parts before them are in.
+    const size_t count = kind.inParts ? cut->size() : 1;
     std::vector<LogReportPart> parts;
-    parts.reserve(cut->size());
-    for (size_t i = 0; i < cut->size(); ++i) {
+    parts.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
         parts.push_back(i == 0 ? LogReportPart{txt.FirstPart(), csv.FirstPart()}
                                : LogReportPart{txt.LaterPart(), csv.LaterPart()});
     }
     std::mutex dateFormatsLock;
-    ReadLineParts(*cut, [&](size_t i, LineReader& log) {
+    auto readPart = [&](size_t i, LineReader& log) {
         ReadLogReportPart(log, kind, sources.now.date.year, ShortDates(sources.formats, dateFormatsLock), parts[i]);
-    });
+    };
+    if (kind.inParts) {
+        ReadLineParts(*cut, readPart);
+    } else {
+        readPart(0, *whole);
+    }
     bool readFailed = false;
     for (LogReportPart& part : parts) {
         txt.Add(part.txt);
@@ -183,7 +206,8 @@ BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest
                                       name.compare(0, p.LastName.size(), p.LastName) == 0 &&
                                       name.compare(p.LastName.size(), 2, ", ") == 0 &&
                                       name.compare(p.LastName.size() + 2, std::string::npos, p.FirstName) == 0;
-                           }},
+                           },
+                           !name.empty()},
                           txt, csv);
 }
 
