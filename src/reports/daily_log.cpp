@@ -21,52 +21,56 @@
 namespace tribolog {
 
 std::string AlignLogLineRest(std::string_view rest) {
-    std::string out;
-    AppendAlignedLogLineRest(out, rest);
+    std::string out(rest.size() + kAlignedRestGrowth, ' ');
+    out.resize(static_cast<size_t>(WriteAlignedLogLineRest(out.data(), rest) - out.data()));
     return out;
 }
 
-void AppendAlignedLogLineRest(std::string& out, std::string_view rest) {
-    // The text without the first "Fail", in a buffer on the stack for any record's results.
-    char cut[256];
-    std::string longer;
-    std::string_view s = rest;
+namespace {
+char* Put(char* to, std::string_view text) {
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+}  // namespace
+
+char* WriteAlignedLogLineRest(char* to, std::string_view rest) {
+    // The text without the first "Fail", as the piece before it and the piece after it.
+    std::string_view before = rest, after;
     if (const size_t fail = rest.find("Fail"); fail != std::string_view::npos) {
-        char* to = cut;
-        if (rest.size() > sizeof cut) {
-            longer.resize(rest.size());
-            to = longer.data();
+        before = rest.substr(0, fail);
+        after = rest.substr(fail + 4);
+    }
+    to = Put(Put(to, before), after);
+    // The first six commas after the first character, aligned in place; alignment ends at the first one missing.
+    // Blanks go before each of the first four commas, so a field and its comma take at least five places, and after
+    // each of the fourth and fifth, so the next two fields end at least eight places after the comma before them.
+    char* const start = to - before.size() - after.size();
+    char* end = to;
+    char* anchor = start;  // the comma before the field, or the first character
+    char* search = start + 1;
+    for (int k = 0; k < 6 && search < end; ++k) {
+        char* comma = static_cast<char*>(std::memchr(search, ',', static_cast<size_t>(end - search)));
+        if (!comma) break;
+        const size_t width = static_cast<size_t>(comma - anchor), wanted = k < 4 ? 5 : 8;
+        if (width < wanted) {
+            const size_t pad = wanted - width;
+            char* at = k < 4 ? comma : anchor + 1;
+            std::memmove(at + pad, at, static_cast<size_t>(end - at));
+            std::memset(at, ' ', pad);
+            end += pad;
+            comma += pad;
         }
-        std::memcpy(to, rest.data(), fail);
-        std::memcpy(to + fail, rest.data() + fail + 4, rest.size() - fail - 4);
-        s = std::string_view(to, rest.size() - 4);
+        anchor = comma;
+        search = comma + 1;
     }
-    // The first six commas after the first character; alignment ends at the first one missing. The blanks go
-    // before each of the first four commas, so a field and its comma take at least five places, and after each of
-    // the fourth and fifth, so the next two fields end at least eight places after the comma before them.
-    size_t commas[6];
-    int found = 0;
-    for (size_t i = 1; i < s.size() && found < 6; ++i) {
-        if (s[i] == ',') commas[found++] = i;
-    }
-    size_t from = 0, anchor = 0;
-    for (int k = 0; k < found; ++k) {
-        const size_t width = commas[k] - anchor;
-        const size_t at = k < 4 ? commas[k] : anchor + 1;
-        const size_t wanted = k < 4 ? 5 : 8;
-        out.append(s.substr(from, at - from));
-        if (width < wanted) out.append(wanted - width, ' ');
-        from = at;
-        anchor = commas[k];
-    }
-    out.append(s.substr(from));
+    return end;
 }
 
 namespace {
 
 struct LogReportKind {
     Date first, last;  // the dates reported; reading stops at a record after `last`
-    // Whether a record of those dates is reported.
+    // Whether a record of those dates is reported; empty: every one.
     std::function<bool(const LogLineParts&)> wanted;
     // The log is read in parts on every core. A report that writes out most of the log reads it in one pass: a
     // later part would keep its lines in a temporary file, only to copy them into the report once more.
@@ -117,23 +121,31 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
             part.stopped = true;
             break;
         }
-        if (!kind.wanted(p)) continue;
+        if (kind.wanted && !kind.wanted(p)) continue;
         const std::string& shortDate = shortDates.Of(*date);
 
-        line.assign(p.Head);
-        line += ' ';
-        line += shortDate;
-        line += ", ";
-        line.append(p.Rest);
-        part.csv.WriteLine(line);
+        // Both lines are made in one buffer that grows only for a line longer than any before.
+        const size_t csvSize = p.Head.size() + 1 + shortDate.size() + 2 + p.Rest.size();
+        const size_t txtRoom = kNameColumnWidth + 2 + shortDate.size() + 2 + p.Rest.size() + kAlignedRestGrowth;
+        if (line.size() < csvSize + txtRoom) line.resize(2 * (csvSize + txtRoom));
+        char* const csv = line.data();
+        char* to = Put(csv, p.Head);
+        *to++ = ' ';
+        to = Put(to, shortDate);
+        *to++ = ',';
+        *to++ = ' ';
+        Put(to, p.Rest);
+        part.csv.WriteLine(std::string_view(csv, csvSize));
 
-        line.clear();
-        AppendNameColumn(line, p.LastName, p.FirstName, p.Id);
-        line += ", ";
-        line += shortDate;
-        line += ", ";
-        AppendAlignedLogLineRest(line, p.Rest);
-        part.txt.WriteLine(line);
+        char* const txt = csv + csvSize;
+        to = WriteNameColumn(txt, p.LastName, p.FirstName, p.Id);
+        *to++ = ',';
+        *to++ = ' ';
+        to = Put(to, shortDate);
+        *to++ = ',';
+        *to++ = ' ';
+        to = WriteAlignedLogLineRest(to, p.Rest);
+        part.txt.WriteLine(std::string_view(txt, static_cast<size_t>(to - txt)));
     }
     part.failed = !log.IsOpen() || log.Failed();
 }
@@ -197,17 +209,16 @@ BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest
     const Date start = request.ReportStartDate.value_or(kNoReportDate);
     const Date stop = request.ReportStopDate.value_or(kNoReportDate);
     const std::string& name = request.ReportEmployeeName;
+    if (name.empty()) return BuildLogReport(sources, {start, stop, nullptr, false}, txt, csv);
     // Each thread compares the record's name in place.
     return BuildLogReport(sources,
                           {start, stop,
                            [&](const LogLineParts& p) {
-                               if (name.empty()) return true;
                                return name.size() == p.LastName.size() + 2 + p.FirstName.size() &&
                                       name.compare(0, p.LastName.size(), p.LastName) == 0 &&
                                       name.compare(p.LastName.size(), 2, ", ") == 0 &&
                                       name.compare(p.LastName.size() + 2, std::string::npos, p.FirstName) == 0;
-                           },
-                           !name.empty()},
+                           }},
                           txt, csv);
 }
 

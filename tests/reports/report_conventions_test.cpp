@@ -141,6 +141,8 @@ TEST(AlignLogLineRest, AlignsStatusesAndResistances) {
     EXPECT_EQ(AlignLogLineRest(" 07:58:12, ComFail,  *,  *,  *,  *,  *,  *"),
               " 07:58:12, Com,  * ,  * ,      *,      *,  *,  *");
     EXPECT_EQ(AlignLogLineRest(" 07:58:12"), " 07:58:12");  // no commas: unchanged
+    EXPECT_EQ(AlignLogLineRest(""), "");
+    EXPECT_EQ(AlignLogLineRest("Fail"), "");
     // Damaged records: a comma first is not counted, empty fields are widened, alignment ends at the first comma
     // missing, only the first "Fail" goes.
     const std::pair<const char*, const char*> damaged[] = {
