@@ -35,10 +35,14 @@ char* Put(char* to, std::string_view text) {
 
 char* WriteAlignedLogLineRest(char* to, std::string_view rest) {
     // The text without the first "Fail", as the piece before it and the piece after it.
+    // Byte loops rather than library searches: the fields are a few characters long.
     std::string_view before = rest, after;
-    if (const size_t fail = rest.find("Fail"); fail != std::string_view::npos) {
-        before = rest.substr(0, fail);
-        after = rest.substr(fail + 4);
+    for (size_t i = 0; i + 4 <= rest.size(); ++i) {
+        if (rest[i] == 'F' && rest[i + 1] == 'a' && rest[i + 2] == 'i' && rest[i + 3] == 'l') {
+            before = rest.substr(0, i);
+            after = rest.substr(i + 4);
+            break;
+        }
     }
     to = Put(Put(to, before), after);
     // The first six commas after the first character, aligned in place; alignment ends at the first one missing.
@@ -48,9 +52,10 @@ char* WriteAlignedLogLineRest(char* to, std::string_view rest) {
     char* end = to;
     char* anchor = start;  // the comma before the field, or the first character
     char* search = start + 1;
-    for (int k = 0; k < 6 && search < end; ++k) {
-        char* comma = static_cast<char*>(std::memchr(search, ',', static_cast<size_t>(end - search)));
-        if (!comma) break;
+    for (int k = 0; k < 6; ++k) {
+        char* comma = search;
+        while (comma < end && *comma != ',') ++comma;
+        if (comma >= end) break;
         const size_t width = static_cast<size_t>(comma - anchor), wanted = k < 4 ? 5 : 8;
         if (width < wanted) {
             const size_t pad = wanted - width;
