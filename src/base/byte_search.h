@@ -43,4 +43,29 @@ inline const char* FindNthByte(const char* p, const char* end, char c, int n) {
     return end;
 }
 
+// Bit i set where p[i] == c, for the first min(64, end - p) bytes: the fields of a short line found with a few
+// loads. Reads nothing outside [p, end).
+inline unsigned long long ByteMask64(const char* p, const char* end, char c) {
+    const size_t n = end - p < 64 ? static_cast<size_t>(end - p) : 64;
+    unsigned long long mask = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    auto block = [&](size_t at) {
+        return static_cast<unsigned long long>(static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), wanted))));
+    };
+    for (; i + 16 <= n; i += 16) mask |= block(i) << i;
+    if (i < n && n >= 16) {
+        // The last bytes through the sixteen that end with them; the ones already seen are shifted out.
+        mask |= (block(n - 16) >> (16 - (n - i))) << i;
+        i = n;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == c) mask |= 1ULL << i;
+    }
+    return mask;
+}
+
 }  // namespace tribolog

@@ -1,11 +1,13 @@
 #include "reports/daily_log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "base/byte_search.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "base/line_parts.h"
@@ -33,42 +35,75 @@ char* Put(char* to, std::string_view text) {
 }
 }  // namespace
 
-char* WriteAlignedLogLineRest(char* to, std::string_view rest) {
-    // The text without the first "Fail", as the piece before it and the piece after it.
-    // Byte loops rather than library searches: the fields are a few characters long.
-    std::string_view before = rest, after;
-    for (size_t i = 0; i + 4 <= rest.size(); ++i) {
-        if (rest[i] == 'F' && rest[i + 1] == 'a' && rest[i + 2] == 'i' && rest[i + 3] == 'l') {
-            before = rest.substr(0, i);
-            after = rest.substr(i + 4);
-            break;
+namespace {
+
+bool IsFail(const char* f, const char* end) {
+    return end - f >= 4 && f[0] == 'F' && f[1] == 'a' && f[2] == 'i' && f[3] == 'l';
+}
+
+// The first "Fail" in [begin, end), or end.
+const char* FindFail(const char* begin, const char* end) {
+    if (end - begin <= 64) {
+        for (auto m = ByteMask64(begin, end, 'F'); m != 0; m &= m - 1) {
+            if (IsFail(begin + __builtin_ctzll(m), end)) return begin + __builtin_ctzll(m);
         }
+        return end;
     }
-    to = Put(Put(to, before), after);
-    // The first six commas after the first character, aligned in place; alignment ends at the first one missing.
-    // Blanks go before each of the first four commas, so a field and its comma take at least five places, and after
-    // each of the fourth and fifth, so the next two fields end at least eight places after the comma before them.
-    char* const start = to - before.size() - after.size();
-    char* end = to;
-    char* anchor = start;  // the comma before the field, or the first character
-    char* search = start + 1;
+    for (const char* f = begin; (f = FindNthByte(f, end, 'F', 1)) != end; ++f) {
+        if (IsFail(f, end)) return f;
+    }
+    return end;
+}
+
+}  // namespace
+
+char* WriteAlignedLogLineRest(char* to, std::string_view rest) {
+    // "ComFail" reads "Com": the text without the first "Fail", on the stack for any record's results. The
+    // searches read the line where it lies: bytes just copied would be read back slowly.
+    std::string_view s = rest;
+    char cut[256];
+    std::string longer;
+    const char* const restEnd = rest.data() + rest.size();
+    if (const char* f = FindFail(rest.data(), restEnd); f != restEnd) {
+        const size_t at = static_cast<size_t>(f - rest.data());
+        char* without = cut;
+        if (rest.size() > sizeof cut) {
+            longer.resize(rest.size());
+            without = longer.data();
+        }
+        Put(Put(without, rest.substr(0, at)), rest.substr(at + 4));
+        s = std::string_view(without, rest.size() - 4);
+    }
+    // The first six commas after the first character; alignment ends at the first one missing. Blanks go before
+    // each of the first four commas, so a field and its comma take at least five places, and after each of the
+    // fourth and fifth, so the next two fields end at least eight places after the comma before them.
+    const char* const begin = s.data();
+    const char* const end = begin + s.size();
+    const unsigned long long commas = ByteMask64(begin, end, ',');  // of the first 64 bytes: a record's results
+    auto commaAfter = [&](const char* after) {
+        const size_t from = static_cast<size_t>(after - begin) + 1;
+        if (from < 64) {
+            if (const unsigned long long m = commas & (~0ULL << from); m != 0) return begin + __builtin_ctzll(m);
+            if (end - begin <= 64) return end;
+        }
+        return FindNthByte(std::max(after + 1, begin + 64), end, ',', 1);
+    };
+    const char* from = begin;    // the first byte not yet written
+    const char* anchor = begin;  // the comma before the field, or the first character
     for (int k = 0; k < 6; ++k) {
-        char* comma = search;
-        while (comma < end && *comma != ',') ++comma;
+        const char* comma = commaAfter(anchor);
         if (comma >= end) break;
         const size_t width = static_cast<size_t>(comma - anchor), wanted = k < 4 ? 5 : 8;
         if (width < wanted) {
-            const size_t pad = wanted - width;
-            char* at = k < 4 ? comma : anchor + 1;
-            std::memmove(at + pad, at, static_cast<size_t>(end - at));
-            std::memset(at, ' ', pad);
-            end += pad;
-            comma += pad;
+            const char* at = k < 4 ? comma : anchor + 1;
+            to = Put(to, std::string_view(from, static_cast<size_t>(at - from)));
+            std::memset(to, ' ', wanted - width);
+            to += wanted - width;
+            from = at;
         }
         anchor = comma;
-        search = comma + 1;
     }
-    return end;
+    return Put(to, std::string_view(from, static_cast<size_t>(end - from)));
 }
 
 namespace {

@@ -154,6 +154,14 @@ TEST(AlignLogLineRest, AlignsStatusesAndResistances) {
         {",Fa,il,,", ",Fa  ,il  ,    ,"},
     };
     for (const auto& [rest, aligned] : damaged) EXPECT_EQ(AlignLogLineRest(rest), aligned) << rest;
+    // Commas and "Fail" on either side of the sixteenth and the sixty-fourth byte.
+    const std::pair<std::string, std::string> longer[] = {
+        {std::string(15, 'x') + ",a,b", std::string(15, 'x') + ",a   ,b"},
+        {std::string(62, 'x') + ",a,Fail,b,c", std::string(62, 'x') + ",a   ,    ,b   ,c"},
+        {" 07:58:12, " + std::string(70, 'y') + ", ComFail,1,2,3",
+         " 07:58:12, " + std::string(70, 'y') + ", Com,1   ,      2,3"},
+    };
+    for (const auto& [rest, aligned] : longer) EXPECT_EQ(AlignLogLineRest(rest), aligned) << rest;
     // Results longer than any record's keep every byte.
     const std::string longRest = " 07:58:12, ComFail, " + std::string(300, 'x') + ",1,2,3,4";
     EXPECT_EQ(AlignLogLineRest(longRest), " 07:58:12, Com, " + std::string(300, 'x') + ",1   ,      2,      3,4");
