@@ -96,9 +96,6 @@ public:
 private:
     struct Behind;
     bool Flush();
-    // Writes the bytes into the file, on the writer thread when there is one, and sets every `kWritebackStep` of
-    // them on its way to disk.
-    void Send(std::string_view bytes, bool writebackAll = false);
     // Waits until the writer thread has written what it was given; false when that failed.
     bool WaitForWriter() const;
     void StartWriter();
