@@ -29,13 +29,11 @@ std::string AlignLogLineRest(std::string_view rest) {
 }
 
 namespace {
+
 char* Put(char* to, std::string_view text) {
     std::memcpy(to, text.data(), text.size());
     return to + text.size();
 }
-}  // namespace
-
-namespace {
 
 bool IsFail(const char* f, const char* end) {
     return end - f >= 4 && f[0] == 'F' && f[1] == 'a' && f[2] == 'i' && f[3] == 'l';
