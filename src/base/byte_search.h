@@ -25,20 +25,6 @@ inline const char* FindLineBreak(const char* p, const char* end) {
     return end;
 }
 
-#if defined(__SSE2__)
-// Bit i set where p[i] == c, for the 64 bytes from p (which must all be readable).
-inline unsigned long long ByteMask64(const char* p, char c) {
-    const __m128i wanted = _mm_set1_epi8(c);
-    const __m128i* v = reinterpret_cast<const __m128i*>(p);
-    unsigned long long mask = 0;
-    for (int i = 0; i < 4; ++i) {
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + i), wanted)));
-        mask |= static_cast<unsigned long long>(bits) << (16 * i);
-    }
-    return mask;
-}
-#endif
-
 // The n-th (from 1) `c` in [p, end), or end.
 inline const char* FindNthByte(const char* p, const char* end, char c, int n) {
 #if defined(__SSE2__)
@@ -55,6 +41,31 @@ inline const char* FindNthByte(const char* p, const char* end, char c, int n) {
         if (*p == c && --n == 0) return p;
     }
     return end;
+}
+
+// Bit i set where p[i] == c, for the first min(64, end - p) bytes: the fields of a short line found with a few
+// loads. Reads nothing outside [p, end).
+inline unsigned long long ByteMask64(const char* p, const char* end, char c) {
+    const size_t n = end - p < 64 ? static_cast<size_t>(end - p) : 64;
+    unsigned long long mask = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    auto block = [&](size_t at) {
+        return static_cast<unsigned long long>(static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), wanted))));
+    };
+    for (; i + 16 <= n; i += 16) mask |= block(i) << i;
+    if (i < n && n >= 16) {
+        // The last bytes through the sixteen that end with them; the ones already seen are shifted out.
+        mask |= (block(n - 16) >> (16 - (n - i))) << i;
+        i = n;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == c) mask |= 1ULL << i;
+    }
+    return mask;
 }
 
 }  // namespace tribolog

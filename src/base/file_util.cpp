@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include "base/byte_search.h"
@@ -337,13 +341,88 @@ DurableFileWriter::~DurableFileWriter() {
     Abandon();
 }
 
+namespace {
+// Long files go to disk while they are written, so the fsync of the commit has little left to wait for.
+constexpr unsigned long long kWritebackStep = 8 << 20;
+
+void StartWritebackOf(int fd, unsigned long long from, unsigned long long to) {
+    if (to > from)
+        ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
+}
+}  // namespace
+
+// The writer thread and the buffer it is writing. The caller's thread hands a full buffer over by swapping it with
+// `buffer` once the one before is written, so one buffer is filled while the other is written.
+struct DurableFileWriter::Behind {
+    std::thread thread;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::vector<char> buffer;
+    size_t size = 0;                                        // bytes of `buffer` to write
+    unsigned long long writebackFrom = 0, writebackTo = 0;  // then set on their way to disk
+    bool pending = false;                                   // `buffer` is handed over and not yet written
+    bool stop = false;
+    std::atomic<bool> failed = false;
+
+    void Run(int fd) {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            wake.wait(hold, [&] { return pending || stop; });
+            if (!pending) return;
+            hold.unlock();
+            const bool written = WriteAll(fd, std::string_view(buffer.data(), size));
+            if (written) StartWritebackOf(fd, writebackFrom, writebackTo);
+            hold.lock();
+            if (!written) failed = true;
+            pending = false;
+            wake.notify_all();
+        }
+    }
+};
+
+bool DurableFileWriter::Failed() const {
+    return failed_ || (behind_ && behind_->failed);
+}
+
+void DurableFileWriter::StartWriter() {
+    writeBehind_ = false;
+    if (fd_ < 0 || buffer_.empty()) return;
+    auto behind = std::make_unique<Behind>();
+    behind->buffer.resize(buffer_.size());
+    try {
+        behind->thread = std::thread([b = behind.get(), fd = fd_] { b->Run(fd); });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the caller's thread writes, as without
+    }
+    behind_ = std::move(behind);
+}
+
+bool DurableFileWriter::WaitForWriter() const {
+    if (!behind_) return true;
+    std::unique_lock<std::mutex> hold(behind_->lock);
+    behind_->wake.wait(hold, [&] { return !behind_->pending; });
+    return !behind_->failed;
+}
+
+void DurableFileWriter::StopWriter() {
+    if (!behind_) return;
+    {
+        std::lock_guard<std::mutex> hold(behind_->lock);
+        behind_->stop = true;
+    }
+    behind_->wake.notify_all();
+    behind_->thread.join();
+    if (behind_->failed) failed_ = true;
+    behind_.reset();
+}
+
 void DurableFileWriter::Write(std::string_view bytes) {
     if (failed_ || bytes.empty()) return;
     if (used_ + bytes.size() > buffer_.size()) {
         if (!Flush()) return;
         if (bytes.size() > buffer_.size()) {
-            if (!WriteAll(fd_, bytes)) failed_ = true;
-            hash_.Add(bytes);
+            if (!WaitForWriter() || !WriteAll(fd_, bytes)) failed_ = true;
+            if (hashKnown_) hash_.Add(bytes);
             written_ += bytes.size();
             return;
         }
@@ -354,22 +433,43 @@ void DurableFileWriter::Write(std::string_view bytes) {
 
 bool DurableFileWriter::Flush() {
     if (failed_) return false;
-    if (used_ > 0 && !WriteAll(fd_, std::string_view(buffer_.data(), used_))) failed_ = true;
-    hash_.Add(std::string_view(buffer_.data(), used_));
+    if (used_ == 0) return true;
+    if (hashKnown_) hash_.Add(std::string_view(buffer_.data(), used_));
     written_ += used_;
-    used_ = 0;
-    // Long files go to disk while they are written, so the fsync of the commit has little left to wait for.
-    constexpr unsigned long long kWritebackStep = 8 << 20;
-    if (!failed_ && written_ - writebackFrom_ >= kWritebackStep) {
-        ::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), static_cast<off_t>(written_ - writebackFrom_),
-                          SYNC_FILE_RANGE_WRITE);
-        writebackFrom_ = written_;
+    const unsigned long long writebackFrom = writebackFrom_;
+    if (written_ - writebackFrom_ >= kWritebackStep) writebackFrom_ = written_;
+    if (writeBehind_) StartWriter();
+    if (behind_) {
+        if (!WaitForWriter()) {
+            failed_ = true;
+            return false;
+        }
+        std::swap(buffer_, behind_->buffer);
+        {
+            std::lock_guard<std::mutex> hold(behind_->lock);
+            behind_->size = used_;
+            behind_->writebackFrom = writebackFrom;
+            behind_->writebackTo = writebackFrom_;
+            behind_->pending = true;
+        }
+        behind_->wake.notify_all();
+    } else if (WriteAll(fd_, std::string_view(buffer_.data(), used_))) {
+        StartWritebackOf(fd_, writebackFrom, writebackFrom_);
+    } else {
+        failed_ = true;
     }
+    used_ = 0;
     return !failed_;
 }
 
+void DurableFileWriter::StartWriteback() {
+    if (fd_ < 0 || !Flush() || !WaitForWriter()) return;
+    StartWritebackOf(fd_, writebackFrom_, written_);
+    writebackFrom_ = written_;
+}
+
 bool DurableFileWriter::WriteFrom(int fd) {
-    if (fd_ < 0 || !Flush()) return false;
+    if (fd_ < 0 || !Flush() || !WaitForWriter()) return false;
     for (;;) {
         const ssize_t n = ::copy_file_range(fd, nullptr, fd_, nullptr, 1 << 30, 0);
         if (n > 0) {
@@ -405,13 +505,15 @@ std::optional<std::uint64_t> DurableFileWriter::WrittenHash() const {
 
 bool DurableFileWriter::Sync() {
     if (fd_ < 0 || !Flush()) return false;
-    if (::fsync(fd_) != 0) failed_ = true;
+    if (!WaitForWriter() || ::fsync(fd_) != 0) failed_ = true;
     return !failed_;
 }
 
 bool DurableFileWriter::Commit() {
     if (fd_ < 0) return false;
-    bool ok = Flush() && ::fsync(fd_) == 0;
+    bool ok = Flush();
+    StopWriter();
+    ok = ok && !failed_ && ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
     if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
@@ -425,6 +527,7 @@ bool DurableFileWriter::Commit() {
 }
 
 void DurableFileWriter::Abandon() {
+    StopWriter();
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;

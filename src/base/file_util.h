@@ -64,7 +64,13 @@ public:
     DurableFileWriter& operator=(const DurableFileWriter&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
-    bool Failed() const { return failed_; }
+    bool Failed() const;
+    // From here on a full buffer is written by a thread of this writer while the caller fills the next one, so
+    // making a long file and copying it into the kernel overlap. The thread starts only once a buffer is full: a
+    // short file is written as without.
+    void WriteBehind() { writeBehind_ = true; }
+    // No ContentHash of the bytes is kept (WrittenHash gives nullopt): for a file nobody compares afterwards.
+    void SkipHash() { hashKnown_ = false; }
     void Write(std::string_view bytes);
     // The line and a CR LF.
     void WriteLine(std::string_view line) {
@@ -75,6 +81,9 @@ public:
     bool WriteFrom(int fd);
     // Flushes and fsyncs what was written so far (a Commit then has little left to sync).
     bool Sync();
+    // Flushes and sets everything written so far on its way to disk without waiting for it, so the fsync of this
+    // file's Commit finds it done or under way while another file is being committed.
+    void StartWriteback();
     // Flushes, fsyncs and renames the temporary file over the target; false (target untouched) on any error.
     bool Commit();
     const std::string& TempPath() const { return temp_; }
@@ -85,7 +94,12 @@ public:
     void Abandon();
 
 private:
+    struct Behind;
     bool Flush();
+    // Waits until the writer thread has written what it was given; false when that failed.
+    bool WaitForWriter() const;
+    void StartWriter();
+    void StopWriter();
     std::string target_;
     std::string temp_;
     int fd_ = -1;
@@ -96,6 +110,8 @@ private:
     unsigned long long writebackFrom_ = 0;  // the first byte not yet sent on its way to disk
     ContentHash hash_;                      // of the bytes handed to the file
     bool hashKnown_ = true;
+    bool writeBehind_ = false;        // WriteBehind was asked for: the thread starts with the first full buffer
+    std::unique_ptr<Behind> behind_;  // the writer thread and the buffer it writes (WriteBehind)
 };
 
 // Streams the lines of a file in large blocks, without their ends: CR LF, LF, or a CR alone. A last line without an

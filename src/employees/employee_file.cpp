@@ -82,15 +82,13 @@ struct LineFields {
             field[count++] = line.substr(start, comma - start);
             start = comma + 1;
         };
-#if defined(__SSE2__)
         // A row is some 500 bytes, most of them the attendance letters: its commas are found 64 bytes at a look.
         while (scanned + 64 <= line.size() && count + 1 < kMaxCounted) {
-            for (auto commas = ByteMask64(line.data() + scanned, ','); commas != 0 && count + 1 < kMaxCounted;
-                 commas &= commas - 1)
+            for (auto commas = ByteMask64(line.data() + scanned, line.data() + scanned + 64, ',');
+                 commas != 0 && count + 1 < kMaxCounted; commas &= commas - 1)
                 add(scanned + static_cast<size_t>(__builtin_ctzll(commas)));
             scanned += 64;
         }
-#endif
         while (count + 1 < kMaxCounted) {
             const size_t comma = line.find(',', std::max(start, scanned));
             if (comma == std::string_view::npos) break;

@@ -1,9 +1,13 @@
 #include "reports/daily_log.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "base/byte_search.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "base/line_parts.h"
@@ -19,43 +23,96 @@
 namespace tribolog {
 
 std::string AlignLogLineRest(std::string_view rest) {
-    std::string out, scratch;
-    AppendAlignedLogLineRest(out, rest, scratch);
+    std::string out(rest.size() + kAlignedRestGrowth, ' ');
+    out.resize(static_cast<size_t>(WriteAlignedLogLineRest(out.data(), rest) - out.data()));
     return out;
 }
 
-void AppendAlignedLogLineRest(std::string& out, std::string_view rest, std::string& s) {
-    s.assign(rest);
-    if (auto fail = s.find("Fail"); fail != std::string::npos) s.erase(fail, 4);
-    // Positions are 0-based here; `a` starts at the first character.
-    size_t a = 0;
-    for (int i = 0; i < 4; ++i) {
-        auto comma = s.find(',', a + 1);
-        if (comma == std::string::npos) continue;
-        if (comma - a < 5) {
-            s.insert(comma, 5 - (comma - a), ' ');
-            comma = a + 5;
+namespace {
+
+char* Put(char* to, std::string_view text) {
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
+bool IsFail(const char* f, const char* end) {
+    return end - f >= 4 && f[0] == 'F' && f[1] == 'a' && f[2] == 'i' && f[3] == 'l';
+}
+
+// The first "Fail" in [begin, end), or end.
+const char* FindFail(const char* begin, const char* end) {
+    if (end - begin <= 64) {
+        for (auto m = ByteMask64(begin, end, 'F'); m != 0; m &= m - 1) {
+            if (IsFail(begin + __builtin_ctzll(m), end)) return begin + __builtin_ctzll(m);
         }
-        a = comma;
+        return end;
     }
-    for (int i = 0; i < 2; ++i) {
-        auto comma = s.find(',', a + 1);
-        if (comma == std::string::npos) continue;
-        if (comma - a < 8) {
-            s.insert(a + 1, 8 - (comma - a), ' ');
-            comma = a + 8;
+    for (const char* f = begin; (f = FindNthByte(f, end, 'F', 1)) != end; ++f) {
+        if (IsFail(f, end)) return f;
+    }
+    return end;
+}
+
+}  // namespace
+
+char* WriteAlignedLogLineRest(char* to, std::string_view rest) {
+    // "ComFail" reads "Com": the text without the first "Fail", on the stack for any record's results. The
+    // searches read the line where it lies: bytes just copied would be read back slowly.
+    std::string_view s = rest;
+    char cut[256];
+    std::string longer;
+    const char* const restEnd = rest.data() + rest.size();
+    if (const char* f = FindFail(rest.data(), restEnd); f != restEnd) {
+        const size_t at = static_cast<size_t>(f - rest.data());
+        char* without = cut;
+        if (rest.size() > sizeof cut) {
+            longer.resize(rest.size());
+            without = longer.data();
         }
-        a = comma;
+        Put(Put(without, rest.substr(0, at)), rest.substr(at + 4));
+        s = std::string_view(without, rest.size() - 4);
     }
-    out += s;
+    // The first six commas after the first character; alignment ends at the first one missing. Blanks go before
+    // each of the first four commas, so a field and its comma take at least five places, and after each of the
+    // fourth and fifth, so the next two fields end at least eight places after the comma before them.
+    const char* const begin = s.data();
+    const char* const end = begin + s.size();
+    const unsigned long long commas = ByteMask64(begin, end, ',');  // of the first 64 bytes: a record's results
+    auto commaAfter = [&](const char* after) {
+        const size_t from = static_cast<size_t>(after - begin) + 1;
+        if (from < 64) {
+            if (const unsigned long long m = commas & (~0ULL << from); m != 0) return begin + __builtin_ctzll(m);
+            if (end - begin <= 64) return end;
+        }
+        return FindNthByte(std::max(after + 1, begin + 64), end, ',', 1);
+    };
+    const char* from = begin;    // the first byte not yet written
+    const char* anchor = begin;  // the comma before the field, or the first character
+    for (int k = 0; k < 6; ++k) {
+        const char* comma = commaAfter(anchor);
+        if (comma >= end) break;
+        const size_t width = static_cast<size_t>(comma - anchor), wanted = k < 4 ? 5 : 8;
+        if (width < wanted) {
+            const char* at = k < 4 ? comma : anchor + 1;
+            to = Put(to, std::string_view(from, static_cast<size_t>(at - from)));
+            std::memset(to, ' ', wanted - width);
+            to += wanted - width;
+            from = at;
+        }
+        anchor = comma;
+    }
+    return Put(to, std::string_view(from, static_cast<size_t>(end - from)));
 }
 
 namespace {
 
 struct LogReportKind {
     Date first, last;  // the dates reported; reading stops at a record after `last`
-    // Whether a record of those dates is reported.
+    // Whether a record of those dates is reported; empty: every one.
     std::function<bool(const LogLineParts&)> wanted;
+    // The log is read in parts on every core. A report that writes out most of the log reads it in one pass: a
+    // later part would keep its lines in a temporary file, only to copy them into the report once more.
+    bool inParts = true;
 };
 
 // The short date of each record's date; the date formats are used one thread at a time.
@@ -89,7 +146,7 @@ struct LogReportPart {
 void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYear, ShortDates shortDates,
                        LogReportPart& part) {
     DateTextCache dates(currentYear);
-    std::string line, scratch;
+    std::string line;
     std::string_view raw;
     LogLineParts p;
     while (log.Next(raw)) {
@@ -102,31 +159,41 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
             part.stopped = true;
             break;
         }
-        if (!kind.wanted(p)) continue;
+        if (kind.wanted && !kind.wanted(p)) continue;
         const std::string& shortDate = shortDates.Of(*date);
 
-        line.assign(p.Head);
-        line += ' ';
-        line += shortDate;
-        line += ", ";
-        line.append(p.Rest);
-        part.csv.WriteLine(line);
+        // Both lines are made in one buffer that grows only for a line longer than any before.
+        const size_t csvSize = p.Head.size() + 1 + shortDate.size() + 2 + p.Rest.size();
+        const size_t txtRoom = kNameColumnWidth + 2 + shortDate.size() + 2 + p.Rest.size() + kAlignedRestGrowth;
+        if (line.size() < csvSize + txtRoom) line.resize(2 * (csvSize + txtRoom));
+        char* const csv = line.data();
+        char* to = Put(csv, p.Head);
+        *to++ = ' ';
+        to = Put(to, shortDate);
+        *to++ = ',';
+        *to++ = ' ';
+        Put(to, p.Rest);
+        part.csv.WriteLine(std::string_view(csv, csvSize));
 
-        line.clear();
-        AppendNameColumn(line, p.LastName, p.FirstName, p.Id);
-        line += ", ";
-        line += shortDate;
-        line += ", ";
-        AppendAlignedLogLineRest(line, p.Rest, scratch);
-        part.txt.WriteLine(line);
+        char* const txt = csv + csvSize;
+        to = WriteNameColumn(txt, p.LastName, p.FirstName, p.Id);
+        *to++ = ',';
+        *to++ = ' ';
+        to = Put(to, shortDate);
+        *to++ = ',';
+        *to++ = ' ';
+        to = WriteAlignedLogLineRest(to, p.Rest);
+        part.txt.WriteLine(std::string_view(txt, static_cast<size_t>(to - txt)));
     }
     part.failed = !log.IsOpen() || log.Failed();
 }
 
 BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& kind, ReportSink& txt, ReportSink& csv) {
     BuiltReport report;
-    const auto cut = CutIntoLineParts(sources.config.LogPath);
-    if (!cut) {
+    const auto cut = kind.inParts ? CutIntoLineParts(sources.config.LogPath) : std::nullopt;
+    std::optional<LineReader> whole;
+    if (!kind.inParts) whole.emplace(sources.config.LogPath);
+    if (kind.inParts ? !cut : !whole->IsOpen()) {
         // Both report files are left empty, so the window never shows an earlier report under this one's title.
         report.files = ReportFiles::EmptyBoth;
         report.worked = false;
@@ -135,16 +202,22 @@ BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& ki
     }
     // The log is read in parts at once. The first part writes into the report as it reads, the others keep their
     // lines until the parts before them are in.
+    const size_t count = kind.inParts ? cut->size() : 1;
     std::vector<LogReportPart> parts;
-    parts.reserve(cut->size());
-    for (size_t i = 0; i < cut->size(); ++i) {
+    parts.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
         parts.push_back(i == 0 ? LogReportPart{txt.FirstPart(), csv.FirstPart()}
                                : LogReportPart{txt.LaterPart(), csv.LaterPart()});
     }
     std::mutex dateFormatsLock;
-    ReadLineParts(*cut, [&](size_t i, LineReader& log) {
+    auto readPart = [&](size_t i, LineReader& log) {
         ReadLogReportPart(log, kind, sources.now.date.year, ShortDates(sources.formats, dateFormatsLock), parts[i]);
-    });
+    };
+    if (kind.inParts) {
+        ReadLineParts(*cut, readPart);
+    } else {
+        readPart(0, *whole);
+    }
     bool readFailed = false;
     for (LogReportPart& part : parts) {
         txt.Add(part.txt);
@@ -174,11 +247,11 @@ BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest
     const Date start = request.ReportStartDate.value_or(kNoReportDate);
     const Date stop = request.ReportStopDate.value_or(kNoReportDate);
     const std::string& name = request.ReportEmployeeName;
+    if (name.empty()) return BuildLogReport(sources, {start, stop, nullptr, false}, txt, csv);
     // Each thread compares the record's name in place.
     return BuildLogReport(sources,
                           {start, stop,
                            [&](const LogLineParts& p) {
-                               if (name.empty()) return true;
                                return name.size() == p.LastName.size() + 2 + p.FirstName.size() &&
                                       name.compare(0, p.LastName.size(), p.LastName) == 0 &&
                                       name.compare(p.LastName.size(), 2, ", ") == 0 &&

@@ -19,7 +19,8 @@ BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest
 // The result fields of a log line (everything after its date) as the text reports align them: "ComFail" reads
 // "Com", the time and status fields end five places apart, the wrist and left heel resistances are right-aligned.
 std::string AlignLogLineRest(std::string_view rest);
-// The same added to `out`; `scratch` is working room kept from line to line.
-void AppendAlignedLogLineRest(std::string& out, std::string_view rest, std::string& scratch);
+// The same written at `to`, which has room for rest.size() + kAlignedRestGrowth characters; returns the end.
+constexpr size_t kAlignedRestGrowth = 4 * 4 + 2 * 7;
+char* WriteAlignedLogLineRest(char* to, std::string_view rest);
 
 }  // namespace tribolog

@@ -50,11 +50,10 @@ void ReadTestRecordResults(std::string_view rest, TestRecordFields& f, std::stri
 }
 
 std::string_view TestRecordDateField(std::string_view line) {
-#if defined(__SSE2__)
     // A test record's date field ends within its first 64 bytes: one look at them finds both of its commas,
     // without a loop whose end depends on the names before it.
     if (line.size() >= 64) {
-        unsigned long long commas = ByteMask64(line.data(), ',');
+        unsigned long long commas = ByteMask64(line.data(), line.data() + 64, ',');
         commas &= commas - 1;
         commas &= commas - 1;
         const unsigned long long fromThird = commas;
@@ -65,7 +64,6 @@ std::string_view TestRecordDateField(std::string_view line) {
             return TrimView(line.substr(third + 1, fourth - third - 1));
         }
     }
-#endif
     const char* end = line.data() + line.size();
     const char* third = FindNthByte(line.data(), end, ',', 3);
     if (third == end) return {};

@@ -1,5 +1,7 @@
 #include "reports/name_column.h"
 
+#include <cstring>
+
 #include "base/number_format.h"
 
 namespace tribolog {
@@ -12,6 +14,12 @@ std::string FormatNameColumn(std::string_view lastName, std::string_view firstNa
 }
 
 void AppendNameColumn(std::string& out, std::string_view lastName, std::string_view firstName, std::string_view id) {
+    const size_t at = out.size();
+    out.resize(at + kNameColumnWidth);
+    WriteNameColumn(out.data() + at, lastName, firstName, id);
+}
+
+char* WriteNameColumn(char* to, std::string_view lastName, std::string_view firstName, std::string_view id) {
     size_t l = lastName.size(), f = firstName.size(), i = id.size();
     if (l + f + i > 34) {
         if (i > 17) i = 17;
@@ -24,13 +32,19 @@ void AppendNameColumn(std::string& out, std::string_view lastName, std::string_v
             }
         }
     }
-    out += ' ';
-    out.append(lastName.substr(0, l));
-    out += ", ";
-    out.append(firstName.substr(0, f));
-    out.append(35 - l - f - i, ' ');
-    out.append(id.substr(0, i));
-    out += ' ';
+    *to++ = ' ';
+    std::memcpy(to, lastName.data(), l);
+    to += l;
+    *to++ = ',';
+    *to++ = ' ';
+    std::memcpy(to, firstName.data(), f);
+    to += f;
+    std::memset(to, ' ', 35 - l - f - i);
+    to += 35 - l - f - i;
+    std::memcpy(to, id.data(), i);
+    to += i;
+    *to++ = ' ';
+    return to;
 }
 
 std::string FormatRowNumber(int number) {

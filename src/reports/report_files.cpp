@@ -12,7 +12,12 @@ namespace {
 // A report file's rewrite and the sink the report writes it through.
 struct ReportFile {
     ReportFile(const std::string& target, const std::string& partFolder)
-        : path(target), rewrite(target), sink(rewrite, partFolder) {}
+        : path(target), rewrite(target), sink(rewrite, partFolder) {
+        // A log report of a year writes hundreds of megabytes: they go into the file while the next lines are
+        // made. Nothing compares a report file with what was written into it.
+        rewrite.WriteBehind();
+        rewrite.SkipHash();
+    }
     std::string path;
     DurableFileWriter rewrite;
     ReportSink sink;
@@ -38,6 +43,7 @@ Result<void> PutInPlace(const ReportDefinition& report, ReportFiles files, Repor
         case ReportFiles::Write:
             break;
     }
+    csv.rewrite.StartWriteback();  // the disk writes it while the text file's fsync waits
     if (!txt.Commit()) return Failure{report.txtWriteError};
     if (!csv.Commit()) {
         // The text file alone would pass for a whole report.

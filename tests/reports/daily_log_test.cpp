@@ -11,6 +11,7 @@
 
 #include "base/file_util.h"
 #include "reports/report_fixture.h"
+#include "reports/report_sink.h"
 
 namespace tribolog {
 namespace {
@@ -157,6 +158,39 @@ TEST(IndividualLog, BothEndDaysAndExactNames) {
     fx.Make(ReportId::Individual);
     EXPECT_EQ(CrLfLines(fx.Csv("INDIV")).size(), 4u);
     EXPECT_EQ(CrLfLines(fx.Txt("INDIV")).size(), 4u);
+}
+
+// Everybody's tests of a long log: the report files, written through buffers a thread of their own hands to the
+// disk, hold the same bytes as the text the web builds in memory, in the log's order.
+TEST(IndividualLog, EverybodyInItsFilesIsTheTextBuiltInMemory) {
+    ReportFixture fx;
+    const std::string results[] = {"Wok, Lok, Rhi, 01.25, 12.50, 100.00", "Wok, L- , R- , 01.25, -, - ",
+                                   "ComFail,  *,  *,  *,  *,  *,  *"};
+    std::string log;
+    for (int i = 0; i < 40000; ++i) {  // about 4 MB of log, 9 MB of report
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d-%02d-2004", 1 + i / 4000, 1 + i % 28);
+        log += ReportFixture::LogLine("Worker" + std::to_string(i % 500) + ", Pat", std::to_string(i), date, "08:00:00",
+                                      results[i % 3]) +
+               "\r\n";
+    }
+    fx.WriteLog(log);
+    fx.request.ReportStartDate = Date{2004, 1, 1};
+    fx.request.ReportStopDate = Date{2004, 12, 31};
+    ASSERT_TRUE(fx.Make(ReportId::Individual));
+
+    ReportSink txt, csv;
+    const BuiltReport built =
+        ReportDefinitionOf(ReportId::Individual)
+            .build({fx.station.config, fx.station.employees, fx.station.formats, fx.station.clock.Now()}, fx.request,
+                   txt, csv);
+    ASSERT_TRUE(built.worked);
+    EXPECT_TRUE(fx.Txt("INDIV") == txt.Text());
+    EXPECT_TRUE(fx.Csv("INDIV") == csv.Text());
+    const auto lines = CrLfLines(fx.Txt("INDIV"));
+    ASSERT_EQ(lines.size(), 40000u);
+    EXPECT_EQ(lines[39999], " Worker499, Pat" + std::string(18, ' ') +
+                                "39999 , 10/16/2004,  08:00:00, Wok, Lok, Rhi,  01.25,  12.50, 100.00");
 }
 
 }  // namespace

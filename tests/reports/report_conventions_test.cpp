@@ -141,6 +141,30 @@ TEST(AlignLogLineRest, AlignsStatusesAndResistances) {
     EXPECT_EQ(AlignLogLineRest(" 07:58:12, ComFail,  *,  *,  *,  *,  *,  *"),
               " 07:58:12, Com,  * ,  * ,      *,      *,  *,  *");
     EXPECT_EQ(AlignLogLineRest(" 07:58:12"), " 07:58:12");  // no commas: unchanged
+    EXPECT_EQ(AlignLogLineRest(""), "");
+    EXPECT_EQ(AlignLogLineRest("Fail"), "");
+    // Damaged records: a comma first is not counted, empty fields are widened, alignment ends at the first comma
+    // missing, only the first "Fail" goes.
+    const std::pair<const char*, const char*> damaged[] = {
+        {",,,,,,,,", ",    ,    ,    ,    ,       ,       ,,"},
+        {",a,b", ",a   ,b"},
+        {"Fail,Fail,x", ",Fail,x"},
+        {"x,y,z,w,1,2,3", "x    ,y   ,z   ,w   ,      1,      2,3"},
+        {" 07:58:12, Wok, Lok, Rhi, 1, 22, 3", " 07:58:12, Wok, Lok, Rhi,      1,     22, 3"},
+        {",Fa,il,,", ",Fa  ,il  ,    ,"},
+    };
+    for (const auto& [rest, aligned] : damaged) EXPECT_EQ(AlignLogLineRest(rest), aligned) << rest;
+    // Commas and "Fail" on either side of the sixteenth and the sixty-fourth byte.
+    const std::pair<std::string, std::string> longer[] = {
+        {std::string(15, 'x') + ",a,b", std::string(15, 'x') + ",a   ,b"},
+        {std::string(62, 'x') + ",a,Fail,b,c", std::string(62, 'x') + ",a   ,    ,b   ,c"},
+        {" 07:58:12, " + std::string(70, 'y') + ", ComFail,1,2,3",
+         " 07:58:12, " + std::string(70, 'y') + ", Com,1   ,      2,3"},
+    };
+    for (const auto& [rest, aligned] : longer) EXPECT_EQ(AlignLogLineRest(rest), aligned) << rest;
+    // Results longer than any record's keep every byte.
+    const std::string longRest = " 07:58:12, ComFail, " + std::string(300, 'x') + ",1,2,3,4";
+    EXPECT_EQ(AlignLogLineRest(longRest), " 07:58:12, Com, " + std::string(300, 'x') + ",1   ,      2,      3,4");
 }
 
 }  // namespace
