@@ -52,7 +52,9 @@ public:
     }
     // Whether `side`'s pending line equals the line written just before it (never so for an overlong line, nor
     // right after one).
-    bool IsRepeat(const MergeSide& side) const { return anyWritten_ && !side.line.overlong && side.line.text == last_; }
+    bool IsRepeat(const MergeSide& side) const {
+        return anyWritten_ && !side.line.overlong && SameLogLine(side.line.text, last_);
+    }
     void Write(MergeSide& side) {
         const MergeLine& line = side.line;
         if (line.overlong) {
