@@ -6,34 +6,101 @@
 #include "base/user_interface.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/durable_file.h"
+#include "logmerge/merge_input.h"
 
 namespace tribolog {
 
 namespace {
 
-// One input: its reader and its pending line (a view into the reader's buffer, valid until the next read).
-struct MergeInput {
-    // A line too long for the reader's buffer still goes through whole: the merge never cuts a byte away.
-    explicit MergeInput(const MergeFile& file) : reader(file.path, file.limit) { reader.KeepLongLines(); }
-    LineReader reader;
+// One input and its pending line (views into the input's buffer).
+struct MergeSide {
+    explicit MergeSide(const MergeFile& file) : input(file.path, file.limit) {}
+    MergeInput input;
     bool atEnd = false;
     bool pending = false;
-    std::string_view line;
+    MergeLine line;
     LogKey key;
     long long read = 0;
 
     void Refill() {
         while (!pending && !atEnd) {
-            if (!reader.Next(line)) {
+            if (!input.Next(line)) {
                 atEnd = true;
                 break;
             }
             ++read;
-            if (line.empty()) continue;
-            key = LogKeyOf(LogSortKey(line));
+            if (line.text.empty()) continue;
+            key = LogKeyOf(LogSortKey(line.text));
             pending = true;
         }
     }
+};
+
+// What the merge writes, with the lines that went out since the last write to the file held back as one block of
+// an input's buffer as long as they follow each other there, each ended by its own CR LF.
+class MergeOutput {
+public:
+    explicit MergeOutput(DurableFileWriter& out) : out_(out) {}
+    // Called before `side`'s buffer moves: the block and the last line may lie in it.
+    void BeforeBufferMoves(const MergeSide& side) {
+        if (blockSide_ == &side) Flush();
+        if (lastSide_ == &side) {
+            lastCopy_.assign(last_);
+            last_ = lastCopy_;
+            lastSide_ = nullptr;
+        }
+    }
+    // Whether `side`'s pending line equals the line written just before it (never so for an overlong line, nor
+    // right after one).
+    bool IsRepeat(const MergeSide& side) const {
+        return anyWritten_ && !side.line.overlong && SameLogLine(side.line.text, last_);
+    }
+    void Write(MergeSide& side) {
+        const MergeLine& line = side.line;
+        if (line.overlong) {
+            Flush();
+            out_.Write(line.text);
+            std::string_view piece;
+            bool more = true;
+            while (more) {
+                more = side.input.NextPiece(piece);
+                out_.Write(piece);
+            }
+            out_.Write("\r\n");
+            anyWritten_ = false;
+            lastSide_ = nullptr;
+            return;
+        }
+        if (line.endsWithCrLf) {
+            if (blockSide_ == &side && block_.data() + block_.size() == line.text.data()) {
+                block_ = std::string_view(block_.data(), block_.size() + line.text.size() + 2);
+            } else {
+                Flush();
+                blockSide_ = &side;
+                block_ = std::string_view(line.text.data(), line.text.size() + 2);
+            }
+        } else {
+            Flush();
+            out_.WriteLine(line.text);
+        }
+        last_ = line.text;
+        lastSide_ = &side;
+        anyWritten_ = true;
+    }
+    void Flush() {
+        out_.Write(block_);
+        block_ = {};
+        blockSide_ = nullptr;
+    }
+
+private:
+    DurableFileWriter& out_;
+    std::string_view block_;
+    const MergeSide* blockSide_ = nullptr;
+    std::string_view last_;  // the line written last: in lastSide_'s buffer, or in lastCopy_
+    const MergeSide* lastSide_ = nullptr;
+    std::string lastCopy_;
+    bool anyWritten_ = false;
 };
 
 }  // namespace
@@ -58,33 +125,20 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
         return result;
     }
 
-    MergeInput a(input1), b(input2);
+    MergeSide a(input1), b(input2);
     DurableFileWriter out(output.path);
-    std::string lastWritten;
-    bool anyWritten = false;
-    auto isRepeat = [&](const MergeInput& from) {
-        return anyWritten && !from.reader.LineContinues() && from.line == lastWritten;
-    };
-    auto write = [&](MergeInput& from) {
-        out.Write(from.line);
-        // The rest of an overlong line follows its first piece; no line is ever dropped as a repeat of it.
-        const bool overlong = from.reader.LineContinues();
-        while (from.reader.LineContinues() && from.reader.Next(from.line)) out.Write(from.line);
-        out.Write("\r\n");
-        if (overlong) {
-            lastWritten.clear();
-            anyWritten = false;
-        } else {
-            lastWritten.assign(from.line);
-            anyWritten = true;
-        }
+    MergeOutput merged(out);
+    a.input.BeforeBufferMoves([&] { merged.BeforeBufferMoves(a); });
+    b.input.BeforeBufferMoves([&] { merged.BeforeBufferMoves(b); });
+    auto write = [&](MergeSide& from) {
+        merged.Write(from);
         from.pending = false;
         if (++result.written % 100 == 0) {
             status.ShowCounts(a.read, b.read, result.written);
             ui.DoEvents(1);
         }
     };
-    auto drop = [&](MergeInput& from) {
+    auto drop = [&](MergeSide& from) {
         from.pending = false;
         if (!result.duplicatesRemoved) status.ShowDuplicatesRemoved();
         result.duplicatesRemoved = true;
@@ -95,16 +149,16 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
         b.Refill();
         if (a.pending && b.pending) {
             // A line with an empty key sorts first, so even lines with three fields or fewer keep the merge moving.
-            if (isRepeat(a)) {
+            if (merged.IsRepeat(a)) {
                 drop(a);
-            } else if (isRepeat(b)) {
+            } else if (merged.IsRepeat(b)) {
                 drop(b);
             } else {
                 write(LogKeyBefore(a.key, b.key, order) ? a : b);
             }
         } else if (a.pending || b.pending) {
-            MergeInput& only = a.pending ? a : b;
-            if (isRepeat(only)) {
+            MergeSide& only = a.pending ? a : b;
+            if (merged.IsRepeat(only)) {
                 drop(only);
             } else {
                 write(only);
@@ -113,15 +167,16 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
             break;
         }
     }
+    merged.Flush();
 
     status.ShowCounts(a.read, b.read, result.written);
     ui.DoEvents(1);
     result.read1 = a.read;
     result.read2 = b.read;
-    if (a.reader.Failed() || !a.reader.IsOpen()) {
+    if (a.input.Failed() || !a.input.IsOpen()) {
         result.outcome = MergeOutcome::Failed;
         result.failure = "Error reading " + input1.Shown();
-    } else if (b.reader.Failed() || !b.reader.IsOpen()) {
+    } else if (b.input.Failed() || !b.input.IsOpen()) {
         result.outcome = MergeOutcome::Failed;
         result.failure = "Error reading " + input2.Shown();
     } else if (out.Failed() || (beforeCommit && !beforeCommit(out)) || !out.Commit()) {

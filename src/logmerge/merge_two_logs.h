@@ -1,7 +1,7 @@
 #pragma once
-// The sorted merge of two test logs into a third, streamed line by line: one pending line per input, so memory
-// does not grow with the logs. A line equal to the line written just before it is dropped; empty lines are
-// counted and skipped.
+// The sorted merge of two test logs into a third, streamed: one pending line per input, so memory does not grow
+// with the logs, and lines that follow each other in an input go out as one block. A line equal to the line written
+// just before it is dropped; empty lines are counted and skipped.
 
 #include <functional>
 #include <string>

@@ -35,6 +35,40 @@ TEST(LogKeyBefore, YearFirstOnlyInTheStationOrder) {
     EXPECT_FALSE(LogKeyBefore(dec2004, dec2004, LogMergeOrder::YearThenKey));
 }
 
+TEST(LogKeyBefore, OrdersByTheBytesAsUnsignedCharacters) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool before;
+    } cases[] = {
+        {"12-31-2004, 09:00:00", "12-31-2004, 09:00:01", true},          // differ after the first 16 bytes
+        {"12-31-2004, 08:59:59", "12-31-2004, 09:00:00", true},          // within them
+        {"12-31-2004, 09:00:00", "12-31-2004, 09:00:00, x", true},       // a key that begins the other
+        {"12-31-2004, 09:00:00, x", "12-31-2004, 09:00:00", false},      //
+        {"12-31-2004, \xE9 09:00", "12-31-2004, a 09:00", false},        // bytes above 127 sort last
+        {"12-31-2004, a 09:00", "12-31-2004, \xE9 09:00", true},         //
+        {"12-31-2004, 09:00:00 \xE9", "12-31-2004, 09:00:00 a", false},  // also after 16 bytes
+    };
+    for (const auto& c : cases) {
+        for (LogMergeOrder order : {LogMergeOrder::YearThenKey, LogMergeOrder::KeyOnly}) {
+            EXPECT_EQ(LogKeyBefore(c.a, c.b, order), c.before) << c.a << " / " << c.b;
+        }
+    }
+}
+
+TEST(SameLogLine, ComparesEveryByte) {
+    const std::string line = "Worker0001, Pat     , 1-00001            , 12-20-2004, 07:00:01, Wok";
+    for (size_t at : {size_t{0}, size_t{9}, size_t{15}, size_t{16}, line.size() - 1}) {
+        std::string other = line;
+        other[at] = 'Z';
+        EXPECT_FALSE(SameLogLine(line, other)) << at;
+    }
+    EXPECT_TRUE(SameLogLine(line, std::string(line)));
+    EXPECT_FALSE(SameLogLine(line, line.substr(0, line.size() - 1)));
+    EXPECT_TRUE(SameLogLine("short", "short"));
+    EXPECT_FALSE(SameLogLine("short", "shorT"));
+}
+
 TEST(CombinerCommandLine, Cases) {
     struct Case {
         const char* text;
