@@ -165,7 +165,11 @@ void FinishInterruptedMerge(const CombinerOptions& options) {
             FinishInterruptedRename(lines[1], lines[2]);
             RenameNoReplace(lines[1], lines[2]);
         } else {
+            // The journal goes before the unfinished file it names: killed in between, the next run would take
+            // the missing file for one renamed into place, and the station's lines for merged.
+            DeleteMergeJournal(options);
             DeleteFile(lines[3]);
+            return;
         }
     }
     DeleteMergeJournal(options);
@@ -285,16 +289,18 @@ private:
             bool replaced = false, unlocked = false;
             unsigned long long copiedTo = 0;
             std::optional<FolderLock> swapLock;
-            const MergeResult merged =
-                MergeTwoLogs({snapshot.Path(), "log.txt", snapshot.Size()}, {working_, log_}, {central, "log.txt"},
-                             options_.order, ui_, status_, [&](DurableFileWriter& out) {
-                                 swapLock.emplace(central, kLogLockName, FolderLock::Mode::Exclusive);
-                                 unlocked = !LockUsable(*swapLock, central);
-                                 replaced = !unlocked && !snapshot.StillAt(central);
-                                 if (unlocked || replaced) return false;
-                                 return snapshot.CopyFrom(snapshot.Size(), out, copiedTo) && out.Sync() &&
-                                        WriteMergeJournal(options_, out, working_, merged_);
-                             });
+            const MergeResult merged = MergeTwoLogs(
+                {snapshot.Path(), "log.txt", snapshot.Size()}, {working_, log_}, {central, "log.txt"}, options_.order,
+                ui_, status_,
+                [&](DurableFileWriter& out) {
+                    swapLock.emplace(central, kLogLockName, FolderLock::Mode::Exclusive);
+                    unlocked = !LockUsable(*swapLock, central);
+                    replaced = !unlocked && !snapshot.StillAt(central);
+                    if (unlocked || replaced) return false;
+                    return snapshot.CopyFrom(snapshot.Size(), out, copiedTo) && out.Sync() &&
+                           WriteMergeJournal(options_, out, working_, merged_);
+                },
+                [&] { DeleteMergeJournal(options_); });
             swapLock.reset();
             if (replaced && attempt < kMergeAttempts) continue;
             if (merged.outcome != MergeOutcome::Merged) {

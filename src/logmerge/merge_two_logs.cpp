@@ -106,7 +106,8 @@ private:
 }  // namespace
 
 MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output, LogMergeOrder order,
-                         UserInterface& ui, CombinerStatus& status, const BeforeCommit& beforeCommit) {
+                         UserInterface& ui, CombinerStatus& status, const BeforeCommit& beforeCommit,
+                         const BeforeAbandon& beforeAbandon) {
     MergeResult result;
     status.ShowFileNames(input1.Shown(), input2.Shown(), output.Shown());
     status.ShowProcessing();
@@ -183,7 +184,10 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
         result.outcome = MergeOutcome::Failed;
         result.failure = "Error writing " + output.Shown();
     }
-    if (result.outcome == MergeOutcome::Failed) out.Abandon();
+    if (result.outcome == MergeOutcome::Failed) {
+        if (beforeAbandon) beforeAbandon();
+        out.Abandon();
+    }
     return result;
 }
 

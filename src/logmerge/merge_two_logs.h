@@ -38,11 +38,16 @@ struct MergeFile {
 // Runs when the merged output is complete, right before it is renamed over its target; it may add to it. False
 // abandons the merge (the target keeps its contents).
 using BeforeCommit = std::function<bool(DurableFileWriter& output)>;
+// Runs when the merge fails, before its unfinished output is removed: a record that names the output (the central
+// merge's journal) must go first, or a merge killed in between would take the missing output for one renamed into
+// place.
+using BeforeAbandon = std::function<void()>;
 
 // Merges input1 and input2 into output. The output is built beside its target and renamed over it only when
 // complete, so a failed merge leaves no half-written output. Shows the counts every 100 written lines and lets
 // the window repaint (ui.DoEvents).
 MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output, LogMergeOrder order,
-                         UserInterface& ui, CombinerStatus& status, const BeforeCommit& beforeCommit = {});
+                         UserInterface& ui, CombinerStatus& status, const BeforeCommit& beforeCommit = {},
+                         const BeforeAbandon& beforeAbandon = {});
 
 }  // namespace tribolog
