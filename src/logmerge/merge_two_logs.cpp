@@ -128,6 +128,8 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
 
     MergeSide a(input1), b(input2);
     DurableFileWriter out(output.path);
+    // Only the central merge's journal compares the output afterwards (its hash); two files merged need none.
+    if (!beforeCommit) out.SkipHash();
     MergeOutput merged(out);
     a.input.BeforeBufferMoves([&] { merged.BeforeBufferMoves(a); });
     b.input.BeforeBufferMoves([&] { merged.BeforeBufferMoves(b); });
