@@ -50,16 +50,14 @@ unsigned ReaderCount() {
 }
 }  // namespace
 
-std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader,
-                                          unsigned long long minimumBytes) {
+std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader) {
     const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     LineParts parts(fd);
     struct stat st;
     const unsigned long long size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
     const unsigned long long maximum = static_cast<unsigned long long>(ReaderCount()) * std::max(1u, partsPerReader);
-    const unsigned long long least = std::min(gMinimumBytes.load(), minimumBytes);
-    const unsigned long long count = std::clamp<unsigned long long>(size / least, 1, maximum);
+    const unsigned long long count = std::clamp<unsigned long long>(size / gMinimumBytes.load(), 1, maximum);
 
     unsigned long long start = 0;
     for (unsigned long long i = 1; i < count; ++i) {

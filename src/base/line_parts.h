@@ -50,10 +50,7 @@ private:
 // `partsPerReader` above 1 the file is cut finer than there are readers, so a reader that finishes early takes
 // over parts another would have read after its own: a report whose dates sit at the end of the log (the monthly
 // and exception reports work hardest on the last weeks) keeps every core busy to the end.
-// `minimumBytes` lowers the least size of a part below the usual one, for a file read whole that is worth two
-// readers sooner (the employee file).
-std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader = 1,
-                                          unsigned long long minimumBytes = LineReader::kWholeFile);
+std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader = 1);
 
 // Reads every part, `read(part, reader)`, on one reader thread per core (the calling thread is one of them), each
 // taking the next part not yet taken, and returns when all are done.

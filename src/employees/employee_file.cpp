@@ -4,14 +4,12 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "base/byte_search.h"
 #include "base/clock.h"
 #include "base/file_util.h"
-#include "base/line_parts.h"
 #include "base/number_format.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
@@ -186,8 +184,7 @@ void ReadEmployeeFields(const LineFields& fields, int rowIndex, const Date& toda
         // The first field that fails ends the line; the last field and the update flag end it anyway.
         if (!taken || !inner || k == kUpdateFlag) break;
     }
-    // A row without an ID is known by its number (-1: numbered by the caller).
-    if (r.Id.empty() && rowIndex >= 0) r.Id = SignSpace(static_cast<long>(rowIndex));
+    if (r.Id.empty()) r.Id = SignSpace(static_cast<long>(rowIndex));  // a row without an ID is known by its number
     r.FullName.reserve(r.LastName.size() + 2 + r.FirstName.size());
     r.FullName.assign(r.LastName).append(", ").append(r.FirstName);
 }
@@ -281,55 +278,14 @@ std::string FormatNameListItem(int index, const EmployeeRecord& record) {
     return " " + number + ". " + record.FullName;
 }
 
-namespace {
-
-// The rows one reader found in its part of the employee file.
-struct RowsOfPart {
-    std::vector<EmployeeRecord> rows;
-    bool headerMissing = false;  // the part ended within the two comment lines it was to pass over
-    bool overfull = false;       // more rows than the table holds
-    bool failed = false;
-};
-
-void ReadRowsOfPart(LineReader& reader, int commentLines, const Date& today, RowsOfPart& part) {
-    std::string_view line;
-    for (int i = 0; i < commentLines; ++i) {
-        if (!reader.Next(line)) {
-            part.headerMissing = true;
-            part.failed = reader.Failed();
-            return;
-        }
-    }
-    part.rows.reserve(static_cast<size_t>(kEmployeeCapacity));  // records are large: never moved while read
-    while (reader.Next(line)) {
-        const LineFields fields(line);
-        if (!StartsRow(fields)) continue;
-        if (part.rows.size() >= static_cast<size_t>(kEmployeeCapacity)) {
-            part.overfull = true;
-            return;
-        }
-        // Each record is read in its place: no copy of it is made and moved. A row without an ID is numbered
-        // when the parts are joined and its place in the table is known.
-        ReadEmployeeFields(fields, -1, today, part.rows.emplace_back());
-    }
-    part.failed = reader.Failed();
-}
-
-// The employee file is read by two threads at once when it is large enough (half a megabyte, some thousand
-// rows), each half of it into rows of its own, and the halves joined in file order.
-constexpr unsigned long long kRowsInParallelFrom = 512 << 10;
-
-}  // namespace
-
 bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, const Clock& clock) {
     const std::string path = ResolvePath(config.NamesPath);
     FileBusyMark busy(table);
 
-    std::optional<LineParts> cut;
+    std::unique_ptr<LineReader> reader;
     bool opened = RetryWithEvents(&ui, kLoadAttempts, kLoadEventRounds, [&] {
-        cut.reset();
-        if (auto made = CutIntoLineParts(path, 1, kRowsInParallelFrom)) cut.emplace(std::move(*made));
-        return cut.has_value();
+        reader = std::make_unique<LineReader>(path);
+        return reader->IsOpen();
     });
     if (!opened) {
         if (table.rows.empty() && !table.NamesOpenErrorShown) {
@@ -342,38 +298,37 @@ bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
         return false;
     }
 
-    const Date today = clock.Today();
-    std::vector<RowsOfPart> parts(cut->size());
-    ReadLineParts(*cut, [&](size_t i, LineReader& reader) { ReadRowsOfPart(reader, i == 0 ? 2 : 0, today, parts[i]); });
-    if (parts.size() > 1 && parts[0].headerMissing) {
-        // The comment lines run past the first part (a line longer than the part): the file is read by one reader.
-        parts.assign(1, RowsOfPart{});
-        LineReader reader(cut->Descriptor(), 0, LineReader::kWholeFile);
-        ReadRowsOfPart(reader, 2, today, parts[0]);
-    }
-    cut.reset();  // the file is closed before any message is shown
-    if (parts[0].headerMissing) {
-        ui.MsgBoxT("Error reading 1 Names.txt", 4);
-        return false;
+    std::string_view line;
+    for (int i = 0; i < 2; ++i) {
+        if (!reader->Next(line)) {
+            reader.reset();
+            ui.MsgBoxT("Error reading 1 Names.txt", 4);
+            return false;
+        }
     }
 
-    std::vector<EmployeeRecord> rows = std::move(parts[0].rows);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        RowsOfPart& part = parts[i];
-        if (part.overfull || part.failed ||
-            rows.size() + (i > 0 ? part.rows.size() : 0) > static_cast<size_t>(kEmployeeCapacity)) {
+    const Date today = clock.Today();
+    std::vector<EmployeeRecord> rows;
+    rows.reserve(static_cast<size_t>(kEmployeeCapacity));  // records are large: never moved while the file is read
+    while (reader->Next(line)) {
+        const LineFields fields(line);
+        if (!StartsRow(fields)) continue;
+        if (rows.size() >= static_cast<size_t>(kEmployeeCapacity)) {
+            reader.reset();
             ShowReadError2(ui);
             return false;
         }
-        if (i > 0)
-            rows.insert(rows.end(), std::make_move_iterator(part.rows.begin()),
-                        std::make_move_iterator(part.rows.end()));
+        // Each record is read in its place in the table: no copy of it is made and moved.
+        ReadEmployeeFields(fields, static_cast<int>(rows.size()), today, rows.emplace_back());
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].Id.empty())
-            rows[i].Id = SignSpace(static_cast<long>(i));  // a row without an ID is known by its number
-        SplitIdAndBadge(rows[i]);
+    const bool failed = reader->Failed();
+    reader.reset();
+    if (failed) {
+        ShowReadError2(ui);
+        return false;
     }
+
+    for (auto& r : rows) SplitIdAndBadge(r);
     table.rows = std::move(rows);
     table.SelectedEmployee = 0;
     table.RebuildIndex();

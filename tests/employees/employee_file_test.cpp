@@ -9,7 +9,6 @@
 
 #include "base/clock.h"
 #include "base/file_util.h"
-#include "base/line_parts.h"
 #include "station/passwords.h"
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"
@@ -177,43 +176,6 @@ TEST_F(EmployeeFileTest, RowLimit) {
               "Error reading 2 Names.txt . Make sure there are no extra carrage returns at the end of the file, and "
               "that there are less than the maximim number of names.");
     EXPECT_EQ(ui.shown[0].seconds, 4);
-}
-
-// A large file is read by several threads, each a part of it; however it is cut, the table and the messages are
-// those of a lone reader (rows without an ID numbered by their place in the whole file, the row limit counted over
-// all parts, comment lines longer than the first part).
-TEST_F(EmployeeFileTest, ReadInPartsGivesTheTableOfALoneReader) {
-    struct PartSizes {
-        ~PartSizes() { SetLinePartSizes({}); }
-    } restore;
-    const std::string longComment(300, '#');
-    std::string withoutIds = kComments;  // most of the file rows, every third one without an ID
-    for (int i = 0; i < 60; ++i) withoutIds += "Name" + std::to_string(i) + (i % 3 ? ", First, 7\r\n" : ", First\r\n");
-    const std::string files[] = {
-        ReferenceFile(),
-        NamesOf(40),
-        NamesOf(5001),
-        NamesOf(5002),
-        kComments + "Doe, Jane\r\nRoe, Ann, , 1\r\n\r\nPoe, Ed\r\n" + NamesOf(7).substr(kComments.size()) +
-            "Moe, Al\r\nLast, One",
-        withoutIds,
-        longComment + "\r\n" + longComment + "\r\nDoe, Jane, 1\r\nRoe, Ann\r\nPoe, Ed, 7",
-        "one line only\r\n",
-    };
-    auto loaded = [&](const LinePartSizes& sizes) {
-        SetLinePartSizes(sizes);
-        EmployeeTable fresh;
-        ScriptedUserInterface messages;
-        std::string result = LoadEmployeeFile(config, fresh, messages, clock) ? "loaded" : "failed";
-        for (const std::string& text : messages.Texts()) result += "\n" + text;
-        for (const EmployeeRecord& r : fresh.rows) result += "\n" + r.Id + " | " + FormatEmployeeLine(r);
-        return result;
-    };
-    for (const std::string& contents : files) {
-        dir.Write("NAMES.TXT", contents);
-        const std::string alone = loaded({});
-        for (unsigned parts : {2u, 3u}) EXPECT_EQ(loaded({1, parts}), alone) << contents.substr(0, 400);
-    }
 }
 
 TEST_F(EmployeeFileTest, MissingCommentLineKeepsTable) {
