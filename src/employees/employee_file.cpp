@@ -9,6 +9,7 @@
 
 #include "base/byte_search.h"
 #include "base/clock.h"
+#include "base/date_text_cache.h"
 #include "base/file_util.h"
 #include "base/number_format.h"
 #include "base/text_util.h"
@@ -105,8 +106,14 @@ bool StartsRow(const LineFields& fields) {
     return fields.count >= 2 && !TrimView(fields.field[0]).empty();
 }
 
+// The last text of each date field and its date: the rows of a file mostly repeat them.
+struct RowDates {
+    explicit RowDates(const Date& today) : start(today.year), stop(today.year), expiration(today.year) {}
+    DateTextCache start, stop, expiration;
+};
+
 // Reads the fields of a row into `r`, a record with the defaults of a new one.
-void ReadEmployeeFields(const LineFields& fields, int rowIndex, const Date& today, EmployeeRecord& r) {
+void ReadEmployeeFields(const LineFields& fields, int rowIndex, const Date& today, RowDates& dates, EmployeeRecord& r) {
     r.LastName.assign(TrimView(fields.field[0]));
     r.StatusStart = r.StatusStop = r.CertExpiration = today;
 
@@ -156,7 +163,10 @@ void ReadEmployeeFields(const LineFields& fields, int rowIndex, const Date& toda
             case kStatusStart:
             case kStatusStop:
             case kCertExpiration:
-                if (auto date = ParseDateText(text, today.year)) {
+                if (auto date = (k == kStatusStart  ? dates.start
+                                 : k == kStatusStop ? dates.stop
+                                                    : dates.expiration)
+                                    .Parse(text)) {
                     taken = true;
                     if (k == kStatusStart)
                         r.StatusStart = *date;
@@ -243,7 +253,8 @@ std::optional<EmployeeRecord> ParseEmployeeLine(std::string_view line, int rowIn
     const LineFields fields(line);
     if (!StartsRow(fields)) return std::nullopt;
     EmployeeRecord r;
-    ReadEmployeeFields(fields, rowIndex, today, r);
+    RowDates dates(today);
+    ReadEmployeeFields(fields, rowIndex, today, dates, r);
     return r;
 }
 
@@ -308,6 +319,7 @@ bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
     }
 
     const Date today = clock.Today();
+    RowDates dates(today);
     std::vector<EmployeeRecord> rows;
     rows.reserve(static_cast<size_t>(kEmployeeCapacity));  // records are large: never moved while the file is read
     while (reader->Next(line)) {
@@ -319,7 +331,7 @@ bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
             return false;
         }
         // Each record is read in its place in the table: no copy of it is made and moved.
-        ReadEmployeeFields(fields, static_cast<int>(rows.size()), today, rows.emplace_back());
+        ReadEmployeeFields(fields, static_cast<int>(rows.size()), today, dates, rows.emplace_back());
     }
     const bool failed = reader->Failed();
     reader.reset();

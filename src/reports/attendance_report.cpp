@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "base/date_text_cache.h"
 #include "base/file_util.h"
 #include "base/number_format.h"
 #include "employees/leave_summary.h"
-#include "reports/date_text_cache.h"
 #include "reports/log_record_fields.h"
 #include "reports/report_request.h"
 #include "reports/report_sink.h"

@@ -9,9 +9,9 @@
 
 #include "base/byte_search.h"
 #include "base/date_formats.h"
+#include "base/date_text_cache.h"
 #include "base/file_util.h"
 #include "base/line_parts.h"
-#include "reports/date_text_cache.h"
 #include "reports/log_record_fields.h"
 #include "reports/name_column.h"
 #include "reports/report_request.h"

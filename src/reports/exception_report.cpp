@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/date_formats.h"
+#include "base/date_text_cache.h"
 #include "base/file_util.h"
 #include "base/line_parts.h"
 #include "base/number_format.h"
 #include "base/text_util.h"
-#include "reports/date_text_cache.h"
 #include "reports/day_status.h"
 #include "reports/employee_name_index.h"
 #include "reports/exception_rules.h"

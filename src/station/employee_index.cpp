@@ -49,12 +49,6 @@ void EmployeeIndex::Map::Build(const std::vector<EmployeeRecord>& rows, Key key)
     built_ = true;
 }
 
-void EmployeeIndex::Map::Clear() {
-    slots_.clear();
-    rowCount_ = 0;
-    built_ = false;
-}
-
 int EmployeeIndex::Map::Find(const std::vector<EmployeeRecord>& rows, std::string_view text, Key key) const {
     if (built_ && rowCount_ == rows.size()) {
         const uint32_t hash = CapitalHash(text);
@@ -78,14 +72,22 @@ int EmployeeIndex::Map::Find(const std::vector<EmployeeRecord>& rows, std::strin
 
 void EmployeeIndex::Build(const std::vector<EmployeeRecord>& rows) {
     byFullName_.Build(rows, FullNameOf);
-    byBadge_.Build(rows, BadgeOf);
-    byIdNumber_.Build(rows, IdNumberOf);
+    later_ = std::make_shared<LaterMaps>();
 }
 
 void EmployeeIndex::BuildFullNames(const std::vector<EmployeeRecord>& rows) {
     byFullName_.Build(rows, FullNameOf);
-    byBadge_.Clear();
-    byIdNumber_.Clear();
+    later_.reset();
+}
+
+const EmployeeIndex::LaterMaps& EmployeeIndex::Later(const std::vector<EmployeeRecord>& rows) const {
+    static const LaterMaps kNone;  // maps never built: every lookup scans the rows
+    if (!later_) return kNone;
+    std::call_once(later_->built, [&] {
+        later_->byBadge.Build(rows, BadgeOf);
+        later_->byIdNumber.Build(rows, IdNumberOf);
+    });
+    return *later_;
 }
 
 int EmployeeIndex::FindFullName(const std::vector<EmployeeRecord>& rows, std::string_view text) const {
@@ -93,11 +95,11 @@ int EmployeeIndex::FindFullName(const std::vector<EmployeeRecord>& rows, std::st
 }
 
 int EmployeeIndex::FindBadge(const std::vector<EmployeeRecord>& rows, std::string_view text) const {
-    return byBadge_.Find(rows, text, BadgeOf);
+    return Later(rows).byBadge.Find(rows, text, BadgeOf);
 }
 
 int EmployeeIndex::FindIdNumber(const std::vector<EmployeeRecord>& rows, std::string_view text) const {
-    return byIdNumber_.Find(rows, text, IdNumberOf);
+    return Later(rows).byIdNumber.Find(rows, text, IdNumberOf);
 }
 
 }  // namespace tribolog

@@ -4,6 +4,8 @@
 // on rows that changed size since, a lookup falls back to the scan.
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +32,6 @@ private:
     class Map {
     public:
         void Build(const std::vector<EmployeeRecord>& rows, Key key);
-        void Clear();
         // The first row whose key equals `text` without regard to letter case, or -1, answering as a scan in table
         // order would.
         int Find(const std::vector<EmployeeRecord>& rows, std::string_view text, Key key) const;
@@ -45,9 +46,17 @@ private:
         bool built_ = false;
     };
 
+    // The badge and ID-number maps are built by the first lookup that needs them: a report or a merge loads the
+    // employee file and never looks up a badge. Copies of the index share them, as they index the same rows.
+    struct LaterMaps {
+        std::once_flag built;
+        Map byBadge;
+        Map byIdNumber;
+    };
+    const LaterMaps& Later(const std::vector<EmployeeRecord>& rows) const;
+
     Map byFullName_;
-    Map byBadge_;
-    Map byIdNumber_;
+    std::shared_ptr<LaterMaps> later_;  // null: no badge or ID lookups until the next Build
 };
 
 }  // namespace tribolog

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "reports/date_text_cache.h"
+#include "base/date_text_cache.h"
 #include "reports/day_status.h"
 #include "reports/log_record_fields.h"
 

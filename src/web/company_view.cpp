@@ -4,7 +4,7 @@
 #include <map>
 
 #include "base/content_hash.h"
-#include "reports/date_text_cache.h"
+#include "base/date_text_cache.h"
 #include "reports/log_record_fields.h"
 #include "web/compact_log_record.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "reports/date_text_cache.h"
+#include "base/date_text_cache.h"
 #include "web/compact_log_record.h"
 
 namespace tribolog::web {

@@ -1,6 +1,6 @@
 #pragma once
-// ParseDateText for a stream of log records: consecutive records nearly always carry the same date text, so the
-// last text and its date are remembered and a repeat costs one comparison.
+// ParseDateText for a stream of texts that mostly repeat (the dates of consecutive log records, a date field of the
+// employee file's rows): the last text and its date are remembered and a repeat costs one comparison.
 
 #include <optional>
 #include <string>
