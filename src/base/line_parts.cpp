@@ -50,6 +50,15 @@ unsigned ReaderCount() {
 }
 }  // namespace
 
+std::optional<LineParts> OpenAsOneLinePart(const std::string& path) {
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    LineParts parts(fd);
+    parts.Add({0, LineReader::kWholeFile});
+    return parts;
+}
+
 std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader) {
     const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

@@ -52,6 +52,11 @@ private:
 // and exception reports work hardest on the last weeks) keeps every core busy to the end.
 std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader = 1);
 
+// Opens the file as one part, read by one reader from start to end: for a reader that writes out most of the file
+// in order, where a later part would only keep its lines aside to copy them once more. nullopt when it cannot be
+// opened.
+std::optional<LineParts> OpenAsOneLinePart(const std::string& path);
+
 // Reads every part, `read(part, reader)`, on one reader thread per core (the calling thread is one of them), each
 // taking the next part not yet taken, and returns when all are done.
 void ReadLineParts(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read);

@@ -190,10 +190,9 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
 
 BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& kind, ReportSink& txt, ReportSink& csv) {
     BuiltReport report;
-    const auto cut = kind.inParts ? CutIntoLineParts(sources.config.LogPath) : std::nullopt;
-    std::optional<LineReader> whole;
-    if (!kind.inParts) whole.emplace(sources.config.LogPath);
-    if (kind.inParts ? !cut : !whole->IsOpen()) {
+    const auto cut =
+        kind.inParts ? CutIntoLineParts(sources.config.LogPath) : OpenAsOneLinePart(sources.config.LogPath);
+    if (!cut) {
         // Both report files are left empty, so the window never shows an earlier report under this one's title.
         report.files = ReportFiles::EmptyBoth;
         report.worked = false;
@@ -202,22 +201,16 @@ BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& ki
     }
     // The log is read in parts at once. The first part writes into the report as it reads, the others keep their
     // lines until the parts before them are in.
-    const size_t count = kind.inParts ? cut->size() : 1;
     std::vector<LogReportPart> parts;
-    parts.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
+    parts.reserve(cut->size());
+    for (size_t i = 0; i < cut->size(); ++i) {
         parts.push_back(i == 0 ? LogReportPart{txt.FirstPart(), csv.FirstPart()}
                                : LogReportPart{txt.LaterPart(), csv.LaterPart()});
     }
     std::mutex dateFormatsLock;
-    auto readPart = [&](size_t i, LineReader& log) {
+    ReadLineParts(*cut, [&](size_t i, LineReader& log) {
         ReadLogReportPart(log, kind, sources.now.date.year, ShortDates(sources.formats, dateFormatsLock), parts[i]);
-    };
-    if (kind.inParts) {
-        ReadLineParts(*cut, readPart);
-    } else {
-        readPart(0, *whole);
-    }
+    });
     bool readFailed = false;
     for (LogReportPart& part : parts) {
         txt.Add(part.txt);
