@@ -6,17 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <random>
-#include <system_error>
 #include <thread>
 
 #include "base/byte_search.h"
@@ -344,76 +340,13 @@ DurableFileWriter::~DurableFileWriter() {
 namespace {
 // Long files go to disk while they are written, so the fsync of the commit has little left to wait for.
 constexpr unsigned long long kWritebackStep = 8 << 20;
-
-void StartWritebackOf(int fd, unsigned long long from, unsigned long long to) {
-    if (to > from)
-        ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
-}
 }  // namespace
 
-// The writer thread and the buffer it is writing. The caller's thread hands a full buffer over by swapping it with
-// `buffer` once the one before is written, so one buffer is filled while the other is written.
-struct DurableFileWriter::Behind {
-    std::thread thread;
-    std::mutex lock;
-    std::condition_variable wake;
-    std::vector<char> buffer;
-    size_t size = 0;                                        // bytes of `buffer` to write
-    unsigned long long writebackFrom = 0, writebackTo = 0;  // then set on their way to disk
-    bool pending = false;                                   // `buffer` is handed over and not yet written
-    bool stop = false;
-    std::atomic<bool> failed = false;
-
-    void Run(int fd) {
-        std::unique_lock<std::mutex> hold(lock);
-        for (;;) {
-            wake.wait(hold, [&] { return pending || stop; });
-            if (!pending) return;
-            hold.unlock();
-            const bool written = WriteAll(fd, std::string_view(buffer.data(), size));
-            if (written) StartWritebackOf(fd, writebackFrom, writebackTo);
-            hold.lock();
-            if (!written) failed = true;
-            pending = false;
-            wake.notify_all();
-        }
-    }
-};
-
-bool DurableFileWriter::Failed() const {
-    return failed_ || (behind_ && behind_->failed);
-}
-
-void DurableFileWriter::StartWriter() {
-    writeBehind_ = false;
-    if (fd_ < 0 || buffer_.empty()) return;
-    auto behind = std::make_unique<Behind>();
-    behind->buffer.resize(buffer_.size());
-    try {
-        behind->thread = std::thread([b = behind.get(), fd = fd_] { b->Run(fd); });
-    } catch (const std::system_error&) {
-        return;  // no thread to be had: the caller's thread writes, as without
-    }
-    behind_ = std::move(behind);
-}
-
-bool DurableFileWriter::WaitForWriter() const {
-    if (!behind_) return true;
-    std::unique_lock<std::mutex> hold(behind_->lock);
-    behind_->wake.wait(hold, [&] { return !behind_->pending; });
-    return !behind_->failed;
-}
-
-void DurableFileWriter::StopWriter() {
-    if (!behind_) return;
-    {
-        std::lock_guard<std::mutex> hold(behind_->lock);
-        behind_->stop = true;
-    }
-    behind_->wake.notify_all();
-    behind_->thread.join();
-    if (behind_->failed) failed_ = true;
-    behind_.reset();
+void DurableFileWriter::SendWritten(bool all) {
+    if (written_ == writebackFrom_ || (!all && written_ - writebackFrom_ < kWritebackStep)) return;
+    if (!writeback_) writeback_ = std::make_unique<BackgroundWriteback>(fd_);
+    writeback_->Upto(written_);
+    writebackFrom_ = written_;
 }
 
 void DurableFileWriter::Write(std::string_view bytes) {
@@ -421,9 +354,10 @@ void DurableFileWriter::Write(std::string_view bytes) {
     if (used_ + bytes.size() > buffer_.size()) {
         if (!Flush()) return;
         if (bytes.size() > buffer_.size()) {
-            if (!WaitForWriter() || !WriteAll(fd_, bytes)) failed_ = true;
+            if (!WriteAll(fd_, bytes)) failed_ = true;
             if (hashKnown_) hash_.Add(bytes);
             written_ += bytes.size();
+            SendWritten(false);
             return;
         }
     }
@@ -435,47 +369,25 @@ bool DurableFileWriter::Flush() {
     if (failed_) return false;
     if (used_ == 0) return true;
     if (hashKnown_) hash_.Add(std::string_view(buffer_.data(), used_));
+    if (!WriteAll(fd_, std::string_view(buffer_.data(), used_))) failed_ = true;
     written_ += used_;
-    const unsigned long long writebackFrom = writebackFrom_;
-    if (written_ - writebackFrom_ >= kWritebackStep) writebackFrom_ = written_;
-    if (writeBehind_) StartWriter();
-    if (behind_) {
-        if (!WaitForWriter()) {
-            failed_ = true;
-            return false;
-        }
-        std::swap(buffer_, behind_->buffer);
-        {
-            std::lock_guard<std::mutex> hold(behind_->lock);
-            behind_->size = used_;
-            behind_->writebackFrom = writebackFrom;
-            behind_->writebackTo = writebackFrom_;
-            behind_->pending = true;
-        }
-        behind_->wake.notify_all();
-    } else if (WriteAll(fd_, std::string_view(buffer_.data(), used_))) {
-        StartWritebackOf(fd_, writebackFrom, writebackFrom_);
-    } else {
-        failed_ = true;
-    }
     used_ = 0;
+    SendWritten(false);
     return !failed_;
 }
 
 void DurableFileWriter::StartWriteback() {
-    if (fd_ < 0 || !Flush() || !WaitForWriter()) return;
-    StartWritebackOf(fd_, writebackFrom_, written_);
-    writebackFrom_ = written_;
+    if (fd_ >= 0 && Flush()) SendWritten(true);
 }
 
 bool DurableFileWriter::WriteFrom(int fd) {
-    if (fd_ < 0 || !Flush() || !WaitForWriter()) return false;
+    if (fd_ < 0 || !Flush()) return false;
     for (;;) {
         const ssize_t n = ::copy_file_range(fd, nullptr, fd_, nullptr, 1 << 30, 0);
         if (n > 0) {
             hashKnown_ = false;  // copied inside the kernel: never seen here
             written_ += static_cast<unsigned long long>(n);
-            writebackFrom_ = written_;
+            SendWritten(false);
             continue;
         }
         if (n == 0) return true;
@@ -505,14 +417,14 @@ std::optional<std::uint64_t> DurableFileWriter::WrittenHash() const {
 
 bool DurableFileWriter::Sync() {
     if (fd_ < 0 || !Flush()) return false;
-    if (!WaitForWriter() || ::fsync(fd_) != 0) failed_ = true;
+    if (::fsync(fd_) != 0) failed_ = true;
     return !failed_;
 }
 
 bool DurableFileWriter::Commit() {
     if (fd_ < 0) return false;
     bool ok = Flush();
-    StopWriter();
+    writeback_.reset();
     ok = ok && !failed_ && ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
@@ -527,7 +439,7 @@ bool DurableFileWriter::Commit() {
 }
 
 void DurableFileWriter::Abandon() {
-    StopWriter();
+    writeback_.reset();
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;

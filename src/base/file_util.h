@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/background_writeback.h"
 #include "base/content_hash.h"
 
 namespace tribolog {
@@ -64,11 +65,7 @@ public:
     DurableFileWriter& operator=(const DurableFileWriter&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
-    bool Failed() const;
-    // From here on a full buffer is written by a thread of this writer while the caller fills the next one, so
-    // making a long file and copying it into the kernel overlap. The thread starts only once a buffer is full: a
-    // short file is written as without.
-    void WriteBehind() { writeBehind_ = true; }
+    bool Failed() const { return failed_; }
     // No ContentHash of the bytes is kept (WrittenHash gives nullopt): for a file nobody compares afterwards.
     void SkipHash() { hashKnown_ = false; }
     void Write(std::string_view bytes);
@@ -82,7 +79,8 @@ public:
     // Flushes and fsyncs what was written so far (a Commit then has little left to sync).
     bool Sync();
     // Flushes and sets everything written so far on its way to disk without waiting for it, so the fsync of this
-    // file's Commit finds it done or under way while another file is being committed.
+    // file's Commit finds it done or under way while another file is being committed. A long file is sent on its
+    // way every few megabytes anyway, by a thread of its own (background_writeback.h).
     void StartWriteback();
     // Flushes, fsyncs and renames the temporary file over the target; false (target untouched) on any error.
     bool Commit();
@@ -94,12 +92,9 @@ public:
     void Abandon();
 
 private:
-    struct Behind;
     bool Flush();
-    // Waits until the writer thread has written what it was given; false when that failed.
-    bool WaitForWriter() const;
-    void StartWriter();
-    void StopWriter();
+    // Hands what was written to the writeback thread: every few megabytes, or with `all` whatever there is.
+    void SendWritten(bool all);
     std::string target_;
     std::string temp_;
     int fd_ = -1;
@@ -110,8 +105,7 @@ private:
     unsigned long long writebackFrom_ = 0;  // the first byte not yet sent on its way to disk
     ContentHash hash_;                      // of the bytes handed to the file
     bool hashKnown_ = true;
-    bool writeBehind_ = false;        // WriteBehind was asked for: the thread starts with the first full buffer
-    std::unique_ptr<Behind> behind_;  // the writer thread and the buffer it writes (WriteBehind)
+    std::unique_ptr<BackgroundWriteback> writeback_;  // started once the file is long
 };
 
 // Streams the lines of a file in large blocks, without their ends: CR LF, LF, or a CR alone. A last line without an

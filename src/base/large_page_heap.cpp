@@ -14,7 +14,6 @@ void UseLargePageHeap() {
     constexpr int kStep = 64 << 20;  // address space only: memory is used as it is touched
     constexpr uintptr_t kLargePage = 2u << 20;
     constexpr size_t kProbe = 256 << 10;  // more than the heap's first free space: the heap must grow for it
-    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);  // blocks up to this size come from the heap, never fresh mappings
     mallopt(M_TRIM_THRESHOLD, 4 * kStep);
     mallopt(M_TOP_PAD, kStep);

@@ -13,10 +13,7 @@ namespace {
 struct ReportFile {
     ReportFile(const std::string& target, const std::string& partFolder)
         : path(target), rewrite(target), sink(rewrite, partFolder) {
-        // A log report of a year writes hundreds of megabytes: they go into the file while the next lines are
-        // made. Nothing compares a report file with what was written into it.
-        rewrite.WriteBehind();
-        rewrite.SkipHash();
+        rewrite.SkipHash();  // nothing compares a report file with what was written into it
     }
     std::string path;
     DurableFileWriter rewrite;

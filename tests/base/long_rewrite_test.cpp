@@ -1,6 +1,6 @@
-// A rewrite whose buffers are written by a thread of its own keeps every promise of one written in the caller's
-// thread: the same bytes in the same order whatever way they come in, the old file until the commit, and a failed
-// write reported with the target untouched and nothing left behind.
+// A long rewrite, sent on its way to disk by a thread of its own while it is written, keeps every promise of a
+// short one: the same bytes in the same order whatever way they come in, the old file until the commit, and a
+// failed write reported with the target untouched and nothing left behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -22,14 +22,13 @@ std::string Line(int i) {
     return "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), '.');
 }
 
-TEST(WriteBehind, SameBytesInTheSameOrderAndTheOldFileUntilTheCommit) {
+TEST(LongRewrite, SameBytesInTheSameOrderAndTheOldFileUntilTheCommit) {
     test::TempDir dir;
     dir.Write("report.txt", "old report\r\n");
     dir.Write("part.txt", std::string(3 * kBuffer + 5, 'p'));
     std::string expected;
     {
         DurableFileWriter out(dir.File("report.txt"), kBuffer);
-        out.WriteBehind();
         out.SkipHash();
         for (int i = 0; i < 2000; ++i) {
             out.WriteLine(Line(i));
@@ -47,6 +46,15 @@ TEST(WriteBehind, SameBytesInTheSameOrderAndTheOldFileUntilTheCommit) {
                 expected += dir.Read("part.txt");
             }
             if (i == 1500) out.StartWriteback();
+            if (i == 1800) {
+                // Megabytes more than the writeback thread waits for before it starts, lines and blocks mixed.
+                for (int k = 0; k < 24; ++k) {
+                    const std::string block(1 << 20, static_cast<char>('a' + k));
+                    out.Write(block);
+                    out.WriteLine(Line(k));
+                    expected += block + Line(k) + "\r\n";
+                }
+            }
         }
         EXPECT_EQ(out.Size(), expected.size());
         EXPECT_FALSE(out.WrittenHash());
@@ -60,15 +68,15 @@ TEST(WriteBehind, SameBytesInTheSameOrderAndTheOldFileUntilTheCommit) {
     // Given up half way (an error of the report, the program leaving): the old file stays, the temporary goes.
     {
         DurableFileWriter out(dir.File("report.txt"), kBuffer);
-        out.WriteBehind();
         for (int i = 0; i < 2000; ++i) out.WriteLine(Line(i));
+        for (int k = 0; k < 12; ++k) out.Write(std::string(1 << 20, 'x'));  // the writeback thread is running
     }
     EXPECT_TRUE(dir.Read("report.txt") == expected);
     EXPECT_EQ(ListDirectory(dir.Path()).size(), 2u);
 }
 
-// The disk fills while the writer thread writes (here: the process may not write files past 64 KiB).
-TEST(WriteBehind, AFailedWriteOfTheThreadIsReportedAndTheTargetKept) {
+// The disk fills while the file is written (here: the process may not write files past 64 KiB).
+TEST(LongRewrite, AFailedWriteIsReportedAndTheTargetKept) {
     test::TempDir dir;
     dir.Write("report.txt", "old report\r\n");
     rlimit saved{};
@@ -80,7 +88,6 @@ TEST(WriteBehind, AFailedWriteOfTheThreadIsReportedAndTheTargetKept) {
     bool failedOnTheWay = false, committed = true, failed = false;
     {
         DurableFileWriter out(dir.File("report.txt"), kBuffer);
-        out.WriteBehind();
         for (int i = 0; i < 5000; ++i) {
             out.WriteLine(Line(i));
             failedOnTheWay = failedOnTheWay || out.Failed();
