@@ -351,9 +351,11 @@ void DurableFileWriter::SendWritten(bool all) {
 
 void DurableFileWriter::Write(std::string_view bytes) {
     if (failed_ || bytes.empty()) return;
-    if (used_ + bytes.size() > buffer_.size()) {
+    // A block of half the buffer or more goes to the file as it lies, without a copy into the buffer.
+    const bool block = bytes.size() >= buffer_.size() / 2;
+    if (block || used_ + bytes.size() > buffer_.size()) {
         if (!Flush()) return;
-        if (bytes.size() > buffer_.size()) {
+        if (block) {
             if (!WriteAll(fd_, bytes)) failed_ = true;
             if (hashKnown_) hash_.Add(bytes);
             written_ += bytes.size();

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace tribolog {
@@ -31,6 +33,34 @@ std::optional<unsigned long long> NextLineStart(int fd, unsigned long long from,
     return std::nullopt;
 }
 
+unsigned ReaderCount() {
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());  // read from the system once
+    const unsigned maximum = gMaximumParts.load();
+    return maximum != 0 ? maximum : cores;
+}
+
+unsigned long long SizeOf(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<unsigned long long>(st.st_size) : 0;
+}
+
+// Cuts the open file into `count` parts, each but the last ending right after an LF (fewer parts where lines are
+// longer than parts).
+LineParts CutInto(int fd, unsigned long long count) {
+    const unsigned long long size = SizeOf(fd);
+    LineParts parts(fd);
+    unsigned long long start = 0;
+    for (unsigned long long i = 1; i < count; ++i) {
+        const auto next = NextLineStart(fd, std::max(start, size * i / count), size);
+        if (!next || *next >= size) break;
+        if (*next == start) continue;
+        parts.Add({start, *next - start});
+        start = *next;
+    }
+    parts.Add({start, LineReader::kWholeFile});
+    return parts;
+}
+
 }  // namespace
 
 void SetLinePartSizes(const LinePartSizes& sizes) {
@@ -42,42 +72,19 @@ LineParts::~LineParts() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-namespace {
-unsigned ReaderCount() {
-    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());  // read from the system once
-    const unsigned maximum = gMaximumParts.load();
-    return maximum != 0 ? maximum : cores;
-}
-}  // namespace
-
-std::optional<LineParts> OpenAsOneLinePart(const std::string& path) {
-    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    LineParts parts(fd);
-    parts.Add({0, LineReader::kWholeFile});
-    return parts;
-}
-
 std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader) {
     const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    LineParts parts(fd);
-    struct stat st;
-    const unsigned long long size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
     const unsigned long long maximum = static_cast<unsigned long long>(ReaderCount()) * std::max(1u, partsPerReader);
-    const unsigned long long count = std::clamp<unsigned long long>(size / gMinimumBytes.load(), 1, maximum);
+    return CutInto(fd, std::clamp<unsigned long long>(SizeOf(fd) / gMinimumBytes.load(), 1, maximum));
+}
 
-    unsigned long long start = 0;
-    for (unsigned long long i = 1; i < count; ++i) {
-        const auto next = NextLineStart(fd, std::max(start, size * i / count), size);
-        if (!next || *next >= size) break;
-        if (*next == start) continue;
-        parts.Add({start, *next - start});
-        start = *next;
-    }
-    parts.Add({start, LineReader::kWholeFile});
-    return parts;
+std::optional<LineParts> CutIntoSmallLineParts(const std::string& path) {
+    constexpr unsigned long long kSmallPart = kSmallLinePartBytes;
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // read from start to end, a few parts at a time
+    return CutInto(fd, std::max(1ULL, SizeOf(fd) / std::min(kSmallPart, gMinimumBytes.load())));
 }
 
 void ReadLineParts(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read) {
@@ -92,6 +99,52 @@ void ReadLineParts(const LineParts& parts, const std::function<void(size_t part,
     std::vector<std::thread> threads;
     for (size_t i = 1; i < readers; ++i) threads.emplace_back(readParts);
     readParts();
+    for (auto& t : threads) t.join();
+}
+
+void ReadLinePartsInOrder(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read,
+                          const std::function<bool(size_t part)>& deliver) {
+    const size_t readers = std::min<size_t>(ReaderCount(), parts.size());
+    // A part for every reader and two more, so each reader has one while the oldest is handed over.
+    const size_t ahead = readers + 2;
+    std::mutex lock;
+    std::condition_variable roomAhead, partRead;  // a reader may start a part; the one to deliver next is read
+    std::vector<char> done(parts.size(), 0);
+    size_t next = 0, delivered = 0;
+    bool stop = false;
+    auto readParts = [&] {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            roomAhead.wait(hold, [&] { return stop || next == parts.size() || next < delivered + ahead; });
+            if (stop || next == parts.size()) return;
+            const size_t i = next++;
+            hold.unlock();
+            {
+                LineReader reader(parts.Descriptor(), parts[i].offset, parts[i].limit);
+                read(i, reader);
+            }
+            hold.lock();
+            done[i] = 1;
+            if (i == delivered) partRead.notify_one();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < readers; ++i) threads.emplace_back(readParts);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            partRead.wait(hold, [&] { return done[i] != 0; });
+        }
+        const bool more = deliver(i);
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            delivered = i + 1;
+            stop = !more;
+        }
+        if (!more) break;
+        roomAhead.notify_one();  // room for one more part
+    }
+    roomAhead.notify_all();
     for (auto& t : threads) t.join();
 }
 

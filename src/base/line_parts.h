@@ -52,13 +52,22 @@ private:
 // and exception reports work hardest on the last weeks) keeps every core busy to the end.
 std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned partsPerReader = 1);
 
-// Opens the file as one part, read by one reader from start to end: for a reader that writes out most of the file
-// in order, where a later part would only keep its lines aside to copy them once more. nullopt when it cannot be
-// opened.
-std::optional<LineParts> OpenAsOneLinePart(const std::string& path);
+inline constexpr unsigned long long kSmallLinePartBytes = 1 << 20;
+
+// Opens the file and cuts it into parts of about kSmallLinePartBytes, however many that makes (or of `minimumBytes`
+// when that is less, as tests set it), for ReadLinePartsInOrder. nullopt when it cannot be opened.
+std::optional<LineParts> CutIntoSmallLineParts(const std::string& path);
 
 // Reads every part, `read(part, reader)`, on one reader thread per core (the calling thread is one of them), each
 // taking the next part not yet taken, and returns when all are done.
 void ReadLineParts(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read);
+
+// For a reader that writes out much of what it reads, in file order. The parts are read as by ReadLineParts, on
+// reader threads of their own, and each is handed to `deliver(part)` on the calling thread, in part order, as soon
+// as it and every part before it are read, while the readers go on. No reader starts a part more than one per
+// reader and two more past the first one not yet delivered, so only that many parts' results wait at any time.
+// When `deliver` returns false no further part is started; it is called for no later part.
+void ReadLinePartsInOrder(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read,
+                          const std::function<bool(size_t part)>& deliver);
 
 }  // namespace tribolog

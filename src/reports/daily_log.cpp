@@ -110,9 +110,6 @@ struct LogReportKind {
     Date first, last;  // the dates reported; reading stops at a record after `last`
     // Whether a record of those dates is reported; empty: every one.
     std::function<bool(const LogLineParts&)> wanted;
-    // The log is read in parts on every core. A report that writes out most of the log reads it in one pass: a
-    // later part would keep its lines in a temporary file, only to copy them into the report once more.
-    bool inParts = true;
 };
 
 // The short date of each record's date; the date formats are used one thread at a time.
@@ -137,11 +134,48 @@ private:
     std::string text_;
 };
 
+// The lines one part of the log adds to each file, kept until the parts before it are written.
 struct LogReportPart {
-    PartOutput txt, csv;
+    std::string txt, csv;
+    size_t bytes = 0;      // of the log part: a report that writes out every line needs about as much
     bool stopped = false;  // reading ended here: later parts do not count
     bool failed = false;
 };
+
+// The buffers of parts already written, for the parts still to be read: a year's log goes through the same few
+// instead of memory fresh for each part.
+class SpareParts {
+public:
+    LogReportPart Take() {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (spare_.empty()) return {};
+        LogReportPart part = std::move(spare_.back());
+        spare_.pop_back();
+        return part;
+    }
+    void Give(LogReportPart&& part) {
+        part.txt.clear();
+        part.csv.clear();
+        part.stopped = part.failed = false;
+        std::lock_guard<std::mutex> hold(lock_);
+        spare_.push_back(std::move(part));
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<LogReportPart> spare_;
+};
+
+// A part that writes out much of what it reads grows once to about the size of its share of the log, rather than
+// by doubling past it.
+void AddLine(std::string& to, std::string_view line, size_t partBytes) {
+    constexpr size_t kSmallOutput = 64 << 10;
+    const size_t needed = to.size() + line.size() + 2;
+    if (needed > to.capacity() && to.capacity() >= kSmallOutput)
+        to.reserve(needed > partBytes + partBytes / 8 ? 2 * needed : partBytes + partBytes / 8);
+    to.append(line);
+    to.append("\r\n");
+}
 
 void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYear, ShortDates shortDates,
                        LogReportPart& part) {
@@ -173,7 +207,7 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         *to++ = ',';
         *to++ = ' ';
         Put(to, p.Rest);
-        part.csv.WriteLine(std::string_view(csv, csvSize));
+        AddLine(part.csv, std::string_view(csv, csvSize), part.bytes);
 
         char* const txt = csv + csvSize;
         to = WriteNameColumn(txt, p.LastName, p.FirstName, p.Id);
@@ -183,15 +217,14 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         *to++ = ',';
         *to++ = ' ';
         to = WriteAlignedLogLineRest(to, p.Rest);
-        part.txt.WriteLine(std::string_view(txt, static_cast<size_t>(to - txt)));
+        AddLine(part.txt, std::string_view(txt, static_cast<size_t>(to - txt)), part.bytes);
     }
     part.failed = !log.IsOpen() || log.Failed();
 }
 
 BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& kind, ReportSink& txt, ReportSink& csv) {
     BuiltReport report;
-    const auto cut =
-        kind.inParts ? CutIntoLineParts(sources.config.LogPath) : OpenAsOneLinePart(sources.config.LogPath);
+    const auto cut = CutIntoSmallLineParts(sources.config.LogPath);
     if (!cut) {
         // Both report files are left empty, so the window never shows an earlier report under this one's title.
         report.files = ReportFiles::EmptyBoth;
@@ -199,25 +232,27 @@ BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& ki
         report.failure = " Error opening Log file to read for daily report";
         return report;
     }
-    // The log is read in parts at once. The first part writes into the report as it reads, the others keep their
-    // lines until the parts before them are in.
-    std::vector<LogReportPart> parts;
-    parts.reserve(cut->size());
-    for (size_t i = 0; i < cut->size(); ++i) {
-        parts.push_back(i == 0 ? LogReportPart{txt.FirstPart(), csv.FirstPart()}
-                               : LogReportPart{txt.LaterPart(), csv.LaterPart()});
-    }
+    // The log is read in small parts on every core; each part's lines go into the files as soon as the parts
+    // before it are in, so a year's individual log never waits whole in memory.
+    std::vector<LogReportPart> parts(cut->size());
+    SpareParts spare;
     std::mutex dateFormatsLock;
-    ReadLineParts(*cut, [&](size_t i, LineReader& log) {
-        ReadLogReportPart(log, kind, sources.now.date.year, ShortDates(sources.formats, dateFormatsLock), parts[i]);
-    });
     bool readFailed = false;
-    for (LogReportPart& part : parts) {
-        txt.Add(part.txt);
-        csv.Add(part.csv);
-        readFailed = readFailed || part.failed;
-        if (part.stopped) break;
-    }
+    ReadLinePartsInOrder(
+        *cut,
+        [&](size_t i, LineReader& log) {
+            parts[i] = spare.Take();
+            parts[i].bytes = static_cast<size_t>(std::min<unsigned long long>((*cut)[i].limit, kSmallLinePartBytes));
+            ReadLogReportPart(log, kind, sources.now.date.year, ShortDates(sources.formats, dateFormatsLock), parts[i]);
+        },
+        [&](size_t i) {
+            txt.Write(parts[i].txt);
+            csv.Write(parts[i].csv);
+            readFailed = readFailed || parts[i].failed;
+            const bool more = !parts[i].stopped && !txt.Failed() && !csv.Failed();
+            spare.Give(std::move(parts[i]));
+            return more;
+        });
     if (readFailed) {
         report.worked = false;
         report.failure = " Error Generating Daily Log";
@@ -240,7 +275,7 @@ BuiltReport BuildIndividualLog(const ReportSources& sources, const ReportRequest
     const Date start = request.ReportStartDate.value_or(kNoReportDate);
     const Date stop = request.ReportStopDate.value_or(kNoReportDate);
     const std::string& name = request.ReportEmployeeName;
-    if (name.empty()) return BuildLogReport(sources, {start, stop, nullptr, false}, txt, csv);
+    if (name.empty()) return BuildLogReport(sources, {start, stop, nullptr}, txt, csv);
     // Each thread compares the record's name in place.
     return BuildLogReport(sources,
                           {start, stop,

@@ -11,8 +11,7 @@ namespace {
 
 // A report file's rewrite and the sink the report writes it through.
 struct ReportFile {
-    ReportFile(const std::string& target, const std::string& partFolder)
-        : path(target), rewrite(target), sink(rewrite, partFolder) {
+    explicit ReportFile(const std::string& target) : path(target), rewrite(target), sink(rewrite) {
         rewrite.SkipHash();  // nothing compares a report file with what was written into it
     }
     std::string path;
@@ -55,8 +54,8 @@ Result<void> PutInPlace(const ReportDefinition& report, ReportFiles files, Repor
 SavedReport MakeReportFiles(const ReportDefinition& report, const ReportSources& sources,
                             const ReportRequest& request) {
     const StationConfig& config = sources.config;
-    ReportFile txt(config.ReportTxtPath(report.fileBase), config.ReportTxtDir);
-    ReportFile csv(config.ReportCsvPath(report.fileBase), config.ReportCsvDir);
+    ReportFile txt(config.ReportTxtPath(report.fileBase));
+    ReportFile csv(config.ReportCsvPath(report.fileBase));
     const BuiltReport built = report.build(sources, request, txt.sink, csv.sink);
     SavedReport saved;
     saved.messages = built.notices;

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "base/file_util.h"
-#include "base/part_output.h"
 
 namespace tribolog {
 
@@ -15,8 +14,8 @@ class ReportSink {
 public:
     // Into memory (Text()).
     ReportSink() = default;
-    // Into `file`; the lines of a log's later parts wait beside it in `partFolder` (see PartOutput).
-    ReportSink(DurableFileWriter& file, std::string partFolder) : file_(&file), folder_(std::move(partFolder)) {}
+    // Into `file`.
+    explicit ReportSink(DurableFileWriter& file) : file_(&file) {}
     ReportSink(const ReportSink&) = delete;
     ReportSink& operator=(const ReportSink&) = delete;
 
@@ -28,24 +27,14 @@ public:
         }
     }
 
-    // A log read in parts: the first part writes through to the file, the others keep their lines until Add.
-    PartOutput FirstPart() { return file_ ? PartOutput(*file_) : PartOutput(folder_); }
-    PartOutput LaterPart() { return PartOutput(folder_); }
-    // Adds a part's lines after those before it.
-    void Add(PartOutput& part) {
-        if (!(file_ ? part.AppendTo(*file_) : part.AppendTo(text_))) failed_ = true;
-    }
-
-    // Something could not be written or kept: the text is not whole.
-    bool Failed() const { return failed_ || (file_ && file_->Failed()); }
+    // Something could not be written: the text is not whole.
+    bool Failed() const { return file_ && file_->Failed(); }
     // What went into memory.
     std::string& Text() { return text_; }
 
 private:
     DurableFileWriter* file_ = nullptr;
-    std::string folder_;
     std::string text_;
-    bool failed_ = false;
 };
 
 }  // namespace tribolog

@@ -1,15 +1,15 @@
 // A file read in parts by several threads gives the lines a lone reader gives, in the same order, whatever line
-// ends it uses and wherever the cuts fall; what a later part writes joins the result in order, also past what it
-// keeps in memory.
+// ends it uses and wherever the cuts fall; read in order, its parts are handed over in order while later ones are
+// read, a few at a time.
 #include "base/line_parts.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "base/file_util.h"
-#include "base/part_output.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
@@ -103,47 +103,64 @@ TEST_F(LineParts, AllPartsReadTheFileThatWasCut) {
     EXPECT_EQ(all, (Lines{"old 1", "old 2", "old 3", "old 4", "old 5", "old 6"}));
 }
 
-TEST_F(LineParts, LaterPartsJoinTheResultInOrder) {
+// Small parts handed over in file order while later ones are still being read: the lines of a lone reader, and
+// never more than one part per reader and two more waiting to be handed over.
+TEST_F(LineParts, SmallPartsAreDeliveredInOrderAndFewAtATime) {
     test::TempDir dir;
-    std::string expected;
-    {
-        DurableFileWriter result(dir.File("report.txt"));
-        PartOutput first(result);
-        PartOutput second(dir.Path());  // past its memory: into a temporary file
-        PartOutput third(dir.Path());   // small: kept in memory
-        const std::string line(1000, 'x');
-        for (int i = 0; i < 6000; ++i) second.WriteLine(line + std::to_string(i));
-        third.WriteLine("third");
-        first.WriteLine("first");
-        expected = "first\r\n";
-        for (int i = 0; i < 6000; ++i) expected += line + std::to_string(i) + "\r\n";
-        expected += "third\r\n";
-        ASSERT_TRUE(first.AppendTo(result));
-        ASSERT_TRUE(second.AppendTo(result));
-        ASSERT_TRUE(third.AppendTo(result));
-        ASSERT_TRUE(result.Commit());
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + (i % 7 == 0 ? "\n" : "\r\n");
+    dir.Write("log.txt", text);
+    const Lines alone = ReadAlone(dir.File("log.txt"));
+    for (unsigned readers : {1u, 2u, 5u}) {
+        SetLinePartSizes({64, readers});
+        const auto cut = CutIntoSmallLineParts(dir.File("log.txt"));
+        ASSERT_TRUE(cut.has_value());
+        ASSERT_GT(cut->size(), 100u);  // many more parts than may wait at once
+        std::vector<Lines> parts(cut->size());
+        std::atomic<size_t> delivered{0}, furthestAhead{0};
+        Lines all;
+        ReadLinePartsInOrder(
+            *cut,
+            [&](size_t i, LineReader& reader) {
+                const size_t ahead = i - delivered.load();
+                for (size_t seen = furthestAhead.load();
+                     ahead > seen && !furthestAhead.compare_exchange_weak(seen, ahead);) {
+                }
+                std::string_view line;
+                while (reader.Next(line)) parts[i].emplace_back(line);
+            },
+            [&](size_t i) {
+                EXPECT_EQ(i, delivered.load());
+                all.insert(all.end(), parts[i].begin(), parts[i].end());
+                parts[i].clear();
+                ++delivered;
+                return true;
+            });
+        EXPECT_EQ(delivered.load(), cut->size());
+        EXPECT_EQ(all, alone) << readers << " readers";
+        EXPECT_LT(furthestAhead.load(), readers + 2);
     }
-    EXPECT_TRUE(dir.Read("report.txt") == expected);
-    EXPECT_EQ(ListDirectory(dir.Path()), std::vector<std::string>{"report.txt"});  // nothing left behind
 }
 
-// A report kept in memory (the web's) gets the same text from the same parts, a spilled one included.
-TEST_F(LineParts, LaterPartsJoinATextInMemoryInOrder) {
+// A delivery that says stop ends the reading: no later part is delivered, and few were started.
+TEST_F(LineParts, ReadingInOrderStopsWhenADeliverySaysSo) {
     test::TempDir dir;
-    PartOutput first(dir.Path()), second(dir.Path());
-    const std::string line(1000, 'y');
-    std::string expected;
-    for (int i = 0; i < 6000; ++i) {
-        first.WriteLine(line + std::to_string(i));
-        expected += line + std::to_string(i) + "\r\n";
-    }
-    second.WriteLine("second");
-    expected += "second\r\n";
-    std::string text = "head\r\n";
-    ASSERT_TRUE(first.AppendTo(text));
-    ASSERT_TRUE(second.AppendTo(text));
-    EXPECT_TRUE(text == "head\r\n" + expected);
-    EXPECT_TRUE(ListDirectory(dir.Path()).empty());
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    dir.Write("log.txt", text);
+    SetLinePartSizes({64, 3});
+    const auto cut = CutIntoSmallLineParts(dir.File("log.txt"));
+    ASSERT_TRUE(cut.has_value());
+    std::atomic<size_t> started{0};
+    std::vector<size_t> deliveredParts;
+    ReadLinePartsInOrder(
+        *cut, [&](size_t, LineReader&) { ++started; },
+        [&](size_t i) {
+            deliveredParts.push_back(i);
+            return i < 10;
+        });
+    EXPECT_EQ(deliveredParts, (std::vector<size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_LE(started.load(), 11u + 3 + 2);
 }
 
 }  // namespace
