@@ -473,6 +473,13 @@ LineReader::LineReader(int sharedFd, unsigned long long offset, unsigned long lo
       left_(limit),
       buffer_(std::make_unique_for_overwrite<char[]>(kMaxLineLength)) {}
 
+void LineReader::ReadPart(unsigned long long offset, unsigned long long limit) {
+    position_ = offset;
+    left_ = limit;
+    eof_ = failed_ = skipLf_ = skipping_ = continues_ = false;
+    begin_ = end_ = 0;
+}
+
 LineReader::~LineReader() {
     if (fd_ >= 0 && ownsFd_) ::close(fd_);
 }

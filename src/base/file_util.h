@@ -122,6 +122,9 @@ public:
     // parts of one file share its descriptor and all read the file that was cut (see line_parts.h), whatever is
     // renamed over its name meanwhile. The descriptor is not closed.
     LineReader(int sharedFd, unsigned long long offset, unsigned long long limit);
+    // Such a reader goes on with another part of its file, keeping its buffer: a thread that reads many parts
+    // allocates it once.
+    void ReadPart(unsigned long long offset, unsigned long long limit);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;

@@ -61,6 +61,15 @@ LineParts CutInto(int fd, unsigned long long count) {
     return parts;
 }
 
+// The reader of part `i`: the thread's reader of its last part, moved on, or a new one.
+void ReaderOf(const LineParts& parts, size_t i, std::optional<LineReader>& reader) {
+    if (reader) {
+        reader->ReadPart(parts[i].offset, parts[i].limit);
+    } else {
+        reader.emplace(parts.Descriptor(), parts[i].offset, parts[i].limit);
+    }
+}
+
 }  // namespace
 
 void SetLinePartSizes(const LinePartSizes& sizes) {
@@ -80,19 +89,22 @@ std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned part
 }
 
 std::optional<LineParts> CutIntoSmallLineParts(const std::string& path) {
-    constexpr unsigned long long kSmallPart = kSmallLinePartBytes;
+    // Each part is handed from thread to thread once: more than a few thousand would cost more than they save.
+    constexpr unsigned long long kMostParts = 4096;
     const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // read from start to end, a few parts at a time
-    return CutInto(fd, std::max(1ULL, SizeOf(fd) / std::min(kSmallPart, gMinimumBytes.load())));
+    const unsigned long long bytes = std::min(kSmallLinePartBytes, gMinimumBytes.load());
+    return CutInto(fd, std::clamp(SizeOf(fd) / bytes, 1ULL, kMostParts));
 }
 
 void ReadLineParts(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read) {
     std::atomic<size_t> next{0};
     auto readParts = [&] {
+        std::optional<LineReader> reader;
         for (size_t i = next++; i < parts.size(); i = next++) {
-            LineReader reader(parts.Descriptor(), parts[i].offset, parts[i].limit);
-            read(i, reader);
+            ReaderOf(parts, i, reader);
+            read(i, *reader);
         }
     };
     const size_t readers = std::min<size_t>(ReaderCount(), parts.size());
@@ -113,16 +125,15 @@ void ReadLinePartsInOrder(const LineParts& parts, const std::function<void(size_
     size_t next = 0, delivered = 0;
     bool stop = false;
     auto readParts = [&] {
+        std::optional<LineReader> reader;
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
             roomAhead.wait(hold, [&] { return stop || next == parts.size() || next < delivered + ahead; });
             if (stop || next == parts.size()) return;
             const size_t i = next++;
             hold.unlock();
-            {
-                LineReader reader(parts.Descriptor(), parts[i].offset, parts[i].limit);
-                read(i, reader);
-            }
+            ReaderOf(parts, i, reader);
+            read(i, *reader);
             hold.lock();
             done[i] = 1;
             if (i == delivered) partRead.notify_one();

@@ -54,8 +54,8 @@ std::optional<LineParts> CutIntoLineParts(const std::string& path, unsigned part
 
 inline constexpr unsigned long long kSmallLinePartBytes = 1 << 20;
 
-// Opens the file and cuts it into parts of about kSmallLinePartBytes, however many that makes (or of `minimumBytes`
-// when that is less, as tests set it), for ReadLinePartsInOrder. nullopt when it cannot be opened.
+// Opens the file and cuts it into parts of about kSmallLinePartBytes (or of `minimumBytes` when that is less, as
+// tests set it), at most 4096 of them, for ReadLinePartsInOrder. nullopt when it cannot be opened.
 std::optional<LineParts> CutIntoSmallLineParts(const std::string& path);
 
 // Reads every part, `read(part, reader)`, on one reader thread per core (the calling thread is one of them), each

@@ -321,13 +321,16 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown)
     Click(Control<QPushButton>(simulator, "SimulateBut"));
     ASSERT_TRUE(WaitForLogLines(1));
     EXPECT_TRUE(WaitFor([&] { return inDatabase() == 1; }, 20000));
+    // The sender deletes the lines it sent just after the database took them.
+    EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 0; }, 10000));
 
     server.Stop();
     clock.AdvanceSeconds(60);  // a later test, not the same one again
     ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
     Click(Control<QPushButton>(simulator, "SimulateBut"));
     ASSERT_TRUE(WaitForLogLines(2));
-    EXPECT_EQ(TestQueue(dir.Path()).Count(), 1u);
+    // Counted while the sender takes the queue aside, a line may be seen in both files for a moment.
+    EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 1; }, 5000));
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(WaitFor([&] { return inDatabase() == 2; }, 30000));
     EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 0; }, 10000));
@@ -358,11 +361,14 @@ TEST_F(StationAsPeopleUseIt, EmployeeChangesInTheEditorReachTheDatabaseUnderTheS
     Click(Control<QPushButton>(editor, "ModifyBut"));
     EXPECT_TRUE(WaitFor([&] { return changes().size() == 1; }, 20000));
     EXPECT_EQ(changes(), std::vector<std::string>{"Young, Ann|wrist_max|010.00|020.00|tribolog|ST9"});
+    // The sender deletes the lines it sent just after the database took them.
+    EXPECT_TRUE(WaitFor([&] { return queue.Count() == 0; }, 10000));
 
     server.Stop();
     test::Fill(Control<QLineEdit>(editor, "WristHiText"), "30");
     Click(Control<QPushButton>(editor, "ModifyBut"));
-    EXPECT_EQ(queue.Count(), 1u);
+    // Counted while the sender takes the queue aside, a line may be seen in both files for a moment.
+    EXPECT_TRUE(WaitFor([&] { return queue.Count() == 1; }, 5000));
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(WaitFor([&] { return queue.Count() == 0; }, 30000));
     EXPECT_EQ(changes(), (std::vector<std::string>{"Young, Ann|wrist_max|010.00|020.00|tribolog|ST9",
