@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/calendar.h"
@@ -91,14 +92,22 @@ Run RunCommands(const std::vector<std::vector<std::string>>& commands) {
     return run;
 }
 
-Run BestOf(int rounds, const std::vector<std::vector<std::string>>& commands) {
-    Run best{1e30, 0};
+void KeepBest(Run& best, const Run& run) {
+    best.seconds = std::min(best.seconds, run.seconds);
+    best.peakKiB = std::max(best.peakKiB, run.peakKiB);
+}
+
+// The best of each side, the two run in turn, so a machine busy with other work meanwhile slows both alike. Short
+// work gets more rounds (up to half a second of it, at most 30): three runs of 20 ms tell little.
+std::pair<Run, Run> BestOfEach(int rounds, const std::vector<std::vector<std::string>>& ours,
+                               const std::vector<std::vector<std::string>>& reference) {
+    Run bestOurs{1e30, 0}, bestReference{1e30, 0};
     for (int i = 0; i < rounds; ++i) {
-        const Run r = RunCommands(commands);
-        best.seconds = std::min(best.seconds, r.seconds);
-        best.peakKiB = std::max(best.peakKiB, r.peakKiB);
+        KeepBest(bestOurs, RunCommands(ours));
+        KeepBest(bestReference, RunCommands(reference));
+        if (i == 0) rounds = std::max(rounds, std::min(30, static_cast<int>(0.5 / bestOurs.seconds)));
     }
-    return best;
+    return {bestOurs, bestReference};
 }
 
 // Seconds of processor time used by this process (the kernel's page faults for it included).
@@ -237,8 +246,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     for (const Pair& p : pairs) {
-        const Run ours = BestOf(rounds, p.ours);
-        const Run reference = BestOf(rounds, p.reference);
+        const auto [ours, reference] = BestOfEach(rounds, p.ours, p.reference);
         std::printf("%-32s %9.3f %9.3f %-8s %6.2f %10.1f\n", p.work, ours.seconds, reference.seconds, p.referenceName,
                     ours.seconds / reference.seconds, ours.peakKiB / 1024.0);
         std::fflush(stdout);

@@ -114,27 +114,33 @@ void ReadLineParts(const LineParts& parts, const std::function<void(size_t part,
     for (auto& t : threads) t.join();
 }
 
-void ReadLinePartsInOrder(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read,
+void ReadLinePartsInOrder(const LineParts& parts, const std::function<size_t(size_t part, LineReader& reader)>& read,
                           const std::function<bool(size_t part)>& deliver) {
     const size_t readers = std::min<size_t>(ReaderCount(), parts.size());
-    // A part for every reader and two more, so each reader has one while the oldest is handed over.
+    // A part for every reader and two more, so each reader has one while the oldest is handed over; more while the
+    // parts waiting keep little.
     const size_t ahead = readers + 2;
+    const size_t budget = readers << 20;
     std::mutex lock;
     std::condition_variable roomAhead, partRead;  // a reader may start a part; the one to deliver next is read
+    std::vector<size_t> kept(parts.size(), 0);
     std::vector<char> done(parts.size(), 0);
-    size_t next = 0, delivered = 0;
+    size_t next = 0, delivered = 0, keptBytes = 0;
     bool stop = false;
+    auto mayStart = [&] { return next < delivered + ahead || keptBytes < budget; };
     auto readParts = [&] {
         std::optional<LineReader> reader;
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
-            roomAhead.wait(hold, [&] { return stop || next == parts.size() || next < delivered + ahead; });
+            roomAhead.wait(hold, [&] { return stop || next == parts.size() || mayStart(); });
             if (stop || next == parts.size()) return;
             const size_t i = next++;
             hold.unlock();
             ReaderOf(parts, i, reader);
-            read(i, *reader);
+            const size_t bytes = read(i, *reader);
             hold.lock();
+            kept[i] = bytes;
+            keptBytes += bytes;
             done[i] = 1;
             if (i == delivered) partRead.notify_one();
         }
@@ -150,6 +156,7 @@ void ReadLinePartsInOrder(const LineParts& parts, const std::function<void(size_
         {
             std::lock_guard<std::mutex> hold(lock);
             delivered = i + 1;
+            keptBytes -= kept[i];
             stop = !more;
         }
         if (!more) break;

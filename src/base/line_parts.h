@@ -62,12 +62,14 @@ std::optional<LineParts> CutIntoSmallLineParts(const std::string& path);
 // taking the next part not yet taken, and returns when all are done.
 void ReadLineParts(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read);
 
-// For a reader that writes out much of what it reads, in file order. The parts are read as by ReadLineParts, on
-// reader threads of their own, and each is handed to `deliver(part)` on the calling thread, in part order, as soon
-// as it and every part before it are read, while the readers go on. No reader starts a part more than one per
-// reader and two more past the first one not yet delivered, so only that many parts' results wait at any time.
-// When `deliver` returns false no further part is started; it is called for no later part.
-void ReadLinePartsInOrder(const LineParts& parts, const std::function<void(size_t part, LineReader& reader)>& read,
+// For a reader that writes out what it reads, in file order. The parts are read as by ReadLineParts, on reader
+// threads of their own, and each is handed to `deliver(part)` on the calling thread, in part order, as soon as it and
+// every part before it are read, while the readers go on. `read` returns how many bytes of results it keeps for the
+// delivery. While the parts read and not yet delivered keep a megabyte per reader or more, no reader starts a part more
+// than one per reader and two more past the first one not delivered: a report that writes most of the log holds
+// only that much of it, and one that writes little reads on freely. When `deliver` returns false no further part
+// is started; it is called for no later part.
+void ReadLinePartsInOrder(const LineParts& parts, const std::function<size_t(size_t part, LineReader& reader)>& read,
                           const std::function<bool(size_t part)>& deliver);
 
 }  // namespace tribolog

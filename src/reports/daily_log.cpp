@@ -244,6 +244,7 @@ BuiltReport BuildLogReport(const ReportSources& sources, const LogReportKind& ki
             parts[i] = spare.Take();
             parts[i].bytes = static_cast<size_t>(std::min<unsigned long long>((*cut)[i].limit, kSmallLinePartBytes));
             ReadLogReportPart(log, kind, sources.now.date.year, ShortDates(sources.formats, dateFormatsLock), parts[i]);
+            return parts[i].txt.capacity() + parts[i].csv.capacity();
         },
         [&](size_t i) {
             txt.Write(parts[i].txt);

@@ -128,6 +128,7 @@ TEST_F(LineParts, SmallPartsAreDeliveredInOrderAndFewAtATime) {
                 }
                 std::string_view line;
                 while (reader.Next(line)) parts[i].emplace_back(line);
+                return size_t{64} << 20;  // as if each part kept much: the readers stay close behind the delivery
             },
             [&](size_t i) {
                 EXPECT_EQ(i, delivered.load());
@@ -142,6 +143,34 @@ TEST_F(LineParts, SmallPartsAreDeliveredInOrderAndFewAtATime) {
     }
 }
 
+// Parts that keep little for their delivery do not wait for it: all are read while the first is still being
+// handed over.
+TEST_F(LineParts, PartsThatKeepLittleAreReadWhileTheFirstIsDelivered) {
+    test::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    dir.Write("log.txt", text);
+    SetLinePartSizes({64, 2});
+    const auto cut = CutIntoSmallLineParts(dir.File("log.txt"));
+    ASSERT_TRUE(cut.has_value());
+    std::atomic<size_t> read{0};
+    bool allReadMeanwhile = false;
+    ReadLinePartsInOrder(
+        *cut,
+        [&](size_t, LineReader&) {
+            ++read;
+            return size_t{100};
+        },
+        [&](size_t i) {
+            if (i == 0) {
+                for (int wait = 0; wait < 500 && read.load() < cut->size(); ++wait) SleepMilliseconds(10);
+                allReadMeanwhile = read.load() == cut->size();
+            }
+            return true;
+        });
+    EXPECT_TRUE(allReadMeanwhile);
+}
+
 // A delivery that says stop ends the reading: no later part is delivered, and few were started.
 TEST_F(LineParts, ReadingInOrderStopsWhenADeliverySaysSo) {
     test::TempDir dir;
@@ -154,7 +183,11 @@ TEST_F(LineParts, ReadingInOrderStopsWhenADeliverySaysSo) {
     std::atomic<size_t> started{0};
     std::vector<size_t> deliveredParts;
     ReadLinePartsInOrder(
-        *cut, [&](size_t, LineReader&) { ++started; },
+        *cut,
+        [&](size_t, LineReader&) {
+            ++started;
+            return size_t{64} << 20;
+        },
         [&](size_t i) {
             deliveredParts.push_back(i);
             return i < 10;
