@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "base/background_writeback.h"
 #include "base/byte_search.h"
 #include "base/content_hash.h"
 #include "base/text_util.h"

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/background_writeback.h"
 #include "base/content_hash.h"
 
 namespace tribolog {
 
+class BackgroundWriteback;
 class UserInterface;
 
 // The existing file or folder whose name matches `path` without regard to letter case, folder by folder; where

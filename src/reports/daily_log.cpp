@@ -166,15 +166,13 @@ private:
     std::vector<LogReportPart> spare_;
 };
 
-// A part that writes out much of what it reads grows once to about the size of its share of the log, rather than
-// by doubling past it.
-void AddLine(std::string& to, std::string_view line, size_t partBytes) {
+// Room for one more line of `lineSize` bytes and its CR LF: a part that writes out much of what it reads grows once
+// to about the size of its share of the log, rather than by doubling past it.
+void MakeRoom(std::string& to, size_t lineSize, size_t partBytes) {
     constexpr size_t kSmallOutput = 64 << 10;
-    const size_t needed = to.size() + line.size() + 2;
+    const size_t needed = to.size() + lineSize + 2;
     if (needed > to.capacity() && to.capacity() >= kSmallOutput)
         to.reserve(needed > partBytes + partBytes / 8 ? 2 * needed : partBytes + partBytes / 8);
-    to.append(line);
-    to.append("\r\n");
 }
 
 void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYear, ShortDates shortDates,
@@ -207,7 +205,8 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         *to++ = ',';
         *to++ = ' ';
         Put(to, p.Rest);
-        AddLine(part.csv, std::string_view(csv, csvSize), part.bytes);
+        MakeRoom(part.csv, csvSize, part.bytes);
+        AddLine(part.csv, std::string_view(csv, csvSize));
 
         char* const txt = csv + csvSize;
         to = WriteNameColumn(txt, p.LastName, p.FirstName, p.Id);
@@ -217,7 +216,9 @@ void ReadLogReportPart(LineReader& log, const LogReportKind& kind, int currentYe
         *to++ = ',';
         *to++ = ' ';
         to = WriteAlignedLogLineRest(to, p.Rest);
-        AddLine(part.txt, std::string_view(txt, static_cast<size_t>(to - txt)), part.bytes);
+        const std::string_view txtLine(txt, static_cast<size_t>(to - txt));
+        MakeRoom(part.txt, txtLine.size(), part.bytes);
+        AddLine(part.txt, txtLine);
     }
     part.failed = !log.IsOpen() || log.Failed();
 }

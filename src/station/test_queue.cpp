@@ -66,6 +66,8 @@ bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std:
 }
 
 size_t TestQueue::Count() const {
+    // Under the lock the queue is taken aside with, so a line is never counted in both files.
+    FolderLock lock(folder_, files_.lock, FolderLock::Mode::Shared);
     size_t count = 0;
     for (const char* name : {files_.queue, files_.aside}) {
         std::string text;

@@ -39,6 +39,15 @@ Lines ReadInParts(const std::string& path, size_t* partCount) {
     return all;
 }
 
+// log.txt of 3000 numbered lines, every seventh ending in an LF alone when `mixedEnds`, for small parts of 64 bytes
+// and `readers` readers.
+void WriteNumberedLog(test::TempDir& dir, unsigned readers, bool mixedEnds) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + (mixedEnds && i % 7 == 0 ? "\n" : "\r\n");
+    dir.Write("log.txt", text);
+    SetLinePartSizes({64, readers});
+}
+
 class LineParts : public ::testing::Test {
 protected:
     void TearDown() override { SetLinePartSizes({}); }
@@ -107,12 +116,9 @@ TEST_F(LineParts, AllPartsReadTheFileThatWasCut) {
 // never more than one part per reader and two more waiting to be handed over.
 TEST_F(LineParts, SmallPartsAreDeliveredInOrderAndFewAtATime) {
     test::TempDir dir;
-    std::string text;
-    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + (i % 7 == 0 ? "\n" : "\r\n");
-    dir.Write("log.txt", text);
-    const Lines alone = ReadAlone(dir.File("log.txt"));
     for (unsigned readers : {1u, 2u, 5u}) {
-        SetLinePartSizes({64, readers});
+        WriteNumberedLog(dir, readers, true);
+        const Lines alone = ReadAlone(dir.File("log.txt"));
         const auto cut = CutIntoSmallLineParts(dir.File("log.txt"));
         ASSERT_TRUE(cut.has_value());
         ASSERT_GT(cut->size(), 100u);  // many more parts than may wait at once
@@ -147,10 +153,7 @@ TEST_F(LineParts, SmallPartsAreDeliveredInOrderAndFewAtATime) {
 // handed over.
 TEST_F(LineParts, PartsThatKeepLittleAreReadWhileTheFirstIsDelivered) {
     test::TempDir dir;
-    std::string text;
-    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
-    dir.Write("log.txt", text);
-    SetLinePartSizes({64, 2});
+    WriteNumberedLog(dir, 2, false);
     const auto cut = CutIntoSmallLineParts(dir.File("log.txt"));
     ASSERT_TRUE(cut.has_value());
     std::atomic<size_t> read{0};
@@ -174,10 +177,7 @@ TEST_F(LineParts, PartsThatKeepLittleAreReadWhileTheFirstIsDelivered) {
 // A delivery that says stop ends the reading: no later part is delivered, and few were started.
 TEST_F(LineParts, ReadingInOrderStopsWhenADeliverySaysSo) {
     test::TempDir dir;
-    std::string text;
-    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
-    dir.Write("log.txt", text);
-    SetLinePartSizes({64, 3});
+    WriteNumberedLog(dir, 3, false);
     const auto cut = CutIntoSmallLineParts(dir.File("log.txt"));
     ASSERT_TRUE(cut.has_value());
     std::atomic<size_t> started{0};

@@ -329,8 +329,7 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown)
     ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
     Click(Control<QPushButton>(simulator, "SimulateBut"));
     ASSERT_TRUE(WaitForLogLines(2));
-    // Counted while the sender takes the queue aside, a line may be seen in both files for a moment.
-    EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 1; }, 5000));
+    EXPECT_EQ(TestQueue(dir.Path()).Count(), 1u);
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(WaitFor([&] { return inDatabase() == 2; }, 30000));
     EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 0; }, 10000));
@@ -367,8 +366,7 @@ TEST_F(StationAsPeopleUseIt, EmployeeChangesInTheEditorReachTheDatabaseUnderTheS
     server.Stop();
     test::Fill(Control<QLineEdit>(editor, "WristHiText"), "30");
     Click(Control<QPushButton>(editor, "ModifyBut"));
-    // Counted while the sender takes the queue aside, a line may be seen in both files for a moment.
-    EXPECT_TRUE(WaitFor([&] { return queue.Count() == 1; }, 5000));
+    EXPECT_EQ(queue.Count(), 1u);
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(WaitFor([&] { return queue.Count() == 0; }, 30000));
     EXPECT_EQ(changes(), (std::vector<std::string>{"Young, Ann|wrist_max|010.00|020.00|tribolog|ST9",
