@@ -94,8 +94,21 @@ check_merged() {
 }
 
 # systemd: the ExecStart lines, with the unit file's %% and $$ turned back into % and $.
-for unit in merge-names merge-logs weekly-report db-ship db-import; do
+# The scheduler's pass: a line due every day at midnight runs the log merge (no mail) and is written back.
+schedule_line() {
+    printf 'MoTuWeThFrSaSu 00:00 co\r\n' >"$work/central/GENREPORTS.TXT"
+}
+check_scheduled() {
+    local what=$1
+    check_merged "$what"
+    grep -q "Combiner    ALL      no            $(date +%-m/%-d/%Y) " "$work/central/GENREPORTS.TXT" ||
+        fail "$what: the line was not written back as run today: $(cat "$work/central/GENREPORTS.TXT")"
+    grep -q ": done, no mail (no address)" "$work/central/Mail.log" || fail "$what: nothing in Mail.log"
+}
+
+for unit in merge-names merge-logs weekly-report db-ship db-import schedule-run; do
     make_stations
+    [ "$unit" != schedule-run ] || schedule_line
     [[ $unit != db-* ]] || use_db
     file=$src/data/examples/systemd/tribolog-$unit.service
     [ "$unit" = db-import ] || [ -f "${file%.service}.timer" ] || fail "tribolog-$unit.timer is missing"
@@ -111,6 +124,7 @@ for unit in merge-names merge-logs weekly-report db-ship db-import; do
     run_example "tribolog-$unit.service" "$command" || continue
     case $unit in
         merge-logs) check_merged "tribolog-$unit.service" ;;
+        schedule-run) check_scheduled "tribolog-$unit.service" ;;
         weekly-report) check_week "tribolog-$unit.service" ;;
         db-*) check_db "tribolog-$unit.service" ;;
     esac
@@ -125,10 +139,12 @@ while read -r -a fields; do
     command=${command//\\%/%}
     make_stations
     [[ $command != *" db "* ]] || use_db
+    [[ $command != *"schedule run"* ]] || schedule_line
     [[ $command != *report* ]] || run_example "merge before the report" "$cli --dir $work/central merge-logs"
     run_example "crontab: $command" "$command" || continue
     case $command in
         *merge-logs*) check_merged "crontab merge-logs" ;;
+        *"schedule run"*) check_scheduled "crontab schedule run" ;;
         *report*) check_week "crontab report" ;;
         *"db ship"*) check_db "crontab db ship" ;;
     esac
