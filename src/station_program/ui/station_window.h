@@ -122,6 +122,8 @@ private:
     QWidget* IdentificationControl() const;
     void ReopenReaderPort();
     void ShowScheduler();
+    // What a supervisor's job did, in the status line (nothing when `summary` is empty).
+    void ShowDone(const std::string& summary);
     void PlaceControls();
     int RunModal(QDialog& dialog);
 
