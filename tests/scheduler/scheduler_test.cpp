@@ -16,6 +16,7 @@
 #include "scheduler/smtp_transport.h"
 #include "smtp_sink.h"
 #include "station/log_lock.h"
+#include "station/site_settings.h"
 #include "station/station_context.h"
 #include "support/recording_launcher.h"
 #include "support/scripted_user_interface.h"
@@ -287,6 +288,9 @@ TEST_F(SchedulerTest, AFailedMailLeavesTheLineDueAndStopsAtTheNextLine) {
 // Unattended, a mail server that is down stops nothing: the failed line waits five minutes, the other lines run,
 // each attempt and its outcome are in Mail.log, and the failure is known until a line runs well.
 TEST_F(SchedulerTest, UnattendedAFailedLineIsTriedAgainAfterFiveMinutes) {
+    EXPECT_FALSE(scheduler_.Unattended());
+    station_.site = SiteSettings::FromText("[scheduler]\nunattended=1\n");
+    EXPECT_TRUE(Scheduler(station_, request_, transport_, jobs_, &launcher_).Unattended());
     scheduler_.SetUnattended(true);
     transport_.server = &noServer_;
     const std::string schedule = "; jobs\r\nmo 9:00 co ALL boss@example.com\r\nmo 9:00 se\r\n";
@@ -414,6 +418,12 @@ TEST_F(SchedulerTest, AFailedJobIsReportedAsFailedNotAsRun) {
     const auto mails = sink_->Received();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].subject, "Combiner failed on 3/15/2004");
+    // It has not run: it stays due (and waits five minutes), and the pass says it failed.
+    EXPECT_TRUE(scheduler_.LastPassFailed());
+    EXPECT_FALSE(scheduler_.Table().Entries[0].LastExecutedDate.has_value());
+    EXPECT_EQ(scheduler_.LastFailure()->reason, "Combiner failed");
+    EXPECT_EQ(Pass({kMonday15, {10, 1, 0}}), PassOutcome::Continue);
+    EXPECT_EQ(jobs_.calls.size(), 1u);
 }
 
 // The daily log cannot be made (no log file): yesterday's files are still there, but they are not today's report.
