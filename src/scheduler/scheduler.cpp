@@ -238,10 +238,10 @@ Result<void> Scheduler::RunReport(const ScheduleEntry& entry, ReportId id) {
     for (const ReportMessage& message : saved.messages) ui.ShowMessageBox(message.text, "", message.icon);
     // A report that failed left the files of an earlier run, empty ones or none: they are not mailed as today's.
     if (!saved.worked) {
-        if (Result<void> noticed = SendNotice(entry, TaskName(entry.Report) + " report failed"); !noticed)
-            return noticed;
         std::string reason = TaskName(entry.Report) + " report failed";
         if (!saved.messages.empty()) reason += ": " + saved.messages.back().text;
+        if (Result<void> noticed = SendNotice(entry, TaskName(entry.Report) + " report failed"); !noticed)
+            return Failure{reason + "; " + noticed.Message()};
         return Failure{reason};
     }
     const StationConfig& config = station_.config;
