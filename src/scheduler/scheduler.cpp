@@ -160,6 +160,8 @@ PassOutcome Scheduler::RunPassHoldingLock(ScheduleView& view) {
         entry.LastExecutedTime = FormatHhMmSs(station_.clock.Now().time);
         if (entry.Report == ScheduleTask::None) {
             station_.ui.ShowMessageBox("No such case of report");
+            // Not saved, so it would come again at every run of the command: it, too, waits five minutes.
+            Holds().Hold(entry, station_.clock.Now());
             Failed(view, lineNumber, entry, "No such case of report");
             view.ShowBusy(false);
             return PassOutcome::Stopped;
