@@ -63,6 +63,6 @@ int ScheduleRun(CliInvocation& inv) {
 }  // namespace
 
 TRIBOLOG_CLI_COMMAND("schedule check", "schedule check [FILE]", ScheduleCheck);
-TRIBOLOG_CLI_COMMAND("schedule run", "schedule run", ScheduleRun);
+TRIBOLOG_CLI_COMMAND("schedule run", "schedule run [--as-of \"MM/DD/YYYY HH:MM:SS\"]", ScheduleRun);
 
 }  // namespace tribolog::cli
