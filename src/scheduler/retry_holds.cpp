@@ -74,13 +74,20 @@ bool RetryHolds::Held(const ScheduleEntry& entry, const DateTime& now) const {
     return false;
 }
 
+bool RetryHolds::FailedToday(const ScheduleEntry& entry, const DateTime& now) const {
+    if (!FileExists(ResolvePath(path_))) return false;
+    const std::string key = RetryKey(entry);
+    for (const Hold_& hold : Read()) {
+        if (hold.line == key && hold.when.date == now.date && !(now < hold.when)) return true;
+    }
+    return false;
+}
+
 void RetryHolds::Hold(const ScheduleEntry& entry, const DateTime& when) {
     const std::string key = RetryKey(entry);
     std::vector<Hold_> holds = Read();
-    // A hold that has run out, also of a line changed since, is dropped.
-    std::erase_if(holds, [&](const Hold_& hold) {
-        return hold.line == key || SecondsOf(when) - SecondsOf(hold.when) >= kRetryHoldSeconds;
-    });
+    // Holds of another day, also of lines changed since, are dropped.
+    std::erase_if(holds, [&](const Hold_& hold) { return hold.line == key || hold.when.date != when.date; });
     holds.push_back({when, key});
     Write(holds);
 }

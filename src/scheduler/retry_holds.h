@@ -4,6 +4,7 @@
 // line is held back for kRetryHoldSeconds after its failure. The holds are kept in ScheduleRetry.txt in the
 // program folder, so one run of the command holds the line for the next: one line a hold, the time of the failure
 // ("2027-01-04 16:30:05") and the schedule line it holds. A changed schedule line is a new line and is not held.
+// A hold that has run out stays until the line runs or the day is over, so the line's failure is known.
 
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // Whether `entry` failed less than kRetryHoldSeconds before `now` (a failure dated after `now`, from a clock
     // set back, holds nothing).
     bool Held(const ScheduleEntry& entry, const DateTime& now) const;
+    // Whether `entry` failed earlier on the day of `now` and has not run since: its failure notice went out then.
+    bool FailedToday(const ScheduleEntry& entry, const DateTime& now) const;
     // `entry` failed at `when`.
     void Hold(const ScheduleEntry& entry, const DateTime& when);
     // `entry` ran: it is not held any more.

@@ -170,6 +170,8 @@ PassOutcome Scheduler::RunPassHoldingLock(ScheduleView& view) {
         const ScheduleEntry job = entry;
         FillReportRequest(job, today);
         Log().Write(station_.clock.Now(), lineNumber, TaskName(job.Report), job.EmailAddress, "started");
+        // A job that fails again today sends no second failure notice: one a day says it.
+        noticeOfFailure_ = !Holds().FailedToday(job, station_.clock.Now());
         const Result<void> ran = RunTask(job);
         if (ran) {
             Holds().Release(job);
@@ -242,6 +244,7 @@ Result<void> Scheduler::RunReport(const ScheduleEntry& entry, ReportId id) {
     if (!saved.worked) {
         std::string reason = TaskName(entry.Report) + " report failed";
         if (!saved.messages.empty()) reason += ": " + saved.messages.back().text;
+        if (!noticeOfFailure_) return Failure{reason};
         if (Result<void> noticed = SendNotice(entry, TaskName(entry.Report) + " report failed"); !noticed)
             return Failure{reason + "; " + noticed.Message()};
         return Failure{reason};
@@ -280,6 +283,7 @@ Result<void> Scheduler::RunTask(const ScheduleEntry& entry) {
         default:
             return {};
     }
+    if (!ran && !noticeOfFailure_) return Failure{TaskName(entry.Report) + " failed"};
     if (Result<void> noticed = SendNotice(entry, TaskName(entry.Report) + (ran ? " was run" : " failed")); !noticed)
         return noticed;
     if (!ran) return Failure{TaskName(entry.Report) + " failed"};

@@ -117,6 +117,7 @@ private:
     ScheduleTable table_;
     bool unattended_ = false;
     bool lastPassFailed_ = false;
+    bool noticeOfFailure_ = true;  // the line running may mail that its job failed
     std::optional<ScheduleFailure> lastFailure_;
 };
 

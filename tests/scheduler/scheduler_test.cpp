@@ -424,6 +424,16 @@ TEST_F(SchedulerTest, AFailedJobIsReportedAsFailedNotAsRun) {
     EXPECT_EQ(scheduler_.LastFailure()->reason, "Combiner failed");
     EXPECT_EQ(Pass({kMonday15, {10, 1, 0}}), PassOutcome::Continue);
     EXPECT_EQ(jobs_.calls.size(), 1u);
+    // Tried again after five minutes; failing again it sends no second notice that day. Once it has run, a
+    // later failure is news again.
+    EXPECT_EQ(Pass({kMonday15, {10, 5, 0}}), PassOutcome::Continue);
+    EXPECT_EQ(jobs_.calls.size(), 2u);
+    EXPECT_EQ(sink_->Received().size(), 1u);
+    jobs_.succeed = true;
+    EXPECT_EQ(Pass({kMonday15, {10, 10, 0}}), PassOutcome::Continue);
+    ASSERT_EQ(sink_->Received().size(), 2u);
+    EXPECT_EQ(sink_->Received()[1].subject, "Combiner was run on 3/15/2004");
+    EXPECT_FALSE(scheduler_.LastFailure().has_value());
 }
 
 // The daily log cannot be made (no log file): yesterday's files are still there, but they are not today's report.
