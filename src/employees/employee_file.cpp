@@ -330,8 +330,10 @@ bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
             ShowReadError2(ui);
             return false;
         }
-        // Each record is read in its place in the table: no copy of it is made and moved.
-        ReadEmployeeFields(fields, static_cast<int>(rows.size()), today, dates, rows.emplace_back());
+        // Each record is read in its place in the table: no copy of it is made and moved. The row's index is taken
+        // before the row is added (the order of a call's arguments is unspecified).
+        const int rowIndex = static_cast<int>(rows.size());
+        ReadEmployeeFields(fields, rowIndex, today, dates, rows.emplace_back());
     }
     const bool failed = reader->Failed();
     reader.reset();

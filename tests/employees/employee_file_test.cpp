@@ -156,6 +156,31 @@ TEST_F(EmployeeFileTest, CommentsOnlyAndBlankLines) {
     EXPECT_EQ(table.rows[1].Badge, "2");
 }
 
+TEST_F(EmployeeFileTest, ARowWithoutAnIdIsKnownByItsIndexThroughEverySave) {
+    // Rows 0, 2 and 19 have no ID; a skipped line between them does not count.
+    std::string text = kComments;
+    for (int i = 0; i < 20; ++i) {
+        if (i == 1) text += "no comma here\r\n";
+        text += "Name" + std::to_string(i) + (i == 0 || i == 2 || i == 19 ? ", First" : ", First, id" + std::to_string(i));
+        text += "\r\n";
+    }
+    dir.Write("NAMES.TXT", text);
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(table.EmployeeCount(), 20);
+    EXPECT_EQ(table.rows[0].Id, " 0");
+    EXPECT_EQ(table.rows[2].Id, " 2");
+    EXPECT_EQ(table.rows[19].Id, " 19");
+    EXPECT_EQ(table.rows[19].Badge, " 19");
+    // Saved, the number is the row's own (read back trimmed, as every field), and stays through further saves.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Save());
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(table.rows[0].Id, "0");
+        EXPECT_EQ(table.rows[2].Id, "2");
+        EXPECT_EQ(table.rows[19].Id, "19");
+    }
+}
+
 TEST_F(EmployeeFileTest, RowLimit) {
     dir.Write("NAMES.TXT", NamesOf(5001));
     ASSERT_TRUE(Load());
