@@ -161,7 +161,8 @@ TEST_F(EmployeeFileTest, ARowWithoutAnIdIsKnownByItsIndexThroughEverySave) {
     std::string text = kComments;
     for (int i = 0; i < 20; ++i) {
         if (i == 1) text += "no comma here\r\n";
-        text += "Name" + std::to_string(i) + (i == 0 || i == 2 || i == 19 ? ", First" : ", First, id" + std::to_string(i));
+        text +=
+            "Name" + std::to_string(i) + (i == 0 || i == 2 || i == 19 ? ", First" : ", First, id" + std::to_string(i));
         text += "\r\n";
     }
     dir.Write("NAMES.TXT", text);
