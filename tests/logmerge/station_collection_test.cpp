@@ -127,6 +127,24 @@ TEST_F(StationCollectionTest, OverlongLinesAndNulBlocksGoThroughTheMergeWhole) {
     EXPECT_NE(merged.find(longLine.substr(0, 20) + std::string(3u << 20, 'y') + "\r\n"), std::string::npos);
 }
 
+TEST_F(StationCollectionTest, AStationListedInAnotherLetterCaseIsCollected) {
+    ::mkdir(dir.File("st3").c_str(), 0755);
+    dir.Write("NetList.txt", dir.File("ST3") + "\r\n");
+    const std::string lines = Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004);
+    dir.Write("log.txt", Line("C, c", 1, 3, 2004));
+    dir.Write("st3/Log.txt", lines);
+    for (const char* commandLine : {"/i /c", "/c"}) {
+        SCOPED_TRACE(commandLine);
+        const auto r = Run(commandLine);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(ui.shown.empty()) << ui.shown[0].text;
+        dir.Write("st3/Log.txt", Line("D, d", 1, 4, 2004));
+    }
+    EXPECT_EQ(dir.Read("log.txt"), lines + Line("C, c", 1, 3, 2004) + Line("D, d", 1, 4, 2004));
+    EXPECT_EQ(dir.Read("st3/LogHist.txt"), lines + Line("D, d", 1, 4, 2004));
+    EXPECT_EQ(ListDirectory(dir.File("st3")).size(), 3u);  // the lock, the history and the new Log.txt
+}
+
 TEST_F(StationCollectionTest, WithoutNetListTheDriveRootsAreCollected) {
     ::unlink(dir.File("NetList.txt").c_str());
     ::mkdir(dir.File("i").c_str(), 0755);
