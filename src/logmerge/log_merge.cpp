@@ -417,6 +417,13 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
         result.closeWindow = true;
         return result;
     }
+    if (commandLine.mixedWords) {
+        // Collecting the stations is not what a line with file names asked for: nothing is merged.
+        ui.ShowMessageBox(CombinerHelpText());
+        result.ok = false;
+        result.closeWindow = true;
+        return result;
+    }
 
     if (commandLine.twoFileMode) {
         auto file = [&](const std::string& name) {
