@@ -145,6 +145,23 @@ TEST_F(StationCollectionTest, AStationListedInAnotherLetterCaseIsCollected) {
     EXPECT_EQ(ListDirectory(dir.File("st3")).size(), 3u);  // the lock, the history and the new Log.txt
 }
 
+TEST_F(StationCollectionTest, LinesEndedOtherwiseReachTheHistoryWithCrLf) {
+    dir.Write("log.txt", Line("C, c", 1, 1, 2004));
+    std::string lines = Line("A, a", 1, 2, 2004) + Line("B, b", 1, 3, 2004) + Line("D, d", 1, 4, 2004);
+    std::string station = lines;
+    station.erase(station.find("\r\n"), 1);                      // an LF alone
+    station.erase(station.find('\n', station.find("B, b")), 1);  // a CR alone
+    station.erase(station.size() - 2);                           // no line end at all
+    dir.Write("st1/Log.txt", station);
+    EXPECT_TRUE(Run().ok);
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"), lines);
+    EXPECT_EQ(dir.Read("log.txt"), Line("C, c", 1, 1, 2004) + lines);
+    // A history's next lines follow on lines of their own.
+    dir.Write("st1/Log.txt", "E, e, 1, 01-05-2004, 08:00:00\n");
+    EXPECT_TRUE(Run().ok);
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"), lines + "E, e, 1, 01-05-2004, 08:00:00\r\n");
+}
+
 TEST_F(StationCollectionTest, WithoutNetListTheDriveRootsAreCollected) {
     ::unlink(dir.File("NetList.txt").c_str());
     ::mkdir(dir.File("i").c_str(), 0755);
