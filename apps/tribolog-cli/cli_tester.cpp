@@ -10,7 +10,6 @@
 #include "station/termios_serial_port.h"
 #include "testing/event_waiter.h"
 #include "testing/tester_register.h"
-#include "testing/tester_signal.h"
 #include "testing/tester_verification.h"
 
 namespace tribolog::cli {
@@ -85,19 +84,6 @@ int Record(CliInvocation& inv) {
     return kDone;
 }
 
-// The code byte and DTR pulse the tester gets for what the station read, as after a test.
-void SignalPoint(SerialPort& port, const PointCheck& check, EventWaiter& waiter) {
-    std::string stats[3] = {"Wok", "Lok", "Rok"};
-    const std::string verdict = check.verdict.substr(0, check.verdict.find('/'));
-    const char suffix[2][3] = {"lo", "hi"};
-    if (verdict != "OK") {
-        const char* code = suffix[verdict == "HIGH" ? 1 : 0];
-        const int strap = check.point.jack == TesterJack::Wrist ? 0 : check.point.jack == TesterJack::Right ? 2 : 1;
-        stats[strap] = std::string(1, stats[strap][0]) + code;
-    }
-    SendResultToTester(&port, stats[0], stats[1], stats[2], waiter);
-}
-
 int Verify(CliInvocation& inv) {
     auto by = ByOption(inv, "tester verify");
     if (!by) return kUsage;
@@ -152,7 +138,7 @@ int Verify(CliInvocation& inv) {
                 const PointCheck& c = step.check;
                 say("   read " + c.measured + " " + c.verdict + ", expected " + VerdictName(c.point.expected) + ": " +
                     (c.passed ? "PASS" : "FAIL"));
-                SignalPoint(port, c, waiter);
+                SendPointResultToTester(&port, c, waiter);
                 port.DiscardInput();
             }
         }

@@ -5,6 +5,7 @@
 #include "station/employee_record.h"
 #include "testing/log_record_writer.h"
 #include "testing/reading_evaluation.h"
+#include "testing/tester_signal.h"
 
 namespace tribolog {
 namespace {
@@ -95,6 +96,16 @@ PointCheck CheckPoint(const VerificationPoint& point, std::string_view reading, 
         }
     }
     return check;
+}
+
+void SendPointResultToTester(SerialPort* port, const PointCheck& check, EventWaiter& waiter) {
+    std::string stats[3] = {"Wok", "Lok", "Rok"};
+    const std::string verdict = check.verdict.substr(0, check.verdict.find('/'));
+    if (verdict != "OK") {
+        const size_t strap = check.point.jack == TesterJack::Wrist ? 0 : check.point.jack == TesterJack::Right ? 2 : 1;
+        stats[strap] = stats[strap].substr(0, 1) + (verdict == "HIGH" ? "hi" : "lo");
+    }
+    SendResultToTester(port, stats[0], stats[1], stats[2], waiter);
 }
 
 TesterVerificationRun::TesterVerificationRun(const TesterSettings& tester, const StationConfig& config)

@@ -27,6 +27,13 @@ inline constexpr const char* kGarbledReadingText =
 PointCheck CheckPoint(const VerificationPoint& point, std::string_view reading, const StationConfig& config,
                       float tolerancePercent);
 
+class EventWaiter;
+class SerialPort;
+
+// The code byte and DTR pulse the tester gets for what the station read at a point, as after a test, so its own
+// lamps show the station's verdict.
+void SendPointResultToTester(SerialPort* port, const PointCheck& check, EventWaiter& waiter);
+
 class TesterVerificationRun {
 public:
     TesterVerificationRun(const TesterSettings& tester, const StationConfig& config);
