@@ -20,7 +20,7 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"employees", {"station"}},
     {"identification", {"employees"}},
     {"testing", {"employees"}},
-    {"reports", {"employees"}},
+    {"reports", {"testing"}},  // the tester report reads the tester register
     {"namesmerge", {"employees"}},
     {"logmerge", {"station"}},
     {"database", {"employees", "logmerge"}},  // the plant's tests in PostgreSQL

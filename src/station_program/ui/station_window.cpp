@@ -222,6 +222,8 @@ const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
          [](StationWindow& f) { f.reports_->RunAttendanceMenu(); }},
         {"&Reports", "View or Print Monthly &Vacation", "mnuVacation", true,
          [](StationWindow& f) { f.reports_->RunVacationMenu(); }},
+        {"&Reports", "View or Print &Tests since last good verification", "mnuTesterReport", true,
+         [](StationWindow& f) { f.reports_->RunTesterReportMenu(); }},
         {"&Reports", nullptr, nullptr, false, nullptr},
         {"&Reports", "Auto &Generate Email", "mnuAutoGen", true, [](StationWindow& f) { f.ShowScheduler(); }},
         {"&Reports", "Run &Combiner", "mnuRunCombiner", true,
