@@ -75,6 +75,7 @@ DatabaseSettings LoadDatabaseSettings(const SiteSettings& site, const std::strin
     settings.url = Trim(site.GetOr("database", "url", ""));
     settings.plant = Trim(site.GetOr("database", "plant", ""));
     settings.station = DatabaseStationName(site);
+    settings.testerId = Trim(site.GetOr("tester", "id", ""));
     if (settings.url.empty()) {
         settings.problem = "[database] in SITE.INI has no url=";
     } else if (settings.plant.empty()) {
