@@ -14,6 +14,21 @@ std::string Grouped(uint64_t n) {
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
     return digits;
 }
+// The tester's cells: id, last verification, result, due date; an overdue or failed tester is marked.
+std::string TesterCells(const std::optional<StationTester>& t, const DateFormats& formats) {
+    if (!t) return "<td></td><td></td><td></td><td></td>";
+    if (!t->problem.empty() && t->id.empty())
+        return "<td colspan=\"4\" class=\"tester-failed\">" + Html(t->problem) + "</td>";
+    const std::string mark = t->failed ? " class=\"tester-failed\"" : t->overdue ? " class=\"tester-overdue\"" : "";
+    std::string cells =
+        "<td" + mark + ">" + Html(t->id) + "</td><td>" +
+        (t->lastVerification
+             ? Html(formats.ShortDate(t->lastVerification->date)) + " " + FormatHhMmSs(t->lastVerification->time)
+             : std::string("none")) +
+        "</td><td" + mark + ">" + (t->failed ? "<strong>FAIL</strong>" : Html(t->result)) + "</td><td" + mark + ">" +
+        Html(formats.ShortDate(t->due)) + (t->overdue ? " <strong>overdue</strong>" : "") + "</td>";
+    return cells;
+}
 }  // namespace
 
 std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool listFound, const DateFormats& formats,
@@ -23,16 +38,17 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
         b += "<p class=\"message\">This folder has no NetList.txt: it lists no stations.</p>";
     } else {
         b += "<table id=\"stations\"><thead><tr><th>Station folder</th><th>Reachable</th><th>Last test</th>"
-             "<th>Log size</th></tr></thead><tbody>";
+             "<th>Log size</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
+             "<tbody>";
         for (const StationStatus& s : stations) {
             b += "<tr class=\"" + std::string(s.reachable ? "reachable" : "unreachable") + "\"><td>" +
                  Html(s.directory) + "</td><td>" + (s.reachable ? "yes" : "no") + "</td><td>" +
                  (s.lastTest ? Html(formats.ShortDate(s.lastTest->date)) + " " + FormatHhMmSs(s.lastTest->time)
                              : std::string(s.reachable ? "none" : "")) +
                  "</td><td>" + (s.hasLog ? Grouped(s.logBytes) + " bytes" : std::string(s.reachable ? "no log" : "")) +
-                 "</td></tr>";
+                 "</td>" + TesterCells(s.tester, formats) + "</tr>";
         }
-        if (stations.empty()) b += "<tr><td colspan=\"4\">NetList.txt names no station.</td></tr>";
+        if (stations.empty()) b += "<tr><td colspan=\"8\">NetList.txt names no station.</td></tr>";
         b += "</tbody></table>";
     }
     Page page;

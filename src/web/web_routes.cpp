@@ -276,15 +276,15 @@ void WebRoutes::AnswerStations(const Request& req, Response& res, bool json) {
         return res.set_content(RenderCompanyStationsPage(*stations, companyName_), kHtml);
     }
     std::string appDir;
-    int year = 0;
+    Date today;
     {
         std::lock_guard<std::mutex> lock(monitor_.Mutex());
         appDir = monitor_.Station().config.AppDir;
-        year = monitor_.Station().clock.Today().year;
+        today = monitor_.Station().clock.Today();
     }
     // Station folders may be slow network mounts: looked at without holding up the other pages.
     bool found = false;
-    const auto list = ReadStationOverview(appDir, year, &found);
+    const auto list = ReadStationOverview(appDir, today.year, &found, today);
     if (json) {
         res.set_content(StationsJson(list, found), kJson);
     } else {
