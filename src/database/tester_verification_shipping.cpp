@@ -9,15 +9,26 @@
 
 namespace tribolog {
 
+namespace {
+
+// The station's tester as the company view shows it; a station that registers none any more is forgotten.
+PgResult RecordStationTester(PgConnection& db, const DatabaseSettings& settings) {
+    if (settings.testerId.empty()) {
+        return db.Exec("DELETE FROM tribolog_store.station_testers WHERE plant = $1 AND station = $2",
+                       {Cp1252ToUtf8(settings.plant), Cp1252ToUtf8(settings.station)});
+    }
+    return db.Exec(
+        "INSERT INTO tribolog_store.station_testers (plant, station, tester_id, verify_every_days) VALUES ($1, $2, "
+        "$3, $4::integer) ON CONFLICT (plant, station) DO UPDATE SET tester_id = EXCLUDED.tester_id, "
+        "verify_every_days = EXCLUDED.verify_every_days, updated_at = now()",
+        {Cp1252ToUtf8(settings.plant), Cp1252ToUtf8(settings.station), Cp1252ToUtf8(settings.testerId),
+         FormatWhole(settings.testerVerifyEveryDays)});
+}
+
+}  // namespace
+
 bool ShipTesterLog(PgConnection& db, const DatabaseSettings& settings, const std::string& path, long& sent,
                    std::string& problem) {
-    const std::string resolved = ResolvePath(path);
-    if (!FileExists(resolved)) return true;
-    LineReader reader(resolved);
-    if (!reader.IsOpen()) {
-        problem = "the tester's verifications cannot be read from " + path;
-        return false;
-    }
     auto fail = [&](const PgResult& result) {
         problem = "the tester's verifications cannot be sent to the database: " + result.error;
         db.Exec("ROLLBACK");
@@ -25,8 +36,16 @@ bool ShipTesterLog(PgConnection& db, const DatabaseSettings& settings, const std
     };
     PgResult step = db.Exec("BEGIN");
     if (!step.ok) return fail(step);
+    if (!(step = RecordStationTester(db, settings)).ok) return fail(step);
+    const std::string resolved = ResolvePath(path);
+    LineReader reader(resolved);
+    if (FileExists(resolved) && !reader.IsOpen()) {
+        db.Exec("ROLLBACK");
+        problem = "the tester's verifications cannot be read from " + path;
+        return false;
+    }
     std::string_view line;
-    while (reader.Next(line)) {
+    while (reader.IsOpen() && reader.Next(line)) {
         auto v = ParseTesterVerification(line);
         if (!v) continue;
         std::string checks;

@@ -59,17 +59,32 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
     return RenderPage(page);
 }
 
-std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company) {
+std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company,
+                                      const std::vector<StoredStationTester>& testers) {
     std::string b = "<h1>Stations</h1>";
     b += "<table id=\"stations\"><thead><tr><th>Plant</th><th>Station</th><th>Last test</th><th>Last sent</th>"
-         "<th>In the last hour</th></tr></thead><tbody>";
+         "<th>In the last hour</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
+         "<tbody>";
+    auto testerCells = [&](const StoredStation& s) {
+        for (const StoredStationTester& t : testers) {
+            if (t.plant != s.plant || t.station != s.station) continue;
+            const std::string mark = t.failed    ? " class=\"tester-failed\""
+                                     : t.overdue ? " class=\"tester-overdue\""
+                                                 : "";
+            return "<td" + mark + ">" + Html(t.testerId) + "</td><td>" +
+                   (t.lastVerification.empty() ? std::string("none") : Html(t.lastVerification)) + "</td><td" + mark +
+                   ">" + (t.failed ? "<strong>FAIL</strong>" : Html(t.result)) + "</td><td" + mark + ">" + Html(t.due) +
+                   (t.overdue ? " <strong>overdue</strong>" : "") + "</td>";
+        }
+        return std::string("<td></td><td></td><td></td><td></td>");
+    };
     for (const StoredStation& s : stations) {
         b += "<tr class=\"" + std::string(s.sentLastHour ? "sending" : "silent") + "\" data-station=\"" +
              Html(s.station) + "\"><td>" + Html(s.plant) + "</td><td>" + Html(s.station) + "</td><td>" +
              Html(s.lastTest) + "</td><td>" + Html(s.lastReceived) + "</td><td>" +
-             (s.sentLastHour ? "sent tests" : "<strong>silent</strong>") + "</td></tr>";
+             (s.sentLastHour ? "sent tests" : "<strong>silent</strong>") + "</td>" + testerCells(s) + "</tr>";
     }
-    if (stations.empty()) b += "<tr><td colspan=\"5\">No station has sent a test yet.</td></tr>";
+    if (stations.empty()) b += "<tr><td colspan=\"9\">No station has sent a test yet.</td></tr>";
     b += "</tbody></table><p class=\"note\">A station is silent when the database received nothing from it in "
          "the last hour (by the database server's clock).</p>";
     Page page;

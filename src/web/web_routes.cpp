@@ -273,7 +273,12 @@ void WebRoutes::AnswerStations(const Request& req, Response& res, bool json) {
         const auto stations = company_->ReadStations(problem);
         if (!stations) return Fail(req, res, 503, problem);
         if (json) return res.set_content(CompanyStationsJson(*stations), kJson);
-        return res.set_content(RenderCompanyStationsPage(*stations, companyName_), kHtml);
+        // A database not yet brought up to the testers' schema (db init) shows the stations without them.
+        std::string testerProblem;
+        const auto testers = company_->ReadStationTesters(testerProblem);
+        return res.set_content(
+            RenderCompanyStationsPage(*stations, companyName_, testers.value_or(std::vector<StoredStationTester>{})),
+            kHtml);
     }
     std::string appDir;
     Date today;

@@ -22,6 +22,16 @@ CREATE UNIQUE INDEX tester_verification_rows_identity ON tribolog_store.tester_v
 CREATE INDEX tester_verification_rows_tester ON tribolog_store.tester_verification_rows
     (plant, tester_id, verified_at);
 
+-- The tester each station has registered, and how often it is to be verified: the company view's due dates.
+CREATE TABLE tribolog_store.station_testers (
+    plant             text NOT NULL,
+    station           text NOT NULL,
+    tester_id         text NOT NULL,
+    verify_every_days integer NOT NULL,
+    updated_at        timestamptz NOT NULL DEFAULT now(),
+    PRIMARY KEY (plant, station)
+);
+
 -- The columns of 0001's view, and the tester at the end.
 CREATE OR REPLACE VIEW tribolog.tests AS
     SELECT plant, station, employee, employee_id, tested_at, wrist_result, left_result, right_result,
