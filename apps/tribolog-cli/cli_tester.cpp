@@ -113,25 +113,27 @@ int Verify(CliInvocation& inv) {
     while (!run.Finished()) {
         say(FormatWhole(static_cast<long>(run.PointNumber())) + ". " + VerificationPrompt(run.CurrentPoint(), sign));
         const auto giveUp = Clock::now() + std::chrono::seconds(kPointWaitSeconds);
-        std::optional<Clock::time_point> readingEnds;
+        bool timing = false;  // the 2-second reading timer runs
+        Clock::time_point readingEnds{};
         const size_t point = run.PointNumber();
         while (!run.Finished() && run.PointNumber() == point) {
-            const auto until = readingEnds ? std::min(*readingEnds, giveUp) : giveUp;
+            const auto until = timing ? std::min(readingEnds, giveUp) : giveUp;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
             TesterVerificationRun::Step step;
             if (left > 0 && port.WaitForInput(static_cast<int>(std::min<long long>(left, 1000)))) {
                 step = run.Receive(port.ReadAll());
-            } else if (readingEnds && Clock::now() >= *readingEnds) {
-                readingEnds.reset();
+            } else if (timing && Clock::now() >= readingEnds) {
+                timing = false;
                 step = run.TimedOut();
             } else if (Clock::now() >= giveUp) {
                 station.ui.ShowMessageBox("No reading came from the tester.  The verification was not recorded.");
                 return kFailed;
             }
             if (step.kind == TesterVerificationRun::StepKind::StartTimer) {
+                timing = true;
                 readingEnds = Clock::now() + std::chrono::milliseconds(kReadingTimerMs);
             } else if (step.kind == TesterVerificationRun::StepKind::AskAgain) {
-                readingEnds.reset();
+                timing = false;
                 port.DiscardInput();
                 say(step.message);
             } else if (step.kind == TesterVerificationRun::StepKind::PointDone) {

@@ -96,8 +96,9 @@ struct Verified {
 };
 
 // Runs `tester verify` against the emulator started with `emulatorArgs`, answering each prompt with a press.
+// With `firstPress`, the first press sends that text instead (a reading cut short).
 Verified RunVerification(const test::TempDir& dir, const std::vector<std::string>& emulatorArgs,
-                         const std::string& points) {
+                         const std::string& points, const std::string& firstPress = "") {
     Verified result;
     Child emulator;
     std::vector<std::string> args = {"--unit", "--delay-ms", "0"};
@@ -123,6 +124,7 @@ Verified RunVerification(const test::TempDir& dir, const std::vector<std::string
             press = lastPress;  // the same resistor, pressed again
         }
         if (!press.empty()) {
+            if (result.presses == 0 && !firstPress.empty()) press = firstPress + "\n";
             ++result.presses;
             EXPECT_EQ(::write(emulator.in, press.data(), press.size()), static_cast<ssize_t>(press.size()));
         }
@@ -137,6 +139,7 @@ TEST(CliTesterTest, AVerificationReadsEachPointFromTheTesterAndRecordsIt) {
     struct Case {
         const char* name;
         std::vector<std::string> emulator;
+        std::string firstPress;
         int status;
         int presses;
         std::string line;  // TesterLog.txt after it, host name cut off
@@ -144,6 +147,7 @@ TEST(CliTesterTest, AVerificationReadsEachPointFromTheTesterAndRecordsIt) {
     const Case cases[] = {
         {"pass",
          {},
+         "",
          0,
          3,
          "T-1001, HOST, 01-04-2027, 08:30:00, Smith, PASS, 3, wrist 0.5 LOW 00.50 LOW PASS, wrist 1.0 OK 01.00 OK "
@@ -151,6 +155,7 @@ TEST(CliTesterTest, AVerificationReadsEachPointFromTheTesterAndRecordsIt) {
         // A tester reading 30 % high still says LOW for 0.5 MΩ, but the value is out of tolerance.
         {"failing",
          {"--off", "30"},
+         "",
          1,
          3,
          "T-1001, HOST, 01-04-2027, 08:30:00, Smith, FAIL, 3, wrist 0.5 LOW 00.65 LOW FAIL, wrist 1.0 OK 01.30 OK "
@@ -158,6 +163,15 @@ TEST(CliTesterTest, AVerificationReadsEachPointFromTheTesterAndRecordsIt) {
         // The second reading arrives garbled: that point is asked again and then passes.
         {"garbled",
          {"--garble", "2"},
+         "",
+         0,
+         4,
+         "T-1001, HOST, 01-04-2027, 08:30:00, Smith, PASS, 3, wrist 0.5 LOW 00.50 LOW PASS, wrist 1.0 OK 01.00 OK "
+         "PASS, foot 40 HIGH 40.00/40.00 HIGH/HIGH PASS, \r\n"},
+        // The first reading stops after 20 characters: 2 seconds later it is taken as garbled and asked again.
+        {"cut short",
+         {},
+         "W=00.50M=LO, L=99.99",
          0,
          4,
          "T-1001, HOST, 01-04-2027, 08:30:00, Smith, PASS, 3, wrist 0.5 LOW 00.50 LOW PASS, wrist 1.0 OK 01.00 OK "
@@ -166,7 +180,7 @@ TEST(CliTesterTest, AVerificationReadsEachPointFromTheTesterAndRecordsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        Verified v = RunVerification(dir, c.emulator, kPoints);
+        Verified v = RunVerification(dir, c.emulator, kPoints, c.firstPress);
         EXPECT_EQ(v.status, c.status) << v.err;
         EXPECT_EQ(v.presses, c.presses) << v.err;
         std::string log = dir.Read("TesterLog.txt");
