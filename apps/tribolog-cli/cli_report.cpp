@@ -193,6 +193,10 @@ int ReportVacation(CliInvocation& inv) {
     return Run(inv, o, ReportId::Vacation);
 }
 
+int ReportTester(CliInvocation& inv) {
+    return Run(inv, ReportOptions{}, ReportId::Tester);
+}
+
 }  // namespace
 
 TRIBOLOG_CLI_COMMAND("report monthly", "report monthly --month N [--workgroup G] [--employee \"Last, First\"]",
@@ -213,5 +217,6 @@ TRIBOLOG_CLI_COMMAND("report certification",
 TRIBOLOG_CLI_COMMAND("report attendance", "report attendance --employee \"Last, First\" --year Y", ReportAttendance);
 TRIBOLOG_CLI_COMMAND("report vacation", "report vacation --month N [--workgroup G] [--employee \"Last, First\"]",
                      ReportVacation);
+TRIBOLOG_CLI_COMMAND("report tester", "report tester", ReportTester);
 
 }  // namespace tribolog::cli

@@ -125,6 +125,7 @@ private:
     // What a supervisor's job did, in the status line (nothing when `summary` is empty).
     void ShowDone(const std::string& summary);
     void PlaceControls();
+    void ShowTesterStatus();
     int RunModal(QDialog& dialog);
 
     StationContext& station_;
@@ -142,6 +143,7 @@ private:
     QLabel* welcomeLabel_ = nullptr;
     QLabel* timeLabel_ = nullptr;
     QLabel* lastPersonLabel_ = nullptr;
+    QLabel* testerStatusLabel_ = nullptr;  // the tester register's line: due soon, overdue or failed
     QWidget* typingArea_ = nullptr;
     IdentificationController* identification_ = nullptr;
     TestWindowLauncher* testWindows_ = nullptr;
