@@ -98,9 +98,10 @@ protected:
         b->Write("LOG.TXT", Line("Lee, Lou", "ESD-4", LogDate(), "06:30:00", "Wok, Lok, Rok") +
                                 Line("Doe, Jane", "ESD-1", LogDate(1), "15:00:00", "Wlo, Lok, Rok"));
         Send(*b, {"db", "import", b->File("LOG.TXT")});
-        // Plant B's station last sent two hours ago.
+        // Plant B's station last sent two hours ago (set by a superuser's session past the append-only triggers).
         server->Query(
-            "UPDATE tribolog_store.test_records SET received_at = now() - interval '2 hours' "
+            "SET session_replication_role = replica; UPDATE tribolog_store.test_records SET received_at = now() - "
+            "interval '2 hours' "
             "WHERE station = 'B1'");
 
         web = new test::StartedWeb({"--dir", a->Path(), "--db", "--port", "0"}, "", *a);
@@ -303,7 +304,9 @@ int RunBrowser(const std::string& base, const TempDir& folder) {
 TEST_F(CompanyView, ABrowserShowsATestShippedWhileThePageIsOpen) {
     const int status = RunBrowser("http://127.0.0.1:" + std::to_string(port), *a);
     // The shipped test is taken out again, so the other tests count the plant as it was.
-    server->Query("DELETE FROM tribolog_store.test_records WHERE employee = 'Poe, Pat'");
+    // Tests are kept as first sent; only a superuser's session that skips the triggers can take one out.
+    server->Query(
+        "SET session_replication_role = replica; DELETE FROM tribolog_store.test_records WHERE employee = 'Poe, Pat'");
     a->Write("LOG.TXT", "");
     if (status == 77 && !std::getenv("CI")) GTEST_SKIP() << "no headless Chromium with Selenium";
     EXPECT_EQ(status, 0);
