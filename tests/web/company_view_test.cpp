@@ -236,7 +236,9 @@ TEST_F(CompanyView, EmployeePageShowsEveryPlantsTestsAndTheRecordsChanges) {
     EXPECT_EQ(rick["changes"][0]["field"], "wrist_max");
     page = Get("/employee?name=Roe%2C%20Rick");
     ASSERT_TRUE(page);
-    EXPECT_NE(page->body.find("<td>wrist_max</td>"), std::string::npos);
+    // The page names the field in words and shows the values as the employee editor does.
+    EXPECT_NE(page->body.find("<td>Wrist high limit</td><td>DipSw</td><td>35</td>"), std::string::npos) << page->body;
+    EXPECT_NE(page->body.find("<td>Created</td><td></td><td>ID ESD-"), std::string::npos) << page->body;
     EXPECT_NE(page->body.find("<td>outside Tribolog (found by tribolog-cli db sync-names)</td><td>A1</td>"),
               std::string::npos);
 }
