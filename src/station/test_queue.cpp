@@ -47,8 +47,8 @@ bool EndsWithLineEnd(const std::string& path) {
     return last == '\n';
 }
 
-// Hands the whole lines of the file at `path` to `send` in batches of a few megabytes; false when a send failed.
-bool SendFileInBatches(const std::string& path, const std::function<bool(const std::vector<std::string>&)>& send) {
+// Hands the whole lines of the file at `path` to `take` in batches of a few megabytes; false when `take` failed.
+bool ReadLinesInBatches(const std::string& path, const std::function<bool(const std::vector<std::string>&)>& take) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return true;
     std::string buffer;
@@ -77,7 +77,7 @@ bool SendFileInBatches(const std::string& path, const std::function<bool(const s
             buffer.clear();
             skipping = true;
         }
-        if (!lines.empty()) ok = send(lines);
+        if (!lines.empty()) ok = take(lines);
     }
     ::close(fd);
     return ok;
@@ -129,19 +129,22 @@ bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std:
             if (!FileExists(queue) || !RenameFile(queue, aside)) break;
             SyncFile(folder_);
         }
-        if (!SendFileInBatches(aside, send)) return false;
+        if (!ReadLinesInBatches(aside, send)) return false;
         DropAside();
     }
     return afterwards ? afterwards() : true;
 }
 
 size_t TestQueue::Count() const {
-    // Under the lock the queue is taken aside with, so a line is never counted in both files.
+    // Under the lock the queue is taken aside with, so a line is never counted in both files; read in batches, so a
+    // queue damaged into a long run without line ends is counted in constant memory.
     FolderLock lock(folder_, files_.lock, FolderLock::Mode::Shared);
     size_t count = 0;
     for (const char* name : {files_.queue, files_.aside}) {
-        std::string text;
-        if (ReadWholeFile(folder_ + name, text)) count += Lines(text).size();
+        ReadLinesInBatches(folder_ + name, [&](const std::vector<std::string>& lines) {
+            count += lines.size();
+            return true;
+        });
     }
     return count;
 }
