@@ -128,12 +128,16 @@ bool ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQue
     auto send = [&](const std::vector<std::string>& lines) {
         std::vector<std::string_view> views(lines.begin(), lines.end());
         if (!SendTestLines(db, settings.plant, settings.station, views, rejected, count, problem)) return false;
-        if (delivered) delivered->insert(lines.begin(), lines.end());
+        // Kept only for the read of the log that follows.
+        if (delivered && !logPath.empty()) delivered->insert(lines.begin(), lines.end());
         return true;
     };
     if (logPath.empty() || !delivered) return queue.Drain(wait, send);
     return queue.Drain(wait, send, [&] {
-        if (!FileExists(ResolvePath(logPath))) return true;
+        if (!FileExists(ResolvePath(logPath))) {
+            delivered->clear();
+            return true;
+        }
         LogReading reading;
         reading.fromCursor = true;
         reading.delivered = delivered;
