@@ -13,9 +13,11 @@
 #include "database/rejected_lines.h"
 #include "database/schema_migrations.h"
 #include "database/test_shipping.h"
+#include "database/tester_verification_shipping.h"
 #include "employees/employee_file.h"
 #include "station/employee_change_log.h"
 #include "station/test_queue.h"
+#include "testing/tester_register.h"
 
 namespace tribolog::cli {
 
@@ -76,6 +78,8 @@ int DbShip(CliInvocation& inv) {
     if (ok && FileExists(ResolvePath(log))) {
         ok = ShipLogFile(session.db, session.settings, log, rejected, count, problem, true);
     }
+    long verifications = 0;
+    if (ok) ok = ShipTesterLog(session.db, session.settings, TesterLogPath(inv.station.config), verifications, problem);
     ShowRefused(inv, rejected);
     if (!ok) {
         inv.station.ui.ShowMessageBox(problem);
@@ -91,6 +95,8 @@ int DbImport(CliInvocation& inv) {
     if (files.empty()) return UsageError("db import needs at least one log file");
     DbSession session;
     if (!Open(inv, session)) return session.status;
+    // Logs of other stations and of the central folder: which tester measured them is not known here.
+    session.settings.testerId.clear();
     SendCount count;
     RejectedLines rejected(inv.station.config.AppDir);
     for (const std::string& file : files) {

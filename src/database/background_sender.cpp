@@ -6,6 +6,7 @@
 #include "database/pg_connection.h"
 #include "database/rejected_lines.h"
 #include "database/test_shipping.h"
+#include "database/tester_verification_shipping.h"
 #include "station/employee_change_log.h"
 #include "station/test_queue.h"
 
@@ -60,6 +61,15 @@ void BackgroundSender::SetLogPath(std::string logPath) {
     wake_.notify_all();
 }
 
+void BackgroundSender::SetTesterLogPath(std::string path) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        testerLogPath_ = std::move(path);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
 std::string BackgroundSender::LastProblem() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return problem_;
@@ -70,6 +80,7 @@ void BackgroundSender::Run() {
     RejectedLines rejected(queue_.Folder());
     DeliveredLines delivered;  // kept over a failed round: the log after the cursor is read again
     std::string logPath;
+    TesterLogShipper testerLog;
     bool failed = false;
     while (true) {
         {
@@ -78,6 +89,7 @@ void BackgroundSender::Run() {
             if (stop_) return;
             woken_ = false;
             logPath = logPath_;
+            settings_.testerLogPath = testerLogPath_;
         }
         std::string problem;
         SendCount count;
@@ -86,6 +98,7 @@ void BackgroundSender::Run() {
         // written and after a failed send alike, so nothing needs to say which of them happened.
         ok = ok && ShipQueue(db, settings_, queue_, false, rejected, count, problem, logPath, &delivered);
         ok = ok && ShipEmployeeChanges(db, settings_, changes_, false, rejected, problem);
+        ok = ok && testerLog.Ship(db, settings_, problem);
         for (const std::string& line : rejected.TakeNotices()) {
             if (notice_) notice_(line);
         }

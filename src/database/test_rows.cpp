@@ -16,7 +16,8 @@ namespace tribolog {
 namespace {
 
 constexpr const char* kRowColumns =
-    "plant, station, employee, employee_id, tested_at, wrist_result, left_result, right_result, wrist_reading, "
+    "plant, station, tester_id, employee, employee_id, tested_at, wrist_result, left_result, right_result, "
+    "wrist_reading, "
     "left_reading, right_reading";
 // The identity's order, text compared byte for byte: every sender inserts its rows in this order (the client
 // sorts the same way), so two senders of overlapping rows never wait on each other in turn.
@@ -160,7 +161,8 @@ std::string TestRowLine(const TestRow& r) {
 
 namespace {
 
-TestBatch MakeBatch(const std::string& plant, const std::string& station, const std::vector<std::string_view>& lines) {
+TestBatch MakeBatch(const std::string& plant, const std::string& station, const std::vector<std::string_view>& lines,
+                    const std::string& testerId) {
     std::vector<std::pair<TestRow, std::string_view>> rows;
     rows.reserve(lines.size());
     TestRow row;
@@ -182,6 +184,12 @@ TestBatch MakeBatch(const std::string& plant, const std::string& station, const 
     AppendCopyField(prefix, Cp1252ToVisibleUtf8(plant));
     prefix += '\t';
     AppendCopyField(prefix, Cp1252ToVisibleUtf8(station));
+    prefix += '\t';
+    if (testerId.empty()) {
+        prefix += "\\N";
+    } else {
+        AppendCopyField(prefix, Cp1252ToVisibleUtf8(testerId));
+    }
     for (size_t i = 0; i < order.size(); ++i) {
         const TestRow& r = order[i]->first;
         if (i > 0 && IdentityOf(r) == IdentityOf(order[i - 1]->first)) {
@@ -282,12 +290,13 @@ bool DeliverRows(PgConnection& db, const std::string& plant, const TestBatch& ba
 }  // namespace
 
 TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
-                        const std::vector<std::string_view>& lines) {
-    return MakeBatch(plant, station, lines);
+                        const std::vector<std::string_view>& lines, const std::string& testerId) {
+    return MakeBatch(plant, station, lines, testerId);
 }
 
-TestBatch MakeTestBatch(const std::string& plant, const std::string& station, std::string text) {
-    TestBatch batch = MakeBatch(plant, station, SplitLines(text));
+TestBatch MakeTestBatch(const std::string& plant, const std::string& station, std::string text,
+                        const std::string& testerId) {
+    TestBatch batch = MakeBatch(plant, station, SplitLines(text), testerId);
     // The rows' lines stay valid: a moved string keeps its buffer (one short enough to be held in place holds no
     // record line, so no row refers to it).
     batch.text = std::move(text);
@@ -303,8 +312,8 @@ bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& 
 
 bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
                    const std::vector<std::string_view>& lines, RejectedLines& rejected, SendCount& count,
-                   std::string& problem) {
-    return SendTestBatch(db, plant, MakeTestBatch(plant, station, lines), rejected, count, problem);
+                   std::string& problem, const std::string& testerId) {
+    return SendTestBatch(db, plant, MakeTestBatch(plant, station, lines, testerId), rejected, count, problem);
 }
 
 }  // namespace tribolog

@@ -58,11 +58,13 @@ struct TestBatch {
 };
 
 // Reads the record lines of `lines` (Windows-1252, CR LF or not); lines that are no test record are passed over.
-// `plant` and `station` are Windows-1252. The batch refers to the lines: they must outlive it.
+// `plant`, `station` and `testerId` (the tester in force at the station, empty for none) are Windows-1252. The batch
+// refers to the lines: they must outlive it.
 TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
-                        const std::vector<std::string_view>& lines);
+                        const std::vector<std::string_view>& lines, const std::string& testerId = "");
 // The same for the lines of `text`, which the batch keeps.
-TestBatch MakeTestBatch(const std::string& plant, const std::string& station, std::string text);
+TestBatch MakeTestBatch(const std::string& plant, const std::string& station, std::string text,
+                        const std::string& testerId = "");
 
 // Sends `batch`, in one transaction when the server takes all of it. When it refuses the batch for what a row
 // holds, the batch is split until the refused rows are found: their lines go to `rejected` and the others are
@@ -74,6 +76,6 @@ bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& 
 // MakeTestBatch and SendTestBatch in one.
 bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
                    const std::vector<std::string_view>& lines, RejectedLines& rejected, SendCount& count,
-                   std::string& problem);
+                   std::string& problem, const std::string& testerId = "");
 
 }  // namespace tribolog

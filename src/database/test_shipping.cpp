@@ -35,14 +35,16 @@ struct MadeBlock {
 };
 
 TestBatch MakeBlockBatch(const DatabaseSettings& settings, std::string block, const DeliveredLines* delivered) {
-    if (!delivered || delivered->empty()) return MakeTestBatch(settings.plant, settings.station, std::move(block));
+    if (!delivered || delivered->empty()) {
+        return MakeTestBatch(settings.plant, settings.station, std::move(block), settings.testerId);
+    }
     std::vector<std::string_view> lines;
     for (std::string_view line : SplitLines(block)) {
         std::string_view bare = line;
         if (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
         if (!delivered->count(std::string(bare))) lines.push_back(line);
     }
-    TestBatch batch = MakeTestBatch(settings.plant, settings.station, lines);
+    TestBatch batch = MakeTestBatch(settings.plant, settings.station, lines, settings.testerId);
     batch.text = std::move(block);  // the lines are views into its buffer, which a move keeps
     return batch;
 }
@@ -127,7 +129,9 @@ bool ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQue
                DeliveredLines* delivered) {
     auto send = [&](const std::vector<std::string>& lines) {
         std::vector<std::string_view> views(lines.begin(), lines.end());
-        if (!SendTestLines(db, settings.plant, settings.station, views, rejected, count, problem)) return false;
+        if (!SendTestLines(db, settings.plant, settings.station, views, rejected, count, problem, settings.testerId)) {
+            return false;
+        }
         // Kept only for the read of the log that follows.
         if (delivered && !logPath.empty()) delivered->insert(lines.begin(), lines.end());
         return true;

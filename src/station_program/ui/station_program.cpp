@@ -8,6 +8,7 @@
 #include "base/text_util.h"
 #include "database/database_settings.h"
 #include "station/employee_change_log.h"
+#include "testing/tester_register.h"
 #include "testing/ui/strap_test_window_launcher.h"
 
 namespace tribolog {
@@ -75,7 +76,10 @@ void StationProgram::StartTestSender() {
 void StationProgram::Start() {
     form_->Startup(currentDirectory_);
     // The log is the record: the sender also sends its lines that a lost queue entry left out.
-    if (testSender_) testSender_->SetLogPath(station_.config.LogPath);
+    if (testSender_) {
+        testSender_->SetLogPath(station_.config.LogPath);
+        testSender_->SetTesterLogPath(TesterLogPath(station_.config));
+    }
 }
 
 }  // namespace tribolog
