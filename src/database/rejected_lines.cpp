@@ -1,5 +1,7 @@
 #include "database/rejected_lines.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
 
 #include "base/file_util.h"
@@ -24,6 +26,12 @@ std::string LocalNow() {
 }
 
 // The refused line of one entry of the file (after its second tab).
+// The size of the file at `path`, 0 when there is none.
+size_t FileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+}
+
 std::string_view LineOf(std::string_view entry) {
     if (!entry.empty() && entry.back() == '\r') entry.remove_suffix(1);
     const size_t first = entry.find('\t');
@@ -36,21 +44,29 @@ std::string_view LineOf(std::string_view entry) {
 void RejectedLines::Keep(std::string_view line, const std::string& reason) {
     const std::string path = folder_ + kRejectedLinesName;
     FolderLock lock(folder_, kRejectedLinesLock, FolderLock::Mode::Exclusive);
-    std::string text;
-    if (ReadWholeFile(ResolvePath(path), text)) {
-        for (std::string_view entry : SplitLines(text)) {
-            if (LineOf(entry) == line) return;
+    // The file is read again only when it changed since this object last saw it (another program kept a line, or
+    // someone dealt with the lines and removed the file): many refused lines of a batch do not read it for each.
+    const std::string resolved = ResolvePath(path);
+    if (!known_ || FileSize(resolved) != knownSize_) {
+        known_.emplace();
+        std::string text;
+        if (ReadWholeFile(resolved, text)) {
+            for (std::string_view entry : SplitLines(text)) known_->emplace(LineOf(entry));
         }
+        knownSize_ = text.size();
     }
+    if (known_->count(std::string(line))) return;
     std::string reasonText = Utf8ToCp1252(reason);
     for (char& c : reasonText) {
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     }
     std::string entry = LocalNow() + "\t" + reasonText + "\t" + std::string(line) + "\r\n";
-    const bool created = !FileExists(ResolvePath(path));
+    const bool created = !FileExists(resolved);
     // A line that cannot be kept (a full disk) is still in the log and is sent, and kept, again later.
-    if (!AppendToFile(ResolvePath(path), entry)) return;
-    SyncFile(ResolvePath(path));
+    if (!AppendToFile(resolved, entry)) return;
+    SyncFile(resolved);
+    known_->emplace(line);
+    knownSize_ += entry.size();
     if (created) SyncFile(folder_);
     ++kept_;
     // The notice shows the start of the line, its control bytes as pictures, so it stays one readable line.

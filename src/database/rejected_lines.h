@@ -5,8 +5,10 @@
 // deliveries (the log still holds it), so a refusal the database no longer makes lets it in; it is kept here only
 // the first time.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tribolog {
@@ -33,6 +35,8 @@ public:
 
 private:
     std::string folder_;
+    std::optional<std::unordered_set<std::string>> known_;  // the lines the file holds
+    size_t knownSize_ = 0;                                  // its size when known_ was read or last added to
     long kept_ = 0;
     std::vector<std::string> notices_;
 };

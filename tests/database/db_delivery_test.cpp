@@ -113,6 +113,10 @@ TEST_F(DbDelivery, OneRefusedLineAmongGoodOnesIsSetAsideAndTheRestArrives) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Rejected().size(), 1u);
     EXPECT_NE(RunCli(dir, {"db", "status"}).out.find("\nRejected=1\n"), std::string::npos);
+    // Once someone has dealt with the file and removed it, a line still refused is kept and told again.
+    ASSERT_TRUE(DeleteFile(dir.File(kRejectedLinesName)));
+    EXPECT_EQ(RunCli(dir, {"db", "ship"}).out, "Shipped=0 Rejected=1\n");
+    EXPECT_EQ(Rejected().size(), 1u);
     // A repeated import finds the stored lines again: nothing twice.
     EXPECT_EQ(RunCli(dir, {"db", "import", "LOG.TXT"}).out, "Imported=0 Skipped=1002\n");
 }
