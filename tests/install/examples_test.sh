@@ -93,7 +93,6 @@ check_merged() {
     grep -q "Anders, Maria" "$work/central/log.txt" 2>/dev/null || fail "$what: the station's log was not merged"
 }
 
-# systemd: the ExecStart lines, with the unit file's %% and $$ turned back into % and $.
 # The scheduler's pass: a line due every day at midnight runs the log merge (no mail) and is written back.
 schedule_line() {
     printf 'MoTuWeThFrSaSu 00:00 co\r\n' >"$work/central/GENREPORTS.TXT"
@@ -106,7 +105,8 @@ check_scheduled() {
     grep -q ": done, no mail (no address)" "$work/central/Mail.log" || fail "$what: nothing in Mail.log"
 }
 
-for unit in merge-names merge-logs weekly-report db-ship db-import schedule-run; do
+# systemd: the ExecStart lines, with the unit file's %% and $$ turned back into % and $.
+for unit in merge-names merge-logs weekly-report db-ship db-import db-verify schedule-run; do
     make_stations
     [ "$unit" != schedule-run ] || schedule_line
     [[ $unit != db-* ]] || use_db
@@ -121,6 +121,8 @@ for unit in merge-names merge-logs weekly-report db-ship db-import schedule-run;
     command=${command//\$\$/\$}
     # The report is made after the night's log merge.
     [ "$unit" != weekly-report ] || run_example "merge before the report" "$cli --dir $work/central merge-logs"
+    # The comparison finds the database as the night's ship left it.
+    [ "$unit" != db-verify ] || run_example "ship before the verify" "$cli --dir $work/central db ship"
     run_example "tribolog-$unit.service" "$command" || continue
     case $unit in
         merge-logs) check_merged "tribolog-$unit.service" ;;
@@ -141,12 +143,13 @@ while read -r -a fields; do
     [[ $command != *" db "* ]] || use_db
     [[ $command != *"schedule run"* ]] || schedule_line
     [[ $command != *report* ]] || run_example "merge before the report" "$cli --dir $work/central merge-logs"
+    [[ $command != *"db verify"* ]] || run_example "ship before the verify" "$cli --dir $work/central db ship"
     run_example "crontab: $command" "$command" || continue
     case $command in
         *merge-logs*) check_merged "crontab merge-logs" ;;
         *"schedule run"*) check_scheduled "crontab schedule run" ;;
         *report*) check_week "crontab report" ;;
-        *"db ship"*) check_db "crontab db ship" ;;
+        *"db ship"* | *"db verify"*) check_db "crontab $command" ;;
     esac
 done < <(grep -v -e '^#' -e '^ *$' "$src/data/examples/crontab")
 
