@@ -29,7 +29,7 @@ for entry in "$src"/data/applications/*.desktop; do
         fail "$name: ${exec_words[*]} is refused"
 done
 
-for program in tribolog tribolog-cli tribolog-names tribolog-combiner; do
+for program in tribolog tribolog-cli tribolog-names tribolog-combiner tribolog-web; do
     page=$build/man/$program.1
     [ -f "$page" ] || { fail "no manual page $page"; continue; }
     warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) || fail "$program.1 does not render"
