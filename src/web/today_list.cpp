@@ -22,6 +22,7 @@ TodayList FolderTodayList(const StationMonitor& monitor, const TodayFilters& fil
     list.table = &station.employees;
     list.entries = TodayEntries(station.employees, monitor.Tally(), filters.workGroup, station.config.IgnoreWorkGroup,
                                 filters.name);
+    OrderTroubleFirst(list.entries);
     return list;
 }
 

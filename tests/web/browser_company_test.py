@@ -6,8 +6,8 @@ Today is wider than the screen.
 
     browser_company_test.py BASE_URL PLANT_FOLDER TRIBOLOG_CLI [SCREENSHOT_FOLDER]
 
-PLANT_FOLDER is the station folder of "Plant A" (its SITE.INI names the database); "Poe, Pat" of that plant has
-not tested today. Exits 77 (skipped) when Chromium, chromedriver or Selenium is not installed, except under CI."""
+PLANT_FOLDER is the station folder of "Plant A" (its SITE.INI names the database); of that plant "Roe, Rick"
+failed today, "Poe, Pat" has not tested and "Doe, Jane" passed. Exits 77 (skipped) when Chromium, chromedriver or Selenium is not installed, except under CI."""
 import datetime
 import os
 import subprocess
@@ -42,7 +42,9 @@ def main():
         driver.find_element(By.CSS_SELECTOR, 'tr[data-plant="Plant A"] td:first-child a').click()
         WebDriverWait(driver, 20).until(lambda d: d.find_elements(By.ID, "today"))
         rows = states()
-        assert rows[0][:2] == ["Poe, Pat", "not-tested"], rows
+        # Trouble first: who failed and has not passed, then who has not tested, then who passed.
+        assert [r[:2] for r in rows] == [["Roe, Rick", "failed"], ["Poe, Pat", "not-tested"],
+                                         ["Doe, Jane", "passed"]], rows
         driver.execute_script("window.notReloaded = true;")
 
         # Sorted by name with a click, then the other way with a second.

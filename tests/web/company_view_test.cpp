@@ -163,7 +163,7 @@ TEST_F(CompanyView, CompanyPageAndApiCountEachPlantByTheExceptionRules) {
     EXPECT_NE(page->body.find("<td><a href=\"/today?plant=O%27Hare%20Works\">O&#39;Hare Works</a>"), std::string::npos);
 }
 
-TEST_F(CompanyView, TodayOfOnePlantNamesTheStationAndListsTheUntestedFirst) {
+TEST_F(CompanyView, TodayOfOnePlantNamesTheStationAndListsTroubleFirst) {
     const json today = Api("/api/today?plant=O%27Hare%20Works");
     ASSERT_EQ(today["employees"].size(), 3u) << today.dump();
     EXPECT_EQ(today["employees"][0]["name"], "Kim, Kay");
@@ -181,8 +181,15 @@ TEST_F(CompanyView, TodayOfOnePlantNamesTheStationAndListsTheUntestedFirst) {
     EXPECT_EQ(failed["employees"][0]["name"], "Roe, Rick");
     EXPECT_EQ(failed["employees"][0]["station"], "A1");
     EXPECT_EQ(failed["counts"]["required"], 3);
-    // Without a plant: everybody of every plant.
-    EXPECT_EQ(Api("/api/today")["employees"].size(), 6u);
+    // Without a plant: everybody of every plant, trouble first on the page and in the API alike.
+    const std::vector<std::string> order = {"failed", "not-tested", "not-tested", "certificate-expired",
+                                            "passed", "passed"};
+    const json all = Api("/api/today");
+    EXPECT_EQ(test::RowStatesOfApi(all), order) << all.dump();
+    EXPECT_EQ(all["employees"][0]["name"], "Roe, Rick");
+    auto page = Get("/today");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(test::RowStatesOfPage(page->body), order);
 }
 
 TEST_F(CompanyView, BadPlantsAndStatesAreAnsweredWithoutTouchingTheData) {

@@ -178,6 +178,32 @@ TEST(WebServer, PagesAndApi) {
     EXPECT_EQ(s.Client()->Get("/Names.txt")->status, 404);
 }
 
+// Trouble first: failed and not yet passed, then not tested, then passed, each in the employee file's order.
+TEST(WebServer, TodayListsTroubleFirst) {
+    WebStation fx;
+    fx.Add("Able", "Ann", "ESD-1");
+    fx.Add("Best", "Bob", "ESD-2");
+    fx.Add("Cole", "Cid", "ESD-3");
+    fx.Add("Dunn", "Dee", "ESD-4");
+    fx.Add("Eads", "Eve", "ESD-5");
+    fx.SaveNames();
+    fx.Log("Able, Ann", "ESD-1", "03-15-2004", "07:00:00", kGood);
+    fx.Log("Cole, Cid", "ESD-3", "03-15-2004", "07:01:00", "Whi, Lok, Rok, 12.00, 12.50, 10.00");
+    fx.Log("Eads, Eve", "ESD-5", "03-15-2004", "07:02:00", "Whi, Lok, Rok, 12.00, 12.50, 10.00");
+    fx.Log("Eads, Eve", "ESD-5", "03-15-2004", "07:03:00", kGood);  // failed, then passed: passed
+    Served s(fx);
+
+    const json today = s.Api("/api/today");
+    std::vector<std::string> names;
+    for (const json& e : today["employees"]) names.push_back(e["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Cole, Cid", "Best, Bob", "Dunn, Dee", "Able, Ann", "Eads, Eve"}));
+    const std::vector<std::string> order = {"failed", "not-tested", "not-tested", "passed", "passed"};
+    EXPECT_EQ(test::RowStatesOfApi(today), order);
+    auto page = s.Client()->Get("/today");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(test::RowStatesOfPage(page->body), order);
+}
+
 // A count card leads to the list of its state; the counts stay those of everybody.
 TEST(WebServer, ACountCardShowsOnlyItsState) {
     WebStation fx;
