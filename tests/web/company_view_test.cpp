@@ -10,6 +10,7 @@
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "base/calendar.h"
 #include "database/db_test_folder.h"
@@ -149,7 +150,8 @@ TEST_F(CompanyView, CompanyPageAndApiCountEachPlantByTheExceptionRules) {
         EXPECT_EQ(p["required"], e.required) << e.plant;
         EXPECT_EQ(p["passed"], e.passed) << e.plant;
         EXPECT_EQ(p["failed"], e.failed) << e.plant;
-        EXPECT_EQ(p["not_tested"], e.notTested) << e.plant;
+        EXPECT_EQ(p["notTested"], e.notTested) << e.plant;
+        EXPECT_FALSE(p.contains("not_tested")) << "one spelling per field";
         EXPECT_EQ(p["certificateExpired"], e.expired) << e.plant;
     }
 
@@ -223,7 +225,7 @@ TEST_F(CompanyView, EmployeePageShowsEveryPlantsTestsAndTheRecordsChanges) {
     EXPECT_EQ(jane["tests"][1]["station"], "A1");
     auto page = Get("/employee?name=Doe%2C%20Jane");
     ASSERT_TRUE(page);
-    const size_t a1 = page->body.find("<td>A1</td>"), b1 = page->body.find("<td>B1</td>");
+    const size_t a1 = page->body.find(">A1</td>"), b1 = page->body.find(">B1</td>");
     ASSERT_NE(a1, std::string::npos);
     ASSERT_NE(b1, std::string::npos);
     EXPECT_LT(a1, b1);
@@ -245,6 +247,32 @@ TEST_F(CompanyView, EmployeePageShowsEveryPlantsTestsAndTheRecordsChanges) {
     EXPECT_NE(page->body.find("<td>wrist_max</td>"), std::string::npos);
     EXPECT_NE(page->body.find("<td>outside Tribolog (found by tribolog-cli db sync-names)</td><td>A1</td>"),
               std::string::npos);
+}
+
+// Every time in the answers is ISO 8601 with its offset from UTC, whether the log wrote it (a test) or the database
+// server stamped it (a change, a delivery); a missing employee name is a bad request.
+TEST_F(CompanyView, ApiTimesCarryTheirOffsetAndAMissingNameIsABadRequest) {
+    const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
+    std::vector<std::string> times;
+    const json rick = Api("/api/employee?name=Roe%2C%20Rick");
+    for (const json& t : rick["tests"]) times.push_back(t["testedAt"]);
+    for (const json& c : rick["changes"]) times.push_back(c["changedAt"]);
+    for (const json& st : Api("/api/stations")["stations"]) {
+        times.push_back(st["lastTest"]);
+        times.push_back(st["lastReceived"]);
+    }
+    for (const json& e : Api("/api/today?plant=Plant%20A")["employees"]) {
+        if (!e["lastTest"].is_null()) times.push_back(e["lastTest"]);
+    }
+    EXPECT_GE(times.size(), 8u);
+    for (const std::string& t : times) EXPECT_TRUE(std::regex_match(t, iso)) << t;
+    EXPECT_EQ(rick["tests"][0]["testedAt"].get<std::string>().substr(11, 8), "07:01:00");  // as logged
+
+    for (const char* path : {"/api/employee", "/api/employee?name=", "/employee?plant=Plant%20A"}) {
+        auto res = Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 400) << path << " " << res->body;
+    }
 }
 
 TEST_F(CompanyView, AnEmployeeFileSentWhileServingIsReadAgain) {

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -168,7 +169,7 @@ TEST(WebServer, PagesAndApi) {
     const json stations = s.Api("/api/stations");
     ASSERT_EQ(stations["stations"].size(), 2u);
     EXPECT_EQ(stations["stations"][0]["reachable"], true);
-    EXPECT_EQ(stations["stations"][0]["lastTest"], "2004-03-12T06:59:58");
+    EXPECT_EQ(stations["stations"][0]["lastTest"], "2004-03-12T06:59:58+00:00");
     EXPECT_EQ(stations["stations"][0]["logBytes"], 101);
     EXPECT_EQ(stations["stations"][1]["reachable"], false);
     EXPECT_EQ(s.Client()->Get("/stations")->status, 200);
@@ -176,6 +177,54 @@ TEST(WebServer, PagesAndApi) {
     EXPECT_EQ(s.Client()->Get("/static/today.js")->status, 200);
     EXPECT_EQ(s.Client()->Get("/static/names.js")->status, 404);
     EXPECT_EQ(s.Client()->Get("/Names.txt")->status, 404);
+}
+
+// Times go out with the offset the zone's rules give on their own day (US Eastern: summer time from March 14 in
+// 2004 under these rules); an employee asked for without a name is a bad request, on the page and in the API.
+TEST(WebServer, ApiTimesCarryTheOffsetOfTheirDay) {
+    const char* const before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    ::tzset();
+    WebStation fx;
+    Station(fx);
+    fx.Log("Doe, Jane", "ESD-1234", "03-12-2004", "23:30:00", kGood);
+    fx.Log("Doe, Jane", "ESD-1234", "03-15-2004", "07:00:00", kGood);
+    test::TempDir other;
+    other.Write("Log.txt", WebStation::LogLine("Doe, Jane", "ESD-1234", "03-12-2004", "06:59:58", kGood));
+    fx.dir.Write("NetList.txt", other.Path() + "\r\n");
+    {
+        Served s(fx);
+        const json doe = s.Api("/api/employee?name=Doe,%20Jane&from=3/1/2004&to=3/15/2004");
+        ASSERT_EQ(doe["tests"].size(), 2u);
+        EXPECT_EQ(doe["tests"][0]["date"], "2004-03-12");
+        EXPECT_EQ(doe["tests"][0]["testedAt"], "2004-03-12T23:30:00-05:00");
+        EXPECT_EQ(doe["tests"][1]["testedAt"], "2004-03-15T07:00:00-04:00");
+        EXPECT_FALSE(doe["tests"][0].contains("time"));
+        const json today = s.Api("/api/today?name=doe");
+        ASSERT_EQ(today["employees"].size(), 1u);
+        EXPECT_EQ(today["employees"][0]["lastTest"], "2004-03-15T07:00:00-04:00");
+        EXPECT_EQ(today["employees"][0]["certificateExpiration"].get<std::string>().size(), 10u);
+        EXPECT_EQ(s.Api("/api/stations")["stations"][0]["lastTest"], "2004-03-12T06:59:58-05:00");
+        // The page carries the same instant for the browser to write in its own locale.
+        const std::string page = s.Client()->Get("/today")->body;
+        EXPECT_NE(page.find("<time datetime=\"2004-03-15T07:00:00-04:00\" data-style=\"time\">07:00:00</time>"),
+                  std::string::npos);
+        for (const char* path : {"/api/employee", "/api/employee?name=", "/employee", "/employee?from=3/1/2004"}) {
+            auto res = s.Client()->Get(path);
+            ASSERT_TRUE(res) << path;
+            EXPECT_EQ(res->status, 400) << path;
+            if (std::string(path).rfind("/api/", 0) == 0) {
+                EXPECT_TRUE(json::parse(res->body).contains("error"));
+            }
+        }
+    }
+    if (before) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 // Trouble first: failed and not yet passed, then not tested, then passed, each in the employee file's order.
