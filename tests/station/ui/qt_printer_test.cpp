@@ -6,6 +6,7 @@
 #include <QDir>
 #include <cstdio>
 
+#include "base/text_codec.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
@@ -37,6 +38,24 @@ int PdfPages(const QString& file) {
     std::string info = RunTool("pdfinfo '" + file.toStdString() + "' 2>/dev/null");
     auto at = info.find("Pages:");
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+// The first page's size in points and the document's title, as pdfinfo reads them.
+struct PdfPage {
+    double width = 0, height = 0;
+    std::string title;
+};
+PdfPage PageOf(const QString& file) {
+    const std::string info = RunTool("pdfinfo '" + file.toStdString() + "' 2>/dev/null");
+    PdfPage page;
+    if (auto at = info.find("Page size:"); at != std::string::npos) {
+        std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &page.width, &page.height);
+    }
+    if (auto at = info.find("Title:"); at != std::string::npos) {
+        const size_t start = info.find_first_not_of(' ', at + 6);
+        page.title = info.substr(start, info.find('\n', start) - start);
+    }
+    return page;
 }
 
 struct QtPrinterTest : ::testing::Test {
@@ -99,6 +118,62 @@ TEST_F(QtPrinterTest, LongJobBreaksPagesAndEveryJobGetsItsOwnFile) {
     ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2);
     EXPECT_GT(width, height);
     EXPECT_EQ(QDir(QString::fromStdString(dir.Path())).entryList({"*.pdf"}).size(), 2);
+}
+
+// A job carries its name; a tag gets a page of its own size (or the media SITE.INI names), a document, however
+// short, a sheet of paper (A4 unless SITE.INI names another).
+TEST_F(QtPrinterTest, JobsAreNamedAndTagsAndDocumentsGetTheirOwnPages) {
+    struct Case {
+        const char* settings;
+        PrintJobKind kind;
+        const char* name;
+        double width, height;  // points; 0: a tag's own size, smaller than half an A4 sheet
+    } cases[] = {
+        {"", PrintJobKind::Tag, "Pass tag Chen, Li", 0, 0},
+        {"", PrintJobKind::Document, "REPORT.TXT", 595, 842},
+        {"paper=Letter\n", PrintJobKind::Document, "REPORT.TXT", 612, 792},
+        {"tag_media=62x100mm\n", PrintJobKind::Tag, "Pass tag M\xfcller, Anna", 175.7, 283.5},
+        {"tag_media=4x6in\npaper=a4\n", PrintJobKind::Tag, "Pass tag Chen, Li", 288, 432},
+    };
+    for (const Case& c : cases) {
+        QtPrinter printer(SiteSettings::FromText("[printer]\npdf=" + dir.Path() + "\n" + c.settings));
+        printer.NameJob(c.name, c.kind);
+        ASSERT_TRUE(printer.PrintLine("ESD FOOTWEAR TEST"));
+        ASSERT_TRUE(printer.PrintLine("   PASS"));
+        ASSERT_TRUE(printer.EndDocument());
+        const PdfPage page = PageOf(printer.LastPdfFile());
+        EXPECT_EQ(page.title, Cp1252ToUtf8(c.name)) << c.settings;
+        if (c.width == 0) {
+            EXPECT_GT(page.width, 0) << c.settings;
+            EXPECT_LT(page.height, 842 / 2) << c.settings;
+        } else {
+            EXPECT_NEAR(page.width, c.width, 1) << c.name << " " << c.settings;
+            EXPECT_NEAR(page.height, c.height, 1) << c.name << " " << c.settings;
+        }
+        // The next job, not named, is a document again.
+        ASSERT_TRUE(printer.PrintLine("Line"));
+        ASSERT_TRUE(printer.EndDocument());
+        EXPECT_EQ(PageOf(printer.LastPdfFile()).title, "Tribolog");
+        EXPECT_GT(PageOf(printer.LastPdfFile()).height, 600) << c.settings;
+    }
+}
+
+TEST(PageSizeFromSetting, NamesAndMeasures) {
+    struct Case {
+        const char* text;
+        double widthMm, heightMm;  // 0: refused
+    } cases[] = {
+        {"A4", 210, 297},           {"letter", 215.9, 279.4}, {"A6", 105, 148}, {"62x100mm", 62, 100},
+        {"4 x 6 in", 101.6, 152.4}, {"2.5x1in", 63.5, 25.4},  {"", 0, 0},       {"A9", 0, 0},
+        {"62x100", 0, 0},           {"0x5mm", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QPageSize> size = PageSizeFromSetting(c.text);
+        ASSERT_EQ(size.has_value(), c.widthMm > 0) << c.text;
+        if (!size) continue;
+        EXPECT_NEAR(size->size(QPageSize::Millimeter).width(), c.widthMm, 0.5) << c.text;
+        EXPECT_NEAR(size->size(QPageSize::Millimeter).height(), c.heightMm, 0.5) << c.text;
+    }
 }
 
 TEST_F(QtPrinterTest, EndingWithoutAJobIsHarmlessAndBadValuesAreRefused) {
