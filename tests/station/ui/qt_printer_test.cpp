@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/text_codec.h"
+#include "support/cups_server.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
@@ -185,6 +186,50 @@ TEST_F(QtPrinterTest, EndingWithoutAJobIsHarmlessAndBadValuesAreRefused) {
     EXPECT_FALSE(printer.SetFontSize(-3));
     EXPECT_EQ(printer.PrintDialog(nullptr), 1);
     EXPECT_EQ(printer.PrintDialog(nullptr, 3), 3);
+}
+
+// On CUPS (a server of the test's own): each job carries its name as the job-name, a pass tag goes to the tag
+// printer of SITE.INI on a page of its own size, or to the default printer, still tag-sized, without one; a report
+// goes to the default printer on its paper.
+TEST(QtPrinterCups, JobsAreNamedAndTagsGetTheirOwnPrinterAndPage) {
+    if (!test::CupsServer::Installed()) GTEST_SKIP() << "cupsd is not installed (scripts/install-deps.sh installs it)";
+    test::CupsServer cups({"Reports", "Tags"});
+    ASSERT_EQ(cups.Problem(), "");
+    {
+        QtPrinter printer(SiteSettings::FromText("[printer]\ntag_printer=Tags\n"));
+        printer.NameJob("Pass tag Chen, Li", PrintJobKind::Tag);
+        ASSERT_TRUE(printer.PrintLine("ESD FOOTWEAR TEST"));
+        ASSERT_TRUE(printer.PrintLine("   PASS"));
+        ASSERT_TRUE(printer.EndDocument());
+        printer.NameJob("REPORT.TXT", PrintJobKind::Document);
+        ASSERT_TRUE(printer.PrintLine("Monthly report"));
+        ASSERT_TRUE(printer.EndDocument());
+    }
+    QtPrinter plain(SiteSettings::FromText(""));
+    plain.NameJob("Pass tag M\xfcller, Anna", PrintJobKind::Tag);
+    ASSERT_TRUE(plain.PrintLine("ESD FOOTWEAR TEST"));
+    ASSERT_TRUE(plain.EndDocument());
+
+    const std::vector<test::CupsServer::Job> jobs = cups.Jobs(3);
+    ASSERT_EQ(jobs.size(), 3u);
+    struct Expected {
+        const char* name;
+        const char* printer;
+        bool tagSized;
+    } expected[] = {{"Pass tag Chen, Li", "Tags", true},
+                    {"REPORT.TXT", "Reports", false},
+                    {"Pass tag M\xc3\xbcller, Anna", "Reports", true}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(jobs[i].name, expected[i].name);
+        EXPECT_EQ(jobs[i].printer, expected[i].printer) << expected[i].name;
+        const PdfPage page = PageOf(QString::fromStdString(jobs[i].document));
+        ASSERT_GT(page.height, 0) << expected[i].name;
+        if (expected[i].tagSized) {
+            EXPECT_LT(page.height, 842 / 2) << expected[i].name;
+        } else {
+            EXPECT_GT(page.height, 700) << expected[i].name;  // a sheet: A4 or Letter, as the printer has it
+        }
+    }
 }
 
 TEST(QtPrinterPdf, MissingFolderFailsTheJob) {
