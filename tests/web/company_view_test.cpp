@@ -257,11 +257,13 @@ TEST_F(CompanyView, ApiTimesCarryTheirOffsetAndAMissingNameIsABadRequest) {
     const json rick = Api("/api/employee?name=Roe%2C%20Rick");
     for (const json& t : rick["tests"]) times.push_back(t["testedAt"]);
     for (const json& c : rick["changes"]) times.push_back(c["changedAt"]);
-    for (const json& st : Api("/api/stations")["stations"]) {
+    const json stations = Api("/api/stations");
+    for (const json& st : stations["stations"]) {
         times.push_back(st["lastTest"]);
         times.push_back(st["lastReceived"]);
     }
-    for (const json& e : Api("/api/today?plant=Plant%20A")["employees"]) {
+    const json today = Api("/api/today?plant=Plant%20A");
+    for (const json& e : today["employees"]) {
         if (!e["lastTest"].is_null()) times.push_back(e["lastTest"]);
     }
     EXPECT_GE(times.size(), 8u);
