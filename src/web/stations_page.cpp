@@ -19,6 +19,25 @@ std::string Grouped(uint64_t n) {
 std::string StoredTime(const std::string& iso) {
     return HtmlTime(iso, PlainIsoText(iso), "date-time");
 }
+
+// The tester's cells: id, last verification, result, due date; an overdue or failed tester is marked.
+std::string TesterCells(const std::optional<StationTester>& t, const DateFormats& formats) {
+    if (!t) return "<td></td><td></td><td></td><td></td>";
+    if (!t->problem.empty() && t->id.empty())
+        return "<td colspan=\"4\" class=\"tester-failed\">" + Html(t->problem) + "</td>";
+    const std::string mark = t->failed ? " class=\"tester-failed\"" : t->overdue ? " class=\"tester-overdue\"" : "";
+    std::string cells =
+        "<td" + mark + ">" + Html(t->id) + "</td><td>" +
+        (t->lastVerification
+             ? HtmlTime(IsoLocalDateTime(t->lastVerification->date, t->lastVerification->time.Seconds()),
+                        formats.ShortDate(t->lastVerification->date) + " " + FormatHhMmSs(t->lastVerification->time),
+                        "date-time")
+             : std::string("none")) +
+        "</td><td" + mark + ">" + (t->failed ? "<strong>FAIL</strong>" : Html(t->result)) + "</td><td" + mark + ">" +
+        HtmlTime(FormatIsoDate(t->due), formats.ShortDate(t->due), "date") +
+        (t->overdue ? " <strong>overdue</strong>" : "") + "</td>";
+    return cells;
+}
 }  // namespace
 
 std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool listFound, const DateFormats& formats,
@@ -29,7 +48,8 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
     } else {
         b += "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Stations\">"
              "<table id=\"stations\"><thead><tr><th>Station folder</th><th>Reachable</th><th>Last test</th>"
-             "<th>Log size</th></tr></thead><tbody>";
+             "<th>Log size</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
+             "<tbody>";
         for (const StationStatus& s : stations) {
             b += "<tr class=\"" + std::string(s.reachable ? "reachable" : "unreachable") + "\"><td>" +
                  Html(s.directory) + "</td><td>" + (s.reachable ? "yes" : "no") + "</td><td>" +
@@ -38,9 +58,9 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
                                         "date-time")
                              : std::string(s.reachable ? "none" : "")) +
                  "</td><td>" + (s.hasLog ? Grouped(s.logBytes) + " bytes" : std::string(s.reachable ? "no log" : "")) +
-                 "</td></tr>";
+                 "</td>" + TesterCells(s.tester, formats) + "</tr>";
         }
-        if (stations.empty()) b += "<tr><td colspan=\"4\">NetList.txt names no station.</td></tr>";
+        if (stations.empty()) b += "<tr><td colspan=\"8\">NetList.txt names no station.</td></tr>";
         b += "</tbody></table></div>";
     }
     Page page;
@@ -51,18 +71,35 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
     return RenderPage(page);
 }
 
-std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company) {
+std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company,
+                                      const std::vector<StoredStationTester>& testers) {
     std::string b = "<h1>Stations</h1>";
     b += "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Stations\">"
          "<table id=\"stations\"><thead><tr><th>Plant</th><th>Station</th><th>Last test</th><th>Last sent</th>"
-         "<th>In the last hour</th></tr></thead><tbody>";
+         "<th>In the last hour</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
+         "<tbody>";
+    auto testerCells = [&](const StoredStation& s) {
+        for (const StoredStationTester& t : testers) {
+            if (t.plant != s.plant || t.station != s.station) continue;
+            const std::string mark = t.failed    ? " class=\"tester-failed\""
+                                     : t.overdue ? " class=\"tester-overdue\""
+                                                 : "";
+            return "<td" + mark + ">" + Html(t.testerId) + "</td><td>" +
+                   (t.lastVerification.empty() ? std::string("none")
+                                               : StoredTime(IsoFromStoredLocal(t.lastVerification))) +
+                   "</td><td" + mark + ">" + (t.failed ? "<strong>FAIL</strong>" : Html(t.result)) + "</td><td" +
+                   mark + ">" + HtmlTime(t.due, t.due, "date") + (t.overdue ? " <strong>overdue</strong>" : "") +
+                   "</td>";
+        }
+        return std::string("<td></td><td></td><td></td><td></td>");
+    };
     for (const StoredStation& s : stations) {
         b += "<tr class=\"" + std::string(s.sentLastHour ? "sending" : "silent") + "\" data-station=\"" +
              Html(s.station) + "\"><td>" + Html(s.plant) + "</td><td>" + Html(s.station) + "</td><td>" +
              StoredTime(IsoFromStoredLocal(s.lastTest)) + "</td><td>" + StoredTime(s.lastReceived) + "</td><td>" +
-             (s.sentLastHour ? "sent tests" : "<strong>silent</strong>") + "</td></tr>";
+             (s.sentLastHour ? "sent tests" : "<strong>silent</strong>") + "</td>" + testerCells(s) + "</tr>";
     }
-    if (stations.empty()) b += "<tr><td colspan=\"5\">No station has sent a test yet.</td></tr>";
+    if (stations.empty()) b += "<tr><td colspan=\"9\">No station has sent a test yet.</td></tr>";
     b += "</tbody></table></div><p class=\"note\">A station is silent when the database received nothing from it in "
          "the last hour (by the database server's clock).</p>";
     Page page;
