@@ -173,8 +173,8 @@ std::string StationsJson(const std::vector<StationStatus>& stations, bool listFo
         if (s.tester) {
             json verified = nullptr;
             if (s.tester->lastVerification) {
-                verified = IsoLocalDateTime(s.tester->lastVerification->date,
-                                            s.tester->lastVerification->time.Seconds());
+                verified =
+                    IsoLocalDateTime(s.tester->lastVerification->date, s.tester->lastVerification->time.Seconds());
             }
             tester = {{"id", Utf8(s.tester->id)},
                       {"lastVerification", verified},

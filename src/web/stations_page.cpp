@@ -87,9 +87,8 @@ std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations
             return "<td" + mark + ">" + Html(t.testerId) + "</td><td>" +
                    (t.lastVerification.empty() ? std::string("none")
                                                : StoredTime(IsoFromStoredLocal(t.lastVerification))) +
-                   "</td><td" + mark + ">" + (t.failed ? "<strong>FAIL</strong>" : Html(t.result)) + "</td><td" +
-                   mark + ">" + HtmlTime(t.due, t.due, "date") + (t.overdue ? " <strong>overdue</strong>" : "") +
-                   "</td>";
+                   "</td><td" + mark + ">" + (t.failed ? "<strong>FAIL</strong>" : Html(t.result)) + "</td><td" + mark +
+                   ">" + HtmlTime(t.due, t.due, "date") + (t.overdue ? " <strong>overdue</strong>" : "") + "</td>";
         }
         return std::string("<td></td><td></td><td></td><td></td>");
     };

@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -21,6 +20,7 @@
 #include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "station/passwords.h"
+#include "support/local_zone.h"
 #include "web/login_limiter.h"
 #include "web/report_runner.h"
 #include "web/reports_page.h"
@@ -120,6 +120,7 @@ WebStation& Station(WebStation& fx) {
 }
 
 TEST(WebServer, PagesAndApi) {
+    const test::LocalZone utc("UTC0");
     WebStation fx;
     Station(fx);
     fx.Log("Doe, Jane", "ESD-1234", "03-14-2004", "07:00:00", kGood);
@@ -185,10 +186,7 @@ TEST(WebServer, PagesAndApi) {
 // Times go out with the offset the zone's rules give on their own day (US Eastern: summer time from March 14 in
 // 2004 under these rules); an employee asked for without a name is a bad request, on the page and in the API.
 TEST(WebServer, ApiTimesCarryTheOffsetOfTheirDay) {
-    const char* const before = std::getenv("TZ");
-    const std::string saved = before ? before : "";
-    ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
-    ::tzset();
+    const test::LocalZone eastern("EST5EDT,M3.2.0,M11.1.0");
     WebStation fx;
     Station(fx);
     fx.Log("Doe, Jane", "ESD-1234", "03-12-2004", "23:30:00", kGood);
@@ -222,12 +220,6 @@ TEST(WebServer, ApiTimesCarryTheOffsetOfTheirDay) {
             }
         }
     }
-    if (before) {
-        ::setenv("TZ", saved.c_str(), 1);
-    } else {
-        ::unsetenv("TZ");
-    }
-    ::tzset();
 }
 
 // Trouble first: failed and not yet passed, then not tested, then passed, each in the employee file's order.
