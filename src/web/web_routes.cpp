@@ -14,6 +14,7 @@
 #include "web/static_assets.h"
 #include "web/station_monitor.h"
 #include "web/stations_page.h"
+#include "web/tls_policy.h"
 #include "web/today_page.h"
 #include "web/web_text.h"
 
@@ -67,13 +68,16 @@ WebRoutes::~WebRoutes() = default;
 
 void WebRoutes::Register(httplib::Server& s) {
     // Names and IDs are personal data: they go only to the password, or to this computer itself.
-    s.set_default_headers({{"Cache-Control", "no-store"},
-                           {"X-Content-Type-Options", "nosniff"},
-                           {"Referrer-Policy", "no-referrer"},
-                           {"X-Frame-Options", "DENY"},
-                           {"Content-Security-Policy",
-                            "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
-                            "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"}});
+    httplib::Headers headers = {{"Cache-Control", "no-store"},
+                                {"X-Content-Type-Options", "nosniff"},
+                                {"Referrer-Policy", "no-referrer"},
+                                {"X-Frame-Options", "DENY"},
+                                {"Content-Security-Policy",
+                                 "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+                                 "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"}};
+    // Over TLS the browser is told to come back only over TLS.
+    if (access_.Tls()) headers.emplace("Strict-Transport-Security", kStrictTransportSecurity);
+    s.set_default_headers(std::move(headers));
     s.set_pre_routing_handler([this](const Request& req, Response& res) { return CheckAccess(req, res); });
     s.set_error_handler([this](const Request& req, Response& res) { NotFound(req, res); });
     auto route = [this](void (WebRoutes::*handler)(const Request&, Response&)) {

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include "web/guarded_connection.h"
+#include "web/tls_policy.h"
 #include "web/web_routes.h"
 
 namespace tribolog::web {
@@ -48,6 +49,7 @@ WebServer::WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAc
     : access_(access), routes_(std::make_unique<WebRoutes>(monitor, reports, access, company)) {
     if (access.Tls()) {
         auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(access.certificate.c_str(), access.key.c_str());
+        tlsPolicy_ = ApplyTlsPolicy(tls->ssl_context());
         widenBacklog_ = [server = tls.get()] { server->WidenBacklog(); };
         server_ = std::move(tls);
     } else {
@@ -61,7 +63,7 @@ WebServer::WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAc
 WebServer::~WebServer() = default;
 
 bool WebServer::IsValid() const {
-    return server_->is_valid();
+    return server_->is_valid() && (!access_.Tls() || tlsPolicy_);
 }
 
 int WebServer::Bind() {

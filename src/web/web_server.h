@@ -46,6 +46,7 @@ private:
     std::unique_ptr<WebRoutes> routes_;
     std::unique_ptr<httplib::Server> server_;
     std::function<void()> widenBacklog_;
+    bool tlsPolicy_ = false;  // the TLS settings were taken
 };
 
 }  // namespace tribolog::web

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -92,6 +93,23 @@ struct Served {
             return -1;
         }
         return fd;
+    }
+
+    // Whether a TLS 1.2 client that offers only `suite` completes its handshake.
+    bool Tls12Handshake(const char* suite) const {
+        SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+        SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION);
+        bool done = false;
+        if (SSL_CTX_set_cipher_list(ctx, suite) == 1) {
+            const int fd = Connect("127.0.0.1");
+            SSL* ssl = SSL_new(ctx);
+            SSL_set_fd(ssl, fd);
+            done = SSL_connect(ssl) == 1;
+            SSL_free(ssl);
+            ::close(fd);
+        }
+        SSL_CTX_free(ctx);
+        return done;
     }
 
     StationMonitor monitor;
@@ -399,6 +417,9 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
             c->set_connection_timeout(patience);
             c->set_read_timeout(patience);
             auto res = c->Get("/api/today");
+            if (res) {
+                EXPECT_EQ(res->has_header("Strict-Transport-Security"), tls);
+            }
             return res ? res->status : -1;
         };
         EXPECT_EQ(get(nullptr, nullptr), 401);
@@ -414,6 +435,13 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
             for (int i = 0; i < 12; ++i) silent.push_back(s.Connect(("127.0.0." + std::to_string(20 + i)).c_str()));
             EXPECT_EQ(get("coordinator", "s3cret", 3), 200);
             for (int fd : silent) ::close(fd);
+            // Under TLS 1.2 only suites with an ephemeral key exchange are taken.
+            for (const char* suite : {"AES128-GCM-SHA256", "AES256-GCM-SHA384", "AES128-SHA256", "AES256-SHA256",
+                                      "AES128-SHA", "AES256-SHA"}) {
+                EXPECT_FALSE(s.Tls12Handshake(suite)) << suite;
+            }
+            EXPECT_TRUE(s.Tls12Handshake("ECDHE-RSA-AES128-GCM-SHA256"));
+            EXPECT_TRUE(s.Tls12Handshake("ECDHE-RSA-CHACHA20-POLY1305"));
             httplib::Client plain("127.0.0.1", s.port);
             plain.set_basic_auth("coordinator", "s3cret");
             auto res = plain.Get("/api/today");
