@@ -105,6 +105,12 @@ void WebRoutes::Fail(const Request& req, Response& res, int status, const std::s
     }
 }
 
+httplib::Server::HandlerResponse WebRoutes::AskForPassword(const Request& req, Response& res) const {
+    res.set_header("WWW-Authenticate", "Basic realm=\"Tribolog\", charset=\"UTF-8\"");
+    Fail(req, res, 401, "The password of this station's web pages is needed.");
+    return httplib::Server::HandlerResponse::Handled;
+}
+
 httplib::Server::HandlerResponse WebRoutes::CheckAccess(const Request& req, Response& res) {
     if (req.method != "GET" && req.method != "HEAD") {
         res.set_header("Allow", "GET, HEAD");
@@ -116,20 +122,21 @@ httplib::Server::HandlerResponse WebRoutes::CheckAccess(const Request& req, Resp
         return httplib::Server::HandlerResponse::Handled;
     }
     if (access_.PasswordRequired()) {
-        // A client that got the password wrong a few times waits before it may try again.
-        if (const long wait = logins_.BlockedFor(req.remote_addr); wait > 0) {
-            res.set_header("Retry-After", std::to_string(wait));
-            Fail(req, res, 429, "Too many wrong passwords from this computer; try again in a few minutes.");
-            return httplib::Server::HandlerResponse::Handled;
-        }
         const std::string authorization = req.get_header_value("Authorization");
-        if (!auth_->Check(authorization)) {
-            if (!authorization.empty()) logins_.Failed(req.remote_addr);
-            res.set_header("WWW-Authenticate", "Basic realm=\"Tribolog\", charset=\"UTF-8\"");
-            Fail(req, res, 401, "The password of this station's web pages is needed.");
-            return httplib::Server::HandlerResponse::Handled;
+        if (authorization.empty()) return AskForPassword(req, res);
+        if (!auth_->Remembered(authorization)) {
+            // Counted before the slow check, so parallel tries cannot pass the limits.
+            const auto credentials = ReadBasicCredentials(authorization);
+            const LoginLimiter::Attempt attempt =
+                logins_.Begin(req.remote_addr, credentials ? credentials->user : std::string());
+            if (!attempt.Admitted()) {
+                res.set_header("Retry-After", std::to_string(attempt.retryAfter));
+                Fail(req, res, 429, "Too many wrong passwords; try again in a few minutes.");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (!credentials || !auth_->Verify(authorization, *credentials)) return AskForPassword(req, res);
+            logins_.Succeeded(attempt);
         }
-        logins_.Succeeded(req.remote_addr);
     } else if (!IsLoopbackAddress(req.remote_addr) || !IsLoopbackHost(req.get_header_value("Host"))) {
         Fail(req, res, 403, "These pages are for this computer only.");
         return httplib::Server::HandlerResponse::Handled;

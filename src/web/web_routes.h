@@ -66,6 +66,8 @@ private:
     CompanyDate CompanyToday();
     void AnswerReport(const httplib::Request& req, httplib::Response& res, bool download);
     void Fail(const httplib::Request& req, httplib::Response& res, int status, const std::string& text) const;
+    // 401 with the challenge that makes a browser ask for the password.
+    httplib::Server::HandlerResponse AskForPassword(const httplib::Request& req, httplib::Response& res) const;
 
     StationMonitor& monitor_;
     CompanyStore* company_;

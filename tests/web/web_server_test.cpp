@@ -12,12 +12,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "base/date_formats.h"
 #include "base/file_util.h"
 #include "station/passwords.h"
+#include "web/guarded_connection.h"
 #include "web/login_limiter.h"
 #include "web/report_runner.h"
 #include "web/reports_page.h"
@@ -334,35 +336,98 @@ TEST(ReportsPage, ShowsTheStartOfALongReportAndLeavesTheRestToTheDownload) {
     EXPECT_NE(page.find("/reports/download?kind=daily&amp;format=txt"), std::string::npos);
 }
 
-TEST(WebServer, WrongPasswordsFromOneAddressAreRefusedForAWhile) {
+TEST(WebServer, LoginsAreCountedBeforeTheCheckPerAddressAndPerUserName) {
     WebStation fx;
     Station(fx);
     WebAccess access;
     access.user = "coordinator";
     access.passwordHash = HashPassword("s3cret");
     Served s(fx, access);
-    auto get = [&](const char* credentials, const char* from) {
+    auto get = [&](const char* credentials, const std::string& from) {
         return s.Raw(std::string("GET /api/today HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Basic ") + credentials +
                          "\r\n\r\n",
-                     from);
+                     from.c_str());
+    };
+    // Tries made all at once from `addresses` (one each, in turn); the status lines counted.
+    auto parallel = [&](const char* credentials, const std::vector<std::string>& addresses) {
+        std::vector<std::string> answers(addresses.size());
+        std::vector<std::thread> tries;
+        for (size_t i = 0; i < addresses.size(); ++i) {
+            tries.emplace_back([&, i] { answers[i] = get(credentials, addresses[i]); });
+        }
+        for (std::thread& t : tries) t.join();
+        std::map<std::string, int> counted;
+        for (const std::string& a : answers) ++counted[a];
+        return counted;
     };
     const char* right = "Y29vcmRpbmF0b3I6czNjcmV0";  // coordinator:s3cret
     const char* wrong = "Y29vcmRpbmF0b3I6d3Jvbmc=";  // coordinator:wrong
+    const char* stranger = "c29tZW9uZTpzM2NyZXQ=";   // someone:s3cret
+    const std::string unauthorized = "HTTP/1.1 401 Unauthorized", limited = "HTTP/1.1 429 Too Many Requests";
     EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 200 OK");
-    for (int i = 0; i < kMaxFailedLogins; ++i) EXPECT_EQ(get(wrong, "127.0.0.2"), "HTTP/1.1 401 Unauthorized") << i;
-    EXPECT_EQ(get(wrong, "127.0.0.2"), "HTTP/1.1 429 Too Many Requests");
-    EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 429 Too Many Requests");  // not even the right one, for now
-    EXPECT_EQ(get(right, "127.0.0.3"), "HTTP/1.1 200 OK");                 // another computer is not held up
 
+    // Wrong tries at once from one address (as many as it may connect at a time): as many are checked as the
+    // limit promises.
+    auto burst = parallel(wrong, std::vector<std::string>(kMaxConnectionsPerClient, "127.0.0.3"));
+    EXPECT_EQ(burst[unauthorized], kMaxFailedLogins);
+    EXPECT_EQ(burst[limited], kMaxConnectionsPerClient - kMaxFailedLogins);
+    EXPECT_EQ(get(right, "127.0.0.4"), "HTTP/1.1 200 OK");  // another computer is not held up
+    EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 200 OK");  // nor one that is signed in
+
+    // Wrong tries for one user name from many addresses: at most the user name's limit is checked, whoever asks.
+    std::vector<std::string> many;
+    for (int i = 0; i < 64; ++i) many.push_back("127.0.1." + std::to_string(i + 1));
+    burst = parallel(stranger, many);
+    EXPECT_LE(burst[unauthorized], kMaxFailedLoginsPerUser);
+    EXPECT_GE(burst[unauthorized], 1);
+    EXPECT_EQ(burst[unauthorized] + burst[limited], 64);
+    EXPECT_EQ(get(stranger, "127.0.2.1"), limited);
+    EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 200 OK");  // the right user is not held up by it
+}
+
+TEST(LoginLimiter, WindowsOfAddressUserNameAndEveryoneAndTheRightPasswordBehindAProxy) {
+    using std::chrono::seconds;
     LoginLimiter limiter;
-    const auto start = LoginLimiter::Clock::now();
-    for (int i = 0; i < kMaxFailedLogins; ++i) limiter.Failed("192.0.2.1", start);
-    EXPECT_GT(limiter.BlockedFor("192.0.2.1", start), 0);
-    EXPECT_EQ(limiter.BlockedFor("192.0.2.1", start + std::chrono::seconds(kLoginWindowSeconds)), 0);
-    for (int i = 0; i < kMaxFailedLogins - 1; ++i) limiter.Failed("192.0.2.2", start);
-    limiter.Succeeded("192.0.2.2");
-    limiter.Failed("192.0.2.2", start);
-    EXPECT_EQ(limiter.BlockedFor("192.0.2.2", start), 0);  // a right password starts the count again
+    auto t = LoginLimiter::Clock::now();
+    // One guesser behind an office's proxy fills its address's window.
+    for (int i = 0; i < kMaxFailedLogins; ++i) EXPECT_TRUE(limiter.Begin("192.0.2.1", "coordinator", t).Admitted());
+    const LoginLimiter::Attempt refused = limiter.Begin("192.0.2.1", "coordinator", t);
+    EXPECT_FALSE(refused.Admitted());
+    EXPECT_EQ(refused.retryAfter, kOverLimitCheckSeconds + 1);
+    // Its address is not shut out: one attempt is checked every few seconds, and the right password then gets in.
+    t += seconds(kOverLimitCheckSeconds);
+    const LoginLimiter::Attempt colleague = limiter.Begin("192.0.2.1", "coordinator", t);
+    EXPECT_TRUE(colleague.Admitted());
+    EXPECT_FALSE(limiter.Begin("192.0.2.1", "coordinator", t).Admitted());  // the next waits its turn again
+    limiter.Succeeded(colleague);
+    EXPECT_TRUE(limiter.Begin("192.0.2.1", "coordinator", t).Admitted());  // the address starts afresh
+
+    // A user name guessed from many addresses: refused everywhere once its window is full, until it has passed.
+    LoginLimiter byName;
+    t = LoginLimiter::Clock::now();
+    for (int i = 0; i < kMaxFailedLoginsPerUser; ++i) {
+        EXPECT_TRUE(byName.Begin("198.51.100." + std::to_string(i), "coordinator", t + seconds(i)).Admitted()) << i;
+    }
+    EXPECT_FALSE(byName.Begin("203.0.113.1", "coordinator", t + seconds(30)).Admitted());
+    EXPECT_TRUE(byName.Begin("203.0.113.1", "somebody", t + seconds(30)).Admitted());
+    EXPECT_TRUE(byName.Begin("203.0.113.1", "coordinator", t + seconds(kLoginWindowSeconds)).Admitted());
+
+    // Everyone's window, and the rate of checks a second.
+    LoginLimiter overall;
+    t = LoginLimiter::Clock::now();
+    for (int i = 0; i < kMaxFailedLoginsOverall; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_TRUE(overall.Begin("10.0.0." + n, "user" + n, t + seconds(i)).Admitted()) << i;
+    }
+    EXPECT_FALSE(overall.Begin("10.0.1.1", "other", t + seconds(kMaxFailedLoginsOverall)).Admitted());
+    LoginLimiter rate;
+    t = LoginLimiter::Clock::now();
+    for (int i = 0; i < kMaxChecksPerSecond; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_TRUE(rate.Begin("10.0.0." + n, "user" + n, t).Admitted()) << i;
+    }
+    EXPECT_EQ(rate.Begin("10.0.1.1", "other", t).retryAfter, 1);
+    EXPECT_TRUE(rate.Begin("10.0.1.1", "other", t + seconds(1)).Admitted());
 }
 
 TEST(WebServer, RefusesWritesClimbingPathsAndStrangers) {
