@@ -33,16 +33,12 @@ Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::str
     std::optional<StoredDay> stored = store.ReadDay(day, plant, problem);
     if (!stored) return Failure{problem};
     out.plants = std::move(stored->plants);
-    out.table.rows.clear();
-    out.rowPlant.clear();
+    out.employees = store.Combined(plant, stored->asked);
     std::map<std::string, std::pair<const EmployeeTable*, int>> offsets;  // each plant's table and first row
-    for (const StoredPlant& p : stored->asked) {
-        offsets[p.plant] = {p.employees.get(), out.table.EmployeeCount()};
-        out.table.rows.insert(out.table.rows.end(), p.employees->rows.begin(), p.employees->rows.end());
-        out.rowPlant.insert(out.rowPlant.end(), p.employees->rows.size(), p.plant);
-    }
-    out.rowStation.assign(out.table.rows.size(), std::string());
-    out.tally.Start(out.table, day);
+    for (const StoredPlant& p : stored->asked)
+        offsets[p.plant] = {p.employees.get(), out.employees->firstRow.at(p.plant)};
+    out.rowStation.assign(out.Table().rows.size(), std::string());
+    out.tally.Start(out.Table(), day);
     // A test belongs to the employee of its plant it names, found as the folder's log finds him.
     DateTextCache dates(day.year);
     for (const StoredDayTest& t : stored->tests) {
@@ -63,17 +59,17 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
     TodayList list;
     list.day = day.tally.Day();
     list.dayLabel = dayLabel;
-    list.table = &day.table;
+    list.table = &day.Table();
     list.company = true;
     list.plants = day.plants;
-    list.entries = TodayEntries(day.table, day.tally, filters.workGroup, ignoredGroup, filters.name);
+    list.entries = TodayEntries(day.Table(), day.tally, filters.workGroup, ignoredGroup, filters.name);
     ContentHash version;
     version.Add(list.dayLabel);
     for (TodayEntry& e : list.entries) {
         const size_t row = static_cast<size_t>(e.row);
-        e.plant = day.rowPlant[row];
+        e.plant = day.RowPlant(row);
         e.station = day.rowStation[row];
-        const std::string seen = e.plant + '\n' + day.table.rows[row].FullName + '\n' + e.codes + '\n' +
+        const std::string seen = e.plant + '\n' + day.Table().rows[row].FullName + '\n' + e.codes + '\n' +
                                  std::to_string(e.lastSeconds) + '\n' + e.station + '\n';
         version.Add(seen);
         version.Add(std::string_view(TodayStateName(e.state)));

@@ -2,6 +2,7 @@
 // The company view's data from the database (tribolog-web --db): every plant's employees and their tests of the
 // day judged by the same tally as the station folder's, one employee's tests and record changes across plants.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +16,15 @@
 
 namespace tribolog::web {
 
-// The employees of one plant or all, as one table, with the day's tally.
+// The employees of one plant or all, as one table shared with the store's cache, with the day's tally.
 struct CompanyDay {
     std::vector<std::string> plants;  // every plant with employees
-    EmployeeTable table;
+    std::shared_ptr<const StoredEmployees> employees;
     TodayTally tally;
-    std::vector<std::string> rowPlant, rowStation;  // of each row; the station of his last test of the day
+    std::vector<std::string> rowStation;  // of each row: the station of his last test of the day
+
+    const EmployeeTable& Table() const { return employees->table; }
+    const std::string& RowPlant(size_t row) const { return employees->rowPlant[row]; }
 };
 
 // Reads `plant` (empty: every plant) for `day` into `out`; fails when the database cannot answer.
