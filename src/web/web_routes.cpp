@@ -1,7 +1,9 @@
 #include "web/web_routes.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "database/company_store.h"
 #include "station/station_context.h"
 #include "web/api_json.h"
 #include "web/basic_auth.h"
@@ -28,6 +30,9 @@ using httplib::Response;
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kJson = "application/json";
 constexpr int kReportRetrySeconds = 10;
+constexpr int kDatabaseRetrySeconds = 15;
+constexpr const char* kDatabaseUnavailableText =
+    "The database does not answer at the moment; the page will be shown again when it does.";
 
 // A request parameter as the station's Windows-1252 text; empty when absent.
 std::string Param(const Request& req, const char* name) {
@@ -94,6 +99,20 @@ void WebRoutes::Register(httplib::Server& s) {
     s.Get("/reports", route(&WebRoutes::Reports));
     s.Get("/reports/download", route(&WebRoutes::ReportDownload));
     s.Get(R"(/static/([a-z]+\.(css|js)))", route(&WebRoutes::Asset));
+}
+
+void WebRoutes::Stop() {
+    if (company_) company_->Stop();
+}
+
+void WebRoutes::DatabaseUnavailable(const Request& req, Response& res, const std::string& problem) {
+    {
+        std::lock_guard<std::mutex> lock(problemMutex_);
+        if (problem != lastProblem_) std::fprintf(stderr, "tribolog-web: %s\n", problem.c_str());
+        lastProblem_ = problem;
+    }
+    res.set_header("Retry-After", std::to_string(kDatabaseRetrySeconds));
+    Fail(req, res, 503, kDatabaseUnavailableText);
 }
 
 void WebRoutes::Fail(const Request& req, Response& res, int status, const std::string& text) const {
@@ -222,7 +241,7 @@ void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json)
     const CompanyDate today = CompanyToday();
     CompanyDay day;
     if (const Result<void> read = ReadCompanyDay(*company_, today.day, filters.plant, day); !read) {
-        return Fail(req, res, 503, read.Message());
+        return DatabaseUnavailable(req, res, read.Message());
     }
     if (!filters.plant.empty() && std::find(day.plants.begin(), day.plants.end(), filters.plant) == day.plants.end()) {
         return Fail(req, res, 404, "No plant of that name has employees in the database.");
@@ -242,7 +261,7 @@ void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
     if (!company_) return Fail(req, res, 404, "The company view reads the database: start tribolog-web with --db.");
     const CompanyDate today = CompanyToday();
     const Result<std::vector<PlantCounts>> counted = ReadCompanyCounts(*company_, today.day, today.ignoredGroup);
-    if (!counted) return Fail(req, res, 503, counted.Message());
+    if (!counted) return DatabaseUnavailable(req, res, counted.Message());
     const std::vector<PlantCounts>& plants = *counted;
     if (json) {
         res.set_content(PlantsJson(FormatIsoDate(today.day), plants), kJson);
@@ -258,7 +277,7 @@ void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
         if (!period) return Fail(req, res, 400, period.Message());
         const Result<std::optional<EmployeeView>> found =
             ReadCompanyEmployee(*company_, Param(req, "name"), Param(req, "plant"), *period, today.day.year);
-        if (!found) return Fail(req, res, 503, found.Message());
+        if (!found) return DatabaseUnavailable(req, res, found.Message());
         const std::optional<EmployeeView>& view = *found;
         if (!view) return Fail(req, res, 404, "No plant lists anybody of that name.");
         if (json) return res.set_content(EmployeeJson(*view), kJson);
@@ -282,7 +301,7 @@ void WebRoutes::AnswerStations(const Request& req, Response& res, bool json) {
     if (company_) {
         std::string problem;
         const auto stations = company_->ReadStations(problem);
-        if (!stations) return Fail(req, res, 503, problem);
+        if (!stations) return DatabaseUnavailable(req, res, problem);
         if (json) return res.set_content(CompanyStationsJson(*stations), kJson);
         return res.set_content(RenderCompanyStationsPage(*stations, companyName_), kHtml);
     }

@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "base/calendar.h"
@@ -33,6 +34,8 @@ public:
 
     // Registers every handler below on `server`.
     void Register(httplib::Server& server);
+    // The server is stopping: questions to the database are given up.
+    void Stop();
 
     // Refuses writes, climbing paths, strangers and a wrong password before any route is looked at.
     httplib::Server::HandlerResponse CheckAccess(const httplib::Request& req, httplib::Response& res);
@@ -66,6 +69,9 @@ private:
     CompanyDate CompanyToday();
     void AnswerReport(const httplib::Request& req, httplib::Response& res, bool download);
     void Fail(const httplib::Request& req, httplib::Response& res, int status, const std::string& text) const;
+    // 503 with Retry-After and a plain message; the database's own reason (which names its host) goes only to the
+    // server's standard error, once while it stays the same.
+    void DatabaseUnavailable(const httplib::Request& req, httplib::Response& res, const std::string& problem);
     // 401 with the challenge that makes a browser ask for the password.
     httplib::Server::HandlerResponse AskForPassword(const httplib::Request& req, httplib::Response& res) const;
 
@@ -76,6 +82,8 @@ private:
     std::unique_ptr<BasicAuthenticator> auth_;
     LoginLimiter logins_;
     std::string companyName_;
+    std::mutex problemMutex_;
+    std::string lastProblem_;  // the database's last reason written to standard error
 };
 
 }  // namespace tribolog::web
