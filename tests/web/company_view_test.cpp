@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "base/calendar.h"
 #include "database/db_test_folder.h"
@@ -284,6 +286,45 @@ TEST_F(CompanyView, ADatabaseThatStopsAnswersUnavailableAndIsReachedAgainAfterIt
         EXPECT_EQ(res->body.find(PgServer::kPassword), std::string::npos) << path;
     }
     ASSERT_TRUE(server->Start());
+    EXPECT_EQ(Api("/api/plants").size(), 2u);
+}
+
+TEST_F(CompanyView, AHungDatabaseIsAnsweredUnavailableAndAStopSignalStillEndsTheServer) {
+    // A view of its own whose address asks for short waits, so the test waits seconds rather than the default.
+    TempDir c;
+    test::SetUpDatabaseFolder(c, *server, "C1", kPlantA);
+    c.Write("SITE.INI", "[database]\r\nurl=" + server->Url() +
+                            " connect_timeout=2 options='-c statement_timeout=1000'\r\npassword_file=db.pw\r\nplant=" +
+                            kPlantA + "\r\n");
+    test::StartedWeb hung({"--dir", c.Path(), "--db", "--port", "0"}, "", c);
+    const int hungPort = hung.ServingPort();
+    ASSERT_GT(hungPort, 0);
+    auto get = [&](const char* path) {
+        httplib::Client client("127.0.0.1", hungPort);
+        client.set_url_encode(false);
+        client.set_read_timeout(60, 0);
+        return client.Get(path);
+    };
+    ASSERT_EQ(get("/api/plants")->status, 200);
+    server->Pause();
+    // The connection it holds gets no answer, and a new one gets no greeting: both are given up.
+    for (const char* path : {"/api/plants", "/today?plant=Plant%20A", "/stations"}) {
+        auto res = get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 503) << path;
+        EXPECT_TRUE(res->has_header("Retry-After")) << path;
+        // A plain message: nothing of the server's address or of the client library's text.
+        for (const std::string& leak : {std::string("5432"), std::string("tribolog-pg"), std::string("host"),
+                                        std::string("timeout"), std::string("socket")}) {
+            EXPECT_EQ(res->body.find(leak), std::string::npos) << path << " " << res->body;
+        }
+    }
+    // A stop signal while a page waits for the hung server ends the program without waiting for it.
+    std::thread waiting([&] { get("/employee?name=Doe%2C%20Jane"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(hung.Wait(SIGTERM), 0);
+    waiting.join();
+    server->Resume();
     EXPECT_EQ(Api("/api/plants").size(), 2u);
 }
 
