@@ -8,6 +8,7 @@
 #include "database/employee_change_shipping.h"
 #include "database/employee_sync.h"
 #include "database/pg_connection.h"
+#include "database/reader_role.h"
 #include "database/schema_migrations.h"
 #include "database/test_shipping.h"
 #include "employees/employee_file.h"
@@ -49,6 +50,14 @@ int DbInit(CliInvocation& inv) {
         return kFailed;
     }
     inv.PrintLine("SchemaVersion=" + std::to_string(version));
+    // The reporting role is a matter of the database's administrator where this login may not make roles: said,
+    // and the schema stays usable without it.
+    const Result<std::string> reader = GrantReaderRole(session.db);
+    if (!reader) {
+        inv.station.ui.ShowMessageBox(reader.Message());
+        return kFailed;
+    }
+    if (!reader->empty()) inv.station.ui.ShowMessageBox(*reader);
     return kDone;
 }
 
