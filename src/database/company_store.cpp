@@ -106,6 +106,29 @@ void AddDayEvents(const std::string& plant, const std::string& name, const Compa
     }
 }
 
+// A plant's reduced day as the tests the tally applies, in time order.
+std::shared_ptr<const StoredPlantDay> DayEvents(const std::string& plant,
+                                                const std::map<std::string, CompanyStore::NameDay>& names,
+                                                const std::string& logDate) {
+    std::vector<DayEvent> events;
+    for (const auto& [employee, d] : names) AddDayEvents(plant, employee, d, logDate, events);
+    // The order sorted by number, so 100,000 tests are not moved about.
+    std::vector<uint32_t> order(events.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+        return std::tie(events[x].key, events[x].last) < std::tie(events[y].key, events[y].last);
+    });
+    auto out = std::make_shared<StoredPlantDay>();
+    out->plant = plant;
+    out->tests.reserve(events.size());
+    out->order.reserve(events.size());
+    for (uint32_t i : order) {
+        out->order.push_back(events[i].key * 2 + (events[i].last ? 1 : 0));
+        out->tests.push_back(std::move(events[i].test));
+    }
+    return out;
+}
+
 }  // namespace
 
 void CompanyStore::NameDay::Add(long long key, const std::string& stationName, const std::string& wrist,
@@ -183,6 +206,21 @@ std::optional<PgResult> CompanyStore::Query(const std::string& sql, const std::v
 }
 
 std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plant, std::string& problem) {
+    std::optional<StoredDay> out = ReadDayOfPlants(day, plant, problem);
+    if (!out) return out;
+    // The plants' days merged in time order.
+    std::vector<std::pair<long long, const StoredDayTest*>> all;
+    for (const auto& d : out->days) {
+        for (size_t i = 0; i < d->tests.size(); ++i) all.emplace_back(d->order[i], &d->tests[i]);
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    out->tests.reserve(all.size());
+    for (const auto& [order, test] : all) out->tests.push_back(*test);
+    return out;
+}
+
+std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const std::string& plant,
+                                                       std::string& problem) {
     // One statement: the plants, from a walk along the employees' key (one probe a plant); for each asked plant the
     // count and latest change of its employees and the count of the day's tests (an index range each).
     const std::string sql =
@@ -218,7 +256,7 @@ std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::strin
             auto it = days_.find(name);
             const bool known = it != days_.end() && it->second.day == day;
             if (!known) {
-                changed[name] = PlantDay{day, 0, -1, {}};
+                changed[name] = PlantDay{day, 0, -1, {}, nullptr};
             } else if (it->second.count != count) {
                 changed[name] = it->second;
             }
@@ -227,30 +265,26 @@ std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::strin
     if (!changed.empty() && !ReadNewTests(day, changed, problem)) return std::nullopt;
     // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement.
     std::sort(out.plants.begin(), out.plants.end());
-    std::vector<DayEvent> events;
     {
         std::lock_guard<std::mutex> dayLock(dayMutex_);
         // A page that read further than another one meanwhile keeps its day; tests are only ever added.
         for (auto& [name, d] : changed) {
             PlantDay& kept = days_[name];
-            if (!(kept.day == d.day) || d.count >= kept.count) kept = std::move(d);
+            if (!(kept.day == d.day) || d.count >= kept.count) {
+                kept = std::move(d);
+                kept.events.reset();
+            }
         }
         for (const auto& [name, stamp] : stamps) {
-            for (const auto& [employee, d] : days_[name].names) AddDayEvents(name, employee, d, logDate, events);
+            PlantDay& d = days_[name];
+            if (!d.events) d.events = DayEvents(name, d.names, logDate);
+            out.days.push_back(d.events);
         }
         for (auto it = days_.begin(); it != days_.end();) {
             it = std::find(out.plants.begin(), out.plants.end(), it->first) == out.plants.end() ? days_.erase(it)
                                                                                                 : std::next(it);
         }
     }
-    // The order sorted by number, so 100,000 tests are not moved about.
-    std::vector<uint32_t> order(events.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
-        return std::tie(events[x].key, events[x].last) < std::tie(events[y].key, events[y].last);
-    });
-    out.tests.reserve(events.size());
-    for (uint32_t i : order) out.tests.push_back(std::move(events[i].test));
     std::vector<std::string> stale;
     {
         std::lock_guard<std::mutex> lock(cacheMutex_);
@@ -290,10 +324,18 @@ std::shared_ptr<const StoredEmployees> CompanyStore::Combined(const std::string&
         if (it != combined_.end() && it->second.parts == parts) return it->second.employees;
     }
     auto made = std::make_shared<StoredEmployees>();
-    for (const StoredPlant& p : asked) {
-        made->firstRow[p.plant] = made->table.EmployeeCount();
-        made->table.rows.insert(made->table.rows.end(), p.employees->rows.begin(), p.employees->rows.end());
-        made->rowPlant.insert(made->rowPlant.end(), p.employees->rows.size(), p.plant);
+    if (asked.size() == 1) {
+        made->table = asked.front().employees;
+        made->firstRow[asked.front().plant] = 0;
+        made->rowPlant.assign(made->table->rows.size(), asked.front().plant);
+    } else {
+        auto table = std::make_shared<EmployeeTable>();
+        for (const StoredPlant& p : asked) {
+            made->firstRow[p.plant] = table->EmployeeCount();
+            table->rows.insert(table->rows.end(), p.employees->rows.begin(), p.employees->rows.end());
+            made->rowPlant.insert(made->rowPlant.end(), p.employees->rows.size(), p.plant);
+        }
+        made->table = std::move(table);
     }
     std::lock_guard<std::mutex> lock(cacheMutex_);
     // The tables asked for are held by `asked`, so the pointers compared stay theirs while this entry lives.
@@ -324,7 +366,7 @@ bool CompanyStore::ReadNewTests(const Date& day, std::map<std::string, PlantDay>
         std::string list;
         for (const std::string& p : pending) {
             PlantDay& d = plants[p];
-            if (pass == 1) d = PlantDay{day, 0, -1, {}};  // read whole
+            if (pass == 1) d = PlantDay{day, 0, -1, {}, nullptr};  // read whole
             from = from < 0 ? d.highest : std::min(from, d.highest);
             list += (list.empty() ? "" : "\n") + Cp1252ToUtf8(p);
         }

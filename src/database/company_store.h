@@ -51,7 +51,7 @@ struct StoredDayTest {
 // The asked plants' employees as one table, plant after plant (one plant: its own rows), kept while they do not
 // change, so twenty pages at once share it instead of copying thousands of records each.
 struct StoredEmployees {
-    EmployeeTable table;
+    std::shared_ptr<const EmployeeTable> table;
     std::vector<std::string> rowPlant;    // the plant of each row
     std::map<std::string, int> firstRow;  // where each plant's rows begin
 };
@@ -60,10 +60,19 @@ struct StoredEmployees {
 // tests of the day in those plants that decide the tally: for each name logged, his last test (with its station)
 // and the test of each strap's last counted result, each carrying only the results it decides. Applied in turn
 // they leave each employee's day as all his tests of the day would.
+// One plant's tests of the day that decide the tally, in time order, kept while no test is added to its day.
+struct StoredPlantDay {
+    std::string plant;
+    std::vector<StoredDayTest> tests;
+    std::vector<long long> order;  // each test's place in the day, rising
+};
+
 struct StoredDay {
     std::vector<std::string> plants;
     std::vector<StoredPlant> asked;
-    std::vector<StoredDayTest> tests;
+    std::vector<StoredDayTest> tests;  // every asked plant's, in time order (ReadDay)
+    // The same plant by plant, shared with the store (ReadDayOfPlants, and ReadDay as well).
+    std::vector<std::shared_ptr<const StoredPlantDay>> days;
 };
 
 // One change of an employee's field; a NULL old value (an employee added) or new value (removed) reads as absent.
@@ -105,6 +114,8 @@ public:
     // gets no answer in time is given up with its connection.
 
     std::optional<StoredDay> ReadDay(const Date& day, const std::string& plant, std::string& problem);
+    // ReadDay without `tests`: each plant's day as the store keeps it, nothing copied.
+    std::optional<StoredDay> ReadDayOfPlants(const Date& day, const std::string& plant, std::string& problem);
     std::optional<StoredEmployeeHistory> ReadEmployee(const std::string& fullName, std::string& problem);
     std::optional<std::vector<StoredStation>> ReadStations(std::string& problem);
     // The plants a ReadDay of `plant` asked for as one table, kept while they are the same tables.
@@ -134,6 +145,7 @@ private:
         long long count = 0;     // the day's tests read
         long long highest = -1;  // the highest row number among them
         std::map<std::string, NameDay> names;
+        std::shared_ptr<const StoredPlantDay> events;  // made from `names` when first asked for
     };
     // The day's tests added since `plants` were read, or all of them where that does not add up.
     bool ReadNewTests(const Date& day, std::map<std::string, PlantDay>& plants, std::string& problem);

@@ -30,26 +30,29 @@ std::optional<LoggedTest> LoggedTestOf(const StoredTest& t, DateTextCache& dates
 
 Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out) {
     std::string problem;
-    std::optional<StoredDay> stored = store.ReadDay(day, plant, problem);
+    std::optional<StoredDay> stored = store.ReadDayOfPlants(day, plant, problem);
     if (!stored) return Failure{problem};
     out.plants = std::move(stored->plants);
     out.employees = store.Combined(plant, stored->asked);
-    std::map<std::string, std::pair<const EmployeeTable*, int>> offsets;  // each plant's table and first row
-    for (const StoredPlant& p : stored->asked)
-        offsets[p.plant] = {p.employees.get(), out.employees->firstRow.at(p.plant)};
     out.rowStation.assign(out.Table().rows.size(), std::string());
     out.tally.Start(out.Table(), day);
-    // A test belongs to the employee of its plant it names, found as the folder's log finds him.
+    // A test belongs to the employee of its plant it names, found as the folder's log finds him. Plants are apart
+    // in the table, so each plant's day is applied in its own time order.
     DateTextCache dates(day.year);
-    for (const StoredDayTest& t : stored->tests) {
-        auto it = offsets.find(t.test.plant);
-        if (it == offsets.end()) continue;
-        const int row = it->second.first->index.FindFullName(it->second.first->rows, t.employee);
-        if (row < 0) continue;
-        const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates);
-        if (!logged) continue;
-        out.tally.ApplyToRow(it->second.second + row, *logged);
-        out.rowStation[static_cast<size_t>(it->second.second + row)] = t.test.station;
+    for (const StoredPlant& p : stored->asked) {
+        const auto d = std::find_if(stored->days.begin(), stored->days.end(),
+                                    [&](const auto& pd) { return pd->plant == p.plant; });
+        if (d == stored->days.end()) continue;
+        const EmployeeTable& table = *p.employees;
+        const int first = out.employees->firstRow.at(p.plant);
+        for (const StoredDayTest& t : (*d)->tests) {
+            const int row = table.index.FindFullName(table.rows, t.employee);
+            if (row < 0) continue;
+            const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates);
+            if (!logged) continue;
+            out.tally.ApplyToRow(first + row, *logged);
+            out.rowStation[static_cast<size_t>(first + row)] = t.test.station;
+        }
     }
     return {};
 }
@@ -84,29 +87,31 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
 Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
                                                    const std::string& ignoredGroup) {
     std::string problem;
-    std::optional<StoredDay> stored = store.ReadDay(day, "", problem);
+    std::optional<StoredDay> stored = store.ReadDayOfPlants(day, "", problem);
     if (!stored) return Failure{problem};
     // Each plant's shared table judged by a tally of its own: nothing of 100,000 employees is copied.
-    std::map<std::string, std::pair<const EmployeeTable*, TodayTally>> tallies;
-    for (const StoredPlant& p : stored->asked) tallies[p.plant].first = p.employees.get();
-    for (auto& [plant, t] : tallies) t.second.Start(*t.first, day);
+    std::map<std::string, TodayCounts> counted;
     DateTextCache dates(day.year);
-    for (const StoredDayTest& t : stored->tests) {
-        auto it = tallies.find(t.test.plant);
-        if (it == tallies.end()) continue;
-        const EmployeeTable& table = *it->second.first;
-        const int row = table.index.FindFullName(table.rows, t.employee);
-        if (row < 0) continue;
-        if (const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates)) {
-            it->second.second.ApplyToRow(row, *logged);
+    for (const StoredPlant& p : stored->asked) {
+        const EmployeeTable& table = *p.employees;
+        TodayTally tally;
+        tally.Start(table, day);
+        const auto d = std::find_if(stored->days.begin(), stored->days.end(),
+                                    [&](const auto& pd) { return pd->plant == p.plant; });
+        if (d != stored->days.end()) {
+            for (const StoredDayTest& t : (*d)->tests) {
+                const int row = table.index.FindFullName(table.rows, t.employee);
+                if (row < 0) continue;
+                if (const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates))
+                    tally.ApplyToRow(row, *logged);
+            }
         }
+        counted[p.plant] = CountStates(TodayEntries(table, tally, "", ignoredGroup, ""));
     }
     std::vector<PlantCounts> out;
     for (const std::string& plant : stored->plants) {
-        auto it = tallies.find(plant);
-        out.push_back({plant, it == tallies.end() ? TodayCounts{}
-                                                  : CountStates(TodayEntries(*it->second.first, it->second.second, "",
-                                                                             ignoredGroup, ""))});
+        auto it = counted.find(plant);
+        out.push_back({plant, it == counted.end() ? TodayCounts{} : it->second});
     }
     return out;
 }

@@ -23,7 +23,7 @@ struct CompanyDay {
     TodayTally tally;
     std::vector<std::string> rowStation;  // of each row: the station of his last test of the day
 
-    const EmployeeTable& Table() const { return employees->table; }
+    const EmployeeTable& Table() const { return *employees->table; }
     const std::string& RowPlant(size_t row) const { return employees->rowPlant[row]; }
 };
 

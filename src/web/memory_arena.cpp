@@ -6,6 +6,9 @@ namespace tribolog::web {
 
 void LimitMemoryArenas() {
     mallopt(M_ARENA_MAX, kMaxMemoryArenas);
+    // A page's large blocks (its text, its lists) are mapped for it alone and go back to the system when it is
+    // sent, rather than staying in an arena after the glibc threshold has grown to their size.
+    mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
 }
 
 IdleMemoryReturn::IdleMemoryReturn() : thread_([this] { Run(); }) {}

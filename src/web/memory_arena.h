@@ -12,6 +12,7 @@
 namespace tribolog::web {
 
 inline constexpr int kMaxMemoryArenas = 8;
+inline constexpr int kMappedBlockBytes = 256 * 1024;
 
 // Call once at start, before the worker threads run.
 void LimitMemoryArenas();

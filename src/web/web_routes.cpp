@@ -55,6 +55,18 @@ bool PathAllowed(const std::string& path) {
     return true;
 }
 
+// A place among the company pages being built, held while the page is made.
+class PageSlot {
+public:
+    explicit PageSlot(std::counting_semaphore<64>& slots) : slots_(slots) { slots_.acquire(); }
+    ~PageSlot() { slots_.release(); }
+    PageSlot(const PageSlot&) = delete;
+    PageSlot& operator=(const PageSlot&) = delete;
+
+private:
+    std::counting_semaphore<64>& slots_;
+};
+
 bool WantsJson(const Request& req) {
     return req.path.rfind("/api/", 0) == 0;
 }
@@ -237,6 +249,7 @@ WebRoutes::CompanyDate WebRoutes::CompanyToday() {
 }
 
 void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json) {
+    const PageSlot slot(companyPages_);
     const TodayFilters filters{Param(req, "workgroup"), Param(req, "name"), Param(req, "state"), Param(req, "plant")};
     const CompanyDate today = CompanyToday();
     CompanyDay day;
@@ -250,15 +263,22 @@ void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json)
     if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(list.version)) {
         return res.set_content(UnchangedJson(list.version), kJson);
     }
-    if (json) {
-        res.set_content(TodayJson(list, filters), kJson);
-    } else {
-        res.set_content(RenderTodayPage(list, filters, companyName_), kHtml);
+    // The same list asked for again (another coordinator, the next poll) gets the answer made before.
+    std::string key = std::string(json ? "json" : "html") + '\n' + filters.workGroup + '\n' + filters.name + '\n' +
+                      filters.state + '\n' + filters.plant;
+    for (const std::string& p : day.plants) key += '\n' + p;
+    std::shared_ptr<const std::string> answer = answers_.Find(key, list.version);
+    if (!answer) {
+        answer = std::make_shared<const std::string>(json ? TodayJson(list, filters)
+                                                          : RenderTodayPage(list, filters, companyName_));
+        answers_.Keep(key, list.version, answer);
     }
+    res.set_content(*answer, json ? kJson : kHtml);
 }
 
 void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
     if (!company_) return Fail(req, res, 404, "The company view reads the database: start tribolog-web with --db.");
+    const PageSlot slot(companyPages_);
     const CompanyDate today = CompanyToday();
     const Result<std::vector<PlantCounts>> counted = ReadCompanyCounts(*company_, today.day, today.ignoredGroup);
     if (!counted) return DatabaseUnavailable(req, res, counted.Message());

@@ -8,9 +8,11 @@
 
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
 
 #include "base/calendar.h"
+#include "web/answer_cache.h"
 #include "web/login_limiter.h"
 #include "web/web_access.h"
 
@@ -23,6 +25,8 @@ namespace tribolog::web {
 class StationMonitor;
 class ReportRunner;
 class BasicAuthenticator;
+
+inline constexpr int kCompanyPagesAtOnce = 6;
 
 class WebRoutes {
 public:
@@ -82,6 +86,10 @@ private:
     std::unique_ptr<BasicAuthenticator> auth_;
     LoginLimiter logins_;
     std::string companyName_;
+    // The company's day pages built at once: each holds tens of megabytes while it is made, and more at once only
+    // share the same cores; the others wait their turn.
+    std::counting_semaphore<64> companyPages_{kCompanyPagesAtOnce};
+    AnswerCache answers_;
     std::mutex problemMutex_;
     std::string lastProblem_;  // the database's last reason written to standard error
 };
