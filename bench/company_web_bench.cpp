@@ -114,8 +114,9 @@ bool FillDatabase(PgConnection& db, const Company& company, int days, const Date
             ") e WHERE d < $2::date OR pass = 0",
         {first, FormatIsoDate(today)});
     if (!tests.ok) std::fprintf(stderr, "%s\n", tests.error.c_str());
-    db.Exec("ANALYZE tribolog_store.employee_records");
-    db.Exec("ANALYZE tribolog_store.test_records");
+    // As autovacuum leaves a table that has settled: the counts of a day read the index alone.
+    db.Exec("VACUUM ANALYZE tribolog_store.employee_records");
+    db.Exec("VACUUM ANALYZE tribolog_store.test_records");
     return employees.ok && tests.ok;
 }
 

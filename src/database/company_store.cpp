@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <tuple>
 
 #include "base/calendar.h"
@@ -104,6 +106,28 @@ void AddDayEvents(const std::string& plant, const std::string& name, const Compa
     for (int strap = 0; strap < 3; ++strap) {
         if (d.strapKey[strap] >= 0) at(d.strapKey[strap]).test.test.*results[strap] = d.strapResult[strap];
     }
+}
+
+// Runs `tasks` on up to `width` threads at once; false with the first reason when one failed.
+bool SideBySide(const std::vector<std::function<bool(std::string&)>>& tasks, size_t width, std::string& problem) {
+    if (tasks.size() <= 1) return tasks.empty() || tasks.front()(problem);
+    std::atomic<size_t> next{0};
+    std::mutex failedMutex;
+    bool ok = true;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < std::min(width, tasks.size()); ++t) {
+        threads.emplace_back([&] {
+            for (size_t i = next++; i < tasks.size(); i = next++) {
+                std::string why;
+                if (tasks[i](why)) continue;
+                std::lock_guard<std::mutex> lock(failedMutex);
+                if (ok) problem = why;
+                ok = false;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    return ok;
 }
 
 // A plant's reduced day as the tests the tally applies, in time order.
@@ -262,7 +286,26 @@ std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const st
             }
         }
     }
-    if (!changed.empty() && !ReadNewTests(day, changed, problem)) return std::nullopt;
+    std::vector<std::string> stale;  // plants whose employees changed since they were read
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        for (const auto& [name, stamp] : stamps) {
+            auto it = cache_.find(name);
+            if (it == cache_.end() || it->second.stamp != stamp) stale.push_back(name);
+        }
+    }
+    // A plant a task, each its new tests or its employees, side by side on the pool's connections: the first page
+    // of a company reads every plant.
+    std::vector<std::map<std::string, PlantDay>> single;
+    for (auto& [name, d] : changed) single.push_back({{name, std::move(d)}});
+    std::vector<std::function<bool(std::string&)>> reads;
+    for (auto& one : single)
+        reads.push_back([&day, &one, this](std::string& why) { return ReadNewTests(day, one, why); });
+    for (const std::string& name : stale)
+        reads.push_back([&name, this](std::string& why) { return ReadEmployees(name, why); });
+    if (!SideBySide(reads, connections_, problem)) return std::nullopt;
+    changed.clear();
+    for (auto& one : single) changed.insert(std::make_move_iterator(one.begin()), std::make_move_iterator(one.end()));
     // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement.
     std::sort(out.plants.begin(), out.plants.end());
     {
@@ -285,17 +328,6 @@ std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const st
                                                                                                 : std::next(it);
         }
     }
-    std::vector<std::string> stale;
-    {
-        std::lock_guard<std::mutex> lock(cacheMutex_);
-        for (const auto& [name, stamp] : stamps) {
-            auto it = cache_.find(name);
-            if (it == cache_.end() || it->second.stamp != stamp) stale.push_back(name);
-        }
-    }
-    // A plant's employees changed since they were read: read again (all asked plants at once when several did).
-    if (stale.size() == 1 && !ReadEmployees(stale.front(), problem)) return std::nullopt;
-    if (stale.size() > 1 && !ReadEmployees(plant, problem)) return std::nullopt;
     {
         std::lock_guard<std::mutex> lock(cacheMutex_);
         for (const auto& [name, stamp] : stamps) {

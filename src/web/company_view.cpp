@@ -84,8 +84,25 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
     return list;
 }
 
+std::optional<TodayCounts> PlantCountsCache::Find(const std::string& plant, const Kept& made) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = kept_.find(plant);
+    if (it == kept_.end()) return std::nullopt;
+    const Kept& k = it->second;
+    if (k.day != made.day || k.employees != made.employees || !(k.date == made.date) ||
+        k.ignoredGroup != made.ignoredGroup) {
+        return std::nullopt;
+    }
+    return k.counts;
+}
+
+void PlantCountsCache::Keep(const std::string& plant, Kept kept) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_[plant] = std::move(kept);
+}
+
 Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
-                                                   const std::string& ignoredGroup) {
+                                                   const std::string& ignoredGroup, PlantCountsCache* cache) {
     std::string problem;
     std::optional<StoredDay> stored = store.ReadDayOfPlants(day, "", problem);
     if (!stored) return Failure{problem};
@@ -94,10 +111,17 @@ Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Da
     DateTextCache dates(day.year);
     for (const StoredPlant& p : stored->asked) {
         const EmployeeTable& table = *p.employees;
-        TodayTally tally;
-        tally.Start(table, day);
         const auto d = std::find_if(stored->days.begin(), stored->days.end(),
                                     [&](const auto& pd) { return pd->plant == p.plant; });
+        PlantCountsCache::Kept made{d == stored->days.end() ? nullptr : *d, p.employees, day, ignoredGroup, {}};
+        if (cache) {
+            if (const std::optional<TodayCounts> kept = cache->Find(p.plant, made)) {
+                counted[p.plant] = *kept;
+                continue;
+            }
+        }
+        TodayTally tally;
+        tally.Start(table, day);
         if (d != stored->days.end()) {
             for (const StoredDayTest& t : (*d)->tests) {
                 const int row = table.index.FindFullName(table.rows, t.employee);
@@ -106,7 +130,9 @@ Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Da
                     tally.ApplyToRow(row, *logged);
             }
         }
-        counted[p.plant] = CountStates(TodayEntries(table, tally, "", ignoredGroup, ""));
+        made.counts = CountStates(TodayEntries(table, tally, "", ignoredGroup, ""));
+        counted[p.plant] = made.counts;
+        if (cache) cache->Keep(p.plant, std::move(made));
     }
     std::vector<PlantCounts> out;
     for (const std::string& plant : stored->plants) {

@@ -2,7 +2,9 @@
 // The company view's data from the database (tribolog-web --db): every plant's employees and their tests of the
 // day judged by the same tally as the station folder's, one employee's tests and record changes across plants.
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,10 +41,29 @@ struct PlantCounts {
     std::string plant;
     TodayCounts counts;
 };
+// Each plant's counts as last made, kept with the day and employees they were made from: a plant none of whose
+// tests or employees changed keeps its counts.
+class PlantCountsCache {
+public:
+    struct Kept {
+        std::shared_ptr<const StoredPlantDay> day;
+        std::shared_ptr<const EmployeeTable> employees;
+        Date date;
+        std::string ignoredGroup;
+        TodayCounts counts;
+    };
+    std::optional<TodayCounts> Find(const std::string& plant, const Kept& made) const;
+    void Keep(const std::string& plant, Kept kept);
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, Kept> kept_;
+};
+
 // Today's counts of every plant with employees, in name order (`ignoredGroup` as TRIBOLOG.INI names it); fails
-// when the database cannot answer.
+// when the database cannot answer. With `cache` a plant that did not change is not counted again.
 Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
-                                                   const std::string& ignoredGroup);
+                                                   const std::string& ignoredGroup, PlantCountsCache* cache = nullptr);
 
 // One name across plants: the record of `plant` (empty or unknown: the first plant that lists him), his tests of
 // the period from every station with their plant and station, trends over all of them, and his record's changes.

@@ -280,7 +280,8 @@ void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
     if (!company_) return Fail(req, res, 404, "The company view reads the database: start tribolog-web with --db.");
     const PageSlot slot(companyPages_);
     const CompanyDate today = CompanyToday();
-    const Result<std::vector<PlantCounts>> counted = ReadCompanyCounts(*company_, today.day, today.ignoredGroup);
+    const Result<std::vector<PlantCounts>> counted =
+        ReadCompanyCounts(*company_, today.day, today.ignoredGroup, &counts_);
     if (!counted) return DatabaseUnavailable(req, res, counted.Message());
     const std::vector<PlantCounts>& plants = *counted;
     if (json) {

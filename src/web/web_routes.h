@@ -13,6 +13,7 @@
 
 #include "base/calendar.h"
 #include "web/answer_cache.h"
+#include "web/company_view.h"
 #include "web/login_limiter.h"
 #include "web/web_access.h"
 
@@ -90,6 +91,7 @@ private:
     // share the same cores; the others wait their turn.
     std::counting_semaphore<64> companyPages_{kCompanyPagesAtOnce};
     AnswerCache answers_;
+    PlantCountsCache counts_;
     std::mutex problemMutex_;
     std::string lastProblem_;  // the database's last reason written to standard error
 };
