@@ -348,8 +348,8 @@ std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const st
 
 std::shared_ptr<const StoredEmployees> CompanyStore::Combined(const std::string& plant,
                                                               const std::vector<StoredPlant>& asked) {
-    std::vector<const EmployeeTable*> parts;
-    for (const StoredPlant& p : asked) parts.push_back(p.employees.get());
+    std::vector<std::shared_ptr<const EmployeeTable>> parts;
+    for (const StoredPlant& p : asked) parts.push_back(p.employees);
     {
         std::lock_guard<std::mutex> lock(cacheMutex_);
         auto it = combined_.find(plant);
@@ -370,7 +370,6 @@ std::shared_ptr<const StoredEmployees> CompanyStore::Combined(const std::string&
         made->table = std::move(table);
     }
     std::lock_guard<std::mutex> lock(cacheMutex_);
-    // The tables asked for are held by `asked`, so the pointers compared stay theirs while this entry lives.
     CachedCombination& kept = combined_[plant];
     kept.parts = std::move(parts);
     kept.employees = made;

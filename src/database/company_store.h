@@ -157,7 +157,7 @@ private:
         std::shared_ptr<const EmployeeTable> employees;
     };
     struct CachedCombination {
-        std::vector<const EmployeeTable*> parts;
+        std::vector<std::shared_ptr<const EmployeeTable>> parts;  // held, so none is taken for a later one
         std::shared_ptr<const StoredEmployees> employees;
     };
     DatabaseSettings settings_;

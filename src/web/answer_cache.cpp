@@ -2,14 +2,16 @@
 
 namespace tribolog::web {
 
-std::shared_ptr<const std::string> AnswerCache::Find(const std::string& key, uint64_t version) {
+std::shared_ptr<const std::string> AnswerCache::Find(const std::string& key, uint64_t version,
+                                                     const std::shared_ptr<const void>& records) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = kept_.find(key);
-    if (it == kept_.end() || it->second.version != version) return nullptr;
+    if (it == kept_.end() || it->second.version != version || it->second.records != records) return nullptr;
     return it->second.answer;
 }
 
-void AnswerCache::Keep(const std::string& key, uint64_t version, std::shared_ptr<const std::string> answer) {
+void AnswerCache::Keep(const std::string& key, uint64_t version, std::shared_ptr<const void> records,
+                       std::shared_ptr<const std::string> answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = kept_.find(key);
     if (it != kept_.end()) {
@@ -22,7 +24,7 @@ void AnswerCache::Keep(const std::string& key, uint64_t version, std::shared_ptr
         bytes_ = 0;
     }
     bytes_ += answer->size();
-    kept_[key] = {version, std::move(answer)};
+    kept_[key] = {version, std::move(records), std::move(answer)};
 }
 
 }  // namespace tribolog::web

@@ -267,11 +267,11 @@ void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json)
     std::string key = std::string(json ? "json" : "html") + '\n' + filters.workGroup + '\n' + filters.name + '\n' +
                       filters.state + '\n' + filters.plant;
     for (const std::string& p : day.plants) key += '\n' + p;
-    std::shared_ptr<const std::string> answer = answers_.Find(key, list.version);
+    std::shared_ptr<const std::string> answer = answers_.Find(key, list.version, day.employees);
     if (!answer) {
         answer = std::make_shared<const std::string>(json ? TodayJson(list, filters)
                                                           : RenderTodayPage(list, filters, companyName_));
-        answers_.Keep(key, list.version, answer);
+        answers_.Keep(key, list.version, day.employees, answer);
     }
     res.set_content(*answer, json ? kJson : kHtml);
 }

@@ -260,6 +260,25 @@ TEST_F(CompanyView, AnEmployeeFileSentWhileServingIsReadAgain) {
     WriteNames(*b, names);
     Send(*b, {"db", "sync-names"});
     EXPECT_EQ(required(), 3);
+
+    // A record changed where the day did not (a new ID): the Today answer asked for again shows it, not the one
+    // made before.
+    auto idOf = [](const json& today, const std::string& name) {
+        for (const json& e : today["employees"]) {
+            if (e["name"] == name) return e["id"].get<std::string>();
+        }
+        return std::string();
+    };
+    const std::string today = "/api/today?plant=O%27Hare%20Works";
+    ASSERT_EQ(idOf(Api(today), "Kim, Kay"), "ESD-5");
+    ASSERT_EQ(idOf(Api(today), "Kim, Kay"), "ESD-5");
+    names[1] = Employee("Kim", "Kay", "QA-55");
+    WriteNames(*b, names);
+    Send(*b, {"db", "sync-names"});
+    EXPECT_EQ(idOf(Api(today), "Kim, Kay"), "QA-55");
+    names[1] = Employee("Kim", "Kay", "ESD-5");
+    WriteNames(*b, names);
+    Send(*b, {"db", "sync-names"});
 }
 
 TEST_F(CompanyView, StationsPageMarksTheStationThatWentSilent) {
