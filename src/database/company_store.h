@@ -98,6 +98,17 @@ struct StoredStation {
     bool sentLastHour = false;
 };
 
+// A station's registered tester as the database knows it: its last verification and when the next is due, by the
+// database server's date.
+struct StoredStationTester {
+    std::string plant, station, testerId;
+    std::string lastVerification;  // "YYYY-MM-DD HH:MM:SS" as logged, empty when none
+    std::string result;            // "PASS", "FAIL" or empty
+    std::string due;               // "YYYY-MM-DD"
+    bool overdue = false;
+    bool failed = false;
+};
+
 // How long the server may take over one statement of a page, and how many connections the pages share.
 inline constexpr std::chrono::milliseconds kCompanyStatementTimeout{10000};
 inline constexpr size_t kCompanyConnections = 8;
@@ -118,6 +129,7 @@ public:
     std::optional<StoredDay> ReadDayOfPlants(const Date& day, const std::string& plant, std::string& problem);
     std::optional<StoredEmployeeHistory> ReadEmployee(const std::string& fullName, std::string& problem);
     std::optional<std::vector<StoredStation>> ReadStations(std::string& problem);
+    std::optional<std::vector<StoredStationTester>> ReadStationTesters(std::string& problem);
     // The plants a ReadDay of `plant` asked for as one table, kept while they are the same tables.
     std::shared_ptr<const StoredEmployees> Combined(const std::string& plant, const std::vector<StoredPlant>& asked);
     // Gives up every statement under way and refuses new ones: the program is stopping.

@@ -365,12 +365,16 @@ TEST_F(DbCommands, ViewsHaveNaturalTypesCommentsAndTheExceptionReportsVerdict) {
                   "plant text, station text, employee text, employee_id text, tested_at timestamp without time zone, "
                   "wrist_result text, left_result text, right_result text, wrist numeric, left_heel numeric, "
                   "right_heel numeric, wrist_reading text, left_reading text, right_reading text, received_at "
-                  "timestamp with time zone, passed boolean"});
+                  "timestamp with time zone, passed boolean, tester_id text"});
     EXPECT_EQ(server.Query("SELECT concat_ws('|', wrist_min, wrist_max, wrist_required, foot_required, status_start, "
                            "cert_expiration, cert_warning) FROM tribolog.employees WHERE employee = 'W000, Pat'"),
               std::vector<std::string>{"0.00|10.00|t|t|2004-02-29|2030-01-01|30"});
     // Every view and column says what it holds.
-    for (const char* view : {"tests", "employees", "employee_changes"}) {
+    const std::vector<std::string> views = server.Query(
+        "SELECT c.relname FROM pg_class c WHERE c.relnamespace = 'tribolog'::regnamespace AND "
+        "c.relkind = 'v' ORDER BY 1");
+    EXPECT_GE(views.size(), 3u);
+    for (const std::string& view : views) {
         EXPECT_EQ(server.Count(std::string("SELECT count(*) FROM pg_class c JOIN pg_namespace s ON s.oid = "
                                            "c.relnamespace WHERE s.nspname = 'tribolog' AND c.relname = '") +
                                view + "' AND obj_description(c.oid, 'pg_class') <> ''"),
