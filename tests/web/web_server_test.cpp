@@ -410,6 +410,13 @@ TEST(WebServer, LoginsAreCountedBeforeTheCheckPerAddressAndPerUserName) {
     EXPECT_LE(burst[unauthorized], kMaxFailedLoginsPerUser);
     EXPECT_GE(burst[unauthorized], 1);
     EXPECT_EQ(burst[unauthorized] + burst[limited], 64);
+    // Tried on (the rate of checks a second may have held some back): the name's window takes no more than it holds.
+    int checked = burst[unauthorized];
+    for (int i = 0; checked < kMaxFailedLoginsPerUser && i < 1200; ++i) {
+        if (get(stranger, "127.0.3." + std::to_string(i % 250 + 1)) == unauthorized) ++checked;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_EQ(checked, kMaxFailedLoginsPerUser);
     EXPECT_EQ(get(stranger, "127.0.2.1"), limited);
     EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 200 OK");  // the right user is not held up by it
 }
