@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "base/calendar.h"
@@ -321,6 +324,43 @@ TEST_F(CompanyView, ADatabaseThatStopsAnswersUnavailableAndIsReachedAgainAfterIt
     }
     ASSERT_TRUE(server->Start());
     EXPECT_EQ(Api("/api/plants").size(), 2u);
+}
+
+// Many coordinators at once, while a plant's station sends a test: every answer is one the pages give one at a time
+// (before or after the test), whichever connection and copy of the day it came from.
+TEST_F(CompanyView, ManyCoordinatorsAtOnceGetTheSameAnswersAsOne) {
+    auto counts = [](const json& today) { return today["counts"].dump(); };
+    const std::string plantA = "/api/today?plant=Plant%20A", all = "/api/today";
+    const std::string beforeA = counts(Api(plantA)), beforeAll = counts(Api(all));
+    const json plantsBefore = Api("/api/plants");
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> crowd;
+    std::mutex afterMutex;
+    std::set<std::string> seenA, seenAll;
+    for (int c = 0; c < 16; ++c) {
+        crowd.emplace_back([&, c] {
+            for (int i = 0; i < 6; ++i) {
+                const std::string& path = (c + i) % 2 ? plantA : all;
+                auto res = Get(path);
+                if (!res || res->status != 200) {
+                    ++wrong;
+                    continue;
+                }
+                std::lock_guard<std::mutex> lock(afterMutex);
+                (path == plantA ? seenA : seenAll).insert(counts(json::parse(res->body)));
+            }
+        });
+    }
+    // Pat tests in the middle of it.
+    a->Write("LOG.TXT", Line("Poe, Pat", "ESD-3", LogDate(), "09:00:00", "Wok, Lok, Rok"));
+    Send(*a, {"db", "import", a->File("LOG.TXT")});
+    for (std::thread& t : crowd) t.join();
+    EXPECT_EQ(wrong, 0);
+    const std::string afterA = counts(Api(plantA)), afterAll = counts(Api(all));
+    EXPECT_NE(afterA, beforeA);
+    for (const std::string& seen : seenA) EXPECT_TRUE(seen == beforeA || seen == afterA) << seen;
+    for (const std::string& seen : seenAll) EXPECT_TRUE(seen == beforeAll || seen == afterAll) << seen;
+    EXPECT_EQ(Api("/api/plants")[1]["passed"], plantsBefore[1]["passed"].get<int>() + 1);
 }
 
 TEST_F(CompanyView, AHungDatabaseIsAnsweredUnavailableAndAStopSignalStillEndsTheServer) {
