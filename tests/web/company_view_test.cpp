@@ -337,12 +337,16 @@ TEST_F(CompanyView, ManyCoordinatorsAtOnceGetTheSameAnswersAsOne) {
     std::vector<std::thread> crowd;
     std::mutex afterMutex;
     std::set<std::string> seenA, seenAll;
-    for (int c = 0; c < 16; ++c) {
+    // Eight at once: all come from 127.0.0.1, which may hold 16 connections, and a closed one counts until the
+    // server has let it go.
+    for (int c = 0; c < 8; ++c) {
         crowd.emplace_back([&, c] {
-            for (int i = 0; i < 6; ++i) {
+            for (int i = 0; i < 12; ++i) {
                 const std::string& path = (c + i) % 2 ? plantA : all;
                 auto res = Get(path);
                 if (!res || res->status != 200) {
+                    ADD_FAILURE() << path << ": "
+                                  << (res ? std::to_string(res->status) + " " + res->body : "no answer");
                     ++wrong;
                     continue;
                 }
