@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <thread>
 #include <tuple>
 
 #include "base/calendar.h"
+#include "base/side_by_side.h"
 #include "base/text_codec.h"
 #include "employees/employee_file.h"
 
@@ -106,28 +105,6 @@ void AddDayEvents(const std::string& plant, const std::string& name, const Compa
     for (int strap = 0; strap < 3; ++strap) {
         if (d.strapKey[strap] >= 0) at(d.strapKey[strap]).test.test.*results[strap] = d.strapResult[strap];
     }
-}
-
-// Runs `tasks` on up to `width` threads at once; false with the first reason when one failed.
-bool SideBySide(const std::vector<std::function<bool(std::string&)>>& tasks, size_t width, std::string& problem) {
-    if (tasks.size() <= 1) return tasks.empty() || tasks.front()(problem);
-    std::atomic<size_t> next{0};
-    std::mutex failedMutex;
-    bool ok = true;
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < std::min(width, tasks.size()); ++t) {
-        threads.emplace_back([&] {
-            for (size_t i = next++; i < tasks.size(); i = next++) {
-                std::string why;
-                if (tasks[i](why)) continue;
-                std::lock_guard<std::mutex> lock(failedMutex);
-                if (ok) problem = why;
-                ok = false;
-            }
-        });
-    }
-    for (std::thread& t : threads) t.join();
-    return ok;
 }
 
 // A plant's reduced day as the tests the tally applies, in time order.
@@ -298,12 +275,24 @@ std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const st
     // of a company reads every plant.
     std::vector<std::map<std::string, PlantDay>> single;
     for (auto& [name, d] : changed) single.push_back({{name, std::move(d)}});
-    std::vector<std::function<bool(std::string&)>> reads;
-    for (auto& one : single)
-        reads.push_back([&day, &one, this](std::string& why) { return ReadNewTests(day, one, why); });
-    for (const std::string& name : stale)
-        reads.push_back([&name, this](std::string& why) { return ReadEmployees(name, why); });
-    if (!SideBySide(reads, connections_, problem)) return std::nullopt;
+    // Each task: a plant's new tests (and the tests that decide its day, made there too) or its employees.
+    const size_t tasks = single.size() + stale.size();
+    std::vector<std::string> why(tasks);
+    std::vector<char> done(tasks, 0);
+    ForEachSideBySide(tasks, connections_, [&](size_t i) {
+        if (i < single.size()) {
+            done[i] = ReadNewTests(day, single[i], why[i]);
+            for (auto& [name, d] : single[i]) d.events = DayEvents(name, d.names, logDate);
+        } else {
+            done[i] = ReadEmployees(stale[i - single.size()], why[i]);
+        }
+    });
+    for (size_t i = 0; i < tasks; ++i) {
+        if (!done[i]) {
+            problem = why[i];
+            return std::nullopt;
+        }
+    }
     changed.clear();
     for (auto& one : single) changed.insert(std::make_move_iterator(one.begin()), std::make_move_iterator(one.end()));
     // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement.
@@ -313,10 +302,7 @@ std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const st
         // A page that read further than another one meanwhile keeps its day; tests are only ever added.
         for (auto& [name, d] : changed) {
             PlantDay& kept = days_[name];
-            if (!(kept.day == d.day) || d.count >= kept.count) {
-                kept = std::move(d);
-                kept.events.reset();
-            }
+            if (!(kept.day == d.day) || d.count >= kept.count) kept = std::move(d);
         }
         for (const auto& [name, stamp] : stamps) {
             PlantDay& d = days_[name];

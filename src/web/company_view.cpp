@@ -5,6 +5,7 @@
 
 #include "base/content_hash.h"
 #include "base/date_text_cache.h"
+#include "base/side_by_side.h"
 #include "reports/log_record_fields.h"
 #include "web/compact_log_record.h"
 
@@ -106,22 +107,24 @@ Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Da
     std::string problem;
     std::optional<StoredDay> stored = store.ReadDayOfPlants(day, "", problem);
     if (!stored) return Failure{problem};
-    // Each plant's shared table judged by a tally of its own: nothing of 100,000 employees is copied.
-    std::map<std::string, TodayCounts> counted;
-    DateTextCache dates(day.year);
-    for (const StoredPlant& p : stored->asked) {
+    // Each plant's shared table judged by a tally of its own: nothing of 100,000 employees is copied. Plants are
+    // counted side by side, those that did not change taken from the cache.
+    std::vector<TodayCounts> plantCounts(stored->asked.size());
+    ForEachSideBySide(stored->asked.size(), kCompanyConnections, [&](size_t i) {
+        const StoredPlant& p = stored->asked[i];
         const EmployeeTable& table = *p.employees;
         const auto d = std::find_if(stored->days.begin(), stored->days.end(),
                                     [&](const auto& pd) { return pd->plant == p.plant; });
         PlantCountsCache::Kept made{d == stored->days.end() ? nullptr : *d, p.employees, day, ignoredGroup, {}};
         if (cache) {
             if (const std::optional<TodayCounts> kept = cache->Find(p.plant, made)) {
-                counted[p.plant] = *kept;
-                continue;
+                plantCounts[i] = *kept;
+                return;
             }
         }
         TodayTally tally;
         tally.Start(table, day);
+        DateTextCache dates(day.year);
         if (d != stored->days.end()) {
             for (const StoredDayTest& t : (*d)->tests) {
                 const int row = table.index.FindFullName(table.rows, t.employee);
@@ -131,9 +134,11 @@ Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Da
             }
         }
         made.counts = CountStates(TodayEntries(table, tally, "", ignoredGroup, ""));
-        counted[p.plant] = made.counts;
+        plantCounts[i] = made.counts;
         if (cache) cache->Keep(p.plant, std::move(made));
-    }
+    });
+    std::map<std::string, TodayCounts> counted;
+    for (size_t i = 0; i < stored->asked.size(); ++i) counted[stored->asked[i].plant] = plantCounts[i];
     std::vector<PlantCounts> out;
     for (const std::string& plant : stored->plants) {
         auto it = counted.find(plant);
