@@ -140,7 +140,9 @@ COMMENT ON VIEW tribolog.employee_changes IS
     'Every change of an employee''s field: which program at which station changed it, when, from what to what.';
 COMMENT ON COLUMN tribolog.employee_changes.plant IS 'The plant whose employee file changed.';
 COMMENT ON COLUMN tribolog.employee_changes.employee IS 'The name of the employee whose record changed.';
-COMMENT ON COLUMN tribolog.employee_changes.field IS 'The column of tribolog.employees that changed.';
+COMMENT ON COLUMN tribolog.employee_changes.field IS
+    'The column of tribolog.employees that changed, or created: the employee''s first appearance through db '
+    'sync-names, whose new_value lists the values he started with (column=value; ...).';
 COMMENT ON COLUMN tribolog.employee_changes.old_value IS
     'The value before, as the employee file writes it; NULL: the employee was added.';
 COMMENT ON COLUMN tribolog.employee_changes.new_value IS
