@@ -304,6 +304,32 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsByMouse) {
     EXPECT_TRUE(MainWindowTakesInput());
 }
 
+// A reading the tester sent while no test window was open waits in the port; the next employee's window discards
+// it when it arms, in the demo's simulation as much as with a tester alone, and judges only his own reading.
+class StaleReading : public StationAsPeopleUseIt, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StaleReading, IsNotJudgedForTheNextEmployee) {
+    StartStation([](StationConfig& c) { c.Simulation = GetParam() ? -1 : 0; });
+    tester.Send("W=07.77M=OK, L=07.77M=OK, R=07.77M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M");
+    ASSERT_TRUE(tester.WaitForOutput("sent W=07.77"));
+    QTest::qWait(200);  // the station has had every chance to take it in
+
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    tester.Send("W=01.25M=OK, L=00.10M=LO, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M");
+    ASSERT_TRUE(WaitForLogLines(1));
+    EXPECT_EQ(Log(),
+              "Doe, Jane           , ESD-2              , 01-15-2004, 07:58:12, Wok, Llo, Rok, 01.25, 00.10, "
+              "02.10\r\n");
+    EXPECT_TRUE(tester.WaitForOutput("code F8"));
+    EXPECT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "Left Foot Low"; }))
+        << Field(window, "TitleLabel").toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutSimulation, StaleReading, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Simulation" : "TesterOnly";
+                         });
+
 // With [database] in SITE.INI a test reaches the database from the station's own sender; while the server is down
 // the next test is logged as ever and waits in the queue until the server is back.
 TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown) {

@@ -348,8 +348,10 @@ void StrapTestWindow::RestartLeaveTimer(int seconds) {
     if (seconds > 0) leaveFormTimer_.start(seconds * 1000);
 }
 
+// What waits in the port arrived while nobody was armed for it (a reading sent with no window open, or the rest of
+// an earlier one): it is discarded, with or without simulation, so it is never judged for the person testing now.
 void StrapTestWindow::ResetTesterInput() {
-    if (!station_.config.Simulation && !detached_ && services_.tester && services_.tester->IsOpen()) {
+    if (!detached_ && services_.tester && services_.tester->IsOpen()) {
         services_.tester->DiscardInput();
         services_.tester->ReadAll();
     }
