@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -22,7 +23,10 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <tuple>
 
 #include "base/clock.h"
 #include "base/date_formats.h"
@@ -711,8 +715,17 @@ TEST_F(StationAsPeopleUseIt, WindowsOpenOverTheWindowTheyBelongTo) {
     expectCentredOverMain(testWindow);
     EXPECT_TRUE(screen.contains(prompt->frameGeometry()))
         << prompt->x() << "," << prompt->y() << " " << prompt->width() << "x" << prompt->height();
-    if (testWindow->width() + prompt->width() < screen.width()) {
-        EXPECT_FALSE(prompt->frameGeometry().intersects(testWindow->frameGeometry()));
+    // Beside the test window where there is room; else over a corner of it, never over the results.
+    const QRect promptPlace = prompt->frameGeometry();
+    const QRect testPlace = testWindow->frameGeometry();
+    if (promptPlace.width() < std::max(testPlace.left() - screen.left(), screen.right() - testPlace.right())) {
+        EXPECT_FALSE(promptPlace.intersects(testPlace));
+    }
+    for (const char* shown : {"TitleLabel", "WristResultLabel", "LeftResultLabel", "RightResultLabel"}) {
+        auto* label = Control<QLabel>(testWindow, shown);
+        ASSERT_NE(label, nullptr);
+        const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+        EXPECT_FALSE(promptPlace.intersects(onScreen)) << shown;
     }
     Click(Control<QPushButton>(testWindow, "CancelBut"));
     ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == mainWindow; }));
@@ -952,6 +965,193 @@ TEST_F(StationAsPeopleUseIt, ResultsAreLargeAndInColour) {
     QStringList captions;
     for (QLabel* label : window->findChildren<QLabel*>()) captions << label->text();
     for (const char* caption : {"Wrist:", "Left foot:", "Right foot:"}) EXPECT_TRUE(captions.contains(caption));
+}
+
+// The relative luminance of a colour, as contrast ratios are defined on it.
+double Luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A text as drawn: its background (the commonest colour), the contrast of its strongest pixel against it, and the
+// height of its first letter (the capital a text begins with), read from the pixels of the window.
+struct Ink {
+    double contrast = 1;
+    int firstLetterHeight = 0;
+};
+Ink InkOf(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.value() > most) std::tie(background, most) = std::pair(it.key(), it.value());
+    }
+    Ink ink;
+    auto inked = [&](int x, int y) { return Contrast(image.pixelColor(x, y), QColor(background)) >= 2; };
+    int firstColumn = -1, lastColumn = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        bool any = false;
+        for (int y = 0; y < image.height(); ++y) {
+            ink.contrast = std::max(ink.contrast, Contrast(image.pixelColor(x, y), QColor(background)));
+            any = any || inked(x, y);
+        }
+        if (any && firstColumn < 0) firstColumn = x;
+        if (!any && firstColumn >= 0 && lastColumn < 0) lastColumn = x - 1;
+    }
+    if (firstColumn < 0) return ink;
+    if (lastColumn < 0) lastColumn = image.width() - 1;
+    int top = image.height(), bottom = -1;
+    for (int x = firstColumn; x <= lastColumn; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (!inked(x, y)) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ink.firstLetterHeight = bottom >= top ? bottom - top + 1 : 0;
+    return ink;
+}
+
+// Read from two metres, as the pixels of the windows show it: every result and instruction at least 4.5:1 against
+// its background; the banner and the three strap results with capitals of at least 5 % of the screen's height, the
+// instruction line at least 2.5 %; the welcome and the prompts of the main window as legible.
+TEST_F(StationAsPeopleUseIt, ResultsAndInstructionsAreLegibleFromTwoMetres) {
+    StartStation([](StationConfig& c) {
+        c.NoMonitorFlag = -1;
+        c.RetestSeconds = 30;
+    });
+    const int screenHeight = mainWindow->screen()->geometry().height();
+    ASSERT_TRUE(WaitFor([&] { return !Control<QLabel>(mainWindow, "TimeLabel")->text().isEmpty(); }));
+    for (const char* name : {"WelcomeLabel", "ScanYourBadgeLabel", "MoreNameLabel", "TimeLabel"}) {
+        auto* label = Control<QLabel>(mainWindow, name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible()) << name;
+        EXPECT_GE(InkOf(label).contrast, 4.5) << name;
+    }
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    auto expectLegible = [&](const char* name, double share) {
+        auto* label = Control<QLabel>(window, name);
+        ASSERT_NE(label, nullptr);
+        const Ink ink = InkOf(label);
+        EXPECT_GE(ink.contrast, 4.5) << name << ": " << label->text().toStdString();
+        EXPECT_GE(ink.firstLetterHeight, share * screenHeight) << name << ": " << label->text().toStdString();
+    };
+    expectLegible("InstructionLabel", 0.025);
+    expectLegible("SecondsLeftLabel", 0.025);
+    QWidget* prompt = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (prompt = ShownWindow("PressForm")) != nullptr; }));
+    for (QLabel* line : prompt->findChildren<QLabel*>()) {
+        if (line->text().isEmpty() || !line->isVisible()) continue;
+        EXPECT_GE(InkOf(line).contrast, 4.5) << line->text().toStdString();
+    }
+
+    tester.Send(kPass);
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "OK"; }, 8000));
+    for (const char* name : {"TitleLabel", "WristResultLabel", "LeftResultLabel", "RightResultLabel"}) {
+        expectLegible(name, 0.05);
+    }
+    expectLegible("InstructionLabel", 0.025);
+
+    tester.Send(kRightHeelHigh);
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "Right foot high"; }, 8000));
+    expectLegible("TitleLabel", 0.05);
+    expectLegible("InstructionLabel", 0.025);
+    EXPECT_GE(InkOf(Control<QLabel>(window, "RightResultLabel")).contrast, 4.5);
+}
+
+// The cartoon of a failed heel strap blinks between the strap with its verdict and the strap alone: no phase reads
+// "OK", the verdict word lies below the drawing, and each picture says which strap it is below it.
+TEST_F(StationAsPeopleUseIt, AFailedStrapNeverShowsOk) {
+    StartStation();
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    tester.Send(kRightHeelHigh);
+    QWidget* cartoon = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (cartoon = ShownWindow("CartoonForm")) != nullptr; }, 8000));
+    auto* right = Control<QLabel>(cartoon, "RightPicture");
+    auto* wrist = Control<QLabel>(cartoon, "WristPicture");
+    ASSERT_TRUE(right && wrist);
+    // The rows of a picture that hold coloured (not black, white or skin) pixels below the drawing's last row.
+    auto wordRows = [](QLabel* picture) {
+        const QImage image = picture->pixmap().toImage();
+        int drawingBottom = -1, wordPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.lightness() < 60 && c.saturation() < 40) drawingBottom = y;  // the black outline
+            }
+        }
+        for (int y = drawingBottom + 1; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) wordPixels += image.pixelColor(x, y) != QColor(Qt::white);
+        }
+        return wordPixels;
+    };
+    bool sawVerdict = false, sawStrapAlone = false;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const int words = wordRows(right);
+            (words > 0 ? sawVerdict : sawStrapAlone) = true;
+            EXPECT_EQ(wordRows(wrist), 0);  // the strap that passed shows no word either
+            return sawVerdict && sawStrapAlone;
+        },
+        5000));
+    QStringList captions;
+    for (QLabel* label : cartoon->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) captions << label->text();
+    }
+    EXPECT_EQ(captions, QStringList({"Wrist:", "Left foot:", "Right foot:"}));
+    for (QLabel* label : cartoon->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        const int column = captions.indexOf(label->text());
+        auto* picture = Control<QLabel>(cartoon, std::array{"WristPicture", "LeftPicture", "RightPicture"}[column]);
+        EXPECT_GE(label->geometry().top(), picture->geometry().bottom()) << label->text().toStdString();
+    }
+}
+
+// The window shows the seconds it has left, counting down each second, and closes when they run out; "Last tested"
+// names an employee only once his test is in the log.
+TEST_F(StationAsPeopleUseIt, TheSecondsLeftAreShownAndLastTestedWaitsForTheLog) {
+    StartStation([](StationConfig& c) {
+        c.RetestSeconds = 3;
+        c.ShowLastPerson = -1;
+        c.AskPasswordEachTest = 0;
+    });
+    auto lastTested = [&] { return Control<QLabel>(mainWindow, "LastPersonLabel")->text(); };
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Field(window, "SecondsLeftLabel"), "This window closes in 30 s");
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "SecondsLeftLabel") == "This window closes in 29 s"; }, 3000));
+    QTest::qWait(1100);           // the main window's clock has ticked meanwhile
+    EXPECT_EQ(lastTested(), "");  // nothing logged yet
+    Click(Control<QPushButton>(window, "CancelBut"));
+    QTest::qWait(1100);
+    EXPECT_EQ(lastTested(), "");  // a test that ended without a reading names nobody
+
+    window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    tester.Send(kRightHeelHigh);
+    ASSERT_TRUE(WaitForLogLines(1));
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "SecondsLeftLabel") == "This window closes in 3 s"; }, 3000));
+    QStringList counts;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QString shown = ShownWindow("RS232Form") ? Field(window, "SecondsLeftLabel") : QString("closed");
+            if (counts.isEmpty() || counts.back() != shown) counts << shown;
+            return shown == "closed";
+        },
+        8000));
+    EXPECT_EQ(counts, QStringList({"This window closes in 3 s", "This window closes in 2 s",
+                                   "This window closes in 1 s", "closed"}));
+    EXPECT_TRUE(WaitFor([&] { return lastTested() == " Last tested: Jane Doe"; }, 3000)) << lastTested().toStdString();
 }
 
 // The report viewer as a supervisor reads a long report: Ctrl+F finds, Ctrl++ and Ctrl+- zoom, the window grows

@@ -44,6 +44,9 @@ namespace {
 
 const QColor kLightCyan(224, 255, 255);
 const QColor kPromptDesignColour(0, 0, 160);
+// Read from two metres on the light cyan: the blinking red and the greyed welcome both above 4.5:1.
+const QColor kBlinkRed(176, 0, 0);
+const QColor kGreyedText(64, 64, 64);
 
 // The typing modes' lines: centred, wrapped, large.
 QLabel* Line(QWidget* parent, const char* name, int points, bool bold) {
@@ -143,6 +146,10 @@ void StationWindow::CreateIdentificationArea() {
     auto* column = new QVBoxLayout(typingArea_);
     column->setContentsMargins(24, 24, 24, 24);
     welcomeLabel_ = Line(typingArea_, "WelcomeLabel", 36, true);
+    // The welcome is drawn greyed (it is disabled), in a grey that can still be read.
+    QPalette greyed = welcomeLabel_->palette();
+    greyed.setColor(QPalette::Disabled, QPalette::WindowText, kGreyedText);
+    welcomeLabel_->setPalette(greyed);
     scanYourBadgeLabel_ = Line(typingArea_, "ScanYourBadgeLabel", 28, true);
     typeYourNameLabel_ = Line(typingArea_, "TypeYourNameLabel", 28, true);
     typeYourBadgeLabel_ = Line(typingArea_, "TypeYourBadgeLabel", 28, true);
@@ -461,7 +468,7 @@ void StationWindow::CheckTimer_Timer() {
 
     if (blinkPhase_) {
         blinkPhase_ = false;
-        SetTextColour(selectYourNameLabel_, Qt::red);
+        SetTextColour(selectYourNameLabel_, kBlinkRed);
         for (QLabel* l : {typeYourNameLabel_, scanYourBadgeLabel_, typeYourBadgeLabel_}) SetTextColour(l, Qt::black);
     } else {
         blinkPhase_ = true;

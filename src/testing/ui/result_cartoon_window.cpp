@@ -1,6 +1,7 @@
 #include "testing/ui/result_cartoon_window.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "station/resource_texts.h"
 #include "station/ui/qt_user_interface.h"
@@ -23,10 +24,17 @@ ResultCartoonWindow::ResultCartoonWindow(const std::string& wristStat, const std
     setWindowTitle(ToQt(ResourceText(140)));
     auto* layout = new QHBoxLayout(this);
     const char* names[] = {"WristPicture", "LeftPicture", "RightPicture"};
+    const int captions[] = {141, 142, 143};  // "Wrist:", "Left foot:", "Right foot:"
     for (int i = 0; i < 3; ++i) {
+        auto* column = new QVBoxLayout;
         pictures_[i] = new QLabel(this);
         pictures_[i]->setObjectName(names[i]);
-        layout->addWidget(pictures_[i]);
+        column->addWidget(pictures_[i]);
+        // Which strap it is, below its picture.
+        auto* caption = new QLabel(ToQt(ResourceText(captions[i])), this);
+        caption->setAlignment(Qt::AlignHCenter);
+        column->addWidget(caption);
+        layout->addLayout(column);
     }
     Paint();
     blinkTimer_.setInterval(500);
