@@ -298,7 +298,16 @@ void StrapTestWindow::FixSize() {
     }
     instruction_->setFixedHeight(lines * metrics.lineSpacing() + 8);
     layout()->activate();
-    setFixedSize(sizeHint().expandedTo(minimumSizeHint()));
+    QSize size = sizeHint().expandedTo(minimumSizeHint()).expandedTo(layout()->totalMinimumSize());
+    // A wrapped line asks for its height at the width it gets; the window keeps the most any of them asks for.
+    if (layout()->hasHeightForWidth()) {
+        size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
+        const QMargins margins = layout()->contentsMargins();
+        size.setHeight(
+            std::max(size.height(), layout()->minimumHeightForWidth(size.width() - margins.left() - margins.right()) +
+                                        margins.top() + margins.bottom()));
+    }
+    setFixedSize(size);
 }
 
 PressButtonWindow* StrapTestWindow::Prompt() const {
@@ -333,8 +342,8 @@ void StrapTestWindow::Open() {
     sickTime_->setVisible(config.AllowEmployeeVacationChange != 0);
     password_->setVisible(config.AskPasswordEachTest != 0);
     password_->setEnabled(config.AskPasswordEachTest != 0);
+    FixSize();
     show();
-    FixSize();  // once shown: the style has polished every control by then
     raise();
     activateWindow();  // Enter and Esc on the Cancel button, also without a window manager
 
