@@ -100,7 +100,9 @@ protected:
         for (const EmployeeRecord& e :
              {test::TestEmployee("Young", "Ann", "ESD-1"), test::TestEmployee("Doe", "Jane", "ESD-2"),
               test::TestEmployee("Smith", "John", "ESD-3"), test::TestEmployee("Adams", "Al", "ESD-4")}) {
-            names += FormatEmployeeLine(e) + "\r\n";
+            EmployeeRecord row = e;
+            if (row.LastName == "Adams") row.Badge = "40004";
+            names += FormatEmployeeLine(row) + "\r\n";
         }
         dir.Write("Names.txt", names);
         // Written a while ago, so that any rewrite by another program is seen as a change.
@@ -262,6 +264,25 @@ TEST_F(StationAsPeopleUseIt, BadgeDuringATestHandsOverAndTheReadingIsTheNewEmplo
               "Smith, John         , ESD-3              , 01-15-2004, 07:58:12, Wok, Lok, Rok, 01.25, 03.40, "
               "02.10\r\n");
     EXPECT_TRUE(tester.WaitForOutput("code FF"));
+}
+
+// The station identifies by name, ID or badge number with a general serial reader: a scanned badge number finds
+// its employee, and an ID typed with its group, as the reports print it, is answered with how IDs are typed.
+TEST_F(StationAsPeopleUseIt, ScannedBadgeNumbersAndGroupedIdsInTheModeThatTakesThemAll) {
+    StartStation();
+    reader.Send("40004");
+    EXPECT_NE(TestWindowFor("Adams, Al"), nullptr);
+    Click(Control<QPushButton>(ShownWindow("RS232Form"), "CancelBut"));
+    ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == mainWindow && QApplication::focusWidget(); }));
+
+    QString told;
+    ModalAnswers message;
+    message.Then([&](QWidget* box) { told = Control<QLabel>(box, "LabelText")->text(); });
+    Type("ESD-2");
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return message.Done(); }));
+    EXPECT_EQ(told, "Sorry, your Badge# was not found\nID numbers are typed without their group: 2");
+    EXPECT_EQ(ShownWindow("RS232Form"), nullptr);
 }
 
 // The result signal to the tester waits with events running; a badge presented in that moment opens the new
