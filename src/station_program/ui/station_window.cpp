@@ -200,7 +200,12 @@ QLabel* StationWindow::Label(const char* objectName) const {
 
 const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
     static const std::vector<StationWindowMenuItem> items = {
-        {"&File", "Minimize", "mnuMinimizw", true, [](StationWindow& f) { f.showMinimized(); }},
+        {"&File", "Minimize", "mnuMinimizw", true,
+         [](StationWindow& f) {
+             if (f.Kiosk()) return;  // a kiosk station stays on the screen
+             f.minimiseAsked_ = true;
+             f.showMinimized();
+         }},
         {"&File", "E&xit", "mnuExit", true,
          [](StationWindow& f) {
              f.exiting_ = true;
@@ -364,9 +369,17 @@ void StationWindow::Startup(const std::string& currentDirectory) {
     setWindowTitle(ToQt(config.CompanyName + config.TitleSuffix));
 
     // Without a window manager (a kiosk X session) maximising does nothing, so the window also takes the screen's
-    // available area itself.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
-    showMaximized();
+    // available area itself. A kiosk station ([display] kiosk=1 in SITE.INI) takes the whole screen and cannot be
+    // minimised.
+    if (QAction* minimise = MenuItem("mnuMinimizw")) minimise->setEnabled(!Kiosk());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(Kiosk() ? screen->geometry() : screen->availableGeometry());
+    }
+    if (Kiosk()) {
+        showFullScreen();
+    } else {
+        showMaximized();
+    }
     ArrangeIdentificationArea();
     show();
 
@@ -546,6 +559,29 @@ void StationWindow::PlaceControls() {
     if (listWidth > 0 && listHeight > 0) {
         list1_->setGeometry(twips(185), labelHeight + 8, listWidth, listHeight);
     }
+}
+
+bool StationWindow::Kiosk() const {
+    const std::string kiosk = station_.site.GetOr("display", "kiosk", "0");
+    return kiosk == "1" || kiosk == "yes" || kiosk == "true";
+}
+
+// Only File, Minimize minimises the station. A window manager that minimises it with one of its windows (Openbox
+// takes the owner along when a window that belongs to it is minimised) is undone at once: a station has no task bar
+// to bring it back.
+void StationWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (!isMinimized()) {
+        minimiseAsked_ = false;
+        return;
+    }
+    if (minimiseAsked_ && !Kiosk()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isMinimized() || (minimiseAsked_ && !Kiosk())) return;
+        setWindowState((windowState() & ~Qt::WindowMinimized) | (Kiosk() ? Qt::WindowFullScreen : Qt::WindowMaximized));
+        show();
+    });
 }
 
 void StationWindow::closeEvent(QCloseEvent* event) {

@@ -75,7 +75,7 @@ QString Resource(int number) {
 }  // namespace
 
 StrapTestWindow::StrapTestWindow(StationContext& station, TestLogWriter& log, Services services, QWidget* parent)
-    : QDialog(parent),
+    : QDialog(parent, kOwnedWindowFlags),
       station_(station),
       employee_(EmployeeIdentity::Of(station.employees, station.employees.SelectedEmployee)),
       opened_(CurrentEmployee().value_or(EmployeeRecord())),
@@ -638,6 +638,23 @@ void StrapTestWindow::CloseTestWindow() {
     if (port && station_.config.AllowOfflineTesting != 0 && port->IsOpen()) port->SetDtr(false);
     hide();
     emit testWindowClosed();
+}
+
+// A window manager may minimise the window all the same (from its own menu or keys), and takes the main window
+// with it: both come back at once, so the station is never left without a window to test in.
+void StrapTestWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || closed_ || !isMinimized()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (closed_) return;
+        if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isMinimized()) {
+            owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+        }
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void StrapTestWindow::reject() {
