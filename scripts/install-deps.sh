@@ -12,7 +12,7 @@ pkgs=(cmake ninja-build g++ pkg-config ccache
       dpkg-dev desktop-file-utils man-db
       postgresql-15 libpq-dev
       fonts-dejavu-core fonts-noto-mono fonts-liberation fonts-urw-base35 fonts-lato
-      xvfb imagemagick xdotool openbox)
+      xvfb imagemagick xdotool x11-utils openbox)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

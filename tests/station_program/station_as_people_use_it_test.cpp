@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -114,7 +115,11 @@ protected:
 
         program = std::make_unique<StationProgram>(clock, *formats, dir.Path().substr(0, dir.Path().size() - 1));
         ModalAnswers title;
-        title.Then([](QWidget*) { Press(Qt::Key_Escape); });
+        title.Then([](QWidget* window) {
+            // A key where it has the keyboard; a window manager may not have given it yet: then its button.
+            if (window->isActiveWindow()) return Press(Qt::Key_Escape);
+            Click(window->findChild<QPushButton*>());
+        });
         program->Start();
         ASSERT_TRUE(title.Done());
         mainWindow = ShownWindow("NameForm");
@@ -1173,6 +1178,130 @@ TEST_F(StationAsPeopleUseIt, TheSecondsLeftAreShownAndLastTestedWaitsForTheLog) 
     EXPECT_EQ(counts, QStringList({"This window closes in 3 s", "This window closes in 2 s",
                                    "This window closes in 1 s", "closed"}));
     EXPECT_TRUE(WaitFor([&] { return lastTested() == " Last tested: Jane Doe"; }, 3000)) << lastTested().toStdString();
+}
+
+// What the X server and the window manager know of a window, and what a person asks the window manager to do with
+// it, through the real programs (xprop, xdotool); only on a test display of its own (tests/display).
+bool UnderWindowManager() {
+    return qgetenv("TRIBOLOG_TEST_WINDOW_MANAGER") == "openbox" && QGuiApplication::platformName() == "xcb";
+}
+QString RunX(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+QString XProperty(QWidget* window, const char* property) {
+    return RunX("xprop", {"-id", QString::number(window->winId()), property});
+}
+// Alt and a mouse button on the middle of `window`: the test's Openbox closes (right) or minimises (middle) it.
+void AskWindowManager(QWidget* window, int button) {
+    const QPoint centre = window->frameGeometry().center();
+    RunX("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "keydown", "alt", "click",
+                     QString::number(button), "keyup", "alt"});
+}
+// Client windows from the bottom of the stack to its top, as the window manager keeps them.
+QStringList Stacking() {
+    const QString line = RunX("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    QStringList ids;
+    for (const QString& id : line.section('#', 1).split(',', Qt::SkipEmptyParts)) {
+        ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
+    }
+    return ids;
+}
+
+// Under Openbox (which offers close and minimise on every window, whatever the window asks for): the prompt and the
+// cartoon stay when the window manager is asked to close them, so the reading is still taken; when it minimises the
+// test window (and, as Openbox does, the main window with it), both come back; Esc still reaches the test window.
+TEST_F(StationAsPeopleUseIt, AWindowManagerCannotBreakTheTest) {
+    if (!UnderWindowManager()) GTEST_SKIP() << "needs the test display with Openbox (tests/display)";
+    StartStation();
+    reader.Send("Smith, John");
+    QWidget* window = TestWindowFor("Smith, John");
+    ASSERT_NE(window, nullptr);
+    QWidget* prompt = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (prompt = ShownWindow("PressForm")) != nullptr; }));
+    QTest::qWait(300);  // the window manager has taken the windows over
+    EXPECT_TRUE(XProperty(window, "WM_TRANSIENT_FOR").contains(QString("0x%1").arg(mainWindow->winId(), 0, 16)));
+    AskWindowManager(prompt, 3);  // close
+    QTest::qWait(300);
+    EXPECT_EQ(ShownWindow("PressForm"), prompt);
+    AskWindowManager(window, 2);                                            // minimise
+    RunX("xdotool", {"windowminimize", QString::number(window->winId())});  // and as an application would ask
+    QTest::qWait(500);
+    EXPECT_TRUE(WaitFor([&] { return !window->isMinimized() && !mainWindow->isMinimized(); }));
+    EXPECT_TRUE(XProperty(window, "WM_STATE").contains("Normal")) << XProperty(window, "WM_STATE").toStdString();
+    EXPECT_TRUE(XProperty(mainWindow, "WM_STATE").contains("Normal"));
+
+    tester.Send(kRightHeelHigh);
+    ASSERT_TRUE(WaitForLogLines(1));
+    QWidget* cartoon = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (cartoon = ShownWindow("CartoonForm")) != nullptr; }));
+    QTest::qWait(300);
+    AskWindowManager(cartoon, 3);
+    QTest::qWait(300);
+    EXPECT_EQ(ShownWindow("CartoonForm"), cartoon);
+    // The keys still reach the test window: Esc, as the X server delivers it, cancels the test.
+    RunX("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(WaitFor([] { return ShownWindow("RS232Form") == nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return MainWindowTakesInput(); }));
+}
+
+// Under Openbox the supervisor's windows stay above the main window when it is clicked: the window manager knows
+// whom they belong to.
+TEST_F(StationAsPeopleUseIt, SupervisorWindowsStayAboveTheMainWindowUnderAWindowManager) {
+    if (!UnderWindowManager()) GTEST_SKIP() << "needs the test display with Openbox (tests/display)";
+    StartStation();
+    dir.Write("NETWORK.TXT", "How to share the folders\r\n");
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuName");
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = ShownWindow("ModForm")) != nullptr; }));
+    test::ChooseMenuItem(mainWindow, "&Help", "mnuNetworkHelp");
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (viewer = ShownWindow("DispForm")) != nullptr; }));
+    QTest::qWait(300);
+    const QPoint corner = mainWindow->frameGeometry().topLeft() + QPoint(40, mainWindow->height() - 40);
+    RunX("xdotool", {"mousemove", QString::number(corner.x()), QString::number(corner.y()), "click", "1"});
+    QTest::qWait(500);
+    const QStringList stack = Stacking();
+    const int main = stack.indexOf(QString::number(mainWindow->winId()));
+    ASSERT_GE(main, 0) << stack.join(" ").toStdString();
+    for (QWidget* w : {editor, viewer}) {
+        EXPECT_TRUE(XProperty(w, "WM_TRANSIENT_FOR").contains(QString("0x%1").arg(mainWindow->winId(), 0, 16)))
+            << w->objectName().toStdString();
+        EXPECT_GT(stack.indexOf(QString::number(w->winId())), main) << w->objectName().toStdString();
+    }
+}
+
+// A kiosk station ([display] kiosk=1 in SITE.INI): the main window takes the whole screen, File, Minimize is not
+// offered, and the supervisor's menus are still behind the administrator password.
+TEST_F(StationAsPeopleUseIt, AKioskStationFillsTheScreenAndKeepsTheSupervisorBehindThePassword) {
+    moreSiteSettings = "[display]\nkiosk=1\n";
+    StartStation([](StationConfig& c) { c.AdminPassword = HashPassword("boss"); });
+    EXPECT_TRUE(WaitFor([&] { return mainWindow->isFullScreen(); }));
+    if (UnderWindowManager()) {
+        EXPECT_TRUE(WaitFor([&] { return mainWindow->frameGeometry() == mainWindow->screen()->geometry(); }))
+            << mainWindow->frameGeometry().width() << "x" << mainWindow->frameGeometry().height();
+    }
+    auto* menuBar = mainWindow->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    QAction* minimise = menuBar->findChild<QAction*>("mnuMinimizw");
+    ASSERT_NE(minimise, nullptr);
+    EXPECT_FALSE(minimise->isEnabled());
+
+    QStringList asked;
+    ModalAnswers password;
+    password.Then([&](QWidget* window) {
+        asked << window->objectName();
+        for (auto* button : window->findChildren<QPushButton*>()) {
+            if (button->text().remove('&') == "Cancel") return Click(button);
+        }
+        ADD_FAILURE() << "no Cancel button";
+    });
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuName");
+    ASSERT_TRUE(WaitFor([&] { return password.Done(); }));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(ShownWindow("ModForm"), nullptr);
 }
 
 // The report viewer as a supervisor reads a long report: Ctrl+F finds, Ctrl++ and Ctrl+- zoom, the window grows
