@@ -50,6 +50,11 @@ std::string RenderTodayPage(const TodayList& list, const TodayFilters& filters, 
     const TodayCounts c = CountStates(list.entries);
     std::string b = "<h1>Today" + (filters.plant.empty() ? std::string() : " at " + Html(filters.plant)) +
                     ", <span id=\"today-date\">" + Html(list.dayLabel) + "</span></h1>";
+    // Counts of an employee file that could not be read would say nothing true without the reason.
+    if (!list.employeeFileProblem.empty()) {
+        b += "<p class=\"notice\" id=\"employee-file-problem\" role=\"alert\">" + Html(list.employeeFileProblem) +
+             "</p>";
+    }
     b += "<div class=\"counts\">" + Count(filters, "required", "", c.required, "required") +
          Count(filters, "passed", "passed", c.passed, "passed") +
          Count(filters, "failed", "failed", c.failed, "failed, not yet passed") +

@@ -20,10 +20,10 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"employees", {"station"}},
     {"identification", {"employees"}},
     {"testing", {"employees"}},
-    {"reports", {"employees"}},
+    {"reports", {"testing"}},  // the tester report reads the tester register
     {"namesmerge", {"employees"}},
     {"logmerge", {"station"}},
-    {"database", {"employees", "logmerge"}},  // the plant's tests in PostgreSQL
+    {"database", {"testing", "logmerge"}},  // the plant's tests (and its testers' verifications) in PostgreSQL
     {"scheduler", {"reports", "logmerge", "namesmerge", "database"}},
     {"web", {"reports", "database"}},  // the browser view; not part of the core the station links
     // A window library sits on its own subsystem and the windows it opens.
