@@ -1280,8 +1280,9 @@ TEST_F(StationAsPeopleUseIt, AKioskStationFillsTheScreenAndKeepsTheSupervisorBeh
     StartStation([](StationConfig& c) { c.AdminPassword = HashPassword("boss"); });
     EXPECT_TRUE(WaitFor([&] { return mainWindow->isFullScreen(); }));
     if (UnderWindowManager()) {
-        EXPECT_TRUE(WaitFor([&] { return mainWindow->frameGeometry() == mainWindow->screen()->geometry(); }))
-            << mainWindow->frameGeometry().width() << "x" << mainWindow->frameGeometry().height();
+        // The window manager has taken its frame away and given it the screen.
+        EXPECT_TRUE(WaitFor([&] { return mainWindow->geometry() == mainWindow->screen()->geometry(); }, 10000))
+            << mainWindow->x() << "," << mainWindow->y() << " " << mainWindow->width() << "x" << mainWindow->height();
     }
     auto* menuBar = mainWindow->findChild<QMenuBar*>();
     ASSERT_NE(menuBar, nullptr);

@@ -271,8 +271,9 @@ void StrapTestWindow::BuildWindow() {
     buttons->addWidget(cancel_);
     buttons->addWidget(sickTime_);
     buttons->addWidget(password_);
+    buttons->addSpacing(24);
+    buttons->addWidget(secondsLeft_);  // on the left half, where no helper window lies over it
     buttons->addStretch(1);
-    buttons->addWidget(secondsLeft_);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
     og->setVerticalSpacing(2);
