@@ -1259,18 +1259,44 @@ TEST_F(StationAsPeopleUseIt, SupervisorWindowsStayAboveTheMainWindowUnderAWindow
     test::ChooseMenuItem(mainWindow, "&Help", "mnuNetworkHelp");
     QWidget* viewer = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (viewer = ShownWindow("DispForm")) != nullptr; }));
+    test::ChooseMenuItem(mainWindow, "&Reports", "mnuAutoGen");
+    QWidget* scheduler = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (scheduler = ShownWindow("AutoFrm")) != nullptr; }));
     QTest::qWait(300);
     const QPoint corner = mainWindow->frameGeometry().topLeft() + QPoint(40, mainWindow->height() - 40);
     RunX("xdotool", {"mousemove", QString::number(corner.x()), QString::number(corner.y()), "click", "1"});
     QTest::qWait(500);
-    const QStringList stack = Stacking();
-    const int main = stack.indexOf(QString::number(mainWindow->winId()));
+    const auto place = [](const QStringList& stack, QWidget* w) { return stack.indexOf(QString::number(w->winId())); };
+    QStringList stack = Stacking();
+    const int main = place(stack, mainWindow);
     ASSERT_GE(main, 0) << stack.join(" ").toStdString();
-    for (QWidget* w : {editor, viewer}) {
+    for (QWidget* w : {editor, viewer, scheduler}) {
         EXPECT_TRUE(XProperty(w, "WM_TRANSIENT_FOR").contains(QString("0x%1").arg(mainWindow->winId(), 0, 16)))
             << w->objectName().toStdString();
-        EXPECT_GT(stack.indexOf(QString::number(w->winId())), main) << w->objectName().toStdString();
+        EXPECT_GT(place(stack, w), main) << w->objectName().toStdString();
     }
+
+    // The editor's question comes up over the editor, and the editor stays above the main window meanwhile.
+    Click(Control<QPushButton>(viewer, "CloseBut"));
+    auto* badge = Control<QLineEdit>(editor, "BadgeText");
+    ASSERT_NE(badge, nullptr);
+    test::ClickAt(badge, QPoint(4, badge->height() / 2));
+    QTest::keyClicks(badge, "77");
+    QStringList asked;
+    ModalAnswers apply;
+    apply.Then([&](QWidget* box) {
+        QTest::qWait(300);
+        const QStringList now = Stacking();
+        asked << BoxText(box);
+        EXPECT_GT(place(now, box), place(now, editor)) << now.join(" ").toStdString();
+        EXPECT_GT(place(now, editor), place(now, mainWindow)) << now.join(" ").toStdString();
+        Answer(box, QMessageBox::No);
+    });
+    for (int more = 0; more < 3; ++more) apply.Then([](QWidget* box) { Answer(box, QMessageBox::No); });
+    auto* scroll = Control<QScrollBar>(editor, "VScroll1");
+    test::ClickAt(scroll, QPoint(scroll->width() / 2, scroll->height() - 4));
+    ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(asked.front(), "Apply data modifications? (The Modify button has not been clicked.)");
 }
 
 // A kiosk station ([display] kiosk=1 in SITE.INI): the main window takes the whole screen, File, Minimize is not
