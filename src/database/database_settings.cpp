@@ -93,7 +93,11 @@ DatabaseSettings LoadDatabaseSettings(const SiteSettings& site, const std::strin
     if (auto file = site.Get("database", "password_file"); settings.problem.empty() && file && !Trim(*file).empty()) {
         std::string path = Trim(*file);
         if (path.front() != '/') path = appDir + path;
-        ReadPasswordFile(path, "the database password file", settings.password, settings.problem);
+        auto password = ReadPasswordFile(path, "the database password file");
+        if (password)
+            settings.password = password.Value();
+        else
+            settings.problem = password.Message();
     }
     return settings;
 }
