@@ -331,8 +331,9 @@ std::unique_ptr<test::PgServer> StartCompany(const Company& company, int days, c
     settings.url = pg->Url();
     settings.password = test::PgServer::kPassword;
     PgConnection db;
-    std::string problem;
-    if (!db.Connect(settings, problem) || MigrateSchema(db, problem) < 0) {
+    const Result<void> connected = db.Connect(settings);
+    const std::string problem = connected ? MigrateSchema(db).Message() : connected.Message();
+    if (!problem.empty()) {
         std::fprintf(stderr, "company_web_bench: %s\n", problem.c_str());
         return nullptr;
     }

@@ -116,8 +116,9 @@ int main(int argc, char** argv) {
     settings.plant = "Plant 1";
     settings.station = "ST1";
     PgConnection db;
-    std::string problem;
-    if (!db.Connect(settings, problem) || MigrateSchema(db, problem) < 0) {
+    const Result<void> connected = db.Connect(settings);
+    const std::string problem = connected ? MigrateSchema(db).Message() : connected.Message();
+    if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }

@@ -42,7 +42,7 @@ void ShowRefused(CliInvocation& inv, const RejectedLines& rejected) {
 bool Open(CliInvocation& inv, DbSession& session, bool connect = true) {
     session.settings = LoadDatabaseSettings(inv.station.site, inv.station.config.AppDir);
     std::string problem = session.settings.problem;
-    if (problem.empty() && connect) session.db.Connect(session.settings, problem);
+    if (problem.empty() && connect) problem = session.db.Connect(session.settings).Message();
     if (problem.empty()) return true;
     inv.station.ui.ShowMessageBox(problem);
     session.status = kFailed;
@@ -53,13 +53,12 @@ int DbInit(CliInvocation& inv) {
     if (!inv.args.empty()) return UsageError("db init takes no arguments");
     DbSession session;
     if (!Open(inv, session)) return session.status;
-    std::string problem;
-    const int version = MigrateSchema(session.db, problem);
-    if (version < 0) {
-        inv.station.ui.ShowMessageBox(problem);
+    const Result<int> version = MigrateSchema(session.db);
+    if (!version) {
+        inv.station.ui.ShowMessageBox(version.Message());
         return kFailed;
     }
-    inv.PrintLine("SchemaVersion=" + std::to_string(version));
+    inv.PrintLine("SchemaVersion=" + std::to_string(*version));
     // The reporting role is a matter of the database's administrator where this login may not make roles: said,
     // and the schema stays usable without it.
     const Result<std::string> reader = GrantReaderRole(session.db);
@@ -128,11 +127,11 @@ int DbSyncNames(CliInvocation& inv) {
     StationContext& station = inv.station;
     // A file that cannot be read whole is never mirrored: the database would lose the employees not read.
     if (!LoadEmployeeFile(station.config, station.employees, station.ui, station.clock)) return kFailed;
-    std::string problem;
-    if (!session.db.Connect(session.settings, problem)) {
-        station.ui.ShowMessageBox(problem);
+    if (const auto connected = session.db.Connect(session.settings); !connected) {
+        station.ui.ShowMessageBox(connected.Message());
         return kFailed;
     }
+    std::string problem;
     // The changes the programs queued go first, each named after its program; what differs after them was changed
     // outside the programs.
     RejectedLines rejected(station.config.AppDir);
@@ -162,9 +161,10 @@ int DbStatus(CliInvocation& inv) {
     DbSession session;
     if (!Open(inv, session, false)) return session.status;
     inv.PrintLine("Url=" + session.settings.url);
-    std::string problem;
+    const Result<void> connected = session.db.Connect(session.settings);
+    const std::string& problem = connected.Message();
     int version = -1;
-    if (session.db.Connect(session.settings, problem)) version = SchemaVersion(session.db);
+    if (connected) version = SchemaVersion(session.db);
     inv.PrintLine("SchemaVersion=" + (version < 0 ? std::string() : std::to_string(version)));
     inv.PrintLine("Queued=" + std::to_string(TestQueue(inv.station.config.AppDir).Count()));
     inv.PrintLine("Rejected=" + std::to_string(RejectedLines::Count(inv.station.config.AppDir)));

@@ -93,7 +93,12 @@ void BackgroundSender::Run() {
         }
         std::string problem;
         SendCount count;
-        bool ok = db.Connected() || db.Connect(settings_, problem);
+        bool ok = db.Connected();
+        if (!ok) {
+            const Result<void> connected = db.Connect(settings_);
+            ok = connected.Ok();
+            problem = connected.Message();
+        }
         // The log after its cursor is read every round: at the start, after a queue entry that could not be
         // written and after a failed send alike, so nothing needs to say which of them happened.
         ok = ok && ShipQueue(db, settings_, queue_, false, rejected, count, problem, logPath, &delivered);

@@ -192,9 +192,12 @@ std::optional<PgResult> CompanyStore::Query(const std::string& sql, const std::v
             problem = "the program is stopping";
             return std::nullopt;
         }
-        if (!db->Connected() && !db->Connect(settings_, problem, kCompanyStatementTimeout)) {
-            Give(nullptr);
-            return std::nullopt;
+        if (!db->Connected()) {
+            if (const auto connected = db->Connect(settings_, kCompanyStatementTimeout); !connected) {
+                problem = connected.Message();
+                Give(nullptr);
+                return std::nullopt;
+            }
         }
         PgResult result = db->ExecBounded(sql, params, stopping_);
         const bool connected = db->Connected();

@@ -68,12 +68,9 @@ Loaded LoadLibrary() {
 
 }  // namespace
 
-const Functions* Library(std::string& problem) {
+Result<const Functions*> Library() {
     static const Loaded loaded = LoadLibrary();  // thread-safe once
-    if (!loaded.ok) {
-        problem = loaded.problem;
-        return nullptr;
-    }
+    if (!loaded.ok) return Failure{loaded.problem};
     return &loaded.functions;
 }
 
