@@ -111,7 +111,9 @@ bool ShipLog(PgConnection& db, const DatabaseSettings& settings, const std::stri
             });
         }
         if (next.batch.valid()) {
-            ok = SendTestBatch(db, settings.plant, next.batch.get(), rejected, count, problem);
+            const Result<void> sent = SendTestBatch(db, settings.plant, next.batch.get(), rejected, count);
+            ok = sent.Ok();
+            if (!ok) problem = sent.Message();
             if (ok) sentUpTo = next.end;
         }
         next = std::move(made);
@@ -129,7 +131,10 @@ bool ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQue
                DeliveredLines* delivered) {
     auto send = [&](const std::vector<std::string>& lines) {
         std::vector<std::string_view> views(lines.begin(), lines.end());
-        if (!SendTestLines(db, settings.plant, settings.station, views, rejected, count, problem, settings.testerId)) {
+        const Result<void> sent =
+            SendTestLines(db, settings.plant, settings.station, views, rejected, count, settings.testerId);
+        if (!sent) {
+            problem = sent.Message();
             return false;
         }
         // Kept only for the read of the log that follows.
