@@ -77,14 +77,16 @@ int DbShip(CliInvocation& inv) {
     TestQueue queue(inv.station.config.AppDir);
     RejectedLines rejected(inv.station.config.AppDir);
     SendCount count;
-    std::string problem;
-    bool ok =
-        ShipQueue(session.db, session.settings, queue, true, rejected, count, problem) &&
-        ShipEmployeeChanges(session.db, session.settings,
-                            TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected, problem);
+    const Result<void> queued = ShipQueue(session.db, session.settings, queue, true, rejected, count);
+    std::string problem = queued.Message();
+    bool ok = queued.Ok() && ShipEmployeeChanges(session.db, session.settings,
+                                                 TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true,
+                                                 rejected, problem);
     const std::string& log = inv.station.config.LogPath;
     if (ok && FileExists(ResolvePath(log))) {
-        ok = ShipLogFile(session.db, session.settings, log, rejected, count, problem, true);
+        const Result<void> logged = ShipLogFile(session.db, session.settings, log, rejected, count, true);
+        ok = logged.Ok();
+        problem = logged.Message();
     }
     long verifications = 0;
     if (ok) ok = ShipTesterLog(session.db, session.settings, TesterLogPath(inv.station.config), verifications, problem);
@@ -108,11 +110,10 @@ int DbImport(CliInvocation& inv) {
     SendCount count;
     RejectedLines rejected(inv.station.config.AppDir);
     for (const std::string& file : files) {
-        std::string problem;
-        const bool ok = ShipLogFile(session.db, session.settings, file, rejected, count, problem);
+        const Result<void> imported = ShipLogFile(session.db, session.settings, file, rejected, count);
         ShowRefused(inv, rejected);
-        if (!ok) {
-            inv.station.ui.ShowMessageBox(problem);
+        if (!imported) {
+            inv.station.ui.ShowMessageBox(imported.Message());
             return kFailed;
         }
     }

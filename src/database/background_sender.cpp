@@ -91,17 +91,13 @@ void BackgroundSender::Run() {
             logPath = logPath_;
             settings_.testerLogPath = testerLogPath_;
         }
-        std::string problem;
         SendCount count;
-        bool ok = db.Connected();
-        if (!ok) {
-            const Result<void> connected = db.Connect(settings_);
-            ok = connected.Ok();
-            problem = connected.Message();
-        }
+        Result<void> shipped = db.Connected() ? Result<void>() : db.Connect(settings_);
         // The log after its cursor is read every round: at the start, after a queue entry that could not be
         // written and after a failed send alike, so nothing needs to say which of them happened.
-        ok = ok && ShipQueue(db, settings_, queue_, false, rejected, count, problem, logPath, &delivered);
+        if (shipped) shipped = ShipQueue(db, settings_, queue_, false, rejected, count, logPath, &delivered);
+        std::string problem = shipped.Message();
+        bool ok = shipped.Ok();
         ok = ok && ShipEmployeeChanges(db, settings_, changes_, false, rejected, problem);
         ok = ok && testerLog.Ship(db, settings_, problem);
         for (const std::string& line : rejected.TakeNotices()) {
