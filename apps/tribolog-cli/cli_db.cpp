@@ -77,22 +77,21 @@ int DbShip(CliInvocation& inv) {
     TestQueue queue(inv.station.config.AppDir);
     RejectedLines rejected(inv.station.config.AppDir);
     SendCount count;
-    const Result<void> queued = ShipQueue(session.db, session.settings, queue, true, rejected, count);
-    std::string problem = queued.Message();
-    bool ok = queued.Ok() && ShipEmployeeChanges(session.db, session.settings,
-                                                 TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true,
-                                                 rejected, problem);
-    const std::string& log = inv.station.config.LogPath;
-    if (ok && FileExists(ResolvePath(log))) {
-        const Result<void> logged = ShipLogFile(session.db, session.settings, log, rejected, count, true);
-        ok = logged.Ok();
-        problem = logged.Message();
+    Result<void> shipped = ShipQueue(session.db, session.settings, queue, true, rejected, count);
+    if (shipped) {
+        shipped = ShipEmployeeChanges(session.db, session.settings,
+                                      TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected);
     }
-    long verifications = 0;
-    if (ok) ok = ShipTesterLog(session.db, session.settings, TesterLogPath(inv.station.config), verifications, problem);
+    const std::string& log = inv.station.config.LogPath;
+    if (shipped && FileExists(ResolvePath(log)))
+        shipped = ShipLogFile(session.db, session.settings, log, rejected, count, true);
+    if (shipped) {
+        const Result<long> verified = ShipTesterLog(session.db, session.settings, TesterLogPath(inv.station.config));
+        if (!verified) shipped = Failure{verified.Message()};
+    }
     ShowRefused(inv, rejected);
-    if (!ok) {
-        inv.station.ui.ShowMessageBox(problem);
+    if (!shipped) {
+        inv.station.ui.ShowMessageBox(shipped.Message());
         return kFailed;
     }
     // Refused lines are kept in DbRejected.txt and counted; the others are in, so the delivery did its work.
@@ -132,18 +131,17 @@ int DbSyncNames(CliInvocation& inv) {
         station.ui.ShowMessageBox(connected.Message());
         return kFailed;
     }
-    std::string problem;
     // The changes the programs queued go first, each named after its program; what differs after them was changed
     // outside the programs.
     RejectedLines rejected(station.config.AppDir);
-    const bool shipped =
-        ShipEmployeeChanges(session.db, session.settings, TestQueue(station.config.AppDir, kEmployeeChangeQueueFiles),
-                            true, rejected, problem);
+    const Result<void> shipped = ShipEmployeeChanges(
+        session.db, session.settings, TestQueue(station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected);
     ShowRefused(inv, rejected);
     if (!shipped) {
-        station.ui.ShowMessageBox(problem);
+        station.ui.ShowMessageBox(shipped.Message());
         return kFailed;
     }
+    std::string problem;
     std::vector<std::string> refused;
     const long changed =
         SyncEmployees(session.db, session.settings, station.employees, kHandEditProgram, problem, refused);

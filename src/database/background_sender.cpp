@@ -96,17 +96,15 @@ void BackgroundSender::Run() {
         // The log after its cursor is read every round: at the start, after a queue entry that could not be
         // written and after a failed send alike, so nothing needs to say which of them happened.
         if (shipped) shipped = ShipQueue(db, settings_, queue_, false, rejected, count, logPath, &delivered);
-        std::string problem = shipped.Message();
-        bool ok = shipped.Ok();
-        ok = ok && ShipEmployeeChanges(db, settings_, changes_, false, rejected, problem);
-        ok = ok && testerLog.Ship(db, settings_, problem);
+        if (shipped) shipped = ShipEmployeeChanges(db, settings_, changes_, false, rejected);
+        if (shipped) shipped = testerLog.Ship(db, settings_);
         for (const std::string& line : rejected.TakeNotices()) {
             if (notice_) notice_(line);
         }
-        if (!ok) db.Close();  // the next round connects afresh (a restarted server, a failover)
-        failed = !ok;
+        if (!shipped) db.Close();  // the next round connects afresh (a restarted server, a failover)
+        failed = !shipped;
         std::lock_guard<std::mutex> lock(mutex_);
-        problem_ = problem;
+        problem_ = shipped.Message();
     }
 }
 
