@@ -141,17 +141,16 @@ int DbSyncNames(CliInvocation& inv) {
         station.ui.ShowMessageBox(shipped.Message());
         return kFailed;
     }
-    std::string problem;
     std::vector<std::string> refused;
-    const long changed =
-        SyncEmployees(session.db, session.settings, station.employees, kHandEditProgram, problem, refused);
-    if (changed < 0) {
-        station.ui.ShowMessageBox(problem);
+    const Result<long> changed =
+        SyncEmployees(session.db, session.settings, station.employees, kHandEditProgram, refused);
+    if (!changed) {
+        station.ui.ShowMessageBox(changed.Message());
         return kFailed;
     }
     // An employee the database refused is left out and said; the others are mirrored all the same.
     for (const std::string& line : refused) station.ui.ShowMessageBox(Utf8ToCp1252(line));
-    inv.PrintLine("Changed=" + std::to_string(changed));
+    inv.PrintLine("Changed=" + std::to_string(*changed));
     return refused.empty() ? kDone : kFailed;
 }
 
@@ -177,15 +176,14 @@ int DbVerify(CliInvocation& inv) {
     if (files.empty()) files.push_back(inv.station.config.LogPath);
     DbSession session;
     if (!Open(inv, session)) return session.status;
-    std::string problem;
-    const long differences = VerifyLogFiles(
-        session.db, session.settings, files, [&](const std::string& line) { inv.PrintLine(line); }, problem);
-    if (differences < 0) {
-        inv.station.ui.ShowMessageBox(problem);
+    const Result<long> differences =
+        VerifyLogFiles(session.db, session.settings, files, [&](const std::string& line) { inv.PrintLine(line); });
+    if (!differences) {
+        inv.station.ui.ShowMessageBox(differences.Message());
         return kFailed;
     }
-    inv.PrintLine("Differences=" + std::to_string(differences));
-    return differences > 0 ? kFailed : kDone;
+    inv.PrintLine("Differences=" + std::to_string(*differences));
+    return *differences > 0 ? kFailed : kDone;
 }
 
 }  // namespace

@@ -28,36 +28,34 @@ std::string Shown(std::string_view line) {
 }
 
 // Reads the test lines of every file, in order, handing each with its file and line number to `each`.
-bool ForEachTestLine(const std::vector<std::string>& files, std::string& problem,
-                     const std::function<void(size_t, long, std::string_view, const TestRow&)>& each) {
+Result<void> ForEachTestLine(const std::vector<std::string>& files,
+                             const std::function<void(size_t, long, std::string_view, const TestRow&)>& each) {
     TestRow row;
     for (size_t file = 0; file < files.size(); ++file) {
         LineReader reader(ResolvePath(files[file]));
-        if (!reader.IsOpen()) {
-            problem = "the log " + files[file] + " cannot be read";
-            return false;
-        }
+        if (!reader.IsOpen()) return Failure{"the log " + files[file] + " cannot be read"};
         std::string_view line;
         for (long number = 1; reader.Next(line); ++number) {
             if (ReadTestRow(line, row)) each(file, number, line, row);
         }
-        if (reader.Failed()) {
-            problem = "the log " + files[file] + " cannot be read";
-            return false;
-        }
+        if (reader.Failed()) return Failure{"the log " + files[file] + " cannot be read"};
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const std::vector<std::string>& files,
-                    const std::function<void(const std::string&)>& difference, std::string& problem) {
+Result<long> VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const std::vector<std::string>& files,
+                            const std::function<void(const std::string&)>& difference) {
     PgResult step;
-    auto fail = [&] {
-        problem = "the tests cannot be compared with the database: " + step.error;
+    auto fail = [&]() -> Result<long> {
         db.Exec("ROLLBACK");
-        return -1L;
+        return Failure{"the tests cannot be compared with the database: " + step.error};
+    };
+    // A file that cannot be read: the transaction ends, the reason is the reading's.
+    auto unread = [&](const Result<void>& reading) -> Result<long> {
+        db.Exec("ROLLBACK");
+        return Failure{reading.Message()};
     };
     if (!(step = db.Exec("BEGIN")).ok) return fail();
     step = db.Exec(
@@ -73,32 +71,26 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
         sent = step.ok;
         copy.clear();
     };
-    std::string readProblem;
-    const bool read =
-        ForEachTestLine(files, readProblem, [&](size_t file, long number, std::string_view, const TestRow& r) {
-            copy += std::to_string(file) + "\t" + std::to_string(number);
-            for (const std::string* field : {&r.employee, &r.employeeId, &r.testedAt, &r.wristResult, &r.leftResult,
-                                             &r.rightResult, &r.wristReading, &r.leftReading, &r.rightReading}) {
-                copy += '\t';
-                AppendCopyField(copy, *field);
-            }
-            copy += '\n';
-            const std::string day = r.testedAt.substr(0, 10);
-            if (firstDay.empty() || day < firstDay) firstDay = day;
-            if (lastDay.empty() || day > lastDay) lastDay = day;
-            if (copy.size() >= kCopyBytes) flush();
-        });
+    const Result<void> read = ForEachTestLine(files, [&](size_t file, long number, std::string_view, const TestRow& r) {
+        copy += std::to_string(file) + "\t" + std::to_string(number);
+        for (const std::string* field : {&r.employee, &r.employeeId, &r.testedAt, &r.wristResult, &r.leftResult,
+                                         &r.rightResult, &r.wristReading, &r.leftReading, &r.rightReading}) {
+            copy += '\t';
+            AppendCopyField(copy, *field);
+        }
+        copy += '\n';
+        const std::string day = r.testedAt.substr(0, 10);
+        if (firstDay.empty() || day < firstDay) firstDay = day;
+        if (lastDay.empty() || day > lastDay) lastDay = day;
+        if (copy.size() >= kCopyBytes) flush();
+    });
     flush();
-    if (!read) {
-        db.Exec("ROLLBACK");
-        problem = readProblem;
-        return -1;
-    }
+    if (!read) return unread(read);
     if (!sent) return fail();
     if (firstDay.empty()) {
         // The files hold no test: there are no days to compare.
         step = db.Exec("COMMIT");
-        return step.ok ? 0 : fail();
+        return step.ok ? Result<long>(0) : fail();
     }
     if (!(step = db.Exec("ANALYZE verify_lines")).ok) return fail();
     const std::string plant = Cp1252ToVisibleUtf8(settings.plant);
@@ -118,19 +110,15 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
     long differences = 0;
     if (!missing.empty()) {
         size_t next = 0;
-        const bool again =
-            ForEachTestLine(files, readProblem, [&](size_t file, long number, std::string_view line, const TestRow&) {
+        const Result<void> again =
+            ForEachTestLine(files, [&](size_t file, long number, std::string_view line, const TestRow&) {
                 while (next < missing.size() && missing[next] < std::make_pair(file, number)) ++next;
                 if (next < missing.size() && missing[next] == std::make_pair(file, number)) {
                     difference("+ " + Shown(line));
                     ++differences;
                 }
             });
-        if (!again) {
-            db.Exec("ROLLBACK");
-            problem = readProblem;
-            return -1;
-        }
+        if (!again) return unread(again);
     }
 
     // The plant's tests of those days that the files lack, by time.
