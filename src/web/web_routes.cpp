@@ -324,15 +324,13 @@ void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
 
 void WebRoutes::AnswerStations(const Request& req, Response& res, bool json) {
     if (company_) {
-        std::string problem;
-        const auto stations = company_->ReadStations(problem);
-        if (!stations) return DatabaseUnavailable(req, res, problem);
+        const auto stations = company_->ReadStations();
+        if (!stations) return DatabaseUnavailable(req, res, stations.Message());
         if (json) return res.set_content(CompanyStationsJson(*stations), kJson);
         // A database not yet brought up to the testers' schema (db init) shows the stations without them.
-        std::string testerProblem;
-        const auto testers = company_->ReadStationTesters(testerProblem);
+        const auto testers = company_->ReadStationTesters();
         return res.set_content(
-            RenderCompanyStationsPage(*stations, companyName_, testers.value_or(std::vector<StoredStationTester>{})),
+            RenderCompanyStationsPage(*stations, companyName_, testers ? *testers : std::vector<StoredStationTester>{}),
             kHtml);
     }
     std::string appDir;
