@@ -10,7 +10,7 @@ pkgs=(cmake ninja-build g++ pkg-config ccache
       chromium chromium-driver python3-selenium
       clang libclang-rt-14-dev clang-format
       dpkg-dev desktop-file-utils man-db
-      postgresql-15 libpq-dev
+      postgresql-15 libpq-dev mosquitto libmosquitto-dev
       fonts-dejavu-core fonts-noto-mono xvfb imagemagick xdotool)
 missing=()
 for p in "${pkgs[@]}"; do

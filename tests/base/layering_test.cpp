@@ -25,7 +25,8 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"logmerge", {"station"}},
     {"database", {"employees", "logmerge"}},  // the plant's tests in PostgreSQL
     {"scheduler", {"reports", "logmerge", "namesmerge", "database"}},
-    {"web", {"reports", "database"}},  // the browser view; not part of the core the station links
+    {"alerts", {"reports", "scheduler"}},        // alerts over the day's tests, by mail and webhook
+    {"web", {"reports", "database", "alerts"}},  // the browser view; not part of the core the station links
     // A window library sits on its own subsystem and the windows it opens.
     {"station/ui", {"station"}},
     {"employees/ui", {"station/ui", "employees"}},
