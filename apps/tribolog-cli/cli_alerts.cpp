@@ -20,7 +20,8 @@ int AlertsRun(CliInvocation& inv) {
         return kFailed;
     }
     ReloadEmployeeFileIfChanged(station.config, station.employees, station.ui, station.clock);
-    auto pass = RunFolderAlertPass(station, rules->Value(), station.clock.Now());
+    auto pass =
+        RunFolderAlertPass(station.config, station.site, station.employees, rules->Value(), station.clock.Now());
     if (!pass) {
         station.ui.ShowMessageBox(pass.Message());
         return kFailed;

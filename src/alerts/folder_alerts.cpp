@@ -22,20 +22,31 @@ AlertSenders MakeAlertSenders(const AlertRules& rules, MailTransport* transport,
     return senders;
 }
 
-Result<AlertPassResult> RunFolderAlertPass(const StationContext& station, const AlertRules& rules, const DateTime& now,
-                                           const WebhookRetry& retry) {
-    auto day =
-        ReadAlertDayFromLog(station.config.LogPath, station.employees, now.date, DatabaseStationName(station.site));
-    if (!day) return Failure{day.Message()};
-    auto sent = AlertsSent::Load(station.config.AppDir);
+Result<AlertPassResult> RunAlertPasses(const StationConfig& config, const SiteSettings& site,
+                                       const std::vector<PlantAlertDay>& plants, const DateTime& now,
+                                       const WebhookRetry& retry) {
+    auto sent = AlertsSent::Load(config.AppDir);
     if (!sent) return Failure{sent.Message()};
-    const AlertScope scope{"", station.config.IgnoreWorkGroup};
-    std::vector<Alert> due = DueAlerts(rules, day.Value(), now, scope);
     // The transport refuses unusable [mail] settings itself, with the reason.
-    SmtpTransport transport(LoadSmtpSettings(station.site, station.config.AppDir));
-    AlertPassResult result =
-        RunAlertPass(rules, std::move(due), sent.Value(), MakeAlertSenders(rules, &transport, retry), now);
-    return result;
+    SmtpTransport transport(LoadSmtpSettings(site, config.AppDir));
+    AlertPassResult all;
+    for (const PlantAlertDay& p : plants) {
+        const AlertScope scope{p.plant, config.IgnoreWorkGroup};
+        AlertPassResult one = RunAlertPass(p.rules, DueAlerts(p.rules, *p.day, now, scope), sent.Value(),
+                                           MakeAlertSenders(p.rules, &transport, retry), now);
+        all.sent.insert(all.sent.end(), one.sent.begin(), one.sent.end());
+        all.failures.insert(all.failures.end(), one.failures.begin(), one.failures.end());
+        all.alerts.insert(all.alerts.end(), one.alerts.begin(), one.alerts.end());
+    }
+    return all;
+}
+
+Result<AlertPassResult> RunFolderAlertPass(const StationConfig& config, const SiteSettings& site,
+                                           const EmployeeTable& employees, const AlertRules& rules, const DateTime& now,
+                                           const WebhookRetry& retry) {
+    auto day = ReadAlertDayFromLog(config.LogPath, employees, now.date, DatabaseStationName(site));
+    if (!day) return Failure{day.Message()};
+    return RunAlertPasses(config, site, {PlantAlertDay{"", rules, &day.Value()}}, now, retry);
 }
 
 }  // namespace tribolog

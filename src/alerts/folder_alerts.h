@@ -19,8 +19,19 @@ std::optional<Result<AlertRules>> FolderAlertRules(const StationContext& station
 
 // One pass over the folder's employee table (as loaded) and log at `now`; a log or AlertsSent.txt that cannot be
 // read is refused before anything is sent.
-Result<AlertPassResult> RunFolderAlertPass(const StationContext& station, const AlertRules& rules, const DateTime& now,
+Result<AlertPassResult> RunFolderAlertPass(const StationConfig& config, const SiteSettings& site,
+                                           const EmployeeTable& employees, const AlertRules& rules, const DateTime& now,
                                            const WebhookRetry& retry = {});
+// The passes of one folder over days that are already read (the plants of the database): each with its plant
+// and rules, all against the folder's AlertsSent.txt and [mail].
+struct PlantAlertDay {
+    std::string plant;
+    AlertRules rules;
+    const AlertDay* day = nullptr;
+};
+Result<AlertPassResult> RunAlertPasses(const StationConfig& config, const SiteSettings& site,
+                                       const std::vector<PlantAlertDay>& plants, const DateTime& now,
+                                       const WebhookRetry& retry = {});
 
 // The senders a pass delivers with: mail through `transport`, the webhook of the rules with `retry`.
 AlertSenders MakeAlertSenders(const AlertRules& rules, MailTransport* transport, const WebhookRetry& retry);

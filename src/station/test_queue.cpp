@@ -65,6 +65,20 @@ bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std:
     }
 }
 
+bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send) const {
+    return Drain(wait, [&](const std::vector<std::string>& lines) {
+        const size_t done = std::min(send(lines), lines.size());
+        if (done == lines.size()) return true;
+        if (done > 0) {
+            // Under the send lock: the lines aside become those not yet delivered.
+            std::string rest;
+            for (size_t i = done; i < lines.size(); ++i) rest += lines[i] + "\r\n";
+            ReplaceFile(folder_ + files_.aside, rest);
+        }
+        return false;
+    });
+}
+
 size_t TestQueue::Count() const {
     // Under the lock the queue is taken aside with, so a line is never counted in both files.
     FolderLock lock(folder_, files_.lock, FolderLock::Mode::Shared);

@@ -28,6 +28,9 @@ struct QueueFiles {
 };
 inline constexpr QueueFiles kTestQueueFiles = {kTestQueueName, kTestQueueAsideName, kTestQueueLockName,
                                                kTestQueueSendLockName};
+// The MQTT outbox: every logged test waits here until the broker has acknowledged it (mqtt/mqtt_sender.h).
+inline constexpr QueueFiles kMqttQueueFiles = {"MqttQueue.txt", "MqttQueue.sending", ".tribolog-mqttqueue.lock",
+                                               ".tribolog-mqttsend.lock"};
 
 class TestQueue {
 public:
@@ -49,6 +52,11 @@ public:
     // waits (true) or `send` fails (false, the batch stays). With `wait` it waits for another sender of the folder
     // to finish; without, it does nothing (true) while another one sends.
     bool Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send) const;
+    // The same for a sender that delivers a batch line by line (a broker acknowledging each message): `send` gives
+    // how many lines from the batch's start were delivered. When that is not all, those lines are removed from the
+    // lines aside (rewritten whole), the rest wait for the next round, and the result is false; so a line that was
+    // delivered is not sent again.
+    bool DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send) const;
     // Tests waiting: the queue and the lines aside.
     size_t Count() const;
     const std::string& Folder() const { return folder_; }

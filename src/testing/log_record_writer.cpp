@@ -59,6 +59,7 @@ bool TestLogWriter::WritePending(const std::string& logPath, UserInterface* ui, 
         });
         if (!written) return false;
         if (queue_) queue_->Add(line);
+        if (eventQueue_) eventQueue_->Add(line);
         pending_.pop_front();
     }
     return true;

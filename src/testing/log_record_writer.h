@@ -36,6 +36,8 @@ public:
     size_t PendingCount() const { return pending_.size(); }
     // Every line written to the log is then added to `queue` (the database's), when one is given.
     void SetQueue(TestQueue* queue) { queue_ = queue; }
+    // And to `queue` as well (the MQTT outbox), when one is given.
+    void SetEventQueue(TestQueue* queue) { eventQueue_ = queue; }
 
 private:
     bool WritePending(const std::string& logPath, UserInterface* ui, int attempts);
@@ -43,6 +45,7 @@ private:
     std::deque<std::string> pending_;
     int lastError_ = 0;  // errno of the last failed append
     TestQueue* queue_ = nullptr;
+    TestQueue* eventQueue_ = nullptr;
 };
 
 // Formats the record of `result` for `employee` with the clock's time at writing and appends it.

@@ -22,6 +22,7 @@ namespace tribolog::web {
 class StationMonitor;
 class ReportRunner;
 class BasicAuthenticator;
+class WebAlerts;
 
 class WebRoutes {
 public:
@@ -31,6 +32,8 @@ public:
     WebRoutes(const WebRoutes&) = delete;
     WebRoutes& operator=(const WebRoutes&) = delete;
 
+    // The alerts the Today page shows at its top (may stay unset).
+    void SetAlerts(const WebAlerts* alerts) { alerts_ = alerts; }
     // Registers every handler below on `server`.
     void Register(httplib::Server& server);
 
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<BasicAuthenticator> auth_;
     LoginLimiter logins_;
     std::string companyName_;
+    const WebAlerts* alerts_ = nullptr;
 };
 
 }  // namespace tribolog::web

@@ -58,7 +58,8 @@ protected:
         EXPECT_TRUE(rules) << rules.Message();
         if (!rules) return {};
         const DateTime now{day, *ParseTimeText(time)};
-        auto pass = RunFolderAlertPass(test_.station, rules.Value(), now, WebhookRetry{3, 50});
+        auto pass = RunFolderAlertPass(test_.station.config, test_.station.site, test_.station.employees, rules.Value(),
+                                       now, WebhookRetry{3, 50});
         EXPECT_TRUE(pass) << pass.Message();
         if (!pass) return {};
         failures_ = pass->failures;

@@ -1,0 +1,173 @@
+// Every logged test to a real Mosquitto broker on loopback: each test appended through the log writer reaches the
+// MES subscriber as JSON on TOPIC/tests, in order and once, while the broker is stopped and started again; the
+// retained TOPIC/status says online, and offline when the publisher stops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "base/calendar.h"
+#include "base/file_util.h"
+#include "mqtt/mqtt_sender.h"
+#include "mqtt/mqtt_settings.h"
+#include "mqtt/test_event.h"
+#include "mqtt_subscriber.h"
+#include "station/test_queue.h"
+#include "support/mosquitto_broker.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_dir.h"
+#include "testing/log_record_writer.h"
+
+namespace tribolog::test {
+namespace {
+
+std::string Line(int i) {
+    const std::string time = FormatHhMmSs(TimeOfDay::FromSeconds(7 * 3600 + i));
+    return "Doe, Jane, ESD-1, 01-04-2027, " + time + ", Wok, Lok, Rok, 01.25, 12.50, 10.00";
+}
+
+MqttSettings Settings(const MosquittoBroker& broker, const TempDir& dir) {
+    return LoadMqttSettings(SiteSettings::FromText("[mqtt]\nurl=" + broker.Url() +
+                                                   "\ntopic=tribolog/North/LINE-1\n[database]\nplant=North\n"),
+                            dir.Path());
+}
+
+TEST(MqttOutboxTest, EveryTestArrivesInOrderOnceOverABrokerRestart) {
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.Running()) << "mosquitto is needed for the MQTT tests";
+    MqttSubscriber mes(broker.Port(), "tribolog/North/LINE-1/#");
+    ASSERT_TRUE(mes.WaitSubscribed());
+
+    TempDir dir;
+    const MqttSettings settings = Settings(broker, dir);
+    ASSERT_EQ(settings.problem, "");
+    TestQueue outbox(dir.Path(), kMqttQueueFiles);
+    TestLogWriter writer;
+    writer.SetEventQueue(&outbox);
+    ScriptedUserInterface ui;
+    int logged = 0;
+    auto logTests = [&](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(writer.Append(dir.File("Log.txt"), Line(logged++), ui));
+    };
+    {
+        MqttSender sender(settings, outbox, "station", {}, 500);
+        logTests(5);
+        ASSERT_EQ(mes.WaitFor("/tests", 5).size(), 5u);
+        // The MES goes away first, cleanly, so the broker knows what it took: what it redelivers to a subscriber
+        // that vanished mid-message is the broker's affair, not the publisher's.
+        mes.Pause();
+        broker.Stop();
+        logTests(10);  // queued while the broker is down
+        EXPECT_GE(outbox.Count(), 1u);
+        ASSERT_TRUE(broker.Start());
+        logTests(5);
+        mes.Resume();
+        ASSERT_EQ(mes.WaitFor("/tests", 20).size(), 20u);
+        EXPECT_EQ(outbox.Count(), 0u);
+    }
+    const auto tests = mes.Messages("/tests");
+    ASSERT_EQ(tests.size(), 20u);  // none twice
+    for (int i = 0; i < 20; ++i) {
+        const auto event = nlohmann::json::parse(tests[static_cast<size_t>(i)].payload);
+        EXPECT_EQ(event["line"], Line(i)) << i;
+    }
+    const auto first = nlohmann::json::parse(tests[0].payload);
+    EXPECT_EQ(first["plant"], "North");
+    EXPECT_EQ(first["employee"], "Doe, Jane");
+    EXPECT_EQ(first["id"], "ESD-1");
+    EXPECT_EQ(first["wrist"], "Wok");
+    EXPECT_EQ(first["left_heel_megohms"], 12.5);
+    EXPECT_EQ(first["passed"], true);
+    EXPECT_EQ(std::string(first["time"]).substr(0, 19), "2027-01-04T07:00:00");
+    // Online while publishing, offline (retained) once it stopped.
+    const auto status = mes.WaitFor("/status", 1);
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.front().payload, "online");
+    const auto statusAfter = mes.WaitFor("/status", 100, 2);
+    EXPECT_EQ(statusAfter.back().payload, "offline");
+    // The log holds every test too.
+    std::string log;
+    ASSERT_TRUE(ReadWholeFile(dir.File("Log.txt"), log));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 20);
+}
+
+TEST(MqttOutboxTest, AWaitingTestReachesASubscriberThatComesLaterAsTheRetainedStatus) {
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.Running());
+    TempDir dir;
+    TestQueue outbox(dir.Path(), kMqttQueueFiles);
+    {
+        MqttSender sender(Settings(broker, dir), outbox, "station", {}, 500);
+        ASSERT_TRUE(outbox.Add(Line(0) + "\r\n"));
+        for (int i = 0; i < 200 && outbox.Count() > 0; ++i) SleepMilliseconds(20);
+        EXPECT_EQ(outbox.Count(), 0u);
+        MqttSubscriber late(broker.Port(), "tribolog/North/LINE-1/status");
+        const auto status = late.WaitFor("/status", 1);
+        ASSERT_EQ(status.size(), 1u);
+        EXPECT_TRUE(status[0].retained);
+        EXPECT_EQ(status[0].payload, "online");
+    }
+}
+
+TEST(TestEventTest, FieldsOfALine) {
+    const struct {
+        const char* line;
+        bool passed;
+        const char* wristMegohms;
+    } cases[] = {
+        {"Doe, Jane, ESD-1, 01-04-2027, 07:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00", true, "1.25"},
+        {"Doe, Jane, ESD-1, 01-04-2027, 07:00:00, Wok, Llo, Rok, 01.25, 00.50, 10.00", false, "1.25"},
+        {"Doe, Jane, ESD-1, 01-04-2027, 07:00:00, W- , Lok, Rok,  *, 12.50, 10.00", true, "null"},
+        {"Doe, Jane, ESD-1, 01-04-2027, 07:00:00, ComFail,  *,  *,  *,  *,  *,  *", false, "null"},
+    };
+    for (const auto& c : cases) {
+        const auto json = TestEventJson(c.line, "North", "LINE-1", 2027);
+        ASSERT_TRUE(json) << c.line;
+        const auto event = nlohmann::json::parse(*json);
+        EXPECT_EQ(event["passed"], c.passed) << c.line;
+        EXPECT_EQ(event["wrist_megohms"].dump(), c.wristMegohms) << c.line;
+        EXPECT_EQ(event["station"], "LINE-1");
+    }
+    EXPECT_FALSE(TestEventJson("*, header line", "North", "LINE-1", 2027));
+}
+
+TEST(MqttSettingsTest, UrlsTopicsAndRefusals) {
+    TempDir dir;
+    const struct {
+        const char* ini;
+        const char* host;
+        int port;
+        bool tls;
+        const char* topic;
+        const char* problem;
+    } cases[] = {
+        {"url=mqtt://127.0.0.1:1884", "127.0.0.1", 1884, false, "tribolog/North/LINE-1", ""},
+        {"url=mqtts://mes.example.com", "mes.example.com", 8883, true, "tribolog/North/LINE-1", ""},
+        {"url=mqtts://mes.example.com:9999\ntopic=plant/esd/", "mes.example.com", 9999, true, "plant/esd", ""},
+        {"url=mqtt://mes.example.com", "mes.example.com", 1883, false, "",
+         "a broker that is not on this computer is used only over TLS: write [mqtt] url=mqtts://mes.example.com"},
+        {"url=mqtt://u:p@localhost", "", 1883, false, "",
+         "the broker address ([mqtt] url= in SITE.INI) must not hold a user name or password; give them as user= "
+         "and password_file="},
+        {"url=http://localhost", "", 1883, false, "",
+         "[mqtt] url= in SITE.INI must be mqtt://HOST:PORT or mqtts://HOST:PORT"},
+        {"url=mqtt://localhost\ntopic=a/#", "localhost", 1883, false, "a/#",
+         "[mqtt] topic= in SITE.INI may not hold + or #"},
+    };
+    for (const auto& c : cases) {
+        const MqttSettings s = LoadMqttSettings(
+            SiteSettings::FromText(std::string("[database]\nplant=North\nstation=LINE-1\n[mqtt]\n") + c.ini),
+            dir.Path());
+        EXPECT_EQ(s.problem, c.problem) << c.ini;
+        EXPECT_EQ(s.host, c.host) << c.ini;
+        EXPECT_EQ(s.port, c.port) << c.ini;
+        EXPECT_EQ(s.tls, c.tls) << c.ini;
+        if (s.problem.empty()) {
+            EXPECT_EQ(s.topic, c.topic) << c.ini;
+        }
+    }
+    EXPECT_FALSE(LoadMqttSettings(SiteSettings::FromText("[mail]\n"), dir.Path()).configured);
+}
+
+}  // namespace
+}  // namespace tribolog::test

@@ -1,0 +1,92 @@
+#include "support/mosquitto_broker.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/file_util.h"
+
+namespace tribolog::test {
+
+namespace {
+
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0) {
+        port = ntohs(a.sin_port);
+    }
+    ::close(fd);
+    return port;
+}
+
+bool Accepts(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string Mosquitto() {
+    return FileExists("/usr/sbin/mosquitto") ? "/usr/sbin/mosquitto" : "mosquitto";
+}
+
+}  // namespace
+
+MosquittoBroker::MosquittoBroker() {
+    for (int attempt = 0; attempt < 5 && !Running(); ++attempt) {
+        port_ = FreePort();
+        if (port_ > 0) Start();
+    }
+}
+
+MosquittoBroker::~MosquittoBroker() {
+    Stop();
+}
+
+bool MosquittoBroker::Start() {
+    if (Running()) return true;
+    // Run as whoever runs the tests; persistence keeps the subscribers' sessions over a restart.
+    dir_.Write("mosquitto.conf", "listener " + std::to_string(port_) +
+                                     " 127.0.0.1\nallow_anonymous true\npersistence true\npersistence_location " +
+                                     dir_.Path() + "\nlog_dest file " + dir_.File("mosquitto.log") + "\nuser root\n");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        const std::string program = Mosquitto();
+        const std::string conf = dir_.File("mosquitto.conf");
+        ::execlp(program.c_str(), program.c_str(), "-c", conf.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 200; ++i) {
+        if (Accepts(port_)) return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) break;  // it did not come up (the port was taken)
+        ::usleep(20000);
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return false;
+}
+
+void MosquittoBroker::Stop() {
+    if (!Running()) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+}  // namespace tribolog::test

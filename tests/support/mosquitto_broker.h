@@ -1,0 +1,32 @@
+#pragma once
+// A real Mosquitto broker for the MQTT tests: its configuration and persistence in a scratch folder, listening on
+// 127.0.0.1 only at a free port, which it keeps when stopped and started again (a broker outage).
+
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace tribolog::test {
+
+class MosquittoBroker {
+public:
+    // Starts the broker; Running() tells whether it came up.
+    MosquittoBroker();
+    ~MosquittoBroker();
+    MosquittoBroker(const MosquittoBroker&) = delete;
+    MosquittoBroker& operator=(const MosquittoBroker&) = delete;
+
+    bool Running() const { return pid_ > 0; }
+    int Port() const { return port_; }
+    std::string Url() const { return "mqtt://127.0.0.1:" + std::to_string(port_); }
+    // Stops it (its sessions and queued messages saved), and starts it again on the same port.
+    void Stop();
+    bool Start();
+
+private:
+    TempDir dir_;
+    int port_ = 0;
+    int pid_ = -1;
+};
+
+}  // namespace tribolog::test
