@@ -11,7 +11,7 @@
 namespace tribolog {
 
 namespace {
-constexpr auto kRetryInterval = std::chrono::seconds(2);
+constexpr auto kRetryInterval = std::chrono::milliseconds(2000);
 constexpr const char* kRejectedName = "MqttRejected.txt";
 }  // namespace
 
@@ -36,31 +36,17 @@ bool PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, s
 
 MqttSender::MqttSender(MqttSettings settings, TestQueue& queue, const std::string& role,
                        std::function<void()> beforeRound, int sweepMs)
-    : settings_(std::move(settings)),
-      queue_(queue),
-      role_(role),
+    : queue_(queue),
       beforeRound_(std::move(beforeRound)),
-      sweepMs_(sweepMs) {
+      client_(std::make_unique<MqttClient>(std::move(settings), role)) {
+    rounds_ = std::make_unique<RoundThread>([this] { return Round(); }, std::chrono::milliseconds(sweepMs),
+                                            kRetryInterval, [this] { client_->Disconnect(); });
     queue_.SetWakeUp([this] { WakeUp(); });
-    thread_ = std::thread([this] { Run(); });
 }
 
 MqttSender::~MqttSender() {
     queue_.SetWakeUp({});
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-}
-
-void MqttSender::WakeUp() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        woken_ = true;
-    }
-    wake_.notify_all();
+    rounds_.reset();
 }
 
 std::string MqttSender::LastProblem() const {
@@ -68,33 +54,20 @@ std::string MqttSender::LastProblem() const {
     return problem_;
 }
 
-void MqttSender::Run() {
-    MqttClient client(settings_, role_);
-    SystemClock clock;
-    bool failed = false;
-    while (true) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            const auto wait = failed ? std::chrono::milliseconds(kRetryInterval) : std::chrono::milliseconds(sweepMs_);
-            wake_.wait_for(lock, wait, [this] { return woken_ || stop_; });
-            if (stop_) break;
-            woken_ = false;
-        }
-        if (beforeRound_) beforeRound_();
-        std::string problem;
-        bool ok = client.Connected();
-        if (!ok) {
-            auto connected = client.Connect();
-            ok = connected.Ok();
-            problem = connected.Message();
-        }
-        ok = ok && PublishQueue(client, queue_, clock.Today().year, problem);
-        if (!ok) client.Drop();  // the next round connects afresh (a restarted broker)
-        failed = !ok;
-        std::lock_guard<std::mutex> lock(mutex_);
-        problem_ = problem;
+bool MqttSender::Round() {
+    if (beforeRound_) beforeRound_();
+    std::string problem;
+    bool ok = client_->Connected();
+    if (!ok) {
+        auto connected = client_->Connect();
+        ok = connected.Ok();
+        problem = connected.Message();
     }
-    client.Disconnect();
+    ok = ok && PublishQueue(*client_, queue_, SystemClock().Today().year, problem);
+    if (!ok) client_->Drop();  // the next round connects afresh (a restarted broker)
+    std::lock_guard<std::mutex> lock(mutex_);
+    problem_ = problem;
+    return ok;
 }
 
 }  // namespace tribolog

@@ -4,17 +4,18 @@
 // it, woken by each new test and retrying every 2 s while the broker cannot be reached. Nothing of it runs on the
 // thread that logs the tests. With a feed (log_outbox_feed.h) it first queues what reached the log.
 
-#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "base/round_thread.h"
 #include "mqtt/mqtt_settings.h"
 
 namespace tribolog {
 
 class TestQueue;
+class MqttClient;
 
 class MqttSender {
 public:
@@ -27,29 +28,23 @@ public:
     MqttSender(const MqttSender&) = delete;
     MqttSender& operator=(const MqttSender&) = delete;
 
-    void WakeUp();
+    void WakeUp() { rounds_->WakeUp(); }
     // The reason of the last failed round; empty after a good one.
     std::string LastProblem() const;
 
 private:
-    void Run();
+    bool Round();
 
-    MqttSettings settings_;
     TestQueue& queue_;
-    std::string role_;
     std::function<void()> beforeRound_;
-    int sweepMs_;
+    std::unique_ptr<MqttClient> client_;  // used on the sender's thread only
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool woken_ = true;  // the first round sends what waited from before the start
-    bool stop_ = false;
     std::string problem_;
-    std::thread thread_;
+    std::unique_ptr<RoundThread> rounds_;  // last: it stops first
 };
 
 // Publishes what `queue` holds through `client` until it is empty (true) or the broker fails (false, the reason in
 // `problem`; the lines not acknowledged wait). Lines that are no test record go to MqttRejected.txt.
-class MqttClient;
 bool PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, std::string& problem);
 
 }  // namespace tribolog

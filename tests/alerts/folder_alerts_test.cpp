@@ -2,12 +2,9 @@
 // once at its moment and not again at a later pass (every pass reads AlertsSent.txt anew, as after a restart);
 // leave, work groups and the ignored group are respected as the exception report respects them; a mail server
 // that fails is tried again by the next pass.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "alert_fixture.h"
 #include "base/file_util.h"
+#include "support/loopback_port.h"
 
 namespace tribolog::test {
 
@@ -18,19 +15,6 @@ namespace {
 const char* const kGood = "Wok, Lok, Rok";
 const char* const kLowHeel = "Wok, Llo, Rok";
 const char* const kLowWrist = "Wlo, Llo, Rok";
-
-// A loopback port nobody listens on: a mail server that is down.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 using AlertsTest = AlertFolderTest;
 
@@ -158,7 +142,7 @@ TEST_F(AlertsTest, CertificationExpiringIsSentOnceADay) {
 
 TEST_F(AlertsTest, AFailedMailIsTriedAgainByTheNextPassAndSentOnce) {
     Person("Poe", "Pam", "ESD-3");
-    Rules("not_passed_by=07:00\nmail_to=coord@example.com\n", "smtp://127.0.0.1:" + std::to_string(ClosedPort()));
+    Rules("not_passed_by=07:00\nmail_to=coord@example.com\n", "smtp://127.0.0.1:" + std::to_string(FreeLoopbackPort()));
     EXPECT_TRUE(PassAt("07:00").empty());
     ASSERT_EQ(failures_.size(), 1u);
     EXPECT_EQ(failures_[0].rfind("01/04/2027 07:00 not_passed_by: mail coord@example.com: ", 0), 0u) << failures_[0];

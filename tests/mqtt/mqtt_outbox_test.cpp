@@ -14,6 +14,7 @@
 #include "mqtt_subscriber.h"
 #include "station/test_queue.h"
 #include "support/mosquitto_broker.h"
+#include "support/run_program.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
 #include "testing/log_record_writer.h"
@@ -107,6 +108,20 @@ TEST(MqttOutboxTest, AWaitingTestReachesASubscriberThatComesLaterAsTheRetainedSt
         EXPECT_TRUE(status[0].retained);
         EXPECT_EQ(status[0].payload, "online");
     }
+}
+
+TEST(MqttOutboxTest, ATestLoggedByTheCommandWaitsInTheOutbox) {
+    TempDir dir;
+    dir.Write("SITE.INI", "[mqtt]\nurl=mqtt://127.0.0.1:1\n");
+    dir.Write("Names.txt",
+              "# comment\r\n# example\r\nDoe, Jane, ESD-1, .75, 10, .75, 35, -1, -1, A, 01/01/2004, 01/01/2004, 1, "
+              "03/05/2030\r\n");
+    const RunResult r = RunCli(dir, {"judge", "--employee", "Doe, Jane", "--log",
+                                     "W=01.25M=OK, L=03.40M=OK, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M"});
+    std::string log, outbox;
+    ASSERT_TRUE(ReadWholeFile(dir.File("Log.txt"), log)) << r.err;
+    ASSERT_TRUE(ReadWholeFile(dir.File("MqttQueue.txt"), outbox)) << r.err;
+    EXPECT_EQ(outbox, log);
 }
 
 TEST(TestEventTest, FieldsOfALine) {

@@ -8,25 +8,11 @@
 #include <unistd.h>
 
 #include "base/file_util.h"
+#include "support/loopback_port.h"
 
 namespace tribolog::test {
 
 namespace {
-
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0) {
-        port = ntohs(a.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
 
 bool Accepts(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -47,7 +33,7 @@ std::string Mosquitto() {
 
 MosquittoBroker::MosquittoBroker() {
     for (int attempt = 0; attempt < 5 && !Running(); ++attempt) {
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
         if (port_ > 0) Start();
     }
 }
