@@ -86,7 +86,7 @@ PassFigures OnePass(std::vector<Plant>& plants, const AlertRules& rules, const s
                     CountingTransport& mail) {
     const auto start = std::chrono::steady_clock::now();
     PassFigures f;
-    auto sent = AlertsSent::Load(sentFolder);
+    auto sent = AlertsSent::Load(sentFolder, kToday);
     if (!sent) std::abort();
     AlertSenders senders;
     senders.mail = &mail;

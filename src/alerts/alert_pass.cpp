@@ -11,6 +11,9 @@ std::string MailChannel(const std::string& address) {
 AlertPassResult RunAlertPass(const AlertRules& rules, std::vector<Alert> due, AlertsSent& sent,
                              const AlertSenders& senders, const DateTime& now) {
     AlertPassResult result;
+    // A webhook that failed (after its retries) is not tried again for the other alerts of the pass: they wait for
+    // the next one instead of each waiting out the pauses.
+    bool webhookFailed = false;
     auto deliver = [&](const Alert& alert, const std::string& channel, const std::function<Result<void>()>& send,
                        std::string& delivered) {
         if (sent.Has(alert.key, channel)) return;
@@ -38,7 +41,10 @@ AlertPassResult RunAlertPass(const AlertRules& rules, std::vector<Alert> due, Al
                 alert, kWebhookChannel,
                 [&]() -> Result<void> {
                     if (!senders.webhook) return Failure{"no webhook sender"};
-                    return senders.webhook(AlertJson(alert));
+                    if (webhookFailed) return Failure{"not tried: the webhook failed earlier in this pass"};
+                    Result<void> posted = senders.webhook(AlertJson(alert));
+                    webhookFailed = !posted;
+                    return posted;
                 },
                 delivered);
         }

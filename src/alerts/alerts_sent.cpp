@@ -10,7 +10,8 @@ std::string Entry(const std::string& key, const std::string& channel) {
 }
 }  // namespace
 
-Result<AlertsSent> AlertsSent::Load(const std::string& folder) {
+Result<AlertsSent> AlertsSent::Load(const std::string& folder, const Date& day) {
+    const std::string dayText = FormatMmDdYyyy(day);
     AlertsSent sent;
     sent.path_ = ResolvePath(folder + kAlertsSentName);
     if (!FileExists(sent.path_)) return sent;
@@ -26,6 +27,7 @@ Result<AlertsSent> AlertsSent::Load(const std::string& folder) {
         // key TAB channel TAB time
         const size_t last = line.rfind('\t');
         if (last == std::string_view::npos || last == 0) continue;
+        if (line.substr(last + 1, dayText.size()) != dayText) continue;
         sent.sent_.insert(std::string(line.substr(0, last)));
     }
     return sent;

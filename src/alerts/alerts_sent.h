@@ -15,8 +15,9 @@ inline constexpr const char* kAlertsSentName = "AlertsSent.txt";
 
 class AlertsSent {
 public:
-    // `folder` ends with "/"; reads what was sent before (a missing file: nothing yet).
-    static Result<AlertsSent> Load(const std::string& folder);
+    // `folder` ends with "/"; reads what was sent on `day` (a missing file: nothing yet). An alert is due only on
+    // its own day, so the lines of other days are not kept in memory.
+    static Result<AlertsSent> Load(const std::string& folder, const Date& day);
 
     bool Has(const std::string& key, const std::string& channel) const;
     // Appends the delivery (one write, then fsync) and remembers it; a failure says why.

@@ -25,7 +25,7 @@ AlertSenders MakeAlertSenders(const AlertRules& rules, MailTransport* transport,
 Result<AlertPassResult> RunAlertPasses(const StationConfig& config, const SiteSettings& site,
                                        const std::vector<PlantAlertDay>& plants, const DateTime& now,
                                        const WebhookRetry& retry) {
-    auto sent = AlertsSent::Load(config.AppDir);
+    auto sent = AlertsSent::Load(config.AppDir, now.date);
     if (!sent) return Failure{sent.Message()};
     // The transport refuses unusable [mail] settings itself, with the reason.
     SmtpTransport transport(LoadSmtpSettings(site, config.AppDir));

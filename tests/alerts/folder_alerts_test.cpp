@@ -155,6 +155,9 @@ TEST_F(AlertsTest, AFailedMailIsTriedAgainByTheNextPassAndSentOnce) {
     EXPECT_EQ(sink_->Received().size(), 1u);
     EXPECT_EQ(dir_.Read("AlertsSent.txt"),
               "01/04/2027 07:00 not_passed_by\tmail coord@example.com\t01/04/2027 07:01:00\r\n");
+    // Another day's pass reads only its own day's lines; the file keeps them all.
+    EXPECT_EQ(PassAt("07:00", kAlertDay.AddDays(1)).size(), 1u);
+    EXPECT_TRUE(PassAt("07:05", kAlertDay.AddDays(1)).empty());
 }
 
 TEST_F(AlertsTest, NoRuleNoAlert) {

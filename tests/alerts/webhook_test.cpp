@@ -80,20 +80,24 @@ TEST_F(WebhookTest, SignedJsonBodyAfterRetries) {
 
 TEST_F(WebhookTest, AReceiverThatKeepsFailingIsLeftForTheNextPassWithoutTheMail) {
     Receiver(3);
-    Rules("not_passed_by=07:00\nmail_to=coord@example.com\n" + Hook());
-    Person("Poe", "Pam", "ESD-3");
-    // Three attempts a pass: all refused; the mail went.
+    Rules("not_passed_by=07:00\ncert_expiring_days=30\nmail_to=coord@example.com\n" + Hook());
+    Person("Poe", "Pam", "ESD-3").CertExpiration = {2027, 1, 10};
+    // Three attempts for the first alert, all refused; the second alert's post is not tried in this pass. The mail
+    // went for both.
     const auto first = PassAt("07:00");
-    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0], "01/04/2027 07:00 not_passed_by: Not passed by 07:00: 1 person -> mail coord@example.com");
-    ASSERT_EQ(failures_.size(), 1u);
+    ASSERT_EQ(failures_.size(), 2u);
     EXPECT_EQ(failures_[0], "01/04/2027 07:00 not_passed_by: webhook: the webhook answered HTTP 503");
+    EXPECT_EQ(failures_[1], "01/04/2027 cert_expiring: webhook: not tried: the webhook failed earlier in this pass");
     EXPECT_EQ(Requests(), 3u);
     const auto second = PassAt("07:01");
-    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0], "01/04/2027 07:00 not_passed_by: Not passed by 07:00: 1 person -> webhook");
-    EXPECT_EQ(Requests(), 4u);
-    EXPECT_EQ(sink_->Received().size(), 1u);
+    EXPECT_TRUE(failures_.empty());
+    EXPECT_EQ(Requests(), 5u);
+    EXPECT_EQ(sink_->Received().size(), 2u);
+    EXPECT_TRUE(PassAt("07:02").empty());
 }
 
 TEST(WebhookSignatureTest, KnownValue) {
