@@ -3,8 +3,13 @@
 #include "scheduler/smtp_settings.h"
 #include "scheduler/smtp_transport.h"
 #include "station/employee_change_log.h"
+#include "station/log_lock.h"
 
 namespace tribolog {
+
+namespace {
+constexpr const char* kAlertsLockName = ".tribolog-alerts.lock";
+}  // namespace
 
 std::optional<Result<AlertRules>> FolderAlertRules(const StationContext& station) {
     if (!station.site.HasSection(kAlertsSection)) return std::nullopt;
@@ -25,6 +30,9 @@ AlertSenders MakeAlertSenders(const AlertRules& rules, MailTransport* transport,
 Result<AlertPassResult> RunAlertPasses(const StationConfig& config, const SiteSettings& site,
                                        const std::vector<PlantAlertDay>& plants, const DateTime& now,
                                        const WebhookRetry& retry) {
+    // One pass of a folder at a time (a timer's command and tribolog-web on the same folder): the second reads what
+    // the first sent once it has finished, so no alert goes out twice.
+    FolderLock lock(config.AppDir, kAlertsLockName, FolderLock::Mode::Exclusive);
     auto sent = AlertsSent::Load(config.AppDir, now.date);
     if (!sent) return Failure{sent.Message()};
     // The transport refuses unusable [mail] settings itself, with the reason.

@@ -2,6 +2,9 @@
 // cannot be delivered (and the alert tried again next time), nothing twice; without [alerts] it says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "alert_fixture.h"
 #include "base/file_util.h"
 #include "employees/employee_file.h"
@@ -48,6 +51,19 @@ TEST_F(AlertsRunCommandTest, OneLinePerAlertExitOneWhileTheMailFails) {
     EXPECT_EQ(r.out, "");
     ASSERT_EQ(sink_->Received().size(), 1u);
     EXPECT_NE(sink_->Received()[0].body.find("Poe, Pam"), std::string::npos);
+}
+
+TEST_F(AlertsRunCommandTest, TwoPassesAtOnceSendOnce) {
+    for (int i = 0; i < 30; ++i) Person("P" + std::to_string(i), "Pat", "ESD-" + std::to_string(i));
+    Folder("smtp://127.0.0.1:" + std::to_string(sink_->Port()));
+    RunResult one, two;
+    std::thread other([&] { two = Run("07:00:00"); });
+    one = Run("07:00:00");
+    other.join();
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ((one.out + two.out).size(), std::max(one.out.size(), two.out.size()));  // one of them sent it
+    EXPECT_EQ(sink_->Received().size(), 1u);
 }
 
 TEST_F(AlertsRunCommandTest, WithoutAlertsSection) {
