@@ -8,6 +8,7 @@
 
 #include "base/calendar.h"
 #include "base/file_util.h"
+#include "mqtt/mqtt_client.h"
 #include "mqtt/mqtt_sender.h"
 #include "mqtt/mqtt_settings.h"
 #include "mqtt/test_event.h"
@@ -122,6 +123,33 @@ TEST(MqttOutboxTest, ATestLoggedByTheCommandWaitsInTheOutbox) {
     ASSERT_TRUE(ReadWholeFile(dir.File("Log.txt"), log)) << r.err;
     ASSERT_TRUE(ReadWholeFile(dir.File("MqttQueue.txt"), outbox)) << r.err;
     EXPECT_EQ(outbox, log);
+}
+
+// mqtts:// checks the broker's certificate against the authority and its name against the address.
+TEST(MqttOutboxTest, TlsChecksTheBrokersCertificateAndName) {
+    MosquittoBroker broker(true);
+    ASSERT_TRUE(broker.Running());
+    TempDir dir;
+    const std::string port = std::to_string(broker.Port());
+    const struct {
+        std::string ini;
+        bool connects;
+    } cases[] = {
+        {"url=mqtts://localhost:" + port + "\nca_file=" + broker.CertFile(), true},
+        {"url=mqtts://localhost:" + port, false},                                     // an authority nobody trusts
+        {"url=mqtts://127.0.0.1:" + port + "\nca_file=" + broker.CertFile(), false},  // not the certificate's name
+        {"url=mqtt://localhost:" + port, false},                                      // no TLS spoken
+    };
+    for (const auto& c : cases) {
+        MqttSettings s = LoadMqttSettings(SiteSettings::FromText("[mqtt]\ntopic=t\n" + c.ini), dir.Path());
+        ASSERT_EQ(s.problem, "") << c.ini;
+        MqttClient client(s, "test");
+        const Result<void> connected = client.Connect();
+        EXPECT_EQ(connected.Ok(), c.connects) << c.ini << ": " << connected.Message();
+        if (connected) {
+            EXPECT_TRUE(client.Publish("t/tests", "{}", false));
+        }
+    }
 }
 
 TEST(TestEventTest, FieldsOfALine) {

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "base/file_util.h"
 #include "support/loopback_port.h"
 
@@ -31,7 +33,14 @@ std::string Mosquitto() {
 
 }  // namespace
 
-MosquittoBroker::MosquittoBroker() {
+MosquittoBroker::MosquittoBroker(bool tls) : tls_(tls) {
+    if (tls_) {
+        const std::string cmd =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost "
+            "-addext subjectAltName=DNS:localhost -keyout " +
+            dir_.File("broker.key") + " -out " + CertFile() + " 2>/dev/null";
+        if (std::system(cmd.c_str()) != 0) return;
+    }
     for (int attempt = 0; attempt < 5 && !Running(); ++attempt) {
         port_ = FreeLoopbackPort();
         if (port_ > 0) Start();
@@ -45,9 +54,11 @@ MosquittoBroker::~MosquittoBroker() {
 bool MosquittoBroker::Start() {
     if (Running()) return true;
     // Run as whoever runs the tests; persistence keeps the subscribers' sessions over a restart.
-    dir_.Write("mosquitto.conf", "listener " + std::to_string(port_) +
-                                     " 127.0.0.1\nallow_anonymous true\npersistence true\npersistence_location " +
-                                     dir_.Path() + "\nlog_dest file " + dir_.File("mosquitto.log") + "\nuser root\n");
+    dir_.Write("mosquitto.conf",
+               "listener " + std::to_string(port_) +
+                   " 127.0.0.1\nallow_anonymous true\npersistence true\npersistence_location " + dir_.Path() +
+                   "\nlog_dest file " + dir_.File("mosquitto.log") + "\nuser root\n" +
+                   (tls_ ? "certfile " + CertFile() + "\nkeyfile " + dir_.File("broker.key") + "\n" : std::string()));
     pid_ = ::fork();
     if (pid_ == 0) {
         const std::string program = Mosquitto();

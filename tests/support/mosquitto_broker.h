@@ -10,8 +10,9 @@ namespace tribolog::test {
 
 class MosquittoBroker {
 public:
-    // Starts the broker; Running() tells whether it came up.
-    MosquittoBroker();
+    // Starts the broker; Running() tells whether it came up. With `tls` it speaks only TLS, with a certificate of
+    // its own for the name "localhost" (CertFile(), which is also the authority that signed it).
+    explicit MosquittoBroker(bool tls = false);
     ~MosquittoBroker();
     MosquittoBroker(const MosquittoBroker&) = delete;
     MosquittoBroker& operator=(const MosquittoBroker&) = delete;
@@ -19,12 +20,14 @@ public:
     bool Running() const { return pid_ > 0; }
     int Port() const { return port_; }
     std::string Url() const { return "mqtt://127.0.0.1:" + std::to_string(port_); }
+    std::string CertFile() const { return dir_.File("broker.crt"); }
     // Stops it (its sessions and queued messages saved), and starts it again on the same port.
     void Stop();
     bool Start();
 
 private:
     TempDir dir_;
+    bool tls_ = false;
     int port_ = 0;
     int pid_ = -1;
 };
