@@ -2,6 +2,7 @@
 // MES subscriber as JSON on TOPIC/tests, in order and once, while the broker is stopped and started again; the
 // retained TOPIC/status says online, and offline when the publisher stops.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,12 @@ namespace {
 std::string Line(int i) {
     const std::string time = FormatHhMmSs(TimeOfDay::FromSeconds(7 * 3600 + i));
     return "Doe, Jane, ESD-1, 01-04-2027, " + time + ", Wok, Lok, Rok, 01.25, 12.50, 10.00";
+}
+
+// Waits up to 10 s for the outbox to be empty.
+bool Emptied(const TestQueue& outbox) {
+    for (int i = 0; i < 500 && outbox.Count() > 0; ++i) SleepMilliseconds(20);
+    return outbox.Count() == 0;
 }
 
 MqttSettings Settings(const MosquittoBroker& broker, const TempDir& dir) {
@@ -65,7 +72,8 @@ TEST(MqttOutboxTest, EveryTestArrivesInOrderOnceOverABrokerRestart) {
         logTests(5);
         mes.Resume();
         ASSERT_EQ(mes.WaitFor("/tests", 20).size(), 20u);
-        EXPECT_EQ(outbox.Count(), 0u);
+        // The last line leaves the outbox when its acknowledgement is in, which may come after the MES has it.
+        EXPECT_TRUE(Emptied(outbox));
     }
     const auto tests = mes.Messages("/tests");
     ASSERT_EQ(tests.size(), 20u);  // none twice
@@ -101,8 +109,7 @@ TEST(MqttOutboxTest, AWaitingTestReachesASubscriberThatComesLaterAsTheRetainedSt
     {
         MqttSender sender(Settings(broker, dir), outbox, "station", {}, 500);
         ASSERT_TRUE(outbox.Add(Line(0) + "\r\n"));
-        for (int i = 0; i < 200 && outbox.Count() > 0; ++i) SleepMilliseconds(20);
-        EXPECT_EQ(outbox.Count(), 0u);
+        EXPECT_TRUE(Emptied(outbox));
         MqttSubscriber late(broker.Port(), "tribolog/North/LINE-1/status");
         const auto status = late.WaitFor("/status", 1);
         ASSERT_EQ(status.size(), 1u);
@@ -127,7 +134,9 @@ TEST(MqttOutboxTest, ATestLoggedByTheCommandWaitsInTheOutbox) {
 
 // mqtts:// checks the broker's certificate against the authority and its name against the address.
 TEST(MqttOutboxTest, TlsChecksTheBrokersCertificateAndName) {
-    MosquittoBroker broker(true);
+    MosquittoBroker::Options tls;
+    tls.tls = true;
+    MosquittoBroker broker(tls);
     ASSERT_TRUE(broker.Running());
     TempDir dir;
     const std::string port = std::to_string(broker.Port());
@@ -150,6 +159,32 @@ TEST(MqttOutboxTest, TlsChecksTheBrokersCertificateAndName) {
             EXPECT_TRUE(client.Publish("t/tests", "{}", false));
         }
     }
+}
+
+TEST(MqttOutboxTest, SignsOnWithTheUserAndThePasswordFile) {
+    MosquittoBroker::Options users;
+    users.user = "esd-line3";
+    users.password = "s3cret";
+    MosquittoBroker broker(users);
+    ASSERT_TRUE(broker.Running());
+    TempDir dir;
+    for (const auto& [password, connects] : {std::pair{"s3cret", true}, std::pair{"wrong", false}}) {
+        dir.Write("mqtt.pw", std::string(password) + "\n");
+        ::chmod(dir.File("mqtt.pw").c_str(), 0600);
+        MqttSettings s = LoadMqttSettings(
+            SiteSettings::FromText("[mqtt]\nurl=" + broker.Url() + "\nuser=esd-line3\npassword_file=mqtt.pw\n"),
+            dir.Path());
+        ASSERT_EQ(s.problem, "");
+        MqttClient client(s, "test");
+        const Result<void> connected = client.Connect();
+        EXPECT_EQ(connected.Ok(), connects) << password << ": " << connected.Message();
+    }
+    // A password file others may read is refused before anything is sent.
+    ::chmod(dir.File("mqtt.pw").c_str(), 0644);
+    EXPECT_EQ(LoadMqttSettings(SiteSettings::FromText("[mqtt]\nurl=" + broker.Url() + "\npassword_file=mqtt.pw\n"),
+                               dir.Path())
+                  .problem,
+              "the MQTT password file " + dir.File("mqtt.pw") + " may be read by other users (chmod 600 it)");
 }
 
 TEST(TestEventTest, FieldsOfALine) {

@@ -33,8 +33,13 @@ std::string Mosquitto() {
 
 }  // namespace
 
-MosquittoBroker::MosquittoBroker(bool tls) : tls_(tls) {
-    if (tls_) {
+MosquittoBroker::MosquittoBroker(const Options& options) : options_(options) {
+    if (!options_.user.empty()) {
+        const std::string cmd = "mosquitto_passwd -b -c " + dir_.File("passwords") + " '" + options_.user + "' '" +
+                                options_.password + "' 2>/dev/null";
+        if (std::system(cmd.c_str()) != 0) return;
+    }
+    if (options_.tls) {
         const std::string cmd =
             "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost "
             "-addext subjectAltName=DNS:localhost -keyout " +
@@ -54,16 +59,17 @@ MosquittoBroker::~MosquittoBroker() {
 bool MosquittoBroker::Start() {
     if (Running()) return true;
     // Run as whoever runs the tests; persistence keeps the subscribers' sessions over a restart.
-    dir_.Write("mosquitto.conf",
-               "listener " + std::to_string(port_) +
-                   " 127.0.0.1\nallow_anonymous true\npersistence true\npersistence_location " + dir_.Path() +
-                   "\nlog_dest file " + dir_.File("mosquitto.log") + "\nuser root\n" +
-                   (tls_ ? "certfile " + CertFile() + "\nkeyfile " + dir_.File("broker.key") + "\n" : std::string()));
+    std::string conf = "listener " + std::to_string(port_) + " 127.0.0.1\npersistence true\npersistence_location " +
+                       dir_.Path() + "\nlog_dest file " + dir_.File("mosquitto.log") + "\nuser root\n";
+    if (options_.tls) conf += "certfile " + CertFile() + "\nkeyfile " + dir_.File("broker.key") + "\n";
+    conf += options_.user.empty() ? "allow_anonymous true\n"
+                                  : "allow_anonymous false\npassword_file " + dir_.File("passwords") + "\n";
+    dir_.Write("mosquitto.conf", conf);
     pid_ = ::fork();
     if (pid_ == 0) {
         const std::string program = Mosquitto();
-        const std::string conf = dir_.File("mosquitto.conf");
-        ::execlp(program.c_str(), program.c_str(), "-c", conf.c_str(), static_cast<char*>(nullptr));
+        const std::string confFile = dir_.File("mosquitto.conf");
+        ::execlp(program.c_str(), program.c_str(), "-c", confFile.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     for (int i = 0; i < 200; ++i) {

@@ -10,9 +10,16 @@ namespace tribolog::test {
 
 class MosquittoBroker {
 public:
-    // Starts the broker; Running() tells whether it came up. With `tls` it speaks only TLS, with a certificate of
-    // its own for the name "localhost" (CertFile(), which is also the authority that signed it).
-    explicit MosquittoBroker(bool tls = false);
+    struct Options {
+        // Only TLS, with a certificate of its own for the name "localhost" (CertFile(), which is also the authority
+        // that signed it).
+        bool tls = false;
+        // Only this user with this password.
+        std::string user, password;
+    };
+    // Starts the broker; Running() tells whether it came up.
+    MosquittoBroker() : MosquittoBroker(Options{}) {}
+    explicit MosquittoBroker(const Options& options);
     ~MosquittoBroker();
     MosquittoBroker(const MosquittoBroker&) = delete;
     MosquittoBroker& operator=(const MosquittoBroker&) = delete;
@@ -27,7 +34,7 @@ public:
 
 private:
     TempDir dir_;
-    bool tls_ = false;
+    Options options_;
     int port_ = 0;
     int pid_ = -1;
 };
