@@ -62,24 +62,32 @@ TEST(MqttOutboxTest, EveryTestArrivesInOrderOnceOverABrokerRestart) {
         MqttSender sender(settings, outbox, "station", {}, 500);
         logTests(5);
         ASSERT_EQ(mes.WaitFor("/tests", 5).size(), 5u);
-        // The MES goes away first, cleanly, so the broker knows what it took: what it redelivers to a subscriber
-        // that vanished mid-message is the broker's affair, not the publisher's.
-        mes.Pause();
         broker.Stop();
         logTests(10);  // queued while the broker is down
         EXPECT_GE(outbox.Count(), 1u);
         ASSERT_TRUE(broker.Start());
         logTests(5);
-        mes.Resume();
-        ASSERT_EQ(mes.WaitFor("/tests", 20).size(), 20u);
         // The last line leaves the outbox when its acknowledgement is in, which may come after the MES has it.
         EXPECT_TRUE(Emptied(outbox));
+        ASSERT_EQ(mes.WaitForDistinct("/tests", 20).size(), 20u);
     }
-    const auto tests = mes.Messages("/tests");
-    ASSERT_EQ(tests.size(), 20u);  // none twice
+    // The publisher sent each test once, in order: the broker saw 20 of them.
+    const std::string log = broker.Log();
+    size_t published = 0;
+    for (std::string_view rest = log; !rest.empty();) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        published += line.find("Received PUBLISH from tribolog-station") != std::string_view::npos &&
+                     line.find("'tribolog/North/LINE-1/tests'") != std::string_view::npos;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    EXPECT_EQ(published, 20u) << log;
+    // The MES got every one in order. A message it held when the broker went down may come again (QoS 1 from the
+    // broker to it); it tells them by "line", as a receiver of QoS 1 does.
+    const auto tests = mes.WaitForDistinct("/tests", 20);
+    ASSERT_EQ(tests.size(), 20u);
     for (int i = 0; i < 20; ++i) {
-        const auto event = nlohmann::json::parse(tests[static_cast<size_t>(i)].payload);
-        EXPECT_EQ(event["line"], Line(i)) << i;
+        EXPECT_EQ(nlohmann::json::parse(tests[static_cast<size_t>(i)].payload)["line"], Line(i)) << i;
     }
     const auto first = nlohmann::json::parse(tests[0].payload);
     EXPECT_EQ(first["plant"], "North");
@@ -96,9 +104,9 @@ TEST(MqttOutboxTest, EveryTestArrivesInOrderOnceOverABrokerRestart) {
     const auto statusAfter = mes.WaitFor("/status", 100, 2);
     EXPECT_EQ(statusAfter.back().payload, "offline");
     // The log holds every test too.
-    std::string log;
-    ASSERT_TRUE(ReadWholeFile(dir.File("Log.txt"), log));
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 20);
+    std::string testLog;
+    ASSERT_TRUE(ReadWholeFile(dir.File("Log.txt"), testLog));
+    EXPECT_EQ(std::count(testLog.begin(), testLog.end(), '\n'), 20);
 }
 
 TEST(MqttOutboxTest, AWaitingTestReachesASubscriberThatComesLaterAsTheRetainedStatus) {

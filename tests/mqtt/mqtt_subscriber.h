@@ -4,6 +4,7 @@
 
 #include <mosquitto.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -50,15 +51,6 @@ public:
         mosquitto_loop_stop(m_, true);
         mosquitto_destroy(m_);
     }
-    // Disconnects cleanly (the broker keeps its session and queues what comes meanwhile), and connects again.
-    void Pause() {
-        mosquitto_disconnect(m_);
-        mosquitto_loop_stop(m_, false);
-    }
-    void Resume() {
-        mosquitto_reconnect(m_);
-        mosquitto_loop_start(m_);
-    }
     bool WaitSubscribed(int seconds = 10) {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(seconds), [this] { return subscribed_; });
@@ -69,6 +61,22 @@ public:
         std::vector<MqttMessage> found;
         changed_.wait_for(lock, std::chrono::seconds(seconds), [&] {
             found = On(suffix);
+            return found.size() >= count;
+        });
+        return found;
+    }
+    // The same for `count` different payloads; gives them in the order they first came, each once (a QoS 1
+    // message the broker delivers again comes with the same payload).
+    std::vector<MqttMessage> WaitForDistinct(const std::string& suffix, size_t count, int seconds = 30) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        std::vector<MqttMessage> found;
+        changed_.wait_for(lock, std::chrono::seconds(seconds), [&] {
+            found.clear();
+            for (MqttMessage& m : On(suffix)) {
+                const bool seen = std::any_of(found.begin(), found.end(),
+                                              [&](const MqttMessage& f) { return f.payload == m.payload; });
+                if (!seen) found.push_back(std::move(m));
+            }
             return found.size() >= count;
         });
         return found;

@@ -361,7 +361,6 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheMesOverMqtt) {
     EXPECT_NE(tests[0].payload.find("\"employee\":\"Smith, John\""), std::string::npos) << tests[0].payload;
     EXPECT_EQ(mes.WaitFor("/status", 1).at(0).payload, "online");
 
-    mes.Pause();
     broker.Stop();
     clock.AdvanceSeconds(60);  // a later test, not the same one again
     ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
@@ -369,8 +368,7 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheMesOverMqtt) {
     ASSERT_TRUE(WaitForLogLines(2));
     EXPECT_EQ(TestQueue(dir.Path(), kMqttQueueFiles).Count(), 1u);
     ASSERT_TRUE(broker.Start());
-    mes.Resume();
-    tests = mes.WaitFor("tribolog/Plant 1/ST9/tests", 2);
+    tests = mes.WaitForDistinct("tribolog/Plant 1/ST9/tests", 2);
     EXPECT_EQ(tests.size(), 2u);
     EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path(), kMqttQueueFiles).Count() == 0; }, 10000));
     Click(Control<QPushButton>(window, "CancelBut"));

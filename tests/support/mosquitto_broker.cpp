@@ -60,7 +60,7 @@ bool MosquittoBroker::Start() {
     if (Running()) return true;
     // Run as whoever runs the tests; persistence keeps the subscribers' sessions over a restart.
     std::string conf = "listener " + std::to_string(port_) + " 127.0.0.1\npersistence true\npersistence_location " +
-                       dir_.Path() + "\nlog_dest file " + dir_.File("mosquitto.log") + "\nuser root\n";
+                       dir_.Path() + "\nlog_dest file " + dir_.File("mosquitto.log") + "\nlog_type all\nuser root\n";
     if (options_.tls) conf += "certfile " + CertFile() + "\nkeyfile " + dir_.File("broker.key") + "\n";
     conf += options_.user.empty() ? "allow_anonymous true\n"
                                   : "allow_anonymous false\npassword_file " + dir_.File("passwords") + "\n";
@@ -82,6 +82,12 @@ bool MosquittoBroker::Start() {
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
     return false;
+}
+
+std::string MosquittoBroker::Log() const {
+    std::string text;
+    ReadWholeFile(dir_.File("mosquitto.log"), text);
+    return text;
 }
 
 void MosquittoBroker::Stop() {

@@ -28,6 +28,8 @@ public:
     int Port() const { return port_; }
     std::string Url() const { return "mqtt://127.0.0.1:" + std::to_string(port_); }
     std::string CertFile() const { return dir_.File("broker.crt"); }
+    // What it logged (every packet, over all its runs).
+    std::string Log() const;
     // Stops it (its sessions and queued messages saved), and starts it again on the same port.
     void Stop();
     bool Start();
