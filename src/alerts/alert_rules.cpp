@@ -84,6 +84,11 @@ Result<AlertRules> LoadAlertRules(const SiteSettings& site, const std::string& s
             rules.hoursEnd = *end;
         } else if (name == "webhook") {
             rules.webhook = Trim(value);
+        } else if (name == "tester_due_days") {
+            // The tester's due date comes with the tester register; a rule that cannot be kept is not kept quietly.
+            return Failure{"[" + section + "] tester_due_days= in SITE.INI is not supported by this version"};
+        } else if (name != "webhook_secret_file") {
+            return Failure{"[" + section + "] " + lower + "= in SITE.INI is not an alert setting"};
         }
     }
     if (!rules.webhook.empty()) {

@@ -55,6 +55,8 @@ TEST(AlertRulesTest, RefusedValues) {
         {"cert_expiring_days=ten", "[alerts] cert_expiring_days=ten in SITE.INI is not a whole number above 0"},
         {"hours=18:00-06:00", "[alerts] hours=18:00-06:00 in SITE.INI is not a span of the day (HH:MM-HH:MM)"},
         {"webhook=http://h/", "[alerts] webhook= in SITE.INI needs webhook_secret_file= (the signing secret)"},
+        {"not_pased_by=07:00", "[alerts] not_pased_by= in SITE.INI is not an alert setting"},
+        {"tester_due_days=7", "[alerts] tester_due_days= in SITE.INI is not supported by this version"},
         {"webhook=http://h/\nwebhook_secret_file=open.secret",
          "the webhook secret file OPEN may be read by other users (chmod 600 it)"},
     };
