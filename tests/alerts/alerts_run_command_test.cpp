@@ -2,8 +2,7 @@
 // cannot be delivered (and the alert tried again next time), nothing twice; without [alerts] it says so.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <thread>
+#include <cstdlib>
 
 #include "alert_fixture.h"
 #include "base/file_util.h"
@@ -56,13 +55,13 @@ TEST_F(AlertsRunCommandTest, OneLinePerAlertExitOneWhileTheMailFails) {
 TEST_F(AlertsRunCommandTest, TwoPassesAtOnceSendOnce) {
     for (int i = 0; i < 30; ++i) Person("P" + std::to_string(i), "Pat", "ESD-" + std::to_string(i));
     Folder("smtp://127.0.0.1:" + std::to_string(sink_->Port()));
-    RunResult one, two;
-    std::thread other([&] { two = Run("07:00:00"); });
-    one = Run("07:00:00");
-    other.join();
-    EXPECT_EQ(one.status, 0) << one.err;
-    EXPECT_EQ(two.status, 0) << two.err;
-    EXPECT_EQ((one.out + two.out).size(), std::max(one.out.size(), two.out.size()));  // one of them sent it
+    // Two processes at the same moment, each with its own output.
+    const std::string cli = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli --as-of \"01/04/2027 07:00:00\" alerts run";
+    const std::string both =
+        "cd '" + dir_.Path() + "' && { " + cli + " > one.out 2>/dev/null & " + cli + " > two.out 2>/dev/null; wait; }";
+    ASSERT_EQ(std::system(both.c_str()), 0);
+    const std::string one = dir_.Read("one.out"), two = dir_.Read("two.out");
+    EXPECT_TRUE(one.empty() != two.empty()) << one << "\n" << two;  // one of them sent it
     EXPECT_EQ(sink_->Received().size(), 1u);
 }
 
