@@ -10,9 +10,11 @@
 #include "database/pg_connection.h"
 #include "database/schema_migrations.h"
 #include "database/test_shipping.h"
+#include "database/tester_verification_shipping.h"
 #include "employees/employee_file.h"
 #include "station/employee_change_log.h"
 #include "station/test_queue.h"
+#include "testing/tester_register.h"
 
 namespace tribolog::cli {
 
@@ -64,6 +66,8 @@ int DbShip(CliInvocation& inv) {
                                   TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, problem);
     const std::string& log = inv.station.config.LogPath;
     if (ok && FileExists(ResolvePath(log))) ok = ShipLogFile(session.db, session.settings, log, count, problem);
+    long verifications = 0;
+    if (ok) ok = ShipTesterLog(session.db, session.settings, TesterLogPath(inv.station.config), verifications, problem);
     if (ok) return kDone;
     inv.station.ui.ShowMessageBox(problem);
     return kFailed;
@@ -74,6 +78,8 @@ int DbImport(CliInvocation& inv) {
     if (files.empty()) return UsageError("db import needs at least one log file");
     DbSession session;
     if (!Open(inv, session)) return session.status;
+    // Logs of other stations and of the central folder: which tester measured them is not known here.
+    session.settings.testerId.clear();
     SendCount count;
     for (const std::string& file : files) {
         std::string problem;

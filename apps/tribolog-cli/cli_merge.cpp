@@ -20,6 +20,9 @@ std::string JoinWords(const std::vector<std::string>& words) {
 
 int MergeLogs(CliInvocation& inv) {
     const CombinerCommandLine commandLine = ParseCombinerCommandLine(JoinWords(inv.args));
+    if (commandLine.mixedWords) {
+        return UsageError("merge-logs takes switches alone, or FileIn1 FileIn2 FileOut [DoneFile] before them");
+    }
     CombinerOptions options;
     options.workDir = inv.station.config.AppDir;
     CombinerStatus quiet;

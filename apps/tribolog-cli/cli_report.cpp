@@ -8,6 +8,7 @@
 #include "employees/employee_file.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_files.h"
+#include "reports/report_prompts.h"
 #include "reports/report_request.h"
 
 namespace tribolog::cli {
@@ -18,6 +19,7 @@ namespace {
 struct ReportOptions {
     ReportRequest request;
     std::string error;
+    bool illegalDate = false;  // a date the prompts would refuse: their message, and no report
 };
 
 void LoadTable(CliInvocation& inv) {
@@ -31,9 +33,10 @@ std::optional<Date> DateOption(CliInvocation& inv, const char* name, ReportOptio
         if (required && o.error.empty()) o.error = std::string("--") + name + " D is required";
         return std::nullopt;
     }
-    auto date = ParseDateText(*text, inv.station.clock.Today().year);
-    if (!date && o.error.empty())
-        o.error = std::string("--") + name + " needs a date month/day/year, not \"" + *text + "\"";
+    // Read as the date prompts read a typed date, in month/day/year order: a day the calendar lacks ("4/31/2003")
+    // is refused, not carried into the next one.
+    auto date = ConvertDateInOrder(*text, kMonthDayYear, inv.station.clock.Today().year);
+    if (!date) o.illegalDate = true;
     return date;
 }
 
@@ -100,6 +103,10 @@ void EmployeeOption(CliInvocation& inv, ReportOptions& o, bool required = false)
 int Run(CliInvocation& inv, const ReportOptions& o, ReportId id) {
     if (!o.error.empty()) return UsageError(o.error);
     StationContext& s = inv.station;
+    if (o.illegalDate) {
+        s.ui.ShowMessageBox(kIllegalDateMessage);
+        return kFailed;
+    }
     const SavedReport saved =
         MakeReportFiles(ReportDefinitionOf(id), {s.config, s.employees, s.formats, s.clock.Now()}, o.request);
     int notices = 0;
@@ -186,6 +193,10 @@ int ReportVacation(CliInvocation& inv) {
     return Run(inv, o, ReportId::Vacation);
 }
 
+int ReportTester(CliInvocation& inv) {
+    return Run(inv, ReportOptions{}, ReportId::Tester);
+}
+
 }  // namespace
 
 TRIBOLOG_CLI_COMMAND("report monthly", "report monthly --month N [--workgroup G] [--employee \"Last, First\"]",
@@ -206,5 +217,6 @@ TRIBOLOG_CLI_COMMAND("report certification",
 TRIBOLOG_CLI_COMMAND("report attendance", "report attendance --employee \"Last, First\" --year Y", ReportAttendance);
 TRIBOLOG_CLI_COMMAND("report vacation", "report vacation --month N [--workgroup G] [--employee \"Last, First\"]",
                      ReportVacation);
+TRIBOLOG_CLI_COMMAND("report tester", "report tester", ReportTester);
 
 }  // namespace tribolog::cli

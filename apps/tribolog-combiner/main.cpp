@@ -77,14 +77,18 @@ std::string HelpText() {
            StandardOptionsHelp(kFolderOptions);
 }
 
+// The exit status of a command line that asks for no merge (file names beside switches that do not make the
+// two-file mode).
+constexpr int kUsageStatus = 2;
+
 int RunWithoutWindow(const std::string& commandLine, const CombinerOptions& options) {
     ConsoleUserInterface console;
     console.SetUtf8Output(LocaleUsesUtf8());
     UserInterface& ui = console;
     const CombinerCommandLine parsed = ParseCombinerCommandLine(commandLine);
-    if (parsed.help) {
+    if (parsed.help || parsed.mixedWords) {
         ui.ShowMessageBox(CombinerHelpText());
-        return 0;
+        return parsed.help ? 0 : kUsageStatus;
     }
     CombinerRunResult result;
     {
@@ -116,10 +120,10 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("tribolog-combiner");
     QtUserInterface qtUi;
     UserInterface& ui = qtUi;
-    // Help is answered before the window is visible.
-    if (ParseCombinerCommandLine(commandLine).help) {
+    // Help, and a command line that asks for no merge, are answered before the window is visible.
+    if (const CombinerCommandLine parsed = ParseCombinerCommandLine(commandLine); parsed.help || parsed.mixedWords) {
         ui.ShowMessageBox(CombinerHelpText());
-        return 0;
+        return parsed.help ? 0 : kUsageStatus;
     }
     LogMergeWindow form(LogMergeWindow::Variant::Standalone, ui, options);
     qtUi.SetParentWindow(&form);

@@ -125,8 +125,9 @@ bool DirectoryExists(const std::string& path) {
     return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
+bool ReadWholeFile(const std::string& path, std::string& contents, bool* opened) {
     int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened) *opened = fd >= 0;
     if (fd < 0) return false;
     contents.clear();
     struct stat st;

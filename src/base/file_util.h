@@ -24,8 +24,8 @@ std::string ResolvePath(const std::string& path);
 std::string CurrentDirectory();
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
-// Reads the whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& contents);
+// Reads the whole file; false when it cannot be opened or read. `opened`, when given, tells the two apart.
+bool ReadWholeFile(const std::string& path, std::string& contents, bool* opened = nullptr);
 // Replaces the file's contents without ever leaving a truncated file: writes a temporary file in the same
 // directory, flushes it to disk and renames it over the target (through DurableFileWriter).
 bool ReplaceFile(const std::string& path, std::string_view contents);

@@ -5,6 +5,7 @@
 #include "database/employee_change_shipping.h"
 #include "database/pg_connection.h"
 #include "database/test_shipping.h"
+#include "database/tester_verification_shipping.h"
 #include "station/employee_change_log.h"
 #include "station/test_queue.h"
 
@@ -47,6 +48,15 @@ void BackgroundSender::WakeUp() {
     wake_.notify_all();
 }
 
+void BackgroundSender::SetTesterLogPath(std::string path) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        testerLogPath_ = std::move(path);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
 std::string BackgroundSender::LastProblem() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return problem_;
@@ -54,6 +64,7 @@ std::string BackgroundSender::LastProblem() const {
 
 void BackgroundSender::Run() {
     PgConnection db;
+    TesterLogShipper testerLog;
     bool failed = false;
     while (true) {
         {
@@ -61,12 +72,14 @@ void BackgroundSender::Run() {
             wake_.wait_for(lock, failed ? kRetryInterval : kSweepInterval, [this] { return woken_ || stop_; });
             if (stop_) return;
             woken_ = false;
+            settings_.testerLogPath = testerLogPath_;
         }
         std::string problem;
         SendCount count;
         bool ok = db.Connected() || db.Connect(settings_, problem);
         ok = ok && ShipQueue(db, settings_, queue_, false, count, problem);
         ok = ok && ShipEmployeeChanges(db, settings_, changes_, false, problem);
+        ok = ok && testerLog.Ship(db, settings_, problem);
         if (!ok) db.Close();  // the next round connects afresh (a restarted server, a failover)
         failed = !ok;
         std::lock_guard<std::mutex> lock(mutex_);

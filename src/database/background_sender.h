@@ -27,6 +27,9 @@ public:
     BackgroundSender& operator=(const BackgroundSender&) = delete;
 
     void WakeUp();
+    // Sends the tester's verifications of this file beside the tests from now on (the log folder is known once
+    // the station has read its settings).
+    void SetTesterLogPath(std::string path);
     // The reason of the last failed send; empty after a good one.
     std::string LastProblem() const;
 
@@ -42,6 +45,7 @@ private:
     bool woken_ = true;  // the first round sends what waited from before the start
     bool stop_ = false;
     std::string problem_;
+    std::string testerLogPath_;
     std::thread thread_;
 };
 

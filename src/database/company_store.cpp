@@ -359,4 +359,30 @@ std::optional<std::vector<StoredStation>> CompanyStore::ReadStations(std::string
     return out;
 }
 
+std::optional<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters(std::string& problem) {
+    // Each station's tester with its last verification and its last good one, from the end of the index by tester.
+    const std::string sql =
+        "SELECT st.plant, st.station, st.tester_id, coalesce(to_char(l.verified_at, 'YYYY-MM-DD HH24:MI:SS'), ''),"
+        " CASE WHEN l.passed THEN 'PASS' WHEN NOT l.passed THEN 'FAIL' ELSE '' END,"
+        " to_char(coalesce(g.verified_at::date + st.verify_every_days, current_date), 'YYYY-MM-DD'),"
+        " (g.verified_at IS NULL OR g.verified_at::date + st.verify_every_days < current_date)::text,"
+        " coalesce(NOT l.passed, false)::text"
+        " FROM tribolog_store.station_testers st"
+        " LEFT JOIN LATERAL (SELECT v.verified_at, v.passed FROM tribolog_store.tester_verification_rows v"
+        " WHERE v.plant = st.plant AND v.tester_id = st.tester_id ORDER BY v.verified_at DESC, v.id DESC LIMIT 1) l"
+        " ON true"
+        " LEFT JOIN LATERAL (SELECT v.verified_at FROM tribolog_store.tester_verification_rows v"
+        " WHERE v.plant = st.plant AND v.tester_id = st.tester_id AND v.passed ORDER BY v.verified_at DESC LIMIT 1) g"
+        " ON true"
+        " ORDER BY st.plant, st.station";
+    auto result = Query(sql, {}, problem);
+    if (!result) return std::nullopt;
+    std::vector<StoredStationTester> out;
+    for (const auto& row : result->rows) {
+        out.push_back(
+            {Text(row[0]), Text(row[1]), Text(row[2]), row[3], row[4], row[5], row[6] == "true", row[7] == "true"});
+    }
+    return out;
+}
+
 }  // namespace tribolog

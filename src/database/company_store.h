@@ -78,6 +78,17 @@ struct StoredStation {
     bool sentLastHour = false;
 };
 
+// A station's registered tester as the database knows it: its last verification and when the next is due, by the
+// database server's date.
+struct StoredStationTester {
+    std::string plant, station, testerId;
+    std::string lastVerification;  // "YYYY-MM-DD HH:MM:SS" as logged, empty when none
+    std::string result;            // "PASS", "FAIL" or empty
+    std::string due;               // "YYYY-MM-DD"
+    bool overdue = false;
+    bool failed = false;
+};
+
 class CompanyStore {
 public:
     explicit CompanyStore(DatabaseSettings settings);
@@ -87,6 +98,7 @@ public:
     std::optional<StoredDay> ReadDay(const Date& day, const std::string& plant, std::string& problem);
     std::optional<StoredEmployeeHistory> ReadEmployee(const std::string& fullName, std::string& problem);
     std::optional<std::vector<StoredStation>> ReadStations(std::string& problem);
+    std::optional<std::vector<StoredStationTester>> ReadStationTesters(std::string& problem);
 
     // One name's day so far: his last test and each strap's last counted result, each with its place in the day.
     struct NameDay {

@@ -5,6 +5,8 @@
 #include "base/text_util.h"
 #include "database/libpq_library.h"
 #include "station/employee_change_log.h"
+#include "station/station_config.h"
+#include "testing/tester_register.h"
 
 namespace tribolog {
 
@@ -75,6 +77,12 @@ DatabaseSettings LoadDatabaseSettings(const SiteSettings& site, const std::strin
     settings.url = Trim(site.GetOr("database", "url", ""));
     settings.plant = Trim(site.GetOr("database", "plant", ""));
     settings.station = DatabaseStationName(site);
+    if (auto tester = ReadTesterSettings(site, StationConfig{})) {
+        settings.testerId = tester->id;
+        settings.testerVerifyEveryDays = tester->verifyEveryDays;
+    } else {
+        settings.testerId = Trim(site.GetOr("tester", "id", ""));
+    }
     if (settings.url.empty()) {
         settings.problem = "[database] in SITE.INI has no url=";
     } else if (settings.plant.empty()) {

@@ -16,8 +16,13 @@ struct DatabaseSettings {
     bool configured = false;  // SITE.INI has a [database] section
     std::string url;
     std::string password;
-    std::string plant;    // Windows-1252, as written in SITE.INI
-    std::string station;  // Windows-1252
+    std::string plant;               // Windows-1252, as written in SITE.INI
+    std::string station;             // Windows-1252
+    std::string testerId;            // [tester] id= of SITE.INI: the tester each test sent from here was measured by
+    int testerVerifyEveryDays = 30;  // [tester] verify_every_days=: the company view's due dates
+    // TesterLog.txt of the station folder, whose verifications are sent beside the tests; empty: none are sent.
+    // The program sets it (the log folder is a setting of TRIBOLOG.INI).
+    std::string testerLogPath;
     std::string problem;  // why the database cannot be used with these settings; empty when usable
 };
 

@@ -14,7 +14,8 @@ namespace tribolog {
 namespace {
 
 constexpr const char* kRowColumns =
-    "plant, station, employee, employee_id, tested_at, wrist_result, left_result, right_result, wrist_reading, "
+    "plant, station, tester_id, employee, employee_id, tested_at, wrist_result, left_result, right_result, "
+    "wrist_reading, "
     "left_reading, right_reading";
 // The identity's order, text compared byte for byte: every sender inserts its rows in this order (the client
 // sorts the same way), so two senders of overlapping rows never wait on each other in turn.
@@ -105,7 +106,7 @@ bool ReadTestRow(std::string_view line, TestRow& row) {
 }
 
 TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
-                        const std::vector<std::string_view>& lines) {
+                        const std::vector<std::string_view>& lines, const std::string& testerId) {
     std::vector<TestRow> rows;
     rows.reserve(lines.size());
     TestRow row;
@@ -125,6 +126,12 @@ TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
     AppendCopyField(prefix, Cp1252ToUtf8(plant));
     prefix += '\t';
     AppendCopyField(prefix, Cp1252ToUtf8(station));
+    prefix += '\t';
+    if (testerId.empty()) {
+        prefix += "\\N";
+    } else {
+        AppendCopyField(prefix, Cp1252ToUtf8(testerId));
+    }
     for (size_t i = 0; i < order.size(); ++i) {
         const TestRow& r = *order[i];
         if (i > 0 && IdentityOf(r) == IdentityOf(*order[i - 1])) {
@@ -200,8 +207,9 @@ bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& 
 }
 
 bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
-                   const std::vector<std::string_view>& lines, SendCount& count, std::string& problem) {
-    return SendTestBatch(db, plant, MakeTestBatch(plant, station, lines), count, problem);
+                   const std::vector<std::string_view>& lines, SendCount& count, std::string& problem,
+                   const std::string& testerId) {
+    return SendTestBatch(db, plant, MakeTestBatch(plant, station, lines, testerId), count, problem);
 }
 
 }  // namespace tribolog

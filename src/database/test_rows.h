@@ -41,9 +41,9 @@ struct TestBatch {
 };
 
 // Reads the record lines of `lines` (Windows-1252, CR LF or not); lines that are no test record are passed over.
-// `plant` and `station` are Windows-1252.
+// `plant`, `station` and `testerId` (the tester in force at the station, empty for none) are Windows-1252.
 TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
-                        const std::vector<std::string_view>& lines);
+                        const std::vector<std::string_view>& lines, const std::string& testerId = "");
 
 // Sends `batch` in one transaction. False with the reason in `problem`; nothing of the batch is then in the
 // database.
@@ -52,6 +52,7 @@ bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& 
 
 // MakeTestBatch and SendTestBatch in one.
 bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
-                   const std::vector<std::string_view>& lines, SendCount& count, std::string& problem);
+                   const std::vector<std::string_view>& lines, SendCount& count, std::string& problem,
+                   const std::string& testerId = "");
 
 }  // namespace tribolog

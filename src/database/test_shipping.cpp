@@ -23,7 +23,7 @@ bool ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQue
                std::string& problem) {
     return queue.Drain(wait, [&](const std::vector<std::string>& lines) {
         std::vector<std::string_view> views(lines.begin(), lines.end());
-        return SendTestLines(db, settings.plant, settings.station, views, count, problem);
+        return SendTestLines(db, settings.plant, settings.station, views, count, problem, settings.testerId);
     });
 }
 
@@ -64,7 +64,7 @@ bool ShipLogFile(PgConnection& db, const DatabaseSettings& settings, const std::
             }
             if (!block.empty()) {
                 made = std::async(std::launch::async, [&settings, block = std::move(block)] {
-                    return MakeTestBatch(settings.plant, settings.station, SplitLines(block));
+                    return MakeTestBatch(settings.plant, settings.station, SplitLines(block), settings.testerId);
                 });
             }
         }

@@ -193,11 +193,14 @@ bool EmployeeEditor::AddRecord(bool atEnd) {
                                    " names).  Nothing was added.");
         return false;
     }
+    // Insert puts the record before the line shown, which is at most the last one: a line beyond it inserts
+    // before the last record (Append is for after it).
     const int line = LineNumber(fields_.Line);
-    const int position = atEnd ? table.EmployeeCount() : std::clamp(line - 1, 0, table.EmployeeCount());
-    if (!atEnd && line - 1 > position) {
-        station_.ui.ShowMessageBox("There is no line " + FormatWhole(line) + ": the new record was added as line " +
-                                   FormatWhole(position + 1) + ", the last.");
+    const int last = std::max(table.EmployeeCount() - 1, 0);
+    const int position = atEnd ? table.EmployeeCount() : std::clamp(line - 1, 0, last);
+    if (!atEnd && line - 1 > position && table.EmployeeCount() > 0) {
+        station_.ui.ShowMessageBox("There is no line " + FormatWhole(line) + ": the new record was inserted as line " +
+                                   FormatWhole(position + 1) + ", before the last.");
     }
     EmployeeRecord record;
     record.LastName.clear();

@@ -12,6 +12,7 @@
 #include "base/date_text_cache.h"
 #include "base/file_util.h"
 #include "base/number_format.h"
+#include "base/text_lines.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
 #include "employees/employee_changes.h"
@@ -212,11 +213,15 @@ private:
     bool was_;
 };
 
-void ShowReadError2(UserInterface& ui) {
-    ui.MsgBoxT(
-        "Error reading 2 Names.txt . Make sure there are no extra carrage returns at the end of the file, and "
-        "that there are less than the maximim number of names.",
-        4);
+constexpr const char* kReadError2 =
+    "Error reading 2 Names.txt . Make sure there are no extra carrage returns at the end of the file, and that there "
+    "are less than the maximim number of names.";
+
+// A failed load: its message, kept in the table for the views that show it elsewhere.
+bool LoadFailed(EmployeeTable& table, UserInterface& ui, const std::string& message, int seconds, bool show = true) {
+    table.LoadProblem = message;
+    if (show) ui.MsgBoxT(message, seconds);
+    return false;
 }
 
 }  // namespace
@@ -293,55 +298,46 @@ bool LoadEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
     const std::string path = ResolvePath(config.NamesPath);
     FileBusyMark busy(table);
 
-    std::unique_ptr<LineReader> reader;
-    bool opened = RetryWithEvents(&ui, kLoadAttempts, kLoadEventRounds, [&] {
-        reader = std::make_unique<LineReader>(path);
-        return reader->IsOpen();
+    // Read whole, with no limit on a line: every row read is written back by the next save, so a line too long for
+    // the log reader (a block of NUL bytes a power loss left before a row) must not drop the row.
+    std::unique_ptr<WholeFileLines> lines;
+    const bool opened = RetryWithEvents(&ui, kLoadAttempts, kLoadEventRounds, [&] {
+        lines = std::make_unique<WholeFileLines>(path);
+        return lines->IsOpen();
     });
     if (!opened) {
-        if (table.rows.empty() && !table.NamesOpenErrorShown) {
-            table.NamesOpenErrorShown = true;
-            ui.MsgBoxT("Error opening " + path +
-                           ".  Either include the file, check the set directories window, or manually enter names "
-                           "in the Setup User information window.",
-                       5);
-        }
-        return false;
+        const bool show = table.rows.empty() && !table.NamesOpenErrorShown;
+        if (show) table.NamesOpenErrorShown = true;
+        return LoadFailed(table, ui,
+                          "Error opening " + path +
+                              ".  Either include the file, check the set directories window, or manually enter "
+                              "names in the Setup User information window.",
+                          5, show);
     }
+    if (lines->Failed()) return LoadFailed(table, ui, kReadError2, 4);
 
     std::string_view line;
     for (int i = 0; i < 2; ++i) {
-        if (!reader->Next(line)) {
-            reader.reset();
-            ui.MsgBoxT("Error reading 1 Names.txt", 4);
-            return false;
-        }
+        if (!lines->Next(line)) return LoadFailed(table, ui, "Error reading 1 Names.txt", 4);
     }
 
     const Date today = clock.Today();
     RowDates dates(today);
     std::vector<EmployeeRecord> rows;
     rows.reserve(static_cast<size_t>(kEmployeeCapacity));  // records are large: never moved while the file is read
-    while (reader->Next(line)) {
+    while (lines->Next(line)) {
         const LineFields fields(line);
         if (!StartsRow(fields)) continue;
-        if (rows.size() >= static_cast<size_t>(kEmployeeCapacity)) {
-            reader.reset();
-            ShowReadError2(ui);
-            return false;
-        }
-        // Each record is read in its place in the table: no copy of it is made and moved.
-        ReadEmployeeFields(fields, static_cast<int>(rows.size()), today, dates, rows.emplace_back());
-    }
-    const bool failed = reader->Failed();
-    reader.reset();
-    if (failed) {
-        ShowReadError2(ui);
-        return false;
+        if (rows.size() >= static_cast<size_t>(kEmployeeCapacity)) return LoadFailed(table, ui, kReadError2, 4);
+        // Each record is read in its place in the table: no copy of it is made and moved. The row's index is taken
+        // before the row is added (the order of a call's arguments is unspecified).
+        const int rowIndex = static_cast<int>(rows.size());
+        ReadEmployeeFields(fields, rowIndex, today, dates, rows.emplace_back());
     }
 
     for (auto& r : rows) SplitIdAndBadge(r);
     table.rows = std::move(rows);
+    table.LoadProblem.clear();
     table.SelectedEmployee = 0;
     table.RebuildIndex();
     if (table.onNamesChanged) table.onNamesChanged(table);

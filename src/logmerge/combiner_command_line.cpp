@@ -18,7 +18,13 @@ CombinerCommandLine ParseCombinerCommandLine(std::string_view text) {
     }
     c.help = IsHelpWord(w.R);
 
-    if (!w.W1.empty() && !w.W2.empty() && !IsSwitchWord(w.W1) && !IsSwitchWord(w.W2)) {
+    const bool twoFiles = !w.W1.empty() && !w.W2.empty() && !IsSwitchWord(w.W1) && !IsSwitchWord(w.W2);
+    if (!twoFiles) {
+        for (const std::string* word : {&w.W1, &w.W2, fourWords ? &w.W3 : &w.R, &w.W4}) {
+            c.mixedWords = c.mixedWords || (!word->empty() && !IsSwitchWord(*word));
+        }
+    }
+    if (twoFiles) {
         c.twoFileMode = true;
         c.input1 = w.W1;
         c.input2 = w.W2;

@@ -16,6 +16,9 @@ struct CombinerCommandLine {
     std::string input1, input2, output;
     // DONE.TXT in the two-file mode, Done.txt when collecting from the stations.
     std::string doneMarker = "Done.txt";
+    // File names that do not make the two-file mode ("/i log.txt log.txt", "/i /c x.txt"): neither mode was asked
+    // for, and none is run.
+    bool mixedWords = false;
 };
 
 // Switch words are never taken as file names: "a.txt b.txt /c" merges into no output (and says so), and a switch

@@ -59,6 +59,55 @@ bool AppendFileDurably(const std::string& from, const std::string& to) {
     return ok;
 }
 
+bool EndLinesWithCrLf(const std::string& path) {
+    const std::string resolved = ResolvePath(path);
+    const int in = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::vector<char> block(1 << 20);
+    // Passes over the file: the first only looks for a line end to change, the second writes the changed copy.
+    auto pass = [&](DurableFileWriter* out, bool& changes) {
+        std::string converted;
+        bool afterCr = false;  // the last byte seen was a CR
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(in, block.data(), block.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break;
+            at += n;
+            converted.clear();
+            for (ssize_t i = 0; i < n; ++i) {
+                const char c = block[static_cast<size_t>(i)];
+                if (afterCr && c != '\n') {
+                    changes = true;
+                    converted += '\n';
+                }
+                if (c == '\n' && !afterCr) {
+                    changes = true;
+                    converted += '\r';
+                }
+                converted += c;
+                afterCr = c == '\r';
+            }
+            if (!out && changes) return true;
+            if (out) out->Write(converted);
+        }
+        if (afterCr) {
+            changes = true;
+            if (out) out->Write("\n");
+        }
+        return true;
+    };
+    bool changes = false;
+    bool ok = pass(nullptr, changes);
+    if (ok && changes) {
+        DurableFileWriter out(resolved);
+        out.SkipHash();
+        ok = pass(&out, changes) && out.Commit();
+    }
+    ::close(in);
+    return ok;
+}
+
 bool FileEndsWithAppendOf(const std::string& from, const std::string& to) {
     off_t fromSize = 0, toSize = 0;
     char fromLast = '\n', toLast = '\n';

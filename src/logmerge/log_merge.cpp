@@ -335,7 +335,9 @@ private:
     // append is noted first, so an append cut short by a kill is cut off again and done once; after a run from
     // before that note, the history may already end with the lines.
     bool FinishHistory(bool mayBeDone) {
-        if (!AppendToHistoryOnce(mayBeDone)) {
+        // A station that wrote its lines with another line end (an LF alone) gets a history of CR LF lines like every
+        // file of the system. Done before the append, so a run that resumes it appends the same bytes.
+        if (!EndLinesWithCrLf(merged_) || !AppendToHistoryOnce(mayBeDone)) {
             Report("Could not add the tests of " + log_ + " to " + history_ + "; they will be added on the next run.");
             return false;
         }
@@ -414,6 +416,13 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
     result.doneMarker = commandLine.doneMarker;
     if (commandLine.help) {
         ui.ShowMessageBox(CombinerHelpText());
+        result.closeWindow = true;
+        return result;
+    }
+    if (commandLine.mixedWords) {
+        // Collecting the stations is not what a line with file names asked for: nothing is merged.
+        ui.ShowMessageBox(CombinerHelpText());
+        result.ok = false;
         result.closeWindow = true;
         return result;
     }

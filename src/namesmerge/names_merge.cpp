@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "base/file_util.h"
+#include "base/text_lines.h"
 #include "base/text_util.h"
 #include "base/user_interface.h"
 #include "employees/employee_changes.h"
@@ -102,7 +103,7 @@ ServerNamesRead ReadServerNames(NamesMerge& merge, UserInterface& ui, NamesMerge
         ui.MsgBoxT(openError, 3);
         return ServerNamesRead::Missing;
     }
-    LineReader reader(path);
+    WholeFileLines reader(path);  // read whole: the rows are written back, however long a line
     if (!reader.IsOpen()) {
         ui.MsgBoxT(openError, 3);
         return ServerNamesRead::Incomplete;
@@ -136,7 +137,7 @@ ServerNamesRead ReadServerNames(NamesMerge& merge, UserInterface& ui, NamesMerge
 }
 
 bool MergeStationNames(NamesMerge& merge, const std::string& path, UserInterface& ui, NamesMergeStatus& status) {
-    LineReader reader(path);
+    WholeFileLines reader(path);  // read whole: the rows are written back, however long a line
     if (!reader.IsOpen()) {
         ui.MsgBoxT("Error opening test station file " + path, 3);
         return false;

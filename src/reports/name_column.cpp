@@ -1,5 +1,6 @@
 #include "reports/name_column.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/number_format.h"
@@ -24,11 +25,13 @@ char* WriteNameColumn(char* to, std::string_view lastName, std::string_view firs
     if (l + f + i > 34) {
         if (i > 17) i = 17;
         if (l + f + i > 34) {
+            // A cut never makes a name longer than it is (that would copy bytes from beyond it): a long last name
+            // beside a first name cut to 9 may still fit.
             if (f > 9 && l <= 9) {
-                f = 34 - l - i;  // a short last name leaves the room to the first name
+                f = std::min(f, 34 - l - i);  // a short last name leaves the room to the first name
             } else {
                 if (f > 9) f = 9;
-                l = 34 - f - i;
+                l = std::min(l, 34 - f - i);
             }
         }
     }

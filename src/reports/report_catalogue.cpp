@@ -5,6 +5,7 @@
 #include "reports/daily_log.h"
 #include "reports/exception_report.h"
 #include "reports/monthly_report.h"
+#include "reports/tester_report.h"
 #include "reports/vacation_report.h"
 
 namespace tribolog {
@@ -104,6 +105,17 @@ const ReportDefinition kReports[] = {
      " Error opening vacation report .CSV file to write",
      false,
      BuildVacationReport},
+    {I::Tester,
+     "tester",
+     "Tests since last good verification",
+     "TESTER",
+     E::Tester,
+     {false, false, false, false, false, false},
+     false,
+     " Error opening tester report file to write",
+     " Error opening tester report .CSV file to write",
+     false,
+     BuildTesterReport},
 };
 
 }  // namespace

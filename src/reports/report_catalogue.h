@@ -1,5 +1,5 @@
 #pragma once
-// The eight reports in one list: for each its key, its files, the prompts it needs and the function that builds
+// The reports in one list: for each its key, its files, the prompts it needs and the function that builds
 // its text into two sinks (report_sink.h). The menus, the scheduler, the CLI and the web all run reports through this
 // list; they reload the employee file, show the busy pointer and the messages, and keep the files (report_files.h) or
 // the text.
@@ -21,7 +21,7 @@ class ReportSink;
 struct ReportRequest;
 struct StationConfig;
 
-enum class ReportId { Monthly, Daily, Individual, Exceptions, Twice, Certification, Attendance, Vacation };
+enum class ReportId { Monthly, Daily, Individual, Exceptions, Twice, Certification, Attendance, Vacation, Tester };
 
 // What a report is built from.
 struct ReportSources {

@@ -72,6 +72,11 @@ ReportPresentation PresentationFor(ReportEntry entry, const StationConfig& confi
             p.caption = "ISO-9000 ESD Protection Monthly Vacation";
             p.macroName = "Vacation.bat";
             break;
+        case ReportEntry::Tester:
+            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Tester).fileBase);
+            p.caption = "ISO-9000 ESD Protection Tests Since Last Good Verification   " + company;
+            p.macroName = "Tester.bat";
+            break;
     }
     return p;
 }

@@ -8,7 +8,17 @@ namespace tribolog {
 
 struct StationConfig;
 
-enum class ReportEntry { Monthly, EntireLog, Daily, Individual, Exceptions, Certification, Attendance, Vacation };
+enum class ReportEntry {
+    Monthly,
+    EntireLog,
+    Daily,
+    Individual,
+    Exceptions,
+    Certification,
+    Attendance,
+    Vacation,
+    Tester
+};
 
 struct ReportPresentation {
     std::string path;

@@ -15,6 +15,10 @@
 namespace tribolog {
 
 std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats& formats, int currentYear) {
+    return ConvertDateInOrder(text, formats.Order(), currentYear);
+}
+
+std::optional<Date> ConvertDateInOrder(std::string_view text, const std::array<DatePart, 3>& order, int currentYear) {
     std::vector<long> numbers;
     std::string_view t = TrimView(text);
     for (size_t i = 0; i < t.size();) {
@@ -37,7 +41,6 @@ std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats&
     }
     if (numbers.size() != 2 && numbers.size() != 3) return std::nullopt;
     long year = currentYear, month = 0, day = 0;
-    const std::array<DatePart, 3> order = formats.Order();
     size_t k = 0;
     for (DatePart part : order) {
         if (part == DatePart::Year && numbers.size() == 2) continue;
@@ -95,11 +98,7 @@ bool GetReportDate(UserInterface& ui, const DateFormats& formats, const Date& to
     if (!answer || answer->empty()) return false;
     auto date = ConvertGeneralDate(*answer, formats, today.year);
     if (!date) {
-        ui.ShowMessageBox("Illegal date");
-        return false;
-    }
-    if (!date->IsValid()) {
-        ui.ShowMessageBox("Illegal date");
+        ui.ShowMessageBox(kIllegalDateMessage);
         return false;
     }
     target = *date;

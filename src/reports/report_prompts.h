@@ -2,14 +2,15 @@
 // The prompts of the report menu entries, one at a time over UserInterface. Each writes its answer into the
 // ReportRequest and returns false when the entry is to end silently (cancelled, empty, or an illegal date).
 
+#include <array>
 #include <optional>
 #include <string_view>
 
 #include "base/calendar.h"
+#include "base/date_formats.h"
 
 namespace tribolog {
 
-class DateFormats;
 class UserInterface;
 struct ReportRequest;
 
@@ -17,6 +18,12 @@ struct ReportRequest;
 // and day of the current year), separated by "/", "-", "." or blanks. The year follows the year rule
 // (YearFromText). nullopt when the text is not a valid date.
 std::optional<Date> ConvertGeneralDate(std::string_view text, const DateFormats& formats, int currentYear);
+// The same reading with the fields in a given order: the command line's dates are month/day/year whatever the
+// locale, and are refused as the prompts refuse them.
+std::optional<Date> ConvertDateInOrder(std::string_view text, const std::array<DatePart, 3>& order, int currentYear);
+inline constexpr std::array<DatePart, 3> kMonthDayYear = {DatePart::Month, DatePart::Day, DatePart::Year};
+// What a date prompt says of a text that is no date.
+inline constexpr const char* kIllegalDateMessage = "Illegal date";
 
 // "Please enter the month number (1-12) for the report."; the answer is read as a leading number and rounded.
 bool GetReportMonth(UserInterface& ui, const Date& today, ReportRequest& request);

@@ -85,6 +85,7 @@ LineOutcome ParseLine(std::string_view raw, ScheduleEntry& entry, const char*& e
     }
 
     // A work group counts only with an address behind it; a date only with a time behind it.
+    LineOutcome outcome = LineOutcome::Ok;
     std::string_view workGroup, afterGroup;
     if (SplitWord(afterTask, workGroup, afterGroup)) {
         entry.WorkGroup = std::string(workGroup);
@@ -95,16 +96,19 @@ LineOutcome ParseLine(std::string_view raw, ScheduleEntry& entry, const char*& e
             entry.EmailAddress = std::string(address);
             std::string_view dateWord, timeText;
             if (SplitWord(afterAddress, dateWord, timeText)) {
-                const auto date = ConvertGeneralDate(dateWord, formats, currentYear);
-                if (!date) return LineOutcome::BadDate;
-                entry.LastExecutedDate = *date;
-                entry.LastExecutedTime = std::string(TrimBlanks(timeText));
+                // A date that is no date ends the reading, but what was read of its line stays in the entry.
+                if (const auto date = ConvertGeneralDate(dateWord, formats, currentYear)) {
+                    entry.LastExecutedDate = *date;
+                    entry.LastExecutedTime = std::string(TrimBlanks(timeText));
+                } else {
+                    outcome = LineOutcome::BadDate;
+                }
             }
         }
     }
     if (entry.WorkGroup.empty()) entry.WorkGroup = "ALL";
     if (entry.EmailAddress.empty()) entry.EmailAddress = "no ";
-    return LineOutcome::Ok;
+    return outcome;
 }
 
 // "7:30", "07:30:15", "7:30 PM" -> "07:30" (24 hours); a text that is no time is written as it stands.
@@ -161,6 +165,7 @@ ScheduleReadResult ParseSchedule(std::string_view text, const DateFormats& forma
                 result.line = lineNumber;
                 return result;
             case LineOutcome::BadDate:
+                entries.push_back(std::move(entry));
                 result.problem = ScheduleReadProblem::Unreadable;
                 result.line = lineNumber;
                 return result;

@@ -18,6 +18,9 @@ struct EmployeeTable {
     int SelectedEmployee = -1;
     std::string NamesFileStamp;
     bool NamesOpenErrorShown = false;
+    // Why the last load of the employee file failed (its message), empty after one that worked: for a view that
+    // shows it beside the table it kept (the web's pages).
+    std::string LoadProblem;
     // True while a load or save of the employee file waits between its attempts (events run meanwhile).
     bool FileBusy = false;
     // Lookups by name, badge and ID number; rebuilt by every load and save (employee_index.h).

@@ -173,10 +173,25 @@ std::string StationsJson(const std::vector<StationStatus>& stations, bool listFo
     for (const StationStatus& s : stations) {
         json last = nullptr;
         if (s.lastTest) last = FormatIsoDate(s.lastTest->date) + "T" + IsoTime(s.lastTest->time.Seconds());
+        json tester = nullptr;
+        if (s.tester) {
+            json verified = nullptr;
+            if (s.tester->lastVerification) {
+                verified = FormatIsoDate(s.tester->lastVerification->date) + "T" +
+                           IsoTime(s.tester->lastVerification->time.Seconds());
+            }
+            tester = {{"id", Utf8(s.tester->id)},
+                      {"lastVerification", verified},
+                      {"result", s.tester->result.empty() ? json(nullptr) : json(s.tester->result)},
+                      {"due", FormatIsoDate(s.tester->due)},
+                      {"overdue", s.tester->overdue},
+                      {"failed", s.tester->failed}};
+        }
         list.push_back({{"directory", Utf8(s.directory)},
                         {"reachable", s.reachable},
                         {"logBytes", s.hasLog ? json(s.logBytes) : json(nullptr)},
-                        {"lastTest", last}});
+                        {"lastTest", last},
+                        {"tester", tester}});
     }
     return json{{"stationList", listFound}, {"stations", std::move(list)}}.dump();
 }

@@ -47,6 +47,7 @@ tr.state-certificate-expired td.state { color: var(--expired); font-weight: bold
 td.expired, td.fail { color: var(--failed); font-weight: bold; }
 tr.failed { background: #fdecea; }
 tr.unreachable td { color: var(--failed); }
+td.tester-failed, td.tester-overdue { color: var(--failed); }
 .notice { background: #fff4d6; border-left: 4px solid #e0a800; padding: .5em .8em; }
 .message { background: #fdecea; border-left: 4px solid var(--failed); padding: .5em .8em; }
 .note { color: #666; font-size: .85em; }

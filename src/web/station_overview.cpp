@@ -10,7 +10,10 @@
 #include "base/text_util.h"
 #include "employees/employee_file.h"
 #include "reports/log_record_fields.h"
+#include "station/site_settings.h"
+#include "station/station_config.h"
 #include "station/station_list.h"
+#include "testing/tester_register.h"
 
 namespace tribolog::web {
 
@@ -63,7 +66,32 @@ std::optional<DateTime> LastTestOfLog(const std::string& logPath, int currentYea
     return std::nullopt;
 }
 
-std::vector<StationStatus> ReadStationOverview(const std::string& appDir, int currentYear, bool* listFound) {
+std::optional<StationTester> ReadStationTester(const std::string& directory, Date today) {
+    std::string folder = StationFilePath(directory, "");
+    auto settings = ReadTesterSettings(SiteSettings::Load(folder), StationConfig{});
+    StationTester tester;
+    if (!settings) {
+        tester.problem = settings.Message();
+        return tester;
+    }
+    if (!settings->Registered()) return std::nullopt;
+    tester.id = settings->id;
+    auto log = ReadTesterLog(StationFilePath(directory, kTesterLogName));
+    if (!log) tester.problem = log.Message();
+    const TesterStatus status = TesterStatusOf(settings->id, settings->verifyEveryDays,
+                                               log ? log.Value() : std::vector<TesterVerification>{}, today);
+    if (status.last) {
+        tester.lastVerification = status.last->at;
+        tester.result = status.last->passed ? "PASS" : "FAIL";
+    }
+    tester.due = status.due;
+    tester.overdue = status.overdue;
+    tester.failed = status.failed;
+    return tester;
+}
+
+std::vector<StationStatus> ReadStationOverview(const std::string& appDir, int currentYear, bool* listFound,
+                                               std::optional<Date> today) {
     std::vector<StationStatus> stations;
     for (const std::string& dir : ReadStationList(appDir, listFound)) {
         StationStatus s;
@@ -76,6 +104,7 @@ std::vector<StationStatus> ReadStationOverview(const std::string& appDir, int cu
             s.logBytes = static_cast<uint64_t>(st.st_size);
             s.lastTest = LastTestOfLog(log, currentYear);
         }
+        if (s.reachable && today) s.tester = ReadStationTester(dir, *today);
         stations.push_back(std::move(s));
     }
     return stations;

@@ -14,6 +14,21 @@ std::string Grouped(uint64_t n) {
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
     return digits;
 }
+// The tester's cells: id, last verification, result, due date; an overdue or failed tester is marked.
+std::string TesterCells(const std::optional<StationTester>& t, const DateFormats& formats) {
+    if (!t) return "<td></td><td></td><td></td><td></td>";
+    if (!t->problem.empty() && t->id.empty())
+        return "<td colspan=\"4\" class=\"tester-failed\">" + Html(t->problem) + "</td>";
+    const std::string mark = t->failed ? " class=\"tester-failed\"" : t->overdue ? " class=\"tester-overdue\"" : "";
+    std::string cells =
+        "<td" + mark + ">" + Html(t->id) + "</td><td>" +
+        (t->lastVerification
+             ? Html(formats.ShortDate(t->lastVerification->date)) + " " + FormatHhMmSs(t->lastVerification->time)
+             : std::string("none")) +
+        "</td><td" + mark + ">" + (t->failed ? "<strong>FAIL</strong>" : Html(t->result)) + "</td><td" + mark + ">" +
+        Html(formats.ShortDate(t->due)) + (t->overdue ? " <strong>overdue</strong>" : "") + "</td>";
+    return cells;
+}
 }  // namespace
 
 std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool listFound, const DateFormats& formats,
@@ -23,16 +38,17 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
         b += "<p class=\"message\">This folder has no NetList.txt: it lists no stations.</p>";
     } else {
         b += "<table id=\"stations\"><thead><tr><th>Station folder</th><th>Reachable</th><th>Last test</th>"
-             "<th>Log size</th></tr></thead><tbody>";
+             "<th>Log size</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
+             "<tbody>";
         for (const StationStatus& s : stations) {
             b += "<tr class=\"" + std::string(s.reachable ? "reachable" : "unreachable") + "\"><td>" +
                  Html(s.directory) + "</td><td>" + (s.reachable ? "yes" : "no") + "</td><td>" +
                  (s.lastTest ? Html(formats.ShortDate(s.lastTest->date)) + " " + FormatHhMmSs(s.lastTest->time)
                              : std::string(s.reachable ? "none" : "")) +
                  "</td><td>" + (s.hasLog ? Grouped(s.logBytes) + " bytes" : std::string(s.reachable ? "no log" : "")) +
-                 "</td></tr>";
+                 "</td>" + TesterCells(s.tester, formats) + "</tr>";
         }
-        if (stations.empty()) b += "<tr><td colspan=\"4\">NetList.txt names no station.</td></tr>";
+        if (stations.empty()) b += "<tr><td colspan=\"8\">NetList.txt names no station.</td></tr>";
         b += "</tbody></table>";
     }
     Page page;
@@ -43,17 +59,32 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
     return RenderPage(page);
 }
 
-std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company) {
+std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company,
+                                      const std::vector<StoredStationTester>& testers) {
     std::string b = "<h1>Stations</h1>";
     b += "<table id=\"stations\"><thead><tr><th>Plant</th><th>Station</th><th>Last test</th><th>Last sent</th>"
-         "<th>In the last hour</th></tr></thead><tbody>";
+         "<th>In the last hour</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
+         "<tbody>";
+    auto testerCells = [&](const StoredStation& s) {
+        for (const StoredStationTester& t : testers) {
+            if (t.plant != s.plant || t.station != s.station) continue;
+            const std::string mark = t.failed    ? " class=\"tester-failed\""
+                                     : t.overdue ? " class=\"tester-overdue\""
+                                                 : "";
+            return "<td" + mark + ">" + Html(t.testerId) + "</td><td>" +
+                   (t.lastVerification.empty() ? std::string("none") : Html(t.lastVerification)) + "</td><td" + mark +
+                   ">" + (t.failed ? "<strong>FAIL</strong>" : Html(t.result)) + "</td><td" + mark + ">" + Html(t.due) +
+                   (t.overdue ? " <strong>overdue</strong>" : "") + "</td>";
+        }
+        return std::string("<td></td><td></td><td></td><td></td>");
+    };
     for (const StoredStation& s : stations) {
         b += "<tr class=\"" + std::string(s.sentLastHour ? "sending" : "silent") + "\" data-station=\"" +
              Html(s.station) + "\"><td>" + Html(s.plant) + "</td><td>" + Html(s.station) + "</td><td>" +
              Html(s.lastTest) + "</td><td>" + Html(s.lastReceived) + "</td><td>" +
-             (s.sentLastHour ? "sent tests" : "<strong>silent</strong>") + "</td></tr>";
+             (s.sentLastHour ? "sent tests" : "<strong>silent</strong>") + "</td>" + testerCells(s) + "</tr>";
     }
-    if (stations.empty()) b += "<tr><td colspan=\"5\">No station has sent a test yet.</td></tr>";
+    if (stations.empty()) b += "<tr><td colspan=\"9\">No station has sent a test yet.</td></tr>";
     b += "</tbody></table><p class=\"note\">A station is silent when the database received nothing from it in "
          "the last hour (by the database server's clock).</p>";
     Page page;

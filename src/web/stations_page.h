@@ -16,7 +16,9 @@ namespace tribolog::web {
 std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool listFound, const DateFormats& formats,
                                const std::string& company);
 // Every station that has sent tests to the database, its plant, its last test and its last delivery; a station
-// that sent nothing in the last hour is marked silent.
-std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company);
+// that sent nothing in the last hour is marked silent; with each its registered tester (`testers`), an overdue or
+// failed one marked.
+std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company,
+                                      const std::vector<StoredStationTester>& testers = {});
 
 }  // namespace tribolog::web

@@ -20,6 +20,7 @@ TodayList FolderTodayList(const StationMonitor& monitor, const TodayFilters& fil
     list.dayLabel = station.formats.LongDate(list.day);
     list.version = monitor.Version();
     list.table = &station.employees;
+    list.employeeFileProblem = station.employees.LoadProblem;
     list.entries = TodayEntries(station.employees, monitor.Tally(), filters.workGroup, station.config.IgnoreWorkGroup,
                                 filters.name);
     return list;

@@ -26,6 +26,9 @@ struct TodayList {
     const EmployeeTable* table = nullptr;
     // Everybody the filters keep but the state (the counts are theirs); Shown() applies the state.
     std::vector<TodayEntry> entries;
+    // Why the employee file could not be read (its message, Windows-1252): the list is then that of the table read
+    // before, or empty. Empty when it was read.
+    std::string employeeFileProblem;
     bool company = false;             // read from the database: each row has its plant and station
     std::vector<std::string> plants;  // the plants to choose from (company)
     std::vector<std::string> alerts;  // the day's alerts, shown above the list (Windows-1252)

@@ -50,6 +50,11 @@ std::string RenderTodayPage(const TodayList& list, const TodayFilters& filters, 
     const TodayCounts c = CountStates(list.entries);
     std::string b = "<h1>Today" + (filters.plant.empty() ? std::string() : " at " + Html(filters.plant)) +
                     ", <span id=\"today-date\">" + Html(list.dayLabel) + "</span></h1>";
+    // Counts of an employee file that could not be read would say nothing true without the reason.
+    if (!list.employeeFileProblem.empty()) {
+        b += "<p class=\"notice\" id=\"employee-file-problem\" role=\"alert\">" + Html(list.employeeFileProblem) +
+             "</p>";
+    }
     if (!list.alerts.empty()) {
         b += "<section class=\"alerts\" aria-label=\"Alerts today\"><h2>Alerts today</h2><ul>";
         for (const std::string& a : list.alerts) b += "<li>" + Html(a) + "</li>";

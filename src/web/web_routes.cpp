@@ -276,18 +276,23 @@ void WebRoutes::AnswerStations(const Request& req, Response& res, bool json) {
         const auto stations = company_->ReadStations(problem);
         if (!stations) return Fail(req, res, 503, problem);
         if (json) return res.set_content(CompanyStationsJson(*stations), kJson);
-        return res.set_content(RenderCompanyStationsPage(*stations, companyName_), kHtml);
+        // A database not yet brought up to the testers' schema (db init) shows the stations without them.
+        std::string testerProblem;
+        const auto testers = company_->ReadStationTesters(testerProblem);
+        return res.set_content(
+            RenderCompanyStationsPage(*stations, companyName_, testers.value_or(std::vector<StoredStationTester>{})),
+            kHtml);
     }
     std::string appDir;
-    int year = 0;
+    Date today;
     {
         std::lock_guard<std::mutex> lock(monitor_.Mutex());
         appDir = monitor_.Station().config.AppDir;
-        year = monitor_.Station().clock.Today().year;
+        today = monitor_.Station().clock.Today();
     }
     // Station folders may be slow network mounts: looked at without holding up the other pages.
     bool found = false;
-    const auto list = ReadStationOverview(appDir, year, &found);
+    const auto list = ReadStationOverview(appDir, today.year, &found, today);
     if (json) {
         res.set_content(StationsJson(list, found), kJson);
     } else {

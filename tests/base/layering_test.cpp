@@ -20,10 +20,10 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"employees", {"station"}},
     {"identification", {"employees"}},
     {"testing", {"employees"}},
-    {"reports", {"employees"}},
+    {"reports", {"testing"}},  // the tester report reads the tester register
     {"namesmerge", {"employees"}},
     {"logmerge", {"station"}},
-    {"database", {"employees", "logmerge"}},  // the plant's tests in PostgreSQL
+    {"database", {"testing", "logmerge"}},  // the plant's tests (and its testers' verifications) in PostgreSQL
     {"scheduler", {"reports", "logmerge", "namesmerge", "database"}},
     {"alerts", {"reports", "scheduler"}},                // alerts over the day's tests, by mail and webhook
     {"mqtt", {"reports"}},                               // every test to the MES, from the folder's outbox

@@ -122,6 +122,25 @@ TEST_F(EmployeeEditorTest, InsertAtLineOneKeepsTheMovedRecordsAndStartsBlank) {
     EXPECT_EQ(editor.Index(), 0);
 }
 
+TEST_F(EmployeeEditorTest, InsertBeyondTheLastLineGoesBeforeTheLastRecord) {
+    Names("Doe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\nPoe, Ed, ESD-3\r\n");
+    EmployeeEditor editor(station);
+    ui.yesNoAnswers = {false};
+    editor.Fields().LastName = "New";
+    editor.Fields().FirstName = "Nina";
+    editor.Fields().Line = "99";
+    editor.Insert();
+    const EmployeeTable t = Reread();
+    ASSERT_EQ(t.EmployeeCount(), 4);
+    EXPECT_EQ(t.rows[2].FullName, "New, Nina");
+    EXPECT_EQ(t.rows[3].FullName, "Poe, Ed");
+    EXPECT_EQ(editor.Index(), 2);
+    EXPECT_EQ(editor.Fields().Line, "3");
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Do you want to clear the yearly leave status for this person?",
+                              "There is no line 99: the new record was inserted as line 3, before the last."}));
+}
+
 TEST_F(EmployeeEditorTest, ModifyChangesTheShownEmployeeEvenAfterAnotherStationReorderedTheFile) {
     Names("Doe, Jane, ESD-1\r\nRoe, Rick, ESD-2\r\n");
     table().SelectedEmployee = 1;

@@ -156,6 +156,32 @@ TEST_F(EmployeeFileTest, CommentsOnlyAndBlankLines) {
     EXPECT_EQ(table.rows[1].Badge, "2");
 }
 
+TEST_F(EmployeeFileTest, ARowWithoutAnIdIsKnownByItsIndexThroughEverySave) {
+    // Rows 0, 2 and 19 have no ID; a skipped line between them does not count.
+    std::string text = kComments;
+    for (int i = 0; i < 20; ++i) {
+        if (i == 1) text += "no comma here\r\n";
+        text +=
+            "Name" + std::to_string(i) + (i == 0 || i == 2 || i == 19 ? ", First" : ", First, id" + std::to_string(i));
+        text += "\r\n";
+    }
+    dir.Write("NAMES.TXT", text);
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(table.EmployeeCount(), 20);
+    EXPECT_EQ(table.rows[0].Id, " 0");
+    EXPECT_EQ(table.rows[2].Id, " 2");
+    EXPECT_EQ(table.rows[19].Id, " 19");
+    EXPECT_EQ(table.rows[19].Badge, " 19");
+    // Saved, the number is the row's own (read back trimmed, as every field), and stays through further saves.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Save());
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(table.rows[0].Id, "0");
+        EXPECT_EQ(table.rows[2].Id, "2");
+        EXPECT_EQ(table.rows[19].Id, "19");
+    }
+}
+
 TEST_F(EmployeeFileTest, RowLimit) {
     dir.Write("NAMES.TXT", NamesOf(5001));
     ASSERT_TRUE(Load());
@@ -176,6 +202,31 @@ TEST_F(EmployeeFileTest, RowLimit) {
               "Error reading 2 Names.txt . Make sure there are no extra carrage returns at the end of the file, and "
               "that there are less than the maximim number of names.");
     EXPECT_EQ(ui.shown[0].seconds, 4);
+    // Kept for those who show it elsewhere (the web view), until a load works again.
+    EXPECT_EQ(table.LoadProblem, ui.shown[0].text);
+    dir.Write("NAMES.TXT", NamesOf(1));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(table.LoadProblem, "");
+}
+
+TEST_F(EmployeeFileTest, ALineLongerThanALogLineIsReadAndSavedWhole) {
+    // What a power loss can leave: a block of NUL bytes, here before a row and within its line.
+    const std::string nuls(2 << 20, '\0');
+    dir.Write("NAMES.TXT",
+              kComments + "Doe, Jane, 1\r\n" + nuls + "\r\nRoe, Ann, 2\r\n" + nuls + "Poe, Ed, 3\rLast, Line, 4");
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(table.EmployeeCount(), 4);
+    EXPECT_EQ(table.rows[1].FullName, "Roe, Ann");
+    EXPECT_EQ(table.rows[2].FullName, nuls + "Poe, Ed");
+    EXPECT_EQ(table.rows[2].Id, "3");
+    EXPECT_EQ(table.rows[3].FullName, "Last, Line");
+    // Saved, nobody is left out.
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(table.EmployeeCount(), 4);
+    EXPECT_EQ(table.rows[2].FullName, nuls + "Poe, Ed");
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(table.LoadProblem.empty());
 }
 
 TEST_F(EmployeeFileTest, MissingCommentLineKeepsTable) {

@@ -77,6 +77,7 @@ TEST(CombinerCommandLine, Cases) {
         const char* in2;
         const char* out;
         const char* marker;
+        bool mixed = false;
     } cases[] = {
         {"", false, false, false, false, "", "", "", "Done.txt"},
         {"  /i /c  ", true, true, false, false, "", "", "", "Done.txt"},
@@ -87,7 +88,11 @@ TEST(CombinerCommandLine, Cases) {
         {"a.txt  b.txt c.txt finished.txt", false, false, false, true, "a.txt", "b.txt", "c.txt", "finished.txt"},
         {"a.txt b.txt c.txt /c", false, true, false, true, "a.txt", "b.txt", "c.txt", "DONE.TXT"},
         {"a.txt b.txt /c", false, true, false, true, "a.txt", "b.txt", "", "DONE.TXT"},
-        {"/i /c x.txt", true, true, false, false, "", "", "", "Done.txt"},
+        // File names beside switches that do not make the two-file mode: neither mode was asked for.
+        {"/i /c x.txt", true, true, false, false, "", "", "", "Done.txt", true},
+        {"/i log.txt log.txt", true, false, false, false, "", "", "", "Done.txt", true},
+        {"/c a.txt b.txt c.txt", false, true, false, false, "", "", "", "Done.txt", true},
+        {"x.txt", false, false, false, false, "", "", "", "Done.txt", true},
     };
     for (const auto& c : cases) {
         CombinerCommandLine p = ParseCombinerCommandLine(c.text);
@@ -100,6 +105,7 @@ TEST(CombinerCommandLine, Cases) {
         EXPECT_EQ(p.input2, c.in2);
         EXPECT_EQ(p.output, c.out);
         EXPECT_EQ(p.doneMarker, c.marker);
+        EXPECT_EQ(p.mixedWords, c.mixed);
     }
 }
 

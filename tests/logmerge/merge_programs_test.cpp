@@ -71,6 +71,23 @@ TEST_P(MergeProgramsTest, TwoFileModeHelpAndMissingInput) {
     EXPECT_NE(r.err.find("gone.txt not exist\n"), std::string::npos) << r.err;
 }
 
+// Switches before file names ask for neither mode: nothing is collected or merged, and the usage is shown.
+TEST_P(MergeProgramsTest, SwitchesMixedWithFileNamesAreRefused) {
+    dir.Write("log.txt", "a, b, 1, 01-01-2004, 08:00:00\r\n");
+    dir.Write("st1/Log.txt", "a, b, 1, 01-02-2004, 08:00:00\r\n");
+    const std::vector<std::string> before = ListDirectory(dir.Path());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/i", "log.txt", "log.txt"}, std::vector<std::string>{"/c", "/i", "x.txt"}}) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        const bool cli = std::string(GetParam()) == "tribolog-cli";
+        EXPECT_NE(r.err.find(cli ? "merge-logs [/i] [/c]" : "FileIn1 FileIn2 FileOut"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ListDirectory(dir.Path()), before);  // no backup, no done marker
+    EXPECT_EQ(dir.Read("st1/Log.txt"), "a, b, 1, 01-02-2004, 08:00:00\r\n");
+    EXPECT_EQ(dir.Read("log.txt"), "a, b, 1, 01-01-2004, 08:00:00\r\n");
+}
+
 // /i hides the messages of a failed run, not its failure: the exit status says so (cron and the scheduler rely
 // on it).
 TEST_P(MergeProgramsTest, AFailedRunExitsOneAlsoWhenItsMessagesAreHidden) {

@@ -127,6 +127,41 @@ TEST_F(StationCollectionTest, OverlongLinesAndNulBlocksGoThroughTheMergeWhole) {
     EXPECT_NE(merged.find(longLine.substr(0, 20) + std::string(3u << 20, 'y') + "\r\n"), std::string::npos);
 }
 
+TEST_F(StationCollectionTest, AStationListedInAnotherLetterCaseIsCollected) {
+    ::mkdir(dir.File("st3").c_str(), 0755);
+    dir.Write("NetList.txt", dir.File("ST3") + "\r\n");
+    const std::string lines = Line("A, a", 1, 1, 2004) + Line("B, b", 1, 2, 2004);
+    dir.Write("log.txt", Line("C, c", 1, 3, 2004));
+    dir.Write("st3/Log.txt", lines);
+    for (const char* commandLine : {"/i /c", "/c"}) {
+        SCOPED_TRACE(commandLine);
+        const auto r = Run(commandLine);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(ui.shown.empty()) << ui.shown[0].text;
+        dir.Write("st3/Log.txt", Line("D, d", 1, 4, 2004));
+    }
+    EXPECT_EQ(dir.Read("log.txt"), lines + Line("C, c", 1, 3, 2004) + Line("D, d", 1, 4, 2004));
+    EXPECT_EQ(dir.Read("st3/LogHist.txt"), lines + Line("D, d", 1, 4, 2004));
+    EXPECT_EQ(ListDirectory(dir.File("st3")).size(), 3u);  // the lock, the history and the new Log.txt
+}
+
+TEST_F(StationCollectionTest, LinesEndedOtherwiseReachTheHistoryWithCrLf) {
+    dir.Write("log.txt", Line("C, c", 1, 1, 2004));
+    std::string lines = Line("A, a", 1, 2, 2004) + Line("B, b", 1, 3, 2004) + Line("D, d", 1, 4, 2004);
+    std::string station = lines;
+    station.erase(station.find("\r\n"), 1);                      // an LF alone
+    station.erase(station.find('\n', station.find("B, b")), 1);  // a CR alone
+    station.erase(station.size() - 2);                           // no line end at all
+    dir.Write("st1/Log.txt", station);
+    EXPECT_TRUE(Run().ok);
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"), lines);
+    EXPECT_EQ(dir.Read("log.txt"), Line("C, c", 1, 1, 2004) + lines);
+    // A history's next lines follow on lines of their own.
+    dir.Write("st1/Log.txt", "E, e, 1, 01-05-2004, 08:00:00\n");
+    EXPECT_TRUE(Run().ok);
+    EXPECT_EQ(dir.Read("st1/LogHist.txt"), lines + "E, e, 1, 01-05-2004, 08:00:00\r\n");
+}
+
 TEST_F(StationCollectionTest, WithoutNetListTheDriveRootsAreCollected) {
     ::unlink(dir.File("NetList.txt").c_str());
     ::mkdir(dir.File("i").c_str(), 0755);

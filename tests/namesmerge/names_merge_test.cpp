@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "employees/employee_file.h"
 #include "namesmerge/names_merge_status.h"
 #include "support/scripted_user_interface.h"
@@ -203,6 +205,21 @@ TEST_F(NamesMergeTest, ACentralFileNotReadWholeIsNeverReplaced) {
     EXPECT_FALSE(Run());
     EXPECT_EQ(dir.Read("Names.txt"), "only one line\r\n");
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Error reading server file Names.txt"});
+}
+
+TEST_F(NamesMergeTest, ALineLongerThanALogLineKeepsItsRowInTheCentralFileAndFromAStation) {
+    const std::string nuls(2 << 20, '\0');  // what a power loss can leave before a row
+    dir.Write("Names.txt", NamesFileHeader() + nuls + Record("Doe", "Jane", "100"));
+    WriteStation("st1/Names.txt", NamesFileHeader() + nuls + Record("Moe", "Max", "400"));
+    EXPECT_TRUE(Run());
+    // Both rows, each after its block (looked at without printing megabytes of NUL bytes).
+    const std::string records = Records();
+    const size_t doe = records.find(nuls + "Doe, Jane, 100, ");
+    const size_t moe = records.find("\r\n" + nuls + "Moe, Max, 400, ");
+    EXPECT_EQ(doe, 0u);
+    EXPECT_NE(moe, std::string::npos);
+    EXPECT_EQ(std::count(records.begin(), records.end(), '\n'), 2);
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(NamesMergeTest, StationMessagesAndIgnoreErrors) {

@@ -71,7 +71,6 @@ TEST(CliReport, BadUsageAndFailures) {
     test::TempDir dir;
     dir.Write("Names.txt", kNames);
     EXPECT_EQ(RunReportCli(dir, {"report", "monthly"}).status, 2);
-    EXPECT_EQ(RunReportCli(dir, {"report", "daily", "--date", "tomorrow"}).status, 2);
     EXPECT_EQ(RunReportCli(dir, {"report", "exceptions", "--date", "3/15/2004", "--employee", "Nobody"}).status, 2);
     EXPECT_EQ(RunReportCli(dir, {"report", "attendance", "--year", "2004"}).status, 2);
     // No log: the generator's own message, exit 1.
@@ -83,6 +82,48 @@ TEST(CliReport, BadUsageAndFailures) {
     run = RunReportCli(dir, {"--as-of", "03/15/2004 14:05:09", "report", "vacation", "--month", "12"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(dir.Read("VACATION.TXT").find("December  2003"), std::string::npos);
+}
+
+TEST(CliReport, DatesAreReadAsThePromptsReadThem) {
+    // A day the calendar lacks is refused, never carried into the next one: the last report stays as it was.
+    struct Case {
+        std::vector<std::string> args;
+        std::string kept;
+    } refused[] = {
+        {{"report", "daily", "--date", "4/31/2003"}, "DAILY.TXT"},
+        {{"report", "certification", "--date", "2/30/2004"}, "CERTIF.TXT"},
+        {{"report", "exceptions", "--date", "13/1/2004"}, "EXCEPT.TXT"},
+        {{"report", "twice", "--date", "3/0/2004"}, "EXCEPT.TXT"},
+        {{"report", "individual", "--from", "3/1/2004", "--to", "3/32/2004"}, "INDIV.TXT"},
+        {{"report", "daily", "--date", "tomorrow"}, "DAILY.TXT"},
+        {{"report", "daily", "--date", "3/15/2004x"}, "DAILY.TXT"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args[3]);
+        test::TempDir dir;
+        dir.Write("Names.txt", kNames);
+        dir.Write("LOG.TXT", kLog);
+        dir.Write(c.kept, "the last report\r\n");
+        std::vector<std::string> args{"--as-of", "03/15/2004 14:05:09"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ReportRun run = RunReportCli(dir, args);
+        EXPECT_EQ(run.status, 1);
+        // After the settings warning of the folder without TRIBOLOG.INI, the prompt's message and nothing else.
+        EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), "Illegal date\n");
+        EXPECT_EQ(dir.Read(c.kept), "the last report\r\n");
+        EXPECT_EQ(ListDirectory(dir.Path()).size(), 3u);
+    }
+    // What the prompts take: month/day/year with any of their separators, a two-digit year by the 30-year rule, and
+    // month and day alone for the current year.
+    for (const char* text : {"3/15/2004", "03-15-04", "3.15.2004", "3/15"}) {
+        SCOPED_TRACE(text);
+        test::TempDir dir;
+        dir.Write("Names.txt", kNames);
+        dir.Write("LOG.TXT", kLog);
+        const ReportRun run = RunReportCli(dir, {"--as-of", "03/15/2004 14:05:09", "report", "daily", "--date", text});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(dir.Read("DAILY.CSV").substr(0, 9), "Doe, Jane");
+    }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(ReportCatalogue, EveryReportIsFoundByItsIdAndItsKey) {
         EXPECT_EQ(FindReportDefinition(report.key), &report);
         EXPECT_TRUE(keys.insert(report.key).second) << report.key;
     }
-    EXPECT_EQ(keys.size(), 8u);
+    EXPECT_EQ(keys.size(), 9u);
     EXPECT_EQ(FindReportDefinition("Monthly"), nullptr);
     EXPECT_EQ(FindReportDefinition(""), nullptr);
 }

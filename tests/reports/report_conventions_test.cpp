@@ -31,6 +31,8 @@ TEST(FormatNameColumn, PadsOrCutsToThirtyNineCharacters) {
         {"Doe", "Jo", "ABCDEFGHIJKLMNOPQRSTU", " Doe, Jo" + std::string(9, ' ') + "ABCDEFGHIJKLMNOPQRSTU "},
         // A long last name with a short first name: only the last name is cut.
         {"Abcdefghijklmnopqrstuvwxyz", "Jo", "12-0457", " Abcdefghijklmnopqrstuvwxy, Jo 12-0457 "},
+        // A long first name cut to 9 leaves room enough for the whole last name: it is not lengthened.
+        {"Abercrombie-Fitzgerald", "Maximiliane", "12", " Abercrombie-Fitzgerald, Maximilia  12 "},
     };
     for (const auto& c : cases) {
         const std::string column = FormatNameColumn(c.last, c.first, c.id);

@@ -172,10 +172,19 @@ TEST_F(ScheduleFileTest, ReadFailuresAreShownAndPartlyReadFilesStopTheScheduler)
     EXPECT_FALSE(stop);
     EXPECT_EQ(ui.Texts().back(), " Error opening to read the file " + dir.File("GENREPORTS.TXT"));
 
-    // A date that is no date: the lines before it are kept, and the scheduler may not save them over the file.
-    dir.Write("GENREPORTS.TXT", "mo 1:00 ex G a\r\nmo 1:00 ex G a 13/45/2005 1:00\r\nmo 1:00 ex G a\r\n");
+    // A date that is no date: the lines before it are kept with what was read of its own, and the scheduler may not
+    // save them over the file.
+    dir.Write("GENREPORTS.TXT", "mo 1:00 ex G a\r\nmo 2:00 da H b 13/45/2005 1:00\r\nmo 1:00 ex G a\r\n");
     EXPECT_FALSE(ReadAutoFile(dir.File("GENREPORTS.TXT"), table, stop, ui, *formats_, 2005));
-    EXPECT_EQ(table.Entries.size(), 1u);
+    ASSERT_EQ(table.Entries.size(), 2u);
+    const ScheduleEntry& partly = table.Entries[1];
+    EXPECT_EQ(partly.Days, 1);
+    EXPECT_EQ(partly.Time, 200);
+    EXPECT_EQ(partly.Report, ScheduleTask::DailyLog);
+    EXPECT_EQ(partly.WorkGroup, "H");
+    EXPECT_EQ(partly.EmailAddress, "b");
+    EXPECT_FALSE(partly.LastExecutedDate);
+    EXPECT_EQ(partly.LastExecutedTime, "");
     EXPECT_TRUE(stop);
     EXPECT_EQ(ui.Texts().back(), " Error opening to read the file " + dir.File("GENREPORTS.TXT"));
 

@@ -2,6 +2,7 @@
 // the file first, there is one file, and every record is in it.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,22 @@ TEST(LogAppend, WritersSpellingTheNameDifferentlyCreateOneFile) {
         for (const char* name : kSpellings) EXPECT_NE(text.find(std::string(name) + "\r\n"), std::string::npos) << name;
     }
     ::munmap(start, sizeof(std::atomic<int>));
+}
+
+TEST(LogAppend, AFolderWrittenInAnotherLetterCaseIsLockedWhereItIs) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("st3").c_str(), 0755), 0);
+    const std::string log = dir.File("ST3/LOG.TXT");
+    for (FolderLock::Mode mode : {FolderLock::Mode::Shared, FolderLock::Mode::Exclusive}) {
+        const FolderLock lock(log, kLogLockName, mode);
+        EXPECT_TRUE(lock.Held());
+    }
+    ASSERT_TRUE(AppendToLog(log, "first\r\n"));
+    ASSERT_TRUE(AppendToLog(log, "second\r\n"));
+    EXPECT_EQ(dir.Read("st3/LOG.TXT"), "first\r\nsecond\r\n");
+    EXPECT_TRUE(FileExists(dir.File(std::string("st3/") + kLogLockName)));
+    EXPECT_FALSE(UnlockedAppendsSeen(log));
+    EXPECT_FALSE(FileExists(dir.File(std::string("st3/") + kUnlockedAppendMarkerName)));
 }
 
 }  // namespace

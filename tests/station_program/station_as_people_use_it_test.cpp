@@ -897,12 +897,12 @@ TEST_F(StationAsPeopleUseIt, EditorKeepsTheTypedStatusAndSaysWhatItDid) {
         test::Fill(Control<QLineEdit>(editor, "BadgeText"), "");
         Click(Control<QPushButton>(editor, "InsertBut"));
         EXPECT_EQ(told, QStringList({"Do you want to clear the yearly leave status for this person?",
-                                     "There is no line 99: the new record was added as line 5, the last."}));
+                                     "There is no line 99: the new record was inserted as line 4, before the last."}));
     }
-    EXPECT_EQ(Control<QLineEdit>(editor, "LineText")->text(), "5");
+    EXPECT_EQ(Control<QLineEdit>(editor, "LineText")->text(), "4");
     ASSERT_TRUE(LoadEmployeeFile(program->Station().config, table, quiet, clock));
     ASSERT_EQ(table.EmployeeCount(), 5);
-    EXPECT_EQ(table.rows[4].FullName, "Late, Lee");
+    EXPECT_EQ(table.rows[3].FullName, "Late, Lee");
 
     // Everybody removed by another program while the editor is open.
     dir.Write("Names.txt", "# Names\r\n# LastName, FirstName, ID, ...\r\n");

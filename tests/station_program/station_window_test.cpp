@@ -157,6 +157,36 @@ TEST_F(StationWindowFixture, EmptyWelcomeAndScanMessagesFallBackToTheirDefaults)
     EXPECT_EQ(L("WelcomeLabel")->text(), "Good morning at Acme");
 }
 
+TEST_F(StationWindowFixture, TheTestersLineSaysWhenItIsDueOverdueOrFailedAndOnlyThen) {
+    station.config.LogDir = dir.Path();
+    QLabel* line = L("TesterStatusLabel");
+    ASSERT_NE(line, nullptr);
+    form->CheckTimer_Timer();
+    EXPECT_TRUE(line->isHidden());  // no tester registered: nothing is shown
+
+    station.site = SiteSettings::FromText("[tester]\nid=T-7\nverify_every_days=30\n");
+    struct Case {
+        const char* log;
+        const char* shown;  // empty: the line is hidden
+    };
+    const Case cases[] = {
+        // Today is 3/15/2004; February 2004 has 29 days.
+        {"", "Tester T-7 has no good verification on record."},
+        {"T-7, S, 02-20-2004, 08:00:00, Smith, PASS, 0, \r\n", ""},  // due 3/21
+        {"T-7, S, 02-17-2004, 08:00:00, Smith, PASS, 0, \r\n", "Tester T-7 is due for verification on 3/18/2004."},
+        {"T-7, S, 02-14-2004, 08:00:00, Smith, PASS, 0, \r\n", "Tester T-7 is due for verification today."},
+        {"T-7, S, 02-02-2004, 08:00:00, Smith, PASS, 0, \r\n", "Tester T-7 was due for verification on 3/3/2004."},
+        {"T-7, S, 02-20-2004, 08:00:00, Smith, PASS, 0, \r\nT-7, S, 03-14-2004, 08:00:00, Smith, FAIL, 0, \r\n",
+         "Tester T-7 failed its last verification.  Please call the ESD coordinator."},
+    };
+    for (const Case& c : cases) {
+        dir.Write("TesterLog.txt", c.log);
+        form->CheckTimer_Timer();
+        EXPECT_EQ(line->isHidden(), std::string(c.shown).empty()) << c.log;
+        EXPECT_EQ(line->text().toStdString(), c.shown);
+    }
+}
+
 TEST_F(StationWindowFixture, HiddenCardNumbersAreStillEntered) {
     station.config.DontShowCardNumbers = -1;
     SetMode(2, 0);

@@ -98,6 +98,13 @@ protected:
         b->Write("LOG.TXT", Line("Lee, Lou", "ESD-4", LogDate(), "06:30:00", "Wok, Lok, Rok") +
                                 Line("Doe, Jane", "ESD-1", LogDate(1), "15:00:00", "Wlo, Lok, Rok"));
         Send(*b, {"db", "import", b->File("LOG.TXT")});
+        // Each station registers its tester: plant A's passed its verification, plant B's failed.
+        a->Write("SITE.INI", a->Read("SITE.INI") + "[tester]\r\nid=T-A\r\n");
+        b->Write("SITE.INI", b->Read("SITE.INI") + "[tester]\r\nid=T-B\r\nverify_every_days=7\r\n");
+        Send(*a, {"tester", "record", "--by", "Smith", "--result", "PASS"});
+        Send(*b, {"tester", "record", "--by", "Lee", "--result", "FAIL"});
+        Send(*a, {"db", "ship"});
+        Send(*b, {"db", "ship"});
         // Plant B's station last sent two hours ago.
         server->Query(
             "UPDATE tribolog_store.test_records SET received_at = now() - interval '2 hours' "
@@ -271,6 +278,14 @@ TEST_F(CompanyView, StationsPageMarksTheStationThatWentSilent) {
     ASSERT_TRUE(page);
     EXPECT_NE(page->body.find("<tr class=\"silent\" data-station=\"B1\">"), std::string::npos) << page->body;
     EXPECT_NE(page->body.find("<tr class=\"sending\" data-station=\"A1\">"), std::string::npos);
+    // Each station's tester: A's verified and due in 30 days, B's failed and never verified good, so overdue.
+    EXPECT_NE(page->body.find("<td>T-A</td>"), std::string::npos) << page->body;
+    EXPECT_NE(page->body.find("<td class=\"tester-failed\">T-B</td>"), std::string::npos) << page->body;
+    EXPECT_NE(page->body.find("<td class=\"tester-failed\"><strong>FAIL</strong></td>"), std::string::npos);
+    EXPECT_NE(page->body.find(" <strong>overdue</strong>"), std::string::npos);
+    EXPECT_EQ(server->Query("SELECT string_agg(tester_id || ':' || result, ',' ORDER BY tester_id) FROM "
+                            "tribolog.tester_verifications"),
+              std::vector<std::string>{"T-A:PASS,T-B:FAIL"});
 }
 
 TEST_F(CompanyView, ADatabaseThatStopsAnswersUnavailableAndIsReachedAgainAfterItsRestart) {

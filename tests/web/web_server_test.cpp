@@ -4,10 +4,12 @@
 #include "web/web_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +18,7 @@
 
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "employees/employee_file.h"
 #include "station/passwords.h"
 #include "web/login_limiter.h"
 #include "web/report_runner.h"
@@ -200,6 +203,32 @@ TEST(WebServer, ACountCardShowsOnlyItsState) {
     EXPECT_EQ(bad->status, 400);
     // Without a database there is no company to show.
     EXPECT_EQ(s.Client()->Get("/api/plants")->status, 404);
+}
+
+TEST(WebServer, TheTodayPageSaysWhyTheEmployeeFileCouldNotBeRead) {
+    WebStation fx;
+    std::string names = NamesFileHeader();
+    for (int i = 0; i < kEmployeeCapacity + 1; ++i)
+        names += "Name" + std::to_string(i) + ", First, " + std::to_string(i) + "\r\n";
+    fx.dir.Write("Names.txt", names);
+    Served s(fx);
+    const char* const kReadError2 =
+        "Error reading 2 Names.txt . Make sure there are no extra carrage returns at the end of the file, and that "
+        "there are less than the maximim number of names.";
+    auto page = s.Client()->Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find(std::string("<p class=\"notice\" id=\"employee-file-problem\" role=\"alert\">") +
+                              kReadError2 + "</p>"),
+              std::string::npos);
+    // Once the file can be read, the page says nothing of it.
+    names.resize(names.rfind("Name5001"));
+    fx.dir.Write("Names.txt", names);
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, fx.dir.File("Names.txt").c_str(), past, 0), 0);
+    page = s.Client()->Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body.find("employee-file-problem"), std::string::npos);
+    EXPECT_NE(page->body.find("data-count=\"required\">5001<"), std::string::npos);
 }
 
 TEST(WebServer, FollowsTheLogAsItGrowsAndShrinks) {

@@ -181,6 +181,11 @@ void ReportMenus::RunVacationMenu() {
     Present(ReportEntry::Vacation);
 }
 
+void ReportMenus::RunTesterReportMenu() {
+    Make(ReportId::Tester);
+    Present(ReportEntry::Tester);
+}
+
 void ReportMenus::RunResetLogMenu() {
     ResetLogFile(station_);
 }

@@ -42,6 +42,7 @@ public:
     void RunCertificationMenu();             // mnuCertification
     void RunAttendanceMenu();                // mnuAttendance
     void RunVacationMenu();                  // mnuVacation
+    void RunTesterReportMenu();              // mnuTesterReport
     // Setup menu.
     void RunResetLogMenu();  // mnuResetLog
     // Help menu.

@@ -8,6 +8,7 @@
 #include "base/text_util.h"
 #include "database/database_settings.h"
 #include "station/employee_change_log.h"
+#include "testing/tester_register.h"
 #include "testing/ui/strap_test_window_launcher.h"
 
 namespace tribolog {
@@ -87,6 +88,7 @@ void StationProgram::StartEventSender() {
 
 void StationProgram::Start() {
     form_->Startup(currentDirectory_);
+    if (testSender_) testSender_->SetTesterLogPath(TesterLogPath(station_.config));
 }
 
 }  // namespace tribolog

@@ -182,6 +182,9 @@ void StationWindow::CreateIdentificationArea() {
     SetTextColour(selectYourNameLabel_, Qt::black);
     list1_ = new QListWidget(central);
     list1_->setObjectName("List1");
+    testerStatusLabel_ = Line(central, "TesterStatusLabel", 14, true);
+    SetTextColour(testerStatusLabel_, Qt::red);
+    testerStatusLabel_->hide();
     QFont listFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     listFont.setPointSize(11);
     list1_->setFont(listFont);
@@ -219,6 +222,8 @@ const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
          [](StationWindow& f) { f.reports_->RunAttendanceMenu(); }},
         {"&Reports", "View or Print Monthly &Vacation", "mnuVacation", true,
          [](StationWindow& f) { f.reports_->RunVacationMenu(); }},
+        {"&Reports", "View or Print &Tests since last good verification", "mnuTesterReport", true,
+         [](StationWindow& f) { f.reports_->RunTesterReportMenu(); }},
         {"&Reports", nullptr, nullptr, false, nullptr},
         {"&Reports", "Auto &Generate Email", "mnuAutoGen", true, [](StationWindow& f) { f.ShowScheduler(); }},
         {"&Reports", "Run &Combiner", "mnuRunCombiner", true,
@@ -274,6 +279,12 @@ const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
          [](StationWindow& f) { RunCertificationConfiguration(f.station_, &f); }},
         {"Setu&p", "Directories", "mnuDirectories", true,
          [](StationWindow& f) { RunDirectories(f.station_, &f, f.settingsReadObservers_); }},
+        {"Setu&p", "Verify Tester", "mnuVerifyTester", true,
+         [](StationWindow& f) {
+             f.testWindows_->RunTesterVerification(&f);
+             f.ShowTesterStatus();
+             f.TakeKeyboard();
+         }},
         // Simple Help and About are for everyone at the station.
         {"&Help", "Simple &Help", "mnuSimpleHelp", false, [](StationWindow& f) { f.reports_->ShowSimpleHelp(); }},
         {"&Help", "User manual help", "mnuUserManual", true, [](StationWindow& f) { f.reports_->ShowUserManual(); }},
@@ -455,9 +466,19 @@ void StationWindow::ArrangeIdentificationArea() {
     PlaceControls();
 }
 
+void StationWindow::ShowTesterStatus() {
+    TesterFloorCheck& check = testWindows_->TesterCheck();
+    check.Refresh(station_.config, station_.site, station_.clock.Now().date);
+    const std::string& line = check.Line(station_.formats);
+    testerStatusLabel_->setText(ToQt(line));
+    testerStatusLabel_->setVisible(!line.empty());
+    PlaceControls();
+}
+
 void StationWindow::CheckTimer_Timer() {
     const StationConfig& config = station_.config;
     ReloadEmployeeFileIfChanged(config, station_.employees, station_.ui, station_.clock);
+    ShowTesterStatus();
 
     if (blinkPhase_) {
         blinkPhase_ = false;
@@ -539,6 +560,11 @@ void StationWindow::PlaceControls() {
     if (listWidth > 0 && listHeight > 0) {
         list1_->setGeometry(twips(185), labelHeight + 8, listWidth, listHeight);
     }
+    // The tester's line: below the list in list mode, above the welcome in the typing modes.
+    const int testerHeight = testerStatusLabel_->heightForWidth(width - twips(100)) + 8;
+    const int testerTop = list1_->isVisible() ? height - testerHeight - 4 : 4;
+    if (width - twips(100) > 0) testerStatusLabel_->setGeometry(twips(50), testerTop, width - twips(100), testerHeight);
+    testerStatusLabel_->raise();
 }
 
 void StationWindow::closeEvent(QCloseEvent* event) {

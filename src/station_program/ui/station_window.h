@@ -123,6 +123,7 @@ private:
     void ReopenReaderPort();
     void ShowScheduler();
     void PlaceControls();
+    void ShowTesterStatus();
     int RunModal(QDialog& dialog);
 
     StationContext& station_;
@@ -140,6 +141,7 @@ private:
     QLabel* welcomeLabel_ = nullptr;
     QLabel* timeLabel_ = nullptr;
     QLabel* lastPersonLabel_ = nullptr;
+    QLabel* testerStatusLabel_ = nullptr;  // the tester register's line: due soon, overdue or failed
     QWidget* typingArea_ = nullptr;
     IdentificationController* identification_ = nullptr;
     TestWindowLauncher* testWindows_ = nullptr;

@@ -5,6 +5,7 @@
 #include "base/serial_port.h"
 #include "station/station_context.h"
 #include "testing/ui/strap_test_window.h"
+#include "testing/ui/tester_verification_window.h"
 
 namespace tribolog {
 
@@ -27,7 +28,11 @@ TestWindowLauncher::TestWindowLauncher(StationContext& station, SerialPort* test
     // One handler for the life of the station: the current test window reads the tester, no other.
     if (tester_) {
         tester_->SetReceiveHandler([this] {
-            if (current_) current_->TesterDataArrived();
+            if (verification_) {
+                verification_->TesterDataArrived();
+            } else if (current_) {
+                current_->TesterDataArrived();
+            }
         });
     }
 }
@@ -40,6 +45,12 @@ TestWindowLauncher::~TestWindowLauncher() {
 StrapTestWindow* TestWindowLauncher::OpenTestWindow() {
     int selected = station_.employees.SelectedEmployee;
     if (selected < 0 || selected >= station_.employees.EmployeeCount()) return nullptr;
+    // policy=block: a tester overdue or failed measures nobody; nothing is logged.
+    testerCheck_.Refresh(station_.config, station_.site, station_.clock.Now().date);
+    if (testerCheck_.Blocks()) {
+        station_.ui.MsgBoxT(kTesterBlockedText, 5);
+        return nullptr;
+    }
     if (current_) {
         // The earlier window closes now, or when its evaluation has ended; it is deleted once it is closed and
         // none of its handlers runs any more. From here on it leaves the tester to the new window.
@@ -62,6 +73,20 @@ StrapTestWindow* TestWindowLauncher::OpenTestWindow() {
     form->Open();
     if (log_.PendingCount() > 0) pendingTimer_.start();
     return current_;
+}
+
+void TestWindowLauncher::RunTesterVerification(QWidget* parent) {
+    if (current_ || verification_) return;
+    auto tester = ReadTesterSettings(station_.site, station_.config);
+    if (!tester || !tester->Registered()) {
+        station_.ui.ShowMessageBox(tester ? kNoTesterText : tester.Message());
+        return;
+    }
+    TesterVerificationWindow window(station_, tester.Value(), tester_, parent);
+    verification_ = &window;
+    window.exec();
+    verification_ = nullptr;
+    testerCheck_.Invalidate();
 }
 
 void TestWindowLauncher::TestWindowClosed(StrapTestWindow* form) {

@@ -11,12 +11,14 @@
 
 #include "testing/log_record_writer.h"
 #include "testing/simulated_reading.h"
+#include "testing/tester_floor_check.h"
 #include "testing/ui/strap_test_window.h"  // QPointer<StrapTestWindow> needs the whole class
 
 class QWidget;
 
 namespace tribolog {
 
+class TesterVerificationWindow;
 class Launcher;
 class Printer;
 class SerialPort;
@@ -35,6 +37,11 @@ public:
     // Opens the test window for station.employees.SelectedEmployee (nothing when none is selected) and returns it.
     StrapTestWindow* OpenTestWindow();
     StrapTestWindow* CurrentTestWindow() const { return current_; }
+    // "Verify Tester": the verification window over `parent`, modal, with the tester port while it is open.
+    // Nothing when no tester is registered (the supervisor is told) or a test is running.
+    void RunTesterVerification(QWidget* parent);
+    // The tester register as the floor sees it (the main window's line, policy=block), read again as it changes.
+    TesterFloorCheck& TesterCheck() { return testerCheck_; }
     TestLogWriter& LogWriter() { return log_; }
 
     // Called when a test window has closed (the main window then ignores the Enter key that closed it).
@@ -55,6 +62,8 @@ private:
     TestLogWriter log_;
     RockerSwitch rocker_ = RockerSwitch::Wrist;
     QPointer<StrapTestWindow> current_;
+    QPointer<TesterVerificationWindow> verification_;
+    TesterFloorCheck testerCheck_;
     QTimer pendingTimer_;  // writes log lines that could not be appended, while there are any
 };
 

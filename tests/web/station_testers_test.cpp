@@ -1,0 +1,65 @@
+// The Stations page with each station's tester: its last verification, result and due date, an overdue or failed
+// one marked, as read from the station folders' SITE.INI and TesterLog.txt.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/date_formats.h"
+#include "support/temp_dir.h"
+#include "web/api_json.h"
+#include "web/station_overview.h"
+#include "web/stations_page.h"
+
+namespace tribolog::web {
+namespace {
+
+TEST(StationTesters, EachStationShowsItsTesterAndMarksAnOverdueOrFailedOne) {
+    test::TempDir central, good, overdue, failed, none;
+    good.Write("SITE.INI", "[tester]\nid=T-1\n");
+    good.Write("TesterLog.txt", "T-1, S1, 03-01-2004, 08:00:00, Smith, PASS, 0, \r\n");
+    overdue.Write("SITE.INI", "[tester]\nid=T-2\nverify_every_days=7\n");
+    overdue.Write("TesterLog.txt", "T-2, S2, 03-01-2004, 08:00:00, Smith, PASS, 0, \r\n");
+    failed.Write("SITE.INI", "[tester]\nid=T-3\n");
+    failed.Write("TesterLog.txt",
+                 "T-3, S3, 03-01-2004, 08:00:00, Smith, PASS, 0, \r\n"
+                 "T-3, S3, 03-10-2004, 09:30:00, Lee, FAIL, 0, \r\n");
+    central.Write("NetList.txt",
+                  good.Path() + "\r\n" + overdue.Path() + "\r\n" + failed.Path() + "\r\n" + none.Path() + "\r\n");
+    bool found = false;
+    const auto list = ReadStationOverview(central.Path(), 2004, &found, Date{2004, 3, 15});
+    ASSERT_TRUE(found);
+    ASSERT_EQ(list.size(), 4u);
+    ASSERT_TRUE(list[0].tester && list[1].tester && list[2].tester);
+    EXPECT_FALSE(list[3].tester.has_value());
+    EXPECT_EQ(list[0].tester->due, (Date{2004, 3, 31}));
+    EXPECT_FALSE(list[0].tester->overdue || list[0].tester->failed);
+    EXPECT_TRUE(list[1].tester->overdue);
+    EXPECT_EQ(list[1].tester->due, (Date{2004, 3, 8}));
+    EXPECT_TRUE(list[2].tester->failed);
+    EXPECT_EQ(list[2].tester->result, "FAIL");
+
+    const auto formats = MakeDateFormatsFor("C");
+    const std::string page = RenderStationsPage(list, found, *formats, "Acme");
+    EXPECT_NE(page.find("<th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th>"), std::string::npos);
+    EXPECT_NE(page.find("<td>T-1</td><td>3/1/2004 08:00:00</td><td>PASS</td><td>3/31/2004</td>"), std::string::npos)
+        << page;
+    EXPECT_NE(
+        page.find("<td class=\"tester-overdue\">T-2</td><td>3/1/2004 08:00:00</td><td "
+                  "class=\"tester-overdue\">PASS</td><td class=\"tester-overdue\">3/8/2004 <strong>overdue</strong>"),
+        std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<td class=\"tester-failed\">T-3</td><td>3/10/2004 09:30:00</td><td "
+                        "class=\"tester-failed\"><strong>FAIL</strong></td>"),
+              std::string::npos)
+        << page;
+
+    const auto json = nlohmann::json::parse(StationsJson(list, found));
+    EXPECT_EQ(json["stations"][1]["tester"]["id"], "T-2");
+    EXPECT_EQ(json["stations"][1]["tester"]["due"], "2004-03-08");
+    EXPECT_EQ(json["stations"][1]["tester"]["overdue"], true);
+    EXPECT_EQ(json["stations"][2]["tester"]["lastVerification"], "2004-03-10T09:30:00");
+    EXPECT_TRUE(json["stations"][3]["tester"].is_null());
+}
+
+}  // namespace
+}  // namespace tribolog::web
