@@ -30,6 +30,15 @@ struct StationLastTest {
     std::optional<DateTime> lastTest;
 };
 
+// A station's registered tester (the tester on record) and when its next verification is due.
+struct TesterOnRecord {
+    std::string station;
+    std::string testerId;
+    std::optional<DateTime> lastVerification;
+    bool failed = false;  // its last verification failed
+    Date due;
+};
+
 class AlertDay {
 public:
     // Starts `day` over for every row of `table` (which must outlive the day).
@@ -46,6 +55,8 @@ public:
 
     // The stations whose silence the rules watch, each with its last logged test (of any day up to now).
     std::vector<StationLastTest> stations;
+    // The testers whose due dates the rules watch.
+    std::vector<TesterOnRecord> testers;
 
 private:
     const EmployeeTable* table_ = nullptr;

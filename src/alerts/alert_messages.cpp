@@ -37,6 +37,17 @@ MailMessage AlertMailMessage(const Alert& alert, const std::string& address) {
                                 : std::string("none")) +
                 "\r\n";
     }
+    if (!alert.testers.empty()) {
+        text += "\r\nTester | Station | Last verification | Due\r\n";
+        for (const TesterOnRecord& t : alert.testers) {
+            text +=
+                t.testerId + " | " + t.station + " | " +
+                (t.lastVerification ? FormatMmDdYyyy(t.lastVerification->date) + " " +
+                                          FormatHhMmSs(t.lastVerification->time) + (t.failed ? " FAILED" : " passed")
+                                    : std::string("none")) +
+                " | " + FormatMmDdYyyy(t.due) + "\r\n";
+        }
+    }
     if (!alert.people.empty()) {
         text += "\r\nName | ID | Group | Last result | Last test\r\n";
         for (const AlertPerson& p : alert.people) text += PersonLine(p) + "\r\n";
@@ -60,6 +71,15 @@ std::string AlertJson(const Alert& alert) {
               p.lastSeconds >= 0 ? json(FormatHhMmSs(TimeOfDay::FromSeconds(p.lastSeconds))) : json(nullptr)},
              {"cert_expiration", p.certExpiration ? json(FormatIsoDate(*p.certExpiration)) : json(nullptr)}});
     }
+    json testers = json::array();
+    for (const TesterOnRecord& t : alert.testers) {
+        testers.push_back(
+            {{"tester", u(t.testerId)},
+             {"station", u(t.station)},
+             {"last_verification", t.lastVerification ? json(IsoMoment(*t.lastVerification)) : json(nullptr)},
+             {"failed", t.failed},
+             {"due", FormatIsoDate(t.due)}});
+    }
     json body = {{"kind", AlertKindName(alert.kind)},
                  {"key", u(alert.key)},
                  {"title", u(alert.title)},
@@ -70,7 +90,8 @@ std::string AlertJson(const Alert& alert) {
                  {"station", u(alert.station)},
                  {"last_test", alert.lastTest ? json(IsoMoment(*alert.lastTest)) : json(nullptr)},
                  {"minutes_or_days", alert.amount},
-                 {"people", std::move(people)}};
+                 {"people", std::move(people)},
+                 {"testers", std::move(testers)}};
     return body.dump();
 }
 

@@ -69,12 +69,13 @@ Result<AlertRules> LoadAlertRules(const SiteSettings& site, const std::string& s
         } else if (name == "mail_to") {
             (group.empty() ? rules.mailTo : rules.mailToGroup[group]) = SplitAddresses(value);
         } else if (name == "failed_not_passed_minutes" || name == "station_silent_minutes" ||
-                   name == "cert_expiring_days") {
+                   name == "cert_expiring_days" || name == "tester_due_days") {
             auto number = PositiveNumber(value);
             if (!number) return Bad(section, lower, value, "a whole number above 0");
             (name == "failed_not_passed_minutes" ? rules.failedNotPassedMinutes
              : name == "station_silent_minutes"  ? rules.stationSilentMinutes
-                                                 : rules.certExpiringDays) = *number;
+             : name == "cert_expiring_days"      ? rules.certExpiringDays
+                                                 : rules.testerDueDays) = *number;
         } else if (name == "hours") {
             const size_t dash = value.find('-');
             auto start = ParseTimeText(Trim(value.substr(0, dash)));
@@ -84,9 +85,6 @@ Result<AlertRules> LoadAlertRules(const SiteSettings& site, const std::string& s
             rules.hoursEnd = *end;
         } else if (name == "webhook") {
             rules.webhook = Trim(value);
-        } else if (name == "tester_due_days") {
-            // The tester's due date comes with the tester register; a rule that cannot be kept is not kept quietly.
-            return Failure{"[" + section + "] tester_due_days= in SITE.INI is not supported by this version"};
         } else if (name != "webhook_secret_file") {
             return Failure{"[" + section + "] " + lower + "= in SITE.INI is not an alert setting"};
         }

@@ -4,6 +4,8 @@
 //   failed_not_passed_minutes=N                      who failed and has not passed within N minutes
 //   station_silent_minutes=N, hours=HH:MM-HH:MM      a station with no test for N minutes during those hours
 //   cert_expiring_days=N                             once a day, whose certification expires within N days
+//   tester_due_days=N                                once a day, a tester due for verification within N days
+//                                                    (or overdue, or failed)
 //   mail_to=a@x,b@y, mail_to.GROUP=...               where the mail goes (a group's own addresses for its alerts)
 //   webhook=URL, webhook_secret_file=FILE            a signed POST of each alert (the secret readable by its owner
 //   only)
@@ -27,6 +29,7 @@ struct AlertRules {
     TimeOfDay hoursStart{0, 0, 0};
     TimeOfDay hoursEnd{23, 59, 59};
     std::optional<int> certExpiringDays;
+    std::optional<int> testerDueDays;
     std::vector<std::string> mailTo;
     std::map<std::string, std::vector<std::string>> mailToGroup;  // upper-cased group -> addresses
     std::string webhook;

@@ -155,6 +155,24 @@ void AddCertExpiring(const AlertRules& rules, const AlertDay& day, const AlertSc
     out.push_back(std::move(a));
 }
 
+void AddTesterDue(const AlertRules& rules, const AlertDay& day, const AlertScope& scope, std::vector<Alert>& out) {
+    if (!rules.testerDueDays) return;
+    const Date last = day.Day().AddDays(*rules.testerDueDays);
+    Alert a;
+    for (const TesterOnRecord& t : day.testers) {
+        if (t.failed || t.due <= last) a.testers.push_back(t);
+    }
+    if (a.testers.empty()) return;
+    a.kind = AlertKind::TesterDue;
+    a.plant = scope.plant;
+    a.amount = *rules.testerDueDays;
+    a.due = DateTime{day.Day(), TimeOfDay{}};
+    a.key = KeyHead(scope, day.Day()) + " tester_due";
+    a.title = "Tester verification failed, overdue or due within " + std::to_string(a.amount) + " days: " +
+              (a.testers.size() == 1 ? a.testers.front().testerId : std::to_string(a.testers.size()) + " testers");
+    out.push_back(std::move(a));
+}
+
 }  // namespace
 
 const char* AlertKindName(AlertKind kind) {
@@ -167,6 +185,8 @@ const char* AlertKindName(AlertKind kind) {
             return "station_silent";
         case AlertKind::CertExpiring:
             return "cert_expiring";
+        case AlertKind::TesterDue:
+            return "tester_due";
     }
     return "";
 }
@@ -179,6 +199,7 @@ std::vector<Alert> DueAlerts(const AlertRules& rules, const AlertDay& day, const
     AddFailedNotPassed(rules, day, now, scope, out);
     AddStationSilent(rules, day, now, scope, out);
     AddCertExpiring(rules, day, scope, out);
+    AddTesterDue(rules, day, scope, out);
     return out;
 }
 

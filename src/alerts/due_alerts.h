@@ -13,9 +13,9 @@
 
 namespace tribolog {
 
-enum class AlertKind { NotPassedBy, FailedNotPassed, StationSilent, CertExpiring };
+enum class AlertKind { NotPassedBy, FailedNotPassed, StationSilent, CertExpiring, TesterDue };
 
-// "not_passed_by", "failed_not_passed", "station_silent", "cert_expiring": the rule's name in SITE.INI.
+// "not_passed_by", "failed_not_passed", "station_silent", "cert_expiring", "tester_due": the rule's name.
 const char* AlertKindName(AlertKind kind);
 
 struct AlertPerson {
@@ -37,8 +37,9 @@ struct Alert {
     DateTime due;                      // the moment the rule made it due
     int amount = 0;                    // the rule's minutes or days
     std::vector<AlertPerson> people;
-    std::string key;    // rule and moment, unique within the folder's sent list
-    std::string title;  // one line: what happened
+    std::vector<TesterOnRecord> testers;  // for the tester rule
+    std::string key;                      // rule and moment, unique within the folder's sent list
+    std::string title;                    // one line: what happened
 };
 
 struct AlertScope {

@@ -4,6 +4,7 @@
 #include "scheduler/smtp_transport.h"
 #include "station/employee_change_log.h"
 #include "station/log_lock.h"
+#include "testing/tester_register.h"
 
 namespace tribolog {
 
@@ -49,11 +50,31 @@ Result<AlertPassResult> RunAlertPasses(const StationConfig& config, const SiteSe
     return all;
 }
 
+Result<void> AddFolderTester(AlertDay& day, const StationConfig& config, const SiteSettings& site) {
+    auto settings = ReadTesterSettings(site, config);
+    if (!settings) return Failure{settings.Message()};
+    if (!settings->Registered()) return {};
+    auto log = ReadTesterLog(TesterLogPath(config));
+    if (!log) return Failure{log.Message()};
+    const TesterStatus status = TesterStatusOf(settings->id, settings->verifyEveryDays, log.Value(), day.Day());
+    TesterOnRecord t;
+    t.station = settings->station;
+    t.testerId = settings->id;
+    if (status.last) t.lastVerification = status.last->at;
+    t.failed = status.failed;
+    t.due = status.due;
+    day.testers.push_back(std::move(t));
+    return {};
+}
+
 Result<AlertPassResult> RunFolderAlertPass(const StationConfig& config, const SiteSettings& site,
                                            const EmployeeTable& employees, const AlertRules& rules, const DateTime& now,
                                            const WebhookRetry& retry) {
     auto day = ReadAlertDayFromLog(config.LogPath, employees, now.date, DatabaseStationName(site));
     if (!day) return Failure{day.Message()};
+    if (rules.testerDueDays) {
+        if (auto added = AddFolderTester(day.Value(), config, site); !added) return Failure{added.Message()};
+    }
     return RunAlertPasses(config, site, {PlantAlertDay{"", rules, &day.Value()}}, now, retry);
 }
 

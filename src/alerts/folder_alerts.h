@@ -33,6 +33,9 @@ Result<AlertPassResult> RunAlertPasses(const StationConfig& config, const SiteSe
                                        const std::vector<PlantAlertDay>& plants, const DateTime& now,
                                        const WebhookRetry& retry = {});
 
+// Adds the folder's registered tester ([tester] of SITE.INI, TesterLog.txt) to `day`; a folder without one adds none.
+Result<void> AddFolderTester(AlertDay& day, const StationConfig& config, const SiteSettings& site);
+
 // The senders a pass delivers with: mail through `transport`, the webhook of the rules with `retry`.
 AlertSenders MakeAlertSenders(const AlertRules& rules, MailTransport* transport, const WebhookRetry& retry);
 

@@ -87,12 +87,16 @@ void WebAlerts::RunPass() {
     if (!company_) {
         auto rules = LoadAlertRules(site, kAlertsSection, config.AppDir);
         if (!rules) return Report({rules.Message()});
+        if (rules->testerDueDays) {
+            if (auto added = AddFolderTester(folderDay, config, site); !added) return Report({added.Message()});
+        }
         passes.push_back({"", rules.Value(), &folderDay});
     } else {
         std::string problem;
         auto read = company_->ReadDay(now.date, "", problem);
         auto stations = read ? company_->ReadStations(problem) : std::nullopt;
-        if (!read || !stations) return Report({problem});
+        auto testers = stations ? company_->ReadStationTesters(problem) : std::nullopt;
+        if (!read || !stations || !testers) return Report({problem});
         stored = std::move(*read);
         std::map<std::string, size_t> byPlant;  // upper-cased plant -> its day
         for (const std::string& upper : PlantsWithAlertRules(site)) {
@@ -119,6 +123,13 @@ void WebAlerts::RunPass() {
         for (const StoredStation& s : *stations) {
             auto it = byPlant.find(ToUpper(s.plant));
             if (it != byPlant.end()) days[it->second]->stations.push_back({s.station, StoredMoment(s.lastTest)});
+        }
+        for (const StoredStationTester& t : *testers) {
+            auto it = byPlant.find(ToUpper(t.plant));
+            const auto due = StoredMoment(t.due + " 00:00:00");
+            if (it == byPlant.end() || !due) continue;
+            days[it->second]->testers.push_back(
+                {t.station, t.testerId, StoredMoment(t.lastVerification), t.failed, due->date});
         }
     }
     auto pass = RunAlertPasses(config, site, passes, now, retry_);

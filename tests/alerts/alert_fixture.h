@@ -29,6 +29,7 @@ protected:
         sink_->Clear();
         StationConfig& c = test_.station.config;
         c.AppDir = dir_.Path();
+        c.LogDir = dir_.Path();
         c.LogPath = dir_.File("Log.txt");
         c.IgnoreWorkGroup = "!M!";
     }
@@ -38,7 +39,7 @@ protected:
         rulesText_ = alerts;
         test_.station.site = SiteSettings::FromText(
             "[mail]\nurl=" + (mailUrl.empty() ? "smtp://127.0.0.1:" + std::to_string(sink_->Port()) : mailUrl) +
-            "\nfrom=station@example.com\n[database]\nstation=LINE-1\n[alerts]\n" + alerts);
+            "\nfrom=station@example.com\n[database]\nstation=LINE-1\n" + moreSite_ + "[alerts]\n" + alerts);
     }
     EmployeeRecord& Person(const std::string& last, const std::string& first, const std::string& id) {
         test_.station.employees.rows.push_back(TestEmployee(last, first, id));
@@ -70,6 +71,7 @@ protected:
     TempDir dir_;
     TestStation test_;
     std::string rulesText_;
+    std::string moreSite_;  // sections SITE.INI has besides [mail], [database] and [alerts]
     std::vector<std::string> failures_;
 };
 

@@ -15,7 +15,8 @@ TEST(AlertRulesTest, EveryRuleAndItsGroupForms) {
     ::chmod(dir.File("hook.secret").c_str(), 0600);
     const auto site = SiteSettings::FromText(
         "[alerts]\nnot_passed_by=7:00\nNot_Passed_By.12=06:30\nfailed_not_passed_minutes=15\n"
-        "station_silent_minutes=60\nhours=06:00-18:30\ncert_expiring_days=30\nmail_to= a@x.org , b@x.org,\n"
+        "station_silent_minutes=60\nhours=06:00-18:30\ncert_expiring_days=30\ntester_due_days=5\nmail_to= a@x.org , "
+        "b@x.org,\n"
         "mail_to.12=line12@x.org\nwebhook=http://127.0.0.1:9/hook\nwebhook_secret_file=hook.secret\n"
         "[alerts.North]\nnot_passed_by=08:00\n");
     auto rules = LoadAlertRules(site, kAlertsSection, dir.Path());
@@ -29,6 +30,7 @@ TEST(AlertRulesTest, EveryRuleAndItsGroupForms) {
     EXPECT_EQ(r.hoursStart, (TimeOfDay{6, 0, 0}));
     EXPECT_EQ(r.hoursEnd, (TimeOfDay{18, 30, 0}));
     EXPECT_EQ(r.certExpiringDays, 30);
+    EXPECT_EQ(r.testerDueDays, 5);
     EXPECT_EQ(r.mailTo, (std::vector<std::string>{"a@x.org", "b@x.org"}));
     EXPECT_EQ(r.MailToFor("12"), (std::vector<std::string>{"line12@x.org"}));
     EXPECT_EQ(r.MailToFor("ESD"), r.mailTo);
@@ -56,7 +58,7 @@ TEST(AlertRulesTest, RefusedValues) {
         {"hours=18:00-06:00", "[alerts] hours=18:00-06:00 in SITE.INI is not a span of the day (HH:MM-HH:MM)"},
         {"webhook=http://h/", "[alerts] webhook= in SITE.INI needs webhook_secret_file= (the signing secret)"},
         {"not_pased_by=07:00", "[alerts] not_pased_by= in SITE.INI is not an alert setting"},
-        {"tester_due_days=7", "[alerts] tester_due_days= in SITE.INI is not supported by this version"},
+        {"tester_due_days=-1", "[alerts] tester_due_days=-1 in SITE.INI is not a whole number above 0"},
         {"webhook=http://h/\nwebhook_secret_file=open.secret",
          "the webhook secret file OPEN may be read by other users (chmod 600 it)"},
     };

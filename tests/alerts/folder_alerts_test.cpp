@@ -5,6 +5,7 @@
 #include "alert_fixture.h"
 #include "base/file_util.h"
 #include "support/loopback_port.h"
+#include "testing/tester_register.h"
 
 namespace tribolog::test {
 
@@ -138,6 +139,44 @@ TEST_F(AlertsTest, CertificationExpiringIsSentOnceADay) {
     EXPECT_EQ(mails[0].body.find("Mgr, Max"), std::string::npos);
     EXPECT_TRUE(PassAt("12:00").empty());
     EXPECT_EQ(PassAt("00:01", kAlertDay.AddDays(1)).size(), 1u);
+}
+
+TEST_F(AlertsTest, TesterDueOnceADayWhenDueWithinTheDaysOverdueOrFailed) {
+    moreSite_ = "[tester]\nid=T-1001\nverify_every_days=30\n";
+    TesterVerification v;
+    v.testerId = "T-1001";
+    v.station = "LINE-1";
+    v.at = {{2026, 12, 10}, {8, 0, 0}};  // due 01/09/2027
+    v.by = "Coordinator";
+    v.passed = true;
+    dir_.Write("TesterLog.txt", FormatTesterVerification(v) + "\r\n");
+    const struct {
+        const char* rule;
+        Date day;
+        size_t alerts;
+    } cases[] = {
+        {"tester_due_days=3", kAlertDay, 0},              // due in 5 days
+        {"tester_due_days=5", kAlertDay, 1},              // due on the last day counted
+        {"tester_due_days=5", kAlertDay, 0},              // sent already today
+        {"tester_due_days=1", kAlertDay.AddDays(10), 1},  // overdue
+    };
+    for (const auto& c : cases) {
+        Rules(std::string(c.rule) + "\nmail_to=coord@example.com\n");
+        EXPECT_EQ(PassAt("06:00", c.day).size(), c.alerts) << c.rule;
+    }
+    const auto mails = sink_->Received();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].subject,
+              "Tribolog alert: Tester verification failed, overdue or due within 5 days: T-1001 (01/04/2027)");
+    EXPECT_NE(mails[0].body.find("T-1001 | LINE-1 | 12/10/2026 08:00:00 passed | 01/09/2027"), std::string::npos)
+        << mails[0].body;
+    // A failed verification is due whatever the date.
+    v.at = {{2027, 1, 15}, {9, 0, 0}};
+    v.passed = false;
+    dir_.Write("TesterLog.txt", dir_.Read("TesterLog.txt") + FormatTesterVerification(v) + "\r\n");
+    Rules("tester_due_days=1\nmail_to=coord@example.com\n");
+    EXPECT_EQ(PassAt("06:00", kAlertDay.AddDays(11)).size(), 1u);
+    EXPECT_NE(sink_->Received().back().body.find("01/15/2027 09:00:00 FAILED"), std::string::npos);
 }
 
 TEST_F(AlertsTest, AFailedMailIsTriedAgainByTheNextPassAndSentOnce) {

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """A small HTTP receiver for the alert webhook tests: listens on 127.0.0.1 (a free port, printed on the first
 line), answers 503 to the first FAIL requests and 204 to the rest, and writes each request into FOLDER as
 NNNN.json (the body) and NNNN.sig (the X-Tribolog-Signature header, then "valid" or "invalid" as checked here

@@ -59,13 +59,16 @@ TEST(CompanyAlerts, EachPlantWithRulesOverItsDayInTheDatabase) {
     a.Write("LOG.TXT", test::RecordLine("Doe, Pat", "ESD-1", date, "07:00:00") + "\r\n" +
                            test::RecordLine("Roe, Pat", "ESD-2", date, "07:01:00", "Whi, Lok, Rok") + "\r\n");
     Send(a, {"db", "import", a.File("LOG.TXT")});
+    // Station A1 has a tester on record that was never verified: due at once.
+    a.Write("SITE.INI", a.Read("SITE.INI") + "[tester]\r\nid=T-A1\r\n");
+    Send(a, {"db", "ship"});
     // The central folder: the database, the mail, and rules for Plant A only.
     test::TempDir central;
     test::SetUpDatabaseFolder(central, server, "CENTRAL", "Plant A");
     central.Write("SITE.INI", central.Read("SITE.INI") +
                                   "[mail]\r\nurl=smtp://127.0.0.1:" + std::to_string(sink.Port()) +
                                   "\r\n[alerts.plant a]\r\nnot_passed_by=00:00\r\nfailed_not_passed_minutes=30\r\n"
-                                  "station_silent_minutes=60\r\nmail_to=coord-a@example.com\r\n");
+                                  "station_silent_minutes=60\r\ntester_due_days=7\r\nmail_to=coord-a@example.com\r\n");
 
     test::TestStation fx({today, {23, 59, 0}});
     std::string folder = central.Path();
@@ -80,7 +83,7 @@ TEST(CompanyAlerts, EachPlantWithRulesOverItsDayInTheDatabase) {
     alerts.RunPass();
 
     const auto mails = sink.Received();
-    ASSERT_EQ(mails.size(), 3u);
+    ASSERT_EQ(mails.size(), 4u);
     for (const auto& m : mails) EXPECT_EQ(m.to, "coord-a@example.com");
     EXPECT_EQ(mails[0].subject,
               "Tribolog alert at Plant A: Not passed by 00:00: 2 people (" + FormatMmDdYyyy(today) + ")");
@@ -94,7 +97,12 @@ TEST(CompanyAlerts, EachPlantWithRulesOverItsDayInTheDatabase) {
                   FormatMmDdYyyy(today) + ")");
     EXPECT_EQ(mails[2].subject,
               "Tribolog alert at Plant A: No test for 60 minutes at station A1 (" + FormatMmDdYyyy(today) + ")");
-    EXPECT_EQ(alerts.TodayLines(today, "Plant A").size(), 3u);
+    EXPECT_EQ(mails[3].subject,
+              "Tribolog alert at Plant A: Tester verification failed, overdue or due within 7 days: "
+              "T-A1 (" +
+                  FormatMmDdYyyy(today) + ")");
+    EXPECT_NE(mails[3].body.find("T-A1 | A1 | none | "), std::string::npos) << mails[3].body;
+    EXPECT_EQ(alerts.TodayLines(today, "Plant A").size(), 4u);
     EXPECT_TRUE(alerts.TodayLines(today, "Plant B").empty());
 }
 
