@@ -1,13 +1,16 @@
-// db init / ship / import / sync-names / status: the plant's tests and employees in PostgreSQL, for the central
-// folder's cron jobs and for loading history. Every command needs [database] in SITE.INI.
+// db init / ship / import / sync-names / status / verify: the plant's tests and employees in PostgreSQL, for the
+// central folder's cron jobs, for loading history and for the auditor. Every command needs [database] in SITE.INI.
 #include <string>
 
 #include "base/file_util.h"
+#include "base/text_codec.h"
 #include "cli_command.h"
 #include "database/database_settings.h"
 #include "database/employee_change_shipping.h"
 #include "database/employee_sync.h"
+#include "database/log_verification.h"
 #include "database/pg_connection.h"
+#include "database/rejected_lines.h"
 #include "database/schema_migrations.h"
 #include "database/test_shipping.h"
 #include "database/tester_verification_shipping.h"
@@ -29,6 +32,11 @@ struct DbSession {
     PgConnection db;
     int status = kDone;
 };
+
+// Each line the server refused in this run, once, on stderr.
+void ShowRefused(CliInvocation& inv, const RejectedLines& rejected) {
+    for (const std::string& notice : rejected.Notices()) inv.station.ui.ShowMessageBox(Utf8ToCp1252(notice));
+}
 
 bool Open(CliInvocation& inv, DbSession& session, bool connect = true) {
     session.settings = LoadDatabaseSettings(inv.station.site, inv.station.config.AppDir);
@@ -59,18 +67,27 @@ int DbShip(CliInvocation& inv) {
     DbSession session;
     if (!Open(inv, session)) return session.status;
     TestQueue queue(inv.station.config.AppDir);
+    RejectedLines rejected(inv.station.config.AppDir);
     SendCount count;
     std::string problem;
-    bool ok = ShipQueue(session.db, session.settings, queue, true, count, problem) &&
-              ShipEmployeeChanges(session.db, session.settings,
-                                  TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, problem);
+    bool ok =
+        ShipQueue(session.db, session.settings, queue, true, rejected, count, problem) &&
+        ShipEmployeeChanges(session.db, session.settings,
+                            TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected, problem);
     const std::string& log = inv.station.config.LogPath;
-    if (ok && FileExists(ResolvePath(log))) ok = ShipLogFile(session.db, session.settings, log, count, problem);
+    if (ok && FileExists(ResolvePath(log))) {
+        ok = ShipLogFile(session.db, session.settings, log, rejected, count, problem, true);
+    }
     long verifications = 0;
     if (ok) ok = ShipTesterLog(session.db, session.settings, TesterLogPath(inv.station.config), verifications, problem);
-    if (ok) return kDone;
-    inv.station.ui.ShowMessageBox(problem);
-    return kFailed;
+    ShowRefused(inv, rejected);
+    if (!ok) {
+        inv.station.ui.ShowMessageBox(problem);
+        return kFailed;
+    }
+    // Refused lines are kept in DbRejected.txt and counted; the others are in, so the delivery did its work.
+    inv.PrintLine("Shipped=" + std::to_string(count.sent) + " Rejected=" + std::to_string(rejected.Kept()));
+    return kDone;
 }
 
 int DbImport(CliInvocation& inv) {
@@ -81,9 +98,12 @@ int DbImport(CliInvocation& inv) {
     // Logs of other stations and of the central folder: which tester measured them is not known here.
     session.settings.testerId.clear();
     SendCount count;
+    RejectedLines rejected(inv.station.config.AppDir);
     for (const std::string& file : files) {
         std::string problem;
-        if (!ShipLogFile(session.db, session.settings, file, count, problem)) {
+        const bool ok = ShipLogFile(session.db, session.settings, file, rejected, count, problem);
+        ShowRefused(inv, rejected);
+        if (!ok) {
             inv.station.ui.ShowMessageBox(problem);
             return kFailed;
         }
@@ -106,18 +126,26 @@ int DbSyncNames(CliInvocation& inv) {
     }
     // The changes the programs queued go first, each named after its program; what differs after them was changed
     // outside the programs.
-    if (!ShipEmployeeChanges(session.db, session.settings, TestQueue(station.config.AppDir, kEmployeeChangeQueueFiles),
-                             true, problem)) {
+    RejectedLines rejected(station.config.AppDir);
+    const bool shipped =
+        ShipEmployeeChanges(session.db, session.settings, TestQueue(station.config.AppDir, kEmployeeChangeQueueFiles),
+                            true, rejected, problem);
+    ShowRefused(inv, rejected);
+    if (!shipped) {
         station.ui.ShowMessageBox(problem);
         return kFailed;
     }
-    const long changed = SyncEmployees(session.db, session.settings, station.employees, kHandEditProgram, problem);
+    std::vector<std::string> refused;
+    const long changed =
+        SyncEmployees(session.db, session.settings, station.employees, kHandEditProgram, problem, refused);
     if (changed < 0) {
         station.ui.ShowMessageBox(problem);
         return kFailed;
     }
+    // An employee the database refused is left out and said; the others are mirrored all the same.
+    for (const std::string& line : refused) station.ui.ShowMessageBox(Utf8ToCp1252(line));
     inv.PrintLine("Changed=" + std::to_string(changed));
-    return kDone;
+    return refused.empty() ? kDone : kFailed;
 }
 
 int DbStatus(CliInvocation& inv) {
@@ -130,9 +158,26 @@ int DbStatus(CliInvocation& inv) {
     if (session.db.Connect(session.settings, problem)) version = SchemaVersion(session.db);
     inv.PrintLine("SchemaVersion=" + (version < 0 ? std::string() : std::to_string(version)));
     inv.PrintLine("Queued=" + std::to_string(TestQueue(inv.station.config.AppDir).Count()));
+    inv.PrintLine("Rejected=" + std::to_string(RejectedLines::Count(inv.station.config.AppDir)));
     if (problem.empty()) return kDone;
     inv.station.ui.ShowMessageBox(problem);
     return kFailed;
+}
+
+int DbVerify(CliInvocation& inv) {
+    std::vector<std::string> files = inv.Positionals({});
+    if (files.empty()) files.push_back(inv.station.config.LogPath);
+    DbSession session;
+    if (!Open(inv, session)) return session.status;
+    std::string problem;
+    const long differences = VerifyLogFiles(
+        session.db, session.settings, files, [&](const std::string& line) { inv.PrintLine(line); }, problem);
+    if (differences < 0) {
+        inv.station.ui.ShowMessageBox(problem);
+        return kFailed;
+    }
+    inv.PrintLine("Differences=" + std::to_string(differences));
+    return differences > 0 ? kFailed : kDone;
 }
 
 }  // namespace
@@ -142,5 +187,6 @@ TRIBOLOG_CLI_COMMAND("db ship", "db ship", DbShip);
 TRIBOLOG_CLI_COMMAND("db import", "db import FILE...", DbImport);
 TRIBOLOG_CLI_COMMAND("db sync-names", "db sync-names", DbSyncNames);
 TRIBOLOG_CLI_COMMAND("db status", "db status", DbStatus);
+TRIBOLOG_CLI_COMMAND("db verify", "db verify [FILE...]", DbVerify);
 
 }  // namespace tribolog::cli

@@ -201,7 +201,9 @@ int main(int argc, char** argv) {
     if (DatabaseSettings db = LoadDatabaseSettings(station.site, station.config.AppDir);
         db.configured && db.problem.empty()) {
         testQueue = std::make_unique<TestQueue>(station.config.AppDir);
-        testSender = std::make_unique<BackgroundSender>(std::move(db), *testQueue);
+        testSender = std::make_unique<BackgroundSender>(
+            std::move(db), *testQueue, nullptr, station.config.LogPath,
+            [](const std::string& notice) { std::fprintf(stderr, "tribolog-web: %s\n", notice.c_str()); });
     }
 
     // With [mqtt] (the folder's own view) the tests that reach the folder's log are published from its outbox,

@@ -55,6 +55,36 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string Cp1252ToVisibleUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    size_t from = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x20 && b != 0x7F) continue;
+        out += Cp1252ToUtf8(bytes.substr(from, i - from));
+        AppendUtf8(out, b == 0x7F ? char32_t(0x2421) : char32_t(0x2400 + b));
+        from = i + 1;
+    }
+    return out + Cp1252ToUtf8(bytes.substr(from));
+}
+
+std::string VisibleUtf8ToCp1252(std::string_view utf8) {
+    // U+2400 to U+243F are E2 90 80 to E2 90 BF in UTF-8.
+    std::string out;
+    size_t from = 0;
+    for (size_t i = 0; i + 2 < utf8.size(); ++i) {
+        if (utf8[i] != '\xE2' || utf8[i + 1] != '\x90') continue;
+        const auto last = static_cast<unsigned char>(utf8[i + 2]);
+        if (last < 0x80 || last > 0xA1 || last == 0xA0) continue;
+        out += Utf8ToCp1252(utf8.substr(from, i - from));
+        out += last == 0xA1 ? '\x7F' : static_cast<char>(last - 0x80);
+        from = i + 3;
+        i += 2;
+    }
+    return out + Utf8ToCp1252(utf8.substr(from));
+}
+
 std::string Utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

@@ -4,6 +4,7 @@
 
 #include "database/employee_change_shipping.h"
 #include "database/pg_connection.h"
+#include "database/rejected_lines.h"
 #include "database/test_shipping.h"
 #include "database/tester_verification_shipping.h"
 #include "station/employee_change_log.h"
@@ -19,11 +20,14 @@ constexpr auto kSweepInterval = std::chrono::seconds(10);
 
 }  // namespace
 
-BackgroundSender::BackgroundSender(DatabaseSettings settings, TestQueue& queue, TestQueue* changes)
+BackgroundSender::BackgroundSender(DatabaseSettings settings, TestQueue& queue, TestQueue* changes, std::string logPath,
+                                   std::function<void(const std::string&)> notice)
     : settings_(std::move(settings)),
       queue_(queue),
       ownChanges_(changes ? nullptr : std::make_unique<TestQueue>(queue.Folder(), kEmployeeChangeQueueFiles)),
-      changes_(changes ? *changes : *ownChanges_) {
+      changes_(changes ? *changes : *ownChanges_),
+      logPath_(std::move(logPath)),
+      notice_(std::move(notice)) {
     queue_.SetWakeUp([this] { WakeUp(); });
     changes_.SetWakeUp([this] { WakeUp(); });
     thread_ = std::thread([this] { Run(); });
@@ -48,6 +52,15 @@ void BackgroundSender::WakeUp() {
     wake_.notify_all();
 }
 
+void BackgroundSender::SetLogPath(std::string logPath) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        logPath_ = std::move(logPath);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
 void BackgroundSender::SetTesterLogPath(std::string path) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -64,6 +77,9 @@ std::string BackgroundSender::LastProblem() const {
 
 void BackgroundSender::Run() {
     PgConnection db;
+    RejectedLines rejected(queue_.Folder());
+    DeliveredLines delivered;  // kept over a failed round: the log after the cursor is read again
+    std::string logPath;
     TesterLogShipper testerLog;
     bool failed = false;
     while (true) {
@@ -72,14 +88,20 @@ void BackgroundSender::Run() {
             wake_.wait_for(lock, failed ? kRetryInterval : kSweepInterval, [this] { return woken_ || stop_; });
             if (stop_) return;
             woken_ = false;
+            logPath = logPath_;
             settings_.testerLogPath = testerLogPath_;
         }
         std::string problem;
         SendCount count;
         bool ok = db.Connected() || db.Connect(settings_, problem);
-        ok = ok && ShipQueue(db, settings_, queue_, false, count, problem);
-        ok = ok && ShipEmployeeChanges(db, settings_, changes_, false, problem);
+        // The log after its cursor is read every round: at the start, after a queue entry that could not be
+        // written and after a failed send alike, so nothing needs to say which of them happened.
+        ok = ok && ShipQueue(db, settings_, queue_, false, rejected, count, problem, logPath, &delivered);
+        ok = ok && ShipEmployeeChanges(db, settings_, changes_, false, rejected, problem);
         ok = ok && testerLog.Ship(db, settings_, problem);
+        for (const std::string& line : rejected.TakeNotices()) {
+            if (notice_) notice_(line);
+        }
         if (!ok) db.Close();  // the next round connects afresh (a restarted server, a failover)
         failed = !ok;
         std::lock_guard<std::mutex> lock(mutex_);

@@ -5,6 +5,7 @@
 // that adds the tests, so a test never waits for the database.
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,14 +20,20 @@ class TestQueue;
 class BackgroundSender {
 public:
     // Starts sending what `queue` holds, and the employee changes of its folder (`changes`, the program's change
-    // queue when it has one); both must outlive the sender. Their wake-ups are set to this sender.
-    BackgroundSender(DatabaseSettings settings, TestQueue& queue, TestQueue* changes = nullptr);
+    // queue when it has one); both must outlive the sender. Their wake-ups are set to this sender. With `logPath`
+    // (the folder's log) each round also sends the log's lines after its cursor that the queue did not bring, so a
+    // test whose queue entry was lost (a full disk, a kill between the log and the queue) still arrives.
+    // `notice` (called on the sender's thread) is told once of each line the server refused.
+    BackgroundSender(DatabaseSettings settings, TestQueue& queue, TestQueue* changes = nullptr,
+                     std::string logPath = {}, std::function<void(const std::string&)> notice = {});
     // Stops the thread (a send under way is finished or given up first).
     ~BackgroundSender();
     BackgroundSender(const BackgroundSender&) = delete;
     BackgroundSender& operator=(const BackgroundSender&) = delete;
 
     void WakeUp();
+    // The folder's log, once the program knows it (after reading its settings).
+    void SetLogPath(std::string logPath);
     // Sends the tester's verifications of this file beside the tests from now on (the log folder is known once
     // the station has read its settings).
     void SetTesterLogPath(std::string path);
@@ -40,6 +47,8 @@ private:
     TestQueue& queue_;
     std::unique_ptr<TestQueue> ownChanges_;  // the folder's change queue when the program keeps none
     TestQueue& changes_;
+    std::string logPath_;
+    std::function<void(const std::string&)> notice_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool woken_ = true;  // the first round sends what waited from before the start

@@ -3,6 +3,7 @@
 #include "base/text_codec.h"
 #include "database/employee_sync.h"
 #include "database/pg_connection.h"
+#include "database/rejected_lines.h"
 #include "employees/employee_changes.h"
 #include "employees/employee_fields.h"
 #include "station/test_queue.h"
@@ -50,8 +51,8 @@ bool ApplyChange(PgConnection& db, const std::string& plant, const QueuedEmploye
 }  // namespace
 
 bool ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
-                         std::string& problem) {
-    const std::string plant = Cp1252ToUtf8(settings.plant);
+                         RejectedLines& rejected, std::string& problem) {
+    const std::string plant = Cp1252ToVisibleUtf8(settings.plant);
     return queue.Drain(wait, [&](const std::vector<std::string>& lines) {
         PgResult step;
         auto fail = [&] {
@@ -63,7 +64,17 @@ bool ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, con
         QueuedEmployeeChange queued;
         for (const std::string& line : lines) {
             if (!ReadQueuedEmployeeChange(line, queued)) continue;
-            if (!ApplyChange(db, plant, queued, step)) return fail();
+            // Each change under a savepoint of its own: one the server refuses for what it holds is set aside and
+            // the others are applied.
+            if (!(step = db.Exec("SAVEPOINT change")).ok) return fail();
+            if (ApplyChange(db, plant, queued, step)) {
+                if (!(step = db.Exec("RELEASE SAVEPOINT change")).ok) return fail();
+                continue;
+            }
+            if (!RefusedForItsValues(step) || !db.Connected()) return fail();
+            const std::string reason = step.reason;
+            if (!(step = db.Exec("ROLLBACK TO SAVEPOINT change")).ok) return fail();
+            rejected.Keep(line, reason);
         }
         if (!(step = db.Exec("COMMIT")).ok) return fail();
         return true;

@@ -10,12 +10,13 @@
 namespace tribolog {
 
 class PgConnection;
+class RejectedLines;
 class TestQueue;
 
 // Sends what `queue` (the folder's queue of employee changes) holds and deletes it once it is in the database; a
 // change sent before is skipped. `wait` as for ShipQueue. False with the reason in `problem`: the changes stay
-// queued.
+// queued. A change the server refuses for what it holds goes to `rejected` and the others are applied.
 bool ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
-                         std::string& problem);
+                         RejectedLines& rejected, std::string& problem);
 
 }  // namespace tribolog

@@ -1,10 +1,11 @@
 #include "database/employee_sync.h"
 
+#include <functional>
 #include <map>
 
 #include "base/text_codec.h"
 #include "database/pg_connection.h"
-#include "employees/employee_fields.h"
+#include "employees/employee_field_display.h"
 
 namespace tribolog {
 
@@ -14,23 +15,24 @@ bool LockPlantEmployees(PgConnection& db, const std::string& plant, PgResult& st
 }
 
 long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const EmployeeTable& table,
-                   const std::string& program, std::string& problem) {
+                   const std::string& program, std::string& problem, std::vector<std::string>& refused) {
     constexpr size_t kCount = kEmployeeFieldNames.size();
-    const std::string plant = Cp1252ToUtf8(settings.plant), station = Cp1252ToUtf8(settings.station);
-    auto fail = [&](const PgResult& result) {
-        problem = "the employees cannot be sent to the database: " + result.error;
+    const std::string plant = Cp1252ToVisibleUtf8(settings.plant), station = Cp1252ToVisibleUtf8(settings.station);
+    PgResult step;
+    auto fail = [&] {
+        problem = "the employees cannot be sent to the database: " + step.error;
         db.Exec("ROLLBACK");
         return -1L;
     };
-    PgResult step = db.Exec("BEGIN");
-    if (!step.ok || !LockPlantEmployees(db, plant, step)) return fail(step);
+    step = db.Exec("BEGIN");
+    if (!step.ok || !LockPlantEmployees(db, plant, step)) return fail();
     std::string columns;
     for (size_t i = 0; i < kCount; ++i) columns += std::string(i ? ", " : "") + kEmployeeFieldNames[i];
     // The plant's rows are locked, so two syncs one after the other see each other's changes.
     step = db.Exec("SELECT employee, " + columns +
                        " FROM tribolog_store.employee_records WHERE plant = $1 ORDER BY employee FOR UPDATE",
                    {plant});
-    if (!step.ok) return fail(step);
+    if (!step.ok) return fail();
     std::map<std::string, EmployeeFieldValues> stored;
     for (const auto& row : step.rows) {
         EmployeeFieldValues values;
@@ -39,62 +41,86 @@ long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const Emp
     }
     std::map<std::string, EmployeeFieldValues> wanted;
     for (const EmployeeRecord& record : table.rows)
-        wanted[Cp1252ToUtf8(record.FullName)] = EmployeeFieldValuesOf(record);
+        wanted[Cp1252ToVisibleUtf8(record.FullName)] = EmployeeFieldValuesOf(record);
 
     long changes = 0;
-    auto changeRow = [&](const std::string& employee, size_t field, const std::string* oldValue,
+    // One change row; a NULL old or new value: the employee was added or removed.
+    auto changeRow = [&](const std::string& employee, const char* field, const std::string* oldValue,
                          const std::string* newValue) {
-        // A NULL old or new value: the employee was added or removed.
         step = db.Exec(
             "INSERT INTO tribolog_store.employee_change_rows (plant, employee, field, old_value, new_value, program, "
             "station) VALUES ($1, $2, $3, CASE WHEN $8::boolean THEN $4 END, CASE WHEN $9::boolean THEN $5 END, $6, "
             "$7)",
-            {plant, employee, kEmployeeFieldNames[field], oldValue ? *oldValue : "", newValue ? *newValue : "", program,
-             station, oldValue ? "t" : "f", newValue ? "t" : "f"});
-        ++changes;
+            {plant, employee, field, oldValue ? *oldValue : "", newValue ? *newValue : "", program, station,
+             oldValue ? "t" : "f", newValue ? "t" : "f"});
+        return step.ok;
+    };
+    // One employee's rows: the mirror and its change rows, or, when the server refuses them for what they hold
+    // (a name longer than its index takes), none of them, and the others go on.
+    auto each = [&](const std::string& employee, const std::function<bool(long&)>& apply) {
+        long made = 0;
+        step = db.Exec("SAVEPOINT employee");
+        if (step.ok && apply(made) && (step = db.Exec("RELEASE SAVEPOINT employee")).ok) {
+            changes += made;
+            return true;
+        }
+        if (!RefusedForItsValues(step) || !db.Connected()) return false;
+        refused.push_back("The database refused the employee " + employee + " (" + step.reason + ")");
+        step = db.Exec("ROLLBACK TO SAVEPOINT employee");
         return step.ok;
     };
     for (const auto& [employee, values] : wanted) {
         auto it = stored.find(employee);
         std::vector<std::string> params = {plant, employee};
         for (size_t i = 0; i < kCount; ++i) params.push_back(values[i]);
-        std::string sql;
         if (it == stored.end()) {
-            std::string placeholders;
-            for (size_t i = 0; i < kCount; ++i) placeholders += ", $" + std::to_string(i + 3);
-            sql = "INSERT INTO tribolog_store.employee_records (plant, employee, " + columns + ") VALUES ($1, $2" +
-                  placeholders + ")";
-            for (size_t i = 0; i < kCount; ++i) {
-                if (!changeRow(employee, i, nullptr, &values[i])) return fail(step);
-            }
-        } else {
-            bool differs = false;
+            // The first appearance of an employee is one change: created, with the values his record now holds.
+            const bool ok = each(employee, [&](long& made) {
+                std::string placeholders;
+                for (size_t i = 0; i < kCount; ++i) placeholders += ", $" + std::to_string(i + 3);
+                const std::string created = EmployeeCreatedValues(values);
+                if (!changeRow(employee, kEmployeeCreatedField, nullptr, &created)) return false;
+                made = 1;
+                step = db.Exec("INSERT INTO tribolog_store.employee_records (plant, employee, " + columns +
+                                   ") VALUES ($1, $2" + placeholders + ")",
+                               params);
+                return step.ok;
+            });
+            if (!ok) return fail();
+            continue;
+        }
+        const bool ok = each(employee, [&](long& made) {
             for (size_t i = 0; i < kCount; ++i) {
                 if (it->second[i] == values[i]) continue;
-                differs = true;
-                if (!changeRow(employee, i, &it->second[i], &values[i])) return fail(step);
+                if (!changeRow(employee, kEmployeeFieldNames[i], &it->second[i], &values[i])) return false;
+                ++made;
             }
-            if (!differs) continue;
+            if (made == 0) return true;
             std::string sets;
             for (size_t i = 0; i < kCount; ++i)
                 sets += std::string(", ") + kEmployeeFieldNames[i] + " = $" + std::to_string(i + 3);
-            sql = "UPDATE tribolog_store.employee_records SET updated_at = now()" + sets +
-                  " WHERE plant = $1 AND employee = $2";
-        }
-        step = db.Exec(sql, params);
-        if (!step.ok) return fail(step);
+            step = db.Exec("UPDATE tribolog_store.employee_records SET updated_at = now()" + sets +
+                               " WHERE plant = $1 AND employee = $2",
+                           params);
+            return step.ok;
+        });
+        if (!ok) return fail();
     }
     for (const auto& [employee, values] : stored) {
         if (wanted.count(employee)) continue;
-        for (size_t i = 0; i < kCount; ++i) {
-            if (!changeRow(employee, i, &values[i], nullptr)) return fail(step);
-        }
-        step = db.Exec("DELETE FROM tribolog_store.employee_records WHERE plant = $1 AND employee = $2",
-                       {plant, employee});
-        if (!step.ok) return fail(step);
+        const bool ok = each(employee, [&, &values = values](long& made) {
+            for (size_t i = 0; i < kCount; ++i) {
+                if (!changeRow(employee, kEmployeeFieldNames[i], &values[i], nullptr)) return false;
+                ++made;
+            }
+            step = db.Exec("DELETE FROM tribolog_store.employee_records WHERE plant = $1 AND employee = $2",
+                           {plant, employee});
+            return step.ok;
+        });
+        if (!ok) return fail();
     }
     step = db.Exec("COMMIT");
-    if (!step.ok) return fail(step);
+    if (!step.ok) return fail();
     return changes;
 }
 

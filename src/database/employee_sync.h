@@ -4,6 +4,7 @@
 // Passwords and attendance stay in the file.
 
 #include <string>
+#include <vector>
 
 #include "database/database_settings.h"
 #include "station/employee_table.h"
@@ -18,8 +19,12 @@ struct PgResult;
 bool LockPlantEmployees(PgConnection& db, const std::string& plant, PgResult& step);
 
 // Brings the plant's employees in line with `table`, in one transaction; `program` names who made the change
-// ("tribolog-cli db sync-names"). Returns the number of change rows written, or -1 with the reason in `problem`.
+// ("tribolog-cli db sync-names"). An employee new to the database is one change row (field "created", the values he
+// starts with as its new value), each field that differs for the others one row, and each field of one gone from the
+// file one row. An employee whose rows the server refuses for what they hold is left out, with a line in
+// `refused`, and the others are brought in line. Returns the number of change rows written, or -1 with the reason
+// in `problem`.
 long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const EmployeeTable& table,
-                   const std::string& program, std::string& problem);
+                   const std::string& program, std::string& problem, std::vector<std::string>& refused);
 
 }  // namespace tribolog

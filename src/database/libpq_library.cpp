@@ -42,6 +42,7 @@ Loaded LoadLibrary() {
     Find(handle, "PQexecParams", f.execParams, missing);
     Find(handle, "PQresultStatus", f.resultStatus, missing);
     Find(handle, "PQresultErrorMessage", f.resultErrorMessage, missing);
+    Find(handle, "PQresultErrorField", f.resultErrorField, missing);
     Find(handle, "PQntuples", f.ntuples, missing);
     Find(handle, "PQnfields", f.nfields, missing);
     Find(handle, "PQgetvalue", f.getvalue, missing);

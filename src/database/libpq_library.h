@@ -20,6 +20,7 @@ struct Functions {
     decltype(&::PQexecParams) execParams;
     decltype(&::PQresultStatus) resultStatus;
     decltype(&::PQresultErrorMessage) resultErrorMessage;
+    decltype(&::PQresultErrorField) resultErrorField;
     decltype(&::PQntuples) ntuples;
     decltype(&::PQnfields) nfields;
     decltype(&::PQgetvalue) getvalue;

@@ -17,6 +17,14 @@ std::string ConnectionError(const pq::Functions& pq, pg_conn* conn) {
 
 }  // namespace
 
+bool RefusedForItsValues(const PgResult& result) {
+    if (result.ok || result.sqlState.size() != 5) return false;
+    const std::string_view group = std::string_view(result.sqlState).substr(0, 2);
+    // 22 data exception, 23 integrity constraint, 54 program limit (an index row too large), P0 a trigger's
+    // RAISE.
+    return group == "22" || group == "23" || group == "54" || group == "P0";
+}
+
 PgConnection::~PgConnection() {
     Close();
 }
@@ -62,6 +70,13 @@ PgResult PgConnection::Finish(pg_result* result) {
     if (!out.ok) {
         out.error = ConnectionError(*pq_, conn_);
         if (result && pq_->resultErrorMessage(result)[0]) out.error = Trim(pq_->resultErrorMessage(result));
+        const char* state = result ? pq_->resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        const char* primary = result ? pq_->resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        if (state) out.sqlState = state;
+        out.reason = primary ? Trim(primary) : out.error;
+        for (char& c : out.reason) {
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        }
     }
     if (result && status == PGRES_TUPLES_OK) {
         const int rows = pq_->ntuples(result), columns = pq_->nfields(result);
@@ -81,20 +96,29 @@ PgResult PgConnection::Finish(pg_result* result) {
 }
 
 PgResult PgConnection::Exec(const std::string& sql, const std::vector<std::string>& params) {
-    if (!conn_) return {false, "not connected", {}, 0};
+    if (!conn_) return {false, "not connected", {}, 0, {}, {}};
     std::vector<const char*> values;
-    for (const auto& p : params) values.push_back(p.c_str());
-    return Finish(pq_->execParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                                  nullptr, 0));
+    std::vector<int> lengths;
+    for (const auto& p : params) {
+        // libpq takes a text parameter up to its first NUL: the value would be stored cut short.
+        if (p.find('\0') != std::string::npos) {
+            const char* text = "a value holds a NUL byte";
+            return {false, text, {}, 0, "22021", text};
+        }
+        values.push_back(p.c_str());
+        lengths.push_back(static_cast<int>(p.size()));
+    }
+    return Finish(pq_->execParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                                  lengths.data(), nullptr, 0));
 }
 
 PgResult PgConnection::ExecScript(const std::string& sql) {
-    if (!conn_) return {false, "not connected", {}, 0};
+    if (!conn_) return {false, "not connected", {}, 0, {}, {}};
     return Finish(pq_->exec(conn_, sql.c_str()));
 }
 
-PgResult PgConnection::CopyIn(const std::string& copySql, const std::string& data) {
-    if (!conn_) return {false, "not connected", {}, 0};
+PgResult PgConnection::CopyIn(const std::string& copySql, std::string_view data) {
+    if (!conn_) return {false, "not connected", {}, 0, {}, {}};
     pg_result* start = pq_->exec(conn_, copySql.c_str());
     if (!start || pq_->resultStatus(start) != PGRES_COPY_IN) return Finish(start);
     pq_->clear(start);
@@ -105,9 +129,9 @@ PgResult PgConnection::CopyIn(const std::string& copySql, const std::string& dat
         sent = pq_->putCopyData(conn_, data.data() + pos, static_cast<int>(size)) == 1;
     }
     if (pq_->putCopyEnd(conn_, sent ? nullptr : "the rows could not be sent") != 1) {
-        return {false, ConnectionError(*pq_, conn_), {}, 0};
+        return {false, ConnectionError(*pq_, conn_), {}, 0, {}, {}};
     }
-    PgResult last{true, {}, {}, 0};
+    PgResult last{true, {}, {}, 0, {}, {}};
     while (pg_result* result = pq_->getResult(conn_)) {
         PgResult part = Finish(result);
         if (!part.ok) last = part;

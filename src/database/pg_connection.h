@@ -3,6 +3,7 @@
 // the SQL text; bulk rows go through COPY.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/database_settings.h"
@@ -21,8 +22,15 @@ struct PgResult {
     bool ok = false;
     std::string error;
     std::vector<std::vector<std::string>> rows;
-    long affected = 0;  // rows inserted, updated or deleted
+    long affected = 0;     // rows inserted, updated or deleted
+    std::string sqlState;  // the server's error code; empty when the connection failed or nothing was sent
+    std::string reason;    // the server's primary message alone (one line), for a refused row
 };
+
+// Whether the server refused the statement for the values it was given (a value it cannot take, a key or check
+// it breaks, a row over a limit, a trigger's refusal), as opposed to a lost connection, a busy or full server or a
+// wrong schema: rows refused so are set aside, the others are tried again later.
+bool RefusedForItsValues(const PgResult& result);
 
 class PgConnection {
 public:
@@ -37,12 +45,13 @@ public:
     bool Connected() const;
     void Close();
 
-    // One statement with its parameters as text ($1, $2, ...).
+    // One statement with its parameters as text ($1, $2, ...). A parameter holding a NUL byte (which text in the
+    // database cannot hold) is refused like a value the server refuses, never cut short at it.
     PgResult Exec(const std::string& sql, const std::vector<std::string>& params = {});
     // Several statements without parameters: the program's own schema scripts, never text from outside.
     PgResult ExecScript(const std::string& sql);
     // Runs `copySql` (a COPY ... FROM STDIN) and streams `data` (COPY text format) to it.
-    PgResult CopyIn(const std::string& copySql, const std::string& data);
+    PgResult CopyIn(const std::string& copySql, std::string_view data);
 
 private:
     PgResult Finish(pg_result* result);

@@ -49,7 +49,7 @@ int MigrateSchema(PgConnection& db, std::string& problem) {
     step = db.Exec("SELECT pg_advisory_xact_lock($1::bigint)", {kMigrationLock});
     if (!step.ok) return fail("the schema cannot be updated", step);
     const int current = SchemaVersion(db);
-    if (current < 0) return fail("the schema version cannot be read", {false, "query failed", {}, 0});
+    if (current < 0) return fail("the schema version cannot be read", {false, "query failed", {}, 0, {}, {}});
     int version = current;
     for (const auto& migration : kMigrations) {
         const int number = VersionOf(migration.name);

@@ -6,8 +6,10 @@
 #include "base/calendar.h"
 #include "base/copy_text.h"
 #include "base/text_codec.h"
+#include "base/text_lines.h"
 #include "base/text_util.h"
 #include "database/pg_connection.h"
+#include "database/rejected_lines.h"
 
 namespace tribolog {
 
@@ -40,23 +42,48 @@ bool Digits(std::string_view text, size_t count, int& value) {
     return true;
 }
 
+// "MM-DD-YYYY" of a real day.
+bool IsDateText(std::string_view date, Date& d) {
+    if (date.size() != 10 || date[2] != '-' || date[5] != '-') return false;
+    return Digits(date.substr(0, 2), 2, d.month) && Digits(date.substr(3, 2), 2, d.day) &&
+           Digits(date.substr(6, 4), 4, d.year) && d.IsValid() && d.year >= 1;
+}
+
 // "MM-DD-YYYY" and "HH:MM:SS" as "YYYY-MM-DD HH:MM:SS"; empty for anything else.
 std::string Timestamp(std::string_view date, std::string_view time) {
     Date d;
     int hour = 0, minute = 0, second = 0;
-    if (date.size() != 10 || date[2] != '-' || date[5] != '-' || time.size() != 8 || time[2] != ':' || time[5] != ':') {
-        return {};
-    }
-    if (!Digits(date.substr(0, 2), 2, d.month) || !Digits(date.substr(3, 2), 2, d.day) ||
-        !Digits(date.substr(6, 4), 4, d.year) || !d.IsValid() || d.year < 1) {
-        return {};
-    }
+    if (!IsDateText(date, d) || time.size() != 8 || time[2] != ':' || time[5] != ':') return {};
     if (!Digits(time.substr(0, 2), 2, hour) || !Digits(time.substr(3, 2), 2, minute) ||
         !Digits(time.substr(6, 2), 2, second) || hour > 23 || minute > 59 || second > 59) {
         return {};
     }
     return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" +
            std::string(date.substr(3, 2)) + " " + std::string(time);
+}
+
+// A strap's status code as the station writes it (trimmed): "Wok", "Wlo", "Whi" or "W-" for strap 'W'.
+bool IsStatusCode(std::string_view field, char strap) {
+    if (field.empty() || field[0] != strap) return false;
+    const std::string_view rest = field.substr(1);
+    return rest == "ok" || rest == "lo" || rest == "hi" || rest == "-";
+}
+
+// A reading as FormatMegohms writes it ("01.25", "100.00", "-1.00", "0.00"), or the dash of an unused strap. A
+// reading cut short ("02.1", "0", "") is none.
+bool IsReadingText(std::string_view field) {
+    if (field == "-" || field == "-1.00" || field == "0.00") return true;
+    const size_t point = field.find('.');
+    if (point == std::string_view::npos || point < 2 || field.size() != point + 3) return false;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (i != point && (field[i] < '0' || field[i] > '9')) return false;
+    }
+    return true;
+}
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
 }
 
 }  // namespace
@@ -76,6 +103,9 @@ bool ReadTestRow(std::string_view line, TestRow& row) {
     size_t dateAt;
     if (n >= 11 && fields[n - 7] == "ComFail") {
         dateAt = n - 9;
+        for (size_t i = n - 6; i < n; ++i) {
+            if (fields[i] != "*") return false;
+        }
         row.wristResult = "ComFail";
         for (std::string* field :
              {&row.leftResult, &row.rightResult, &row.wristReading, &row.leftReading, &row.rightReading}) {
@@ -83,91 +113,115 @@ bool ReadTestRow(std::string_view line, TestRow& row) {
         }
     } else if (n >= 10) {
         dateAt = n - 8;
-        row.wristResult = Cp1252ToUtf8(fields[n - 6]);
-        row.leftResult = Cp1252ToUtf8(fields[n - 5]);
-        row.rightResult = Cp1252ToUtf8(fields[n - 4]);
-        row.wristReading = Cp1252ToUtf8(fields[n - 3]);
-        row.leftReading = Cp1252ToUtf8(fields[n - 2]);
-        row.rightReading = Cp1252ToUtf8(fields[n - 1]);
+        if (!IsStatusCode(fields[n - 6], 'W') || !IsStatusCode(fields[n - 5], 'L') ||
+            !IsStatusCode(fields[n - 4], 'R')) {
+            return false;
+        }
+        for (size_t i = n - 3; i < n; ++i) {
+            if (!IsReadingText(fields[i])) return false;
+        }
+        row.wristResult = fields[n - 6];
+        row.leftResult = fields[n - 5];
+        row.rightResult = fields[n - 4];
+        row.wristReading = fields[n - 3];
+        row.leftReading = fields[n - 2];
+        row.rightReading = fields[n - 1];
     } else {
         return false;
     }
     row.testedAt = Timestamp(fields[dateAt], fields[dateAt + 1]);
     if (row.testedAt.empty()) return false;
-    // The name is everything before the ID's comma, as written (it may hold a comma of its own).
+    // The name is everything before the ID's comma, as written (it may hold a comma of its own); a part of it that
+    // is a date is the fragment of a line cut short that the next line was written onto.
     const size_t idAt = dateAt - 1;
+    Date date;
+    for (size_t i = 0; i < idAt; ++i) {
+        if (IsDateText(fields[i], date)) return false;
+    }
     size_t nameEnd = 0;
     for (size_t i = 0; i < idAt; ++i) nameEnd = line.find(',', nameEnd) + 1;
     const std::string_view name = TrimView(line.substr(0, nameEnd - 1));
     if (name.empty() || name == "*") return false;
-    row.employee = Cp1252ToUtf8(name);
-    row.employeeId = Cp1252ToUtf8(fields[idAt]);
+    row.employee = Cp1252ToVisibleUtf8(name);
+    row.employeeId = Cp1252ToVisibleUtf8(fields[idAt]);
     return true;
 }
 
-TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
-                        const std::vector<std::string_view>& lines, const std::string& testerId) {
-    std::vector<TestRow> rows;
+std::string TestRowLine(const TestRow& r) {
+    std::string line =
+        Padded(VisibleUtf8ToCp1252(r.employee), 20) + ", " + Padded(VisibleUtf8ToCp1252(r.employeeId), 19) + ", ";
+    // tested_at "YYYY-MM-DD HH:MM:SS" back to the log's "MM-DD-YYYY, HH:MM:SS".
+    line += r.testedAt.substr(5, 2) + "-" + r.testedAt.substr(8, 2) + "-" + r.testedAt.substr(0, 4) + ", " +
+            r.testedAt.substr(11) + ", ";
+    if (r.wristResult == "ComFail") return line + "ComFail,  *,  *,  *,  *,  *,  *";
+    auto code = [](const std::string& c) { return c.size() == 2 ? c + " " : c; };
+    return line + code(r.wristResult) + ", " + code(r.leftResult) + ", " + code(r.rightResult) + ", " + r.wristReading +
+           ", " + r.leftReading + ", " + (r.rightReading == "-" ? "- " : r.rightReading);
+}
+
+namespace {
+
+TestBatch MakeBatch(const std::string& plant, const std::string& station, const std::vector<std::string_view>& lines,
+                    const std::string& testerId) {
+    std::vector<std::pair<TestRow, std::string_view>> rows;
     rows.reserve(lines.size());
     TestRow row;
     for (std::string_view line : lines) {
-        if (ReadTestRow(line, row)) rows.push_back(row);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (ReadTestRow(line, row)) rows.emplace_back(row, line);
     }
-    std::vector<const TestRow*> order;
+    std::vector<const std::pair<TestRow, std::string_view>*> order;
     order.reserve(rows.size());
-    for (const TestRow& r : rows) order.push_back(&r);
+    for (const auto& r : rows) order.push_back(&r);
     std::sort(order.begin(), order.end(),
-              [](const TestRow* a, const TestRow* b) { return IdentityOf(*a) < IdentityOf(*b); });
+              [](const auto* a, const auto* b) { return IdentityOf(a->first) < IdentityOf(b->first); });
 
     TestBatch batch;
     if (order.empty()) return batch;
     batch.copyData.reserve(rows.size() * 120);
+    batch.rows.reserve(rows.size());
     std::string prefix;
-    AppendCopyField(prefix, Cp1252ToUtf8(plant));
+    AppendCopyField(prefix, Cp1252ToVisibleUtf8(plant));
     prefix += '\t';
-    AppendCopyField(prefix, Cp1252ToUtf8(station));
+    AppendCopyField(prefix, Cp1252ToVisibleUtf8(station));
     prefix += '\t';
     if (testerId.empty()) {
         prefix += "\\N";
     } else {
-        AppendCopyField(prefix, Cp1252ToUtf8(testerId));
+        AppendCopyField(prefix, Cp1252ToVisibleUtf8(testerId));
     }
     for (size_t i = 0; i < order.size(); ++i) {
-        const TestRow& r = *order[i];
-        if (i > 0 && IdentityOf(r) == IdentityOf(*order[i - 1])) {
+        const TestRow& r = order[i]->first;
+        if (i > 0 && IdentityOf(r) == IdentityOf(order[i - 1]->first)) {
             ++batch.repeats;
             continue;
         }
         batch.copyData += prefix;
+        size_t testedAt = 0;
         for (const std::string* field : {&r.employee, &r.employeeId, &r.testedAt, &r.wristResult, &r.leftResult,
                                          &r.rightResult, &r.wristReading, &r.leftReading, &r.rightReading}) {
             batch.copyData += '\t';
+            if (field == &r.testedAt) testedAt = batch.copyData.size();
             AppendCopyField(batch.copyData, *field);
         }
         batch.copyData += '\n';
-        ++batch.rows;
+        batch.rows.push_back({batch.copyData.size(), testedAt, order[i]->second});
     }
-    batch.firstAt = order.front()->testedAt;
-    batch.lastAt = order.back()->testedAt;
     return batch;
 }
 
-bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, SendCount& count,
-                   std::string& problem) {
-    if (batch.rows == 0) {
-        count.skipped += batch.repeats;
-        return true;
-    }
+// Rows [begin, end) of `batch` in one transaction; `added` the rows the table did not hold. The failed step when
+// it did not work (rolled back).
+PgResult SendRows(PgConnection& db, const std::string& plant, const TestBatch& batch, size_t begin, size_t end,
+                  long& added) {
+    const size_t from = begin == 0 ? 0 : batch.rows[begin - 1].copyEnd;
+    const std::string_view copy = std::string_view(batch.copyData).substr(from, batch.rows[end - 1].copyEnd - from);
+    const std::string firstAt = batch.copyData.substr(batch.rows[begin].testedAt, 19);
+    const std::string lastAt = batch.copyData.substr(batch.rows[end - 1].testedAt, 19);
     PgResult step;
-    auto fail = [&](const PgResult& result) {
-        problem = "the tests cannot be sent to the database: " + result.error;
+    auto fail = [&](PgResult failed) {
         db.Exec("ROLLBACK");
-        return false;
-    };
-    auto done = [&](long added) {
-        count.sent += added;
-        count.skipped += batch.rows - added + batch.repeats;
-        return true;
+        return failed;
     };
     // A block of a log (16 MB) stays in memory as a temporary table; the default 8 MB would spill it to disk. The
     // setting counts only before the session's first temporary table (later it is refused, harmlessly: it stands
@@ -180,36 +234,86 @@ bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& 
     step = db.Exec(
         "SELECT EXISTS (SELECT 1 FROM tribolog_store.test_records WHERE plant = $1 AND tested_at BETWEEN "
         "$2::timestamp AND $3::timestamp)",
-        {Cp1252ToUtf8(plant), batch.firstAt, batch.lastAt});
+        {plant, firstAt, lastAt});
     if (!step.ok || step.rows.empty()) return fail(step);
     if (step.rows[0][0] == "f") {
         if (!(step = db.Exec("SAVEPOINT straight_in")).ok) return fail(step);
-        step =
-            db.CopyIn(std::string("COPY tribolog_store.test_records (") + kRowColumns + ") FROM STDIN", batch.copyData);
+        step = db.CopyIn(std::string("COPY tribolog_store.test_records (") + kRowColumns + ") FROM STDIN", copy);
         if (step.ok) {
             if (!(step = db.Exec("COMMIT")).ok) return fail(step);
-            return done(batch.rows);
+            added = static_cast<long>(end - begin);
+            return step;
         }
+        // A row refused for another reason than the sender beside it is refused on either way.
+        if (step.sqlState != "23505" && RefusedForItsValues(step)) return fail(step);
         if (!(step = db.Exec("ROLLBACK TO SAVEPOINT straight_in")).ok) return fail(step);
     }
     // Some of the rows may be there: through a temporary table, skipping those the table holds.
     step = db.Exec(std::string("CREATE TEMP TABLE incoming_tests ON COMMIT DROP AS SELECT ") + kRowColumns +
                    " FROM tribolog_store.test_records WITH NO DATA");
     if (!step.ok) return fail(step);
-    step = db.CopyIn(std::string("COPY incoming_tests (") + kRowColumns + ") FROM STDIN", batch.copyData);
+    step = db.CopyIn(std::string("COPY incoming_tests (") + kRowColumns + ") FROM STDIN", copy);
     if (!step.ok) return fail(step);
     step = db.Exec(std::string("INSERT INTO tribolog_store.test_records (") + kRowColumns + ") SELECT " + kRowColumns +
                    " FROM incoming_tests ORDER BY " + kIdentityOrder + " ON CONFLICT DO NOTHING");
     if (!step.ok) return fail(step);
-    const long added = step.affected;
+    const long inserted = step.affected;
     if (!(step = db.Exec("COMMIT")).ok) return fail(step);
-    return done(added);
+    added = inserted;
+    return step;
+}
+
+// Rows [begin, end), halved where the server refuses them for what a row holds, down to the refused rows.
+bool DeliverRows(PgConnection& db, const std::string& plant, const TestBatch& batch, size_t begin, size_t end,
+                 RejectedLines& rejected, SendCount& count, std::string& problem) {
+    long added = 0;
+    const PgResult result = SendRows(db, plant, batch, begin, end, added);
+    if (result.ok) {
+        count.sent += added;
+        count.skipped += static_cast<long>(end - begin) - added;
+        return true;
+    }
+    if (!RefusedForItsValues(result) || !db.Connected()) {
+        problem = "the tests cannot be sent to the database: " + result.error;
+        return false;
+    }
+    if (end - begin == 1) {
+        rejected.Keep(batch.rows[begin].line, result.reason);
+        ++count.rejected;
+        return true;
+    }
+    const size_t middle = begin + (end - begin) / 2;
+    return DeliverRows(db, plant, batch, begin, middle, rejected, count, problem) &&
+           DeliverRows(db, plant, batch, middle, end, rejected, count, problem);
+}
+
+}  // namespace
+
+TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
+                        const std::vector<std::string_view>& lines, const std::string& testerId) {
+    return MakeBatch(plant, station, lines, testerId);
+}
+
+TestBatch MakeTestBatch(const std::string& plant, const std::string& station, std::string text,
+                        const std::string& testerId) {
+    TestBatch batch = MakeBatch(plant, station, SplitLines(text), testerId);
+    // The rows' lines stay valid: a moved string keeps its buffer (one short enough to be held in place holds no
+    // record line, so no row refers to it).
+    batch.text = std::move(text);
+    return batch;
+}
+
+bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, RejectedLines& rejected,
+                   SendCount& count, std::string& problem) {
+    count.skipped += batch.repeats;
+    if (batch.rows.empty()) return true;
+    return DeliverRows(db, Cp1252ToVisibleUtf8(plant), batch, 0, batch.rows.size(), rejected, count, problem);
 }
 
 bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
-                   const std::vector<std::string_view>& lines, SendCount& count, std::string& problem,
-                   const std::string& testerId) {
-    return SendTestBatch(db, plant, MakeTestBatch(plant, station, lines, testerId), count, problem);
+                   const std::vector<std::string_view>& lines, RejectedLines& rejected, SendCount& count,
+                   std::string& problem, const std::string& testerId) {
+    return SendTestBatch(db, plant, MakeTestBatch(plant, station, lines, testerId), rejected, count, problem);
 }
 
 }  // namespace tribolog

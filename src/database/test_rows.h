@@ -12,7 +12,10 @@ namespace tribolog {
 
 class PgConnection;
 
-// One record line's fields, converted from Windows-1252 to UTF-8, blanks around each field removed.
+class RejectedLines;
+
+// One record line's fields, converted from Windows-1252 to UTF-8 (control bytes as their visible pictures), blanks
+// around each field removed.
 struct TestRow {
     std::string employee;
     std::string employeeId;
@@ -22,37 +25,57 @@ struct TestRow {
 };
 
 // Reads one log line (without its CR LF); false for a line that is not a test record. The name may hold commas:
-// the fields are counted from the end of the line. A "ComFail" line has "*" for the codes and readings after it.
+// the fields are counted from the end of the line. Every field is checked as the station writes it, so a line
+// cut short or glued to the fragment of another is no record: a date and a time, the status codes ("Wok", "Wlo",
+// "Whi", "W-" and their L and R forms), readings as FormatMegohms writes them or "-", a "ComFail" line with "*" for
+// all six fields after it, and a name none of whose comma-separated parts is a date.
 bool ReadTestRow(std::string_view line, TestRow& row);
 
+// The line the station writes for `row` (name and ID padded, the right heel's dash followed by a blank), in
+// Windows-1252, without its line end.
+std::string TestRowLine(const TestRow& row);
+
 struct SendCount {
-    long sent = 0;     // rows added
-    long skipped = 0;  // tests the database held already, and lines repeated within a batch
+    long sent = 0;      // rows added
+    long skipped = 0;   // tests the database held already, and lines repeated within a batch
+    long rejected = 0;  // lines the server refused for what they hold (kept in DbRejected.txt)
 };
 
 // A batch of record lines made ready on the client: its rows as COPY text, sorted by their identity in byte order
 // (the order every sender inserts in, so two senders of overlapping rows never wait on each other in turn) and
 // without repeats. Making one needs no connection, so the next batch can be made while one is sent.
 struct TestBatch {
+    // One row of the batch: where its COPY text ends and its tested_at begins in copyData, and its line.
+    struct Row {
+        size_t copyEnd;
+        size_t testedAt;
+        std::string_view line;
+    };
+    std::string text;  // the lines' text when the batch owns it
     std::string copyData;
-    long rows = 0;
-    long repeats = 0;             // lines of the batch that repeated an earlier line of it
-    std::string firstAt, lastAt;  // the earliest and latest tested_at
+    std::vector<Row> rows;
+    long repeats = 0;  // lines of the batch that repeated an earlier line of it
 };
 
 // Reads the record lines of `lines` (Windows-1252, CR LF or not); lines that are no test record are passed over.
-// `plant`, `station` and `testerId` (the tester in force at the station, empty for none) are Windows-1252.
+// `plant`, `station` and `testerId` (the tester in force at the station, empty for none) are Windows-1252. The batch
+// refers to the lines: they must outlive it.
 TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
                         const std::vector<std::string_view>& lines, const std::string& testerId = "");
+// The same for the lines of `text`, which the batch keeps.
+TestBatch MakeTestBatch(const std::string& plant, const std::string& station, std::string text,
+                        const std::string& testerId = "");
 
-// Sends `batch` in one transaction. False with the reason in `problem`; nothing of the batch is then in the
-// database.
-bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, SendCount& count,
-                   std::string& problem);
+// Sends `batch`, in one transaction when the server takes all of it. When it refuses the batch for what a row
+// holds, the batch is split until the refused rows are found: their lines go to `rejected` and the others are
+// delivered. False with the reason in `problem` when the server cannot take rows now (gone, busy, full); the rows
+// not yet delivered are not in the database then.
+bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, RejectedLines& rejected,
+                   SendCount& count, std::string& problem);
 
 // MakeTestBatch and SendTestBatch in one.
 bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
-                   const std::vector<std::string_view>& lines, SendCount& count, std::string& problem,
-                   const std::string& testerId = "");
+                   const std::vector<std::string_view>& lines, RejectedLines& rejected, SendCount& count,
+                   std::string& problem, const std::string& testerId = "");
 
 }  // namespace tribolog

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <future>
 #include <string_view>
 #include <vector>
 
 #include "base/file_util.h"
 #include "base/text_lines.h"
+#include "database/log_cursor.h"
 #include "station/test_queue.h"
 
 namespace tribolog {
@@ -17,62 +19,145 @@ namespace {
 
 constexpr size_t kBlockBytes = 16u << 20;  // about 150,000 record lines a transaction
 
-}  // namespace
+// How a log is read: from its start or its cursor, which lines it leaves out, whether an unfinished last line
+// counts.
+struct LogReading {
+    bool fromCursor = false;
+    const DeliveredLines* delivered = nullptr;  // lines sent already
+    bool wholeLinesOnly = false;                // a last line without its line end is still being written
+    bool keepCursor = false;
+};
 
-bool ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait, SendCount& count,
-               std::string& problem) {
-    return queue.Drain(wait, [&](const std::vector<std::string>& lines) {
-        std::vector<std::string_view> views(lines.begin(), lines.end());
-        return SendTestLines(db, settings.plant, settings.station, views, count, problem, settings.testerId);
-    });
+// A block of whole lines made into rows, and the log's offset after it.
+struct MadeBlock {
+    std::future<TestBatch> batch;
+    std::uint64_t end = 0;
+};
+
+TestBatch MakeBlockBatch(const DatabaseSettings& settings, std::string block, const DeliveredLines* delivered) {
+    if (!delivered || delivered->empty()) {
+        return MakeTestBatch(settings.plant, settings.station, std::move(block), settings.testerId);
+    }
+    std::vector<std::string_view> lines;
+    for (std::string_view line : SplitLines(block)) {
+        std::string_view bare = line;
+        if (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
+        if (!delivered->count(std::string(bare))) lines.push_back(line);
+    }
+    TestBatch batch = MakeTestBatch(settings.plant, settings.station, lines, settings.testerId);
+    batch.text = std::move(block);  // the lines are views into its buffer, which a move keeps
+    return batch;
 }
 
-bool ShipLogFile(PgConnection& db, const DatabaseSettings& settings, const std::string& path, SendCount& count,
-                 std::string& problem) {
+bool ShipLog(PgConnection& db, const DatabaseSettings& settings, const std::string& path, const LogReading& reading,
+             RejectedLines& rejected, SendCount& count, std::string& problem) {
     const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         problem = "the log " + path + " cannot be read";
         return false;
     }
+    std::uint64_t position = reading.fromCursor ? LogCursorStart(path, fd) : 0;
+    if (position > 0 && ::lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0) position = 0;
+    const std::uint64_t start = position;
+    bool skipping = false;  // inside a line longer than any record, up to its end
+    if (position > 0) {
+        // A cursor left inside a line too long for a record: the rest of it is passed over too.
+        char before = '\n';
+        skipping = ::pread(fd, &before, 1, static_cast<off_t>(position - 1)) == 1 && before != '\n';
+    }
     // The next block is read and made into rows on a second thread while the server takes the one before.
-    std::future<TestBatch> next;
+    MadeBlock next;
     std::string carry;  // the start of a line that continues in the next block
     bool ok = true, end = false;
-    while (ok && (!end || next.valid())) {
-        std::future<TestBatch> made;
+    std::uint64_t sentUpTo = start;
+    while (ok && (!end || next.batch.valid())) {
+        MadeBlock made;
         if (!end) {
             std::string block = std::move(carry);
             carry.clear();
-            const size_t start = block.size();
-            block.resize(start + kBlockBytes);
+            const size_t kept = block.size();
+            block.resize(kept + kBlockBytes);
             ssize_t n;
             do {
-                n = ::read(fd, block.data() + start, kBlockBytes);
+                n = ::read(fd, block.data() + kept, kBlockBytes);
             } while (n < 0 && errno == EINTR);
             if (n < 0) {
                 problem = "the log " + path + " cannot be read";
                 ok = false;
                 break;
             }
-            block.resize(start + static_cast<size_t>(n));
+            position += static_cast<std::uint64_t>(n);
+            block.resize(kept + static_cast<size_t>(n));
             end = n == 0;
-            if (!end) {
+            if (skipping) {
+                const size_t lineEnd = block.find('\n');
+                block.erase(0, lineEnd == std::string::npos ? block.size() : lineEnd + 1);
+                skipping = lineEnd == std::string::npos;
+            }
+            if (!end || reading.wholeLinesOnly) {
                 const size_t lastEnd = block.rfind('\n');
                 const size_t keep = lastEnd == std::string::npos ? 0 : lastEnd + 1;
                 carry = block.substr(keep);
                 block.resize(keep);
+                if (carry.size() > kLongestQueueLine) {
+                    carry.clear();
+                    skipping = true;
+                }
             }
-            if (!block.empty()) {
-                made = std::async(std::launch::async, [&settings, block = std::move(block)] {
-                    return MakeTestBatch(settings.plant, settings.station, SplitLines(block), settings.testerId);
-                });
-            }
+            // Past a line being passed over the cursor may stand inside it; it is passed over from there again.
+            made.end = position - carry.size();
+            made.batch = std::async(std::launch::async, [&settings, &reading, block = std::move(block)]() mutable {
+                return MakeBlockBatch(settings, std::move(block), reading.delivered);
+            });
         }
-        if (next.valid()) ok = SendTestBatch(db, settings.plant, next.get(), count, problem);
+        if (next.batch.valid()) {
+            ok = SendTestBatch(db, settings.plant, next.batch.get(), rejected, count, problem);
+            if (ok) sentUpTo = next.end;
+        }
         next = std::move(made);
     }
+    if (next.batch.valid()) next.batch.wait();
+    if (ok && reading.keepCursor && sentUpTo != start) KeepLogCursor(path, fd, sentUpTo);
     ::close(fd);
     return ok;
+}
+
+}  // namespace
+
+bool ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
+               RejectedLines& rejected, SendCount& count, std::string& problem, const std::string& logPath,
+               DeliveredLines* delivered) {
+    auto send = [&](const std::vector<std::string>& lines) {
+        std::vector<std::string_view> views(lines.begin(), lines.end());
+        if (!SendTestLines(db, settings.plant, settings.station, views, rejected, count, problem, settings.testerId)) {
+            return false;
+        }
+        // Kept only for the read of the log that follows.
+        if (delivered && !logPath.empty()) delivered->insert(lines.begin(), lines.end());
+        return true;
+    };
+    if (logPath.empty() || !delivered) return queue.Drain(wait, send);
+    return queue.Drain(wait, send, [&] {
+        if (!FileExists(ResolvePath(logPath))) {
+            delivered->clear();
+            return true;
+        }
+        LogReading reading;
+        reading.fromCursor = true;
+        reading.delivered = delivered;
+        reading.wholeLinesOnly = true;
+        reading.keepCursor = true;
+        if (!ShipLog(db, settings, logPath, reading, rejected, count, problem)) return false;
+        delivered->clear();
+        return true;
+    });
+}
+
+bool ShipLogFile(PgConnection& db, const DatabaseSettings& settings, const std::string& path, RejectedLines& rejected,
+                 SendCount& count, std::string& problem, bool keepCursor) {
+    LogReading reading;
+    reading.keepCursor = keepCursor;
+    return ShipLog(db, settings, path, reading, rejected, count, problem);
 }
 
 }  // namespace tribolog

@@ -28,7 +28,7 @@ std::map<std::string, EmployeeFieldValues> EmployeesOf(std::string_view text, co
         if (!record) continue;
         ++row;
         SplitIdAndBadge(*record);
-        employees[Cp1252ToUtf8(record->FullName)] = EmployeeFieldValuesOf(*record);
+        employees[Cp1252ToVisibleUtf8(record->FullName)] = EmployeeFieldValuesOf(*record);
     }
     return employees;
 }

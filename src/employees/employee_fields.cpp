@@ -7,20 +7,11 @@
 namespace tribolog {
 
 EmployeeFieldValues EmployeeFieldValuesOf(const EmployeeRecord& r) {
-    return {Cp1252ToUtf8(r.Id),
-            Cp1252ToUtf8(r.Badge),
-            FormatLimitValue(r.WristMin),
-            FormatLimitValue(r.WristMax),
-            FormatLimitValue(r.FootMin),
-            FormatLimitValue(r.FootMax),
-            std::to_string(r.WristRequired),
-            std::to_string(r.FootRequired),
-            Cp1252ToUtf8(r.LeaveStatus),
-            FormatMdyDate(r.StatusStart),
-            FormatMdyDate(r.StatusStop),
-            Cp1252ToUtf8(r.CertType),
-            FormatMdyDate(r.CertExpiration),
-            FormatWhole(r.CertWarning)};
+    return {Cp1252ToVisibleUtf8(r.Id),       Cp1252ToVisibleUtf8(r.Badge),   FormatLimitValue(r.WristMin),
+            FormatLimitValue(r.WristMax),    FormatLimitValue(r.FootMin),    FormatLimitValue(r.FootMax),
+            std::to_string(r.WristRequired), std::to_string(r.FootRequired), Cp1252ToVisibleUtf8(r.LeaveStatus),
+            FormatMdyDate(r.StatusStart),    FormatMdyDate(r.StatusStop),    Cp1252ToVisibleUtf8(r.CertType),
+            FormatMdyDate(r.CertExpiration), FormatWhole(r.CertWarning)};
 }
 
 int EmployeeFieldIndex(const std::string& name) {

@@ -32,6 +32,9 @@ inline constexpr QueueFiles kTestQueueFiles = {kTestQueueName, kTestQueueAsideNa
 inline constexpr QueueFiles kMqttQueueFiles = {"MqttQueue.txt", "MqttQueue.sending", ".tribolog-mqttqueue.lock",
                                                ".tribolog-mqttsend.lock"};
 
+// No record or change line is longer; a longer one (a block of NUL bytes without line ends) is passed over.
+inline constexpr size_t kLongestQueueLine = 1u << 20;
+
 class TestQueue {
 public:
     // `folder` ends with "/".
@@ -39,6 +42,8 @@ public:
         : folder_(std::move(folder)), files_(files) {}
 
     // Adds lines (each with its line end) at once and wakes the sender; false when they could not be put on disk.
+    // The lines start on a line of their own even when a writer killed in its write left the queue without its
+    // last line end: the fragment stays a line by itself, which no reader takes for a record.
     bool Add(const std::string& lines);
     // Called after each Add, from the thread that added (the sender's wake-up).
     void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
@@ -48,14 +53,17 @@ public:
     std::vector<std::string> TakeAside() const;
     // Deletes the lines taken aside, once they are in the database.
     void DropAside() const;
-    // Under the send lock, hands `send` what waits, a batch at a time, deleting each batch it took: until nothing
-    // waits (true) or `send` fails (false, the batch stays). With `wait` it waits for another sender of the folder
-    // to finish; without, it does nothing (true) while another one sends.
-    bool Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send) const;
-    // The same for a sender that delivers a batch line by line (a broker acknowledging each message): `send` gives
-    // how many lines from the batch's start were delivered. When that is not all, those lines are removed from the
-    // lines aside (rewritten whole), the rest wait for the next round, and the result is false; so a line that was
-    // delivered is not sent again.
+    // Under the send lock, hands `send` what waits, a batch at a time (at most a few megabytes of lines, a line
+    // longer than kLongestQueueLine and a last line without its line end passed over), deleting what it took once
+    // all of it was sent: until nothing waits or `send` fails (false, the lines stay). Then, still under the lock,
+    // `afterwards` runs when given (its result is the result). With `wait` it waits for another sender of the
+    // folder to finish; without, it does nothing (true) while another one sends.
+    bool Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
+               const std::function<bool()>& afterwards = {}) const;
+    // The same for a sender that delivers line by line (a broker acknowledging each message): `send` gives how
+    // many lines from the batch's start were delivered. When that is not all, the lines delivered (of this batch and
+    // of the batches before it) are removed from the lines aside, which are rewritten whole; the rest wait for the
+    // next round, and the result is false. So a line that was delivered is not sent again.
     bool DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send) const;
     // Tests waiting: the queue and the lines aside.
     size_t Count() const;

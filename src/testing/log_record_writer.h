@@ -38,6 +38,8 @@ public:
     void SetQueue(TestQueue* queue) { queue_ = queue; }
     // And to `queue` as well (the MQTT outbox), when one is given.
     void SetEventQueue(TestQueue* queue) { eventQueue_ = queue; }
+    // Lines written to the log that the queue could not take; the database's sender finds them in the log.
+    size_t UnqueuedCount() const { return unqueued_; }
 
 private:
     bool WritePending(const std::string& logPath, UserInterface* ui, int attempts);
@@ -46,6 +48,7 @@ private:
     int lastError_ = 0;  // errno of the last failed append
     TestQueue* queue_ = nullptr;
     TestQueue* eventQueue_ = nullptr;
+    size_t unqueued_ = 0;
 };
 
 // Formats the record of `result` for `employee` with the clock's time at writing and appends it.

@@ -4,6 +4,7 @@
 
 #include "base/date_formats.h"
 #include "base/number_format.h"
+#include "employees/employee_field_display.h"
 #include "reports/report_dates.h"
 #include "web/api_json.h"
 #include "web/page_layout.h"
@@ -23,15 +24,22 @@ std::string StrapCell(char code, float value) {
     if (code) text += std::string(" ") + StrapResult(code);
     return std::string("<td") + (failed ? " class=\"fail\"" : "") + ">" + text + "</td>";
 }
-// Every change of his record as the programs that changed it sent it, newest first.
-std::string ChangeHistory(const std::vector<StoredChange>& changes) {
+// Every change of his record as the programs that changed it sent it, newest first: the field in words and the
+// values as the employee editor shows them.
+std::string ChangeHistory(const std::vector<StoredChange>& changes, const DateFormats& formats) {
     std::string b =
         "<h2>Changes of the record</h2><table id=\"changes\"><thead><tr><th>When</th><th>Plant</th>"
         "<th>What</th><th>Before</th><th>After</th><th>Program</th><th>Station</th></tr></thead><tbody>";
     for (const StoredChange& c : changes) {
-        b += "<tr><td>" + Html(c.changedAt) + "</td><td>" + Html(c.plant) + "</td><td>" + Html(c.field) + "</td><td>" +
-             (c.oldValue ? Html(*c.oldValue) : std::string("<em>(added)</em>")) + "</td><td>" +
-             (c.newValue ? Html(*c.newValue) : std::string("<em>(removed)</em>")) + "</td><td>" + Html(c.program) +
+        const bool created = c.field == kEmployeeCreatedField;
+        auto shown = [&](const std::string& value) {
+            return Html(created ? EmployeeCreatedValuesShown(value, formats)
+                                : EmployeeFieldShown(c.field, value, formats));
+        };
+        b += "<tr><td>" + Html(c.changedAt) + "</td><td>" + Html(c.plant) + "</td><td>" +
+             Html(EmployeeFieldLabel(c.field)) + "</td><td>" +
+             (c.oldValue ? shown(*c.oldValue) : std::string(created ? "" : "<em>(added)</em>")) + "</td><td>" +
+             (c.newValue ? shown(*c.newValue) : std::string("<em>(removed)</em>")) + "</td><td>" + Html(c.program) +
              "</td><td>" + Html(c.station) + "</td></tr>";
     }
     if (changes.empty()) b += "<tr><td colspan=\"7\">No change has been recorded.</td></tr>";
@@ -100,7 +108,7 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
         b += "<tr><td colspan=\"" + std::string(view.company ? "8" : "6") + "\">No tests in this period.</td></tr>";
     }
     b += "</tbody></table>";
-    if (view.company) b += ChangeHistory(view.changes);
+    if (view.company) b += ChangeHistory(view.changes, formats);
 
     Page page;
     page.title = Utf8(e.FullName);

@@ -1,7 +1,15 @@
 #include "web/report_runner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
 #include "base/clock.h"
 #include "base/date_formats.h"
+#include "base/file_util.h"
 #include "base/text_util.h"
 #include "reports/report_dates.h"
 #include "reports/report_presentation.h"
@@ -107,22 +115,86 @@ std::optional<ReportOutput> ReportRunner::Run(const StationConfig& config, const
     return out;
 }
 
+MadeReportFile::~MadeReportFile() {
+    ::close(fd_);
+}
+
+std::string MadeReportFile::Read(unsigned long long offset, size_t length) const {
+    if (offset >= size_) return {};
+    std::string piece(static_cast<size_t>(std::min<unsigned long long>(length, size_ - offset)), '\0');
+    size_t got = 0;
+    while (got < piece.size()) {
+        const ssize_t n = ::pread(fd_, piece.data() + got, piece.size() - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    piece.resize(got);
+    return piece;
+}
+
+namespace {
+
+// The system's folder for temporary files, ending with "/".
+std::string TemporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = folder && *folder ? folder : "/tmp";
+    return path.back() == '/' ? path : path + "/";
+}
+
+// The file a writer wrote, opened for reading before the writer goes (and removes it from the folder).
+std::shared_ptr<const MadeReportFile> OpenWritten(DurableFileWriter& writer) {
+    writer.StartWriteback();  // everything written is in the file
+    const int fd = ::open(writer.TempPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || writer.Failed()) {
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
+    return std::make_shared<const MadeReportFile>(fd, writer.Size());
+}
+
+}  // namespace
+
 ReportOutput ReportRunner::Make(const StationConfig& config, const EmployeeTable& table, const DateTime& now,
                                 const ReportParameters& p) {
-    ReportSink txt, csv;
-    const BuiltReport built = p.report->build({config, table, *formats_, now}, RequestFor(p, table), txt, csv);
+    // A year's log report writes hundreds of megabytes: it goes to temporary files, only readable by this user,
+    // that are never put in place.
+    const std::string folder = TemporaryFolder();
+    DurableFileWriter txtWriter(folder + "tribolog-web-report.txt", 1 << 20, 0600);
+    DurableFileWriter csvWriter(folder + "tribolog-web-report.csv", 1 << 20, 0600);
+    txtWriter.SkipHash();
+    csvWriter.SkipHash();
+    const bool onDisk = txtWriter.IsOpen() && csvWriter.IsOpen();
+    std::optional<ReportSink> txt, csv;
+    if (onDisk) {
+        txt.emplace(txtWriter);
+        csv.emplace(csvWriter);
+    } else {
+        txt.emplace();
+        csv.emplace();
+    }
+    const BuiltReport built = p.report->build({config, table, *formats_, now}, RequestFor(p, table), *txt, *csv);
     ReportOutput out;
     const ReportPresentation shown = PresentationFor(p.report->entry, config, TitleStamp(now, *formats_));
     out.caption = shown.caption;
     out.header = shown.header;
-    out.txt = std::move(txt.Text());
-    out.csv = std::move(csv.Text());
+    if (onDisk) {
+        out.txtFile = OpenWritten(txtWriter);
+        out.csvFile = OpenWritten(csvWriter);
+        if (out.txtFile) out.txt = out.txtFile->Read(0, kMaxShownReportBytes + 1);
+        if (out.csvFile) out.csv = out.csvFile->Read(0, kMaxShownReportBytes + 1);
+    } else {
+        out.txt = std::move(txt->Text());
+        out.csv = std::move(csv->Text());
+    }
     for (const ReportMessage& notice : built.notices) out.messages.push_back(notice.text);
     if (!built.worked && !built.failure.empty()) out.messages.push_back(built.failure);
     out.made = built.worked;
     // A later part of a long log report that could not be kept leaves the text short.
-    if (built.worked && (txt.Failed() || csv.Failed())) {
-        out.messages.push_back(txt.Failed() ? p.report->txtWriteError : p.report->csvWriteError);
+    const bool txtShort = txt->Failed() || (onDisk && !out.txtFile),
+               csvShort = csv->Failed() || (onDisk && !out.csvFile);
+    if (built.worked && (txtShort || csvShort)) {
+        out.messages.push_back(txtShort ? p.report->txtWriteError : p.report->csvWriteError);
         out.made = false;
     }
     return out;

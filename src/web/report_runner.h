@@ -41,12 +41,36 @@ struct ReportParameters {
 Result<ReportParameters> ReadReportParameters(const std::function<std::optional<std::string>(const char*)>& get,
                                               const EmployeeTable& table, const Date& today);
 
+// The most of each report file a page shows (as the start of it); the downloads are whole.
+inline constexpr size_t kMaxShownReportBytes = 512 * 1024;
+
+// A report file made for the web: the open descriptor of a file already removed from its folder, so a report of any
+// size takes the server's disk rather than its memory, is sent a piece at a time, and is gone when its last owner
+// lets go.
+class MadeReportFile {
+public:
+    MadeReportFile(int fd, unsigned long long size) : fd_(fd), size_(size) {}
+    ~MadeReportFile();
+    MadeReportFile(const MadeReportFile&) = delete;
+    MadeReportFile& operator=(const MadeReportFile&) = delete;
+    unsigned long long Size() const { return size_; }
+    // Up to `length` bytes from `offset`; empty past the end or when the file cannot be read.
+    std::string Read(unsigned long long offset, size_t length) const;
+
+private:
+    int fd_;
+    unsigned long long size_;
+};
+
 struct ReportOutput {
     std::string caption;  // the report window's caption
     std::string header;   // the lines the report window shows above the file
-    std::string txt;      // the two files as the report would write them (Windows-1252, CR LF)
+    // The two files as the report would write them (Windows-1252, CR LF): where the whole files are kept in
+    // txtFile and csvFile, only their start (up to kMaxShownReportBytes and one byte more when longer).
+    std::string txt;
     std::string csv;
-    std::vector<std::string> messages;  // what the station would show (notices, the failure)
+    std::shared_ptr<const MadeReportFile> txtFile, csvFile;  // null when no temporary file could be made
+    std::vector<std::string> messages;                       // what the station would show (notices, the failure)
     bool made = false;
 };
 

@@ -10,9 +10,6 @@
 
 namespace tribolog::web {
 
-// The most of each report file a page shows (as the start of it); the downloads are whole.
-inline constexpr size_t kMaxShownReportBytes = 512 * 1024;
-
 // The form's fields as the request gave them (Windows-1252), to fill the form in again.
 struct ReportForm {
     std::string kind, date, from, to, month, year, workGroup, employee;

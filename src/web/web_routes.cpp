@@ -339,8 +339,15 @@ void WebRoutes::AnswerReport(const Request& req, Response& res, bool download) {
     const bool csv = req.get_param_value("format") == "csv";
     const std::string file = std::string(parameters->report->fileBase) + (csv ? ".CSV" : ".TXT");
     res.set_header("Content-Disposition", "attachment; filename=\"" + file + "\"");
-    res.set_content(csv ? output.csv : output.txt,
-                    csv ? "text/csv; charset=windows-1252" : "text/plain; charset=windows-1252");
+    const char* type = csv ? "text/csv; charset=windows-1252" : "text/plain; charset=windows-1252";
+    const std::shared_ptr<const MadeReportFile> whole = csv ? output.csvFile : output.txtFile;
+    if (!whole) return res.set_content(csv ? output.csv : output.txt, type);
+    // From the file a piece at a time, whatever the report's size; the file goes when the answer is sent.
+    res.set_content_provider(static_cast<size_t>(whole->Size()), type,
+                             [whole](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 const std::string piece = whole->Read(offset, std::min<size_t>(length, 256 << 10));
+                                 return !piece.empty() && sink.write(piece.data(), piece.size());
+                             });
 }
 
 }  // namespace tribolog::web

@@ -103,6 +103,18 @@ TEST(TextCodec, RoundTripsEveryAssignedByte) {
     EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");
 }
 
+// For the database, which holds no NUL: control bytes become their pictures and back, every other byte as usual.
+TEST(TextCodec, ControlBytesAreShownAndComeBack) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string shown = Cp1252ToVisibleUtf8(all);
+    EXPECT_EQ(shown.find('\0'), std::string::npos);
+    EXPECT_EQ(shown.substr(0, 6), "\u2400\u2401");
+    EXPECT_EQ(VisibleUtf8ToCp1252(shown), all);
+    EXPECT_EQ(Cp1252ToVisibleUtf8(std::string("Nul\0Alpha\x7F", 10)), "Nul\u2400Alpha\u2421");
+    EXPECT_EQ(Cp1252ToVisibleUtf8("M\xFCller, \x80"), Cp1252ToUtf8("M\xFCller, \x80"));
+}
+
 TEST(DateFormats, UsEnglishUnderCLocale) {
     auto f = MakeDateFormatsFor("C");
     EXPECT_EQ(f->ShortDate(Date{2004, 3, 15}), "3/15/2004");

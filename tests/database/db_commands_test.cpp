@@ -149,7 +149,7 @@ TEST_F(DbCommands, TestsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack) {
     EXPECT_NE(down.err.find("the database cannot be reached"), std::string::npos) << down.err;
     RunResult status = RunCli(dir, {"db", "status"});
     EXPECT_EQ(status.status, 1);
-    EXPECT_EQ(status.out, "Url=" + server.Url() + "\nSchemaVersion=\nQueued=40\n");
+    EXPECT_EQ(status.out, "Url=" + server.Url() + "\nSchemaVersion=\nQueued=40\nRejected=0\n");
 
     ASSERT_TRUE(server.Start());
     // The same tests also in the folder's log: one row each all the same.
@@ -157,14 +157,14 @@ TEST_F(DbCommands, TestsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack) {
     EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     EXPECT_EQ(Tests(), 40);
-    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\n" + Version() + "Queued=0\n");
+    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\n" + Version() + "Queued=0\nRejected=0\n");
 }
 
 // A sender killed after taking the queue aside leaves DbQueue.sending; the next one sends it with the new queue.
 TEST_F(DbCommands, LinesASenderLeftAsideAreSentByTheNext) {
     dir.Write(kTestQueueAsideName, RecordLines(5));
     dir.Write(kTestQueueName, RecordLines(5, 3));  // overlapping: three of the aside lines again, two new
-    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\n" + Version() + "Queued=10\n");
+    EXPECT_EQ(RunCli(dir, {"db", "status"}).out, "Url=" + server.Url() + "\n" + Version() + "Queued=10\nRejected=0\n");
     RunResult r = RunCli(dir, {"db", "ship"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Tests(), 8);
@@ -179,7 +179,7 @@ TEST_F(DbCommands, NamesWithQuotesSemicolonsAndWindows1252LettersAreStoredAsWrit
     for (size_t i = 0; i < names.size(); ++i) {
         log += RecordLine(names[i], "Q-1;'", "03-15-2004", "08:00:0" + std::to_string(i)) + "\r\n";
     }
-    log += RecordLine("Lost, Con", "C-1", "03-15-2004", "09:00:00", "ComFail,  *,  *", "*,  *,  *") + "\r\n";
+    log += RecordLine("Lost, Con", "C-1", "03-15-2004", "09:00:00", "ComFail,  *,  *", "*,  *,  *,  *") + "\r\n";
     dir.Write("old.txt", log);
     RunResult r = RunCli(dir, {"db", "import", "old.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -281,7 +281,7 @@ TEST_F(DbCommands, SyncNamesWritesOneChangeRowForEachFieldThatChanged) {
     dir.Write("NAMES.TXT", NamesFile({jane, jose}));
     RunResult r = RunCli(dir, {"db", "sync-names"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Changed=28\n");  // two new employees, fourteen fields each
+    EXPECT_EQ(r.out, "Changed=2\n");  // two new employees, one row each
     EXPECT_EQ(RunCli(dir, {"db", "sync-names"}).out, "Changed=0\n");
 
     jane.WristMax = 35;
@@ -308,7 +308,7 @@ TEST_F(DbCommands, SyncNamesWritesOneChangeRowForEachFieldThatChanged) {
 TEST_F(DbCommands, ChangesOfTheProgramsArriveOnceUnderTheirNameAndHandEditsUnderTheirOwn) {
     EmployeeRecord jane = test::TestEmployee("Doe", "Jane", "ESD-1");
     dir.Write("NAMES.TXT", NamesFile({jane}));
-    ASSERT_EQ(RunCli(dir, {"db", "sync-names"}).out, "Changed=14\n");
+    ASSERT_EQ(RunCli(dir, {"db", "sync-names"}).out, "Changed=1\n");
 
     test::TestStation program;
     program.station.config.NamesPath = dir.File("NAMES.TXT");

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 
 #include "support/pg_server.h"
@@ -36,13 +37,20 @@ inline std::string RecordLines(int count, int first = 0) {
     return text;
 }
 
+// `folder` ends with "/".
+inline void SetUpDatabaseFolder(const std::string& folder, const PgServer& server, const std::string& station = "ST1",
+                                const std::string& plant = "Plant 1") {
+    WriteFolderSettings(folder);
+    std::ofstream(folder + "SITE.INI", std::ios::binary) << "[database]\r\nurl=" + server.Url() +
+                                                                "\r\npassword_file=db.pw\r\nplant=" + plant +
+                                                                "\r\nstation=" + station + "\r\n";
+    std::ofstream(folder + "db.pw", std::ios::binary) << std::string(PgServer::kPassword) + "\n";
+    ::chmod((folder + "db.pw").c_str(), 0600);
+}
+
 inline void SetUpDatabaseFolder(const TempDir& dir, const PgServer& server, const std::string& station = "ST1",
                                 const std::string& plant = "Plant 1") {
-    WriteFolderSettings(dir.Path());
-    dir.Write("SITE.INI", "[database]\r\nurl=" + server.Url() + "\r\npassword_file=db.pw\r\nplant=" + plant +
-                              "\r\nstation=" + station + "\r\n");
-    dir.Write("db.pw", std::string(PgServer::kPassword) + "\n");
-    ::chmod(dir.File("db.pw").c_str(), 0600);
+    SetUpDatabaseFolder(dir.Path(), server, station, plant);
 }
 
 }  // namespace tribolog::test

@@ -94,7 +94,7 @@ check_merged() {
 }
 
 # systemd: the ExecStart lines, with the unit file's %% and $$ turned back into % and $.
-for unit in merge-names merge-logs weekly-report db-ship db-import; do
+for unit in merge-names merge-logs weekly-report db-ship db-import db-verify; do
     make_stations
     [[ $unit != db-* ]] || use_db
     file=$src/data/examples/systemd/tribolog-$unit.service
@@ -108,6 +108,8 @@ for unit in merge-names merge-logs weekly-report db-ship db-import; do
     command=${command//\$\$/\$}
     # The report is made after the night's log merge.
     [ "$unit" != weekly-report ] || run_example "merge before the report" "$cli --dir $work/central merge-logs"
+    # The comparison finds the database as the night's ship left it.
+    [ "$unit" != db-verify ] || run_example "ship before the verify" "$cli --dir $work/central db ship"
     run_example "tribolog-$unit.service" "$command" || continue
     case $unit in
         merge-logs) check_merged "tribolog-$unit.service" ;;
@@ -126,11 +128,12 @@ while read -r -a fields; do
     make_stations
     [[ $command != *" db "* ]] || use_db
     [[ $command != *report* ]] || run_example "merge before the report" "$cli --dir $work/central merge-logs"
+    [[ $command != *"db verify"* ]] || run_example "ship before the verify" "$cli --dir $work/central db ship"
     run_example "crontab: $command" "$command" || continue
     case $command in
         *merge-logs*) check_merged "crontab merge-logs" ;;
         *report*) check_week "crontab report" ;;
-        *"db ship"*) check_db "crontab db ship" ;;
+        *"db ship"* | *"db verify"*) check_db "crontab $command" ;;
     esac
 done < <(grep -v -e '^#' -e '^ *$' "$src/data/examples/crontab")
 

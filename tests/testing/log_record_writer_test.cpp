@@ -7,6 +7,7 @@
 
 #include "base/file_util.h"
 #include "station/station_config.h"
+#include "station/test_queue.h"
 #include "support/scripted_user_interface.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
@@ -125,6 +126,21 @@ TEST_F(TestLogWriterTest, AFullDiskLeavesTheLogAsItWasAndSaysSo) {
     disk.Free();
     EXPECT_TRUE(writer.Append(dir.File("disk/Log.txt"), "Smith, John", ui));
     EXPECT_EQ(dir.Read("disk/Log.txt"), old + record + "\r\nSmith, John\r\n");
+}
+
+// The log is the record: a queue that cannot take the line (its folder gone, its disk full) neither stops the test
+// nor is it hidden; the database's sender finds the line in the log.
+TEST_F(TestLogWriterTest, ALineTheQueueCannotTakeIsLoggedAndCounted) {
+    TestQueue queue(dir.File("gone/"));
+    writer.SetQueue(&queue);
+    EXPECT_TRUE(writer.Append(dir.File("LOG.TXT"), "first", ui));
+    EXPECT_EQ(dir.Read("LOG.TXT"), "first\r\n");
+    EXPECT_EQ(writer.UnqueuedCount(), 1u);
+    EXPECT_TRUE(ui.shown.empty());
+    ::mkdir(dir.File("gone").c_str(), 0755);
+    EXPECT_TRUE(writer.Append(dir.File("LOG.TXT"), "second", ui));
+    EXPECT_EQ(dir.Read("gone/DbQueue.txt"), "second\r\n");
+    EXPECT_EQ(writer.UnqueuedCount(), 1u);
 }
 
 TEST_F(TestLogWriterTest, RetryTimerWritesWaitingRecords) {

@@ -105,9 +105,10 @@ protected:
         Send(*b, {"tester", "record", "--by", "Lee", "--result", "FAIL"});
         Send(*a, {"db", "ship"});
         Send(*b, {"db", "ship"});
-        // Plant B's station last sent two hours ago.
+        // Plant B's station last sent two hours ago (set by a superuser's session past the append-only triggers).
         server->Query(
-            "UPDATE tribolog_store.test_records SET received_at = now() - interval '2 hours' "
+            "SET session_replication_role = replica; UPDATE tribolog_store.test_records SET received_at = now() - "
+            "interval '2 hours' "
             "WHERE station = 'B1'");
 
         web = new test::StartedWeb({"--dir", a->Path(), "--db", "--port", "0"}, "", *a);
@@ -242,7 +243,9 @@ TEST_F(CompanyView, EmployeePageShowsEveryPlantsTestsAndTheRecordsChanges) {
     EXPECT_EQ(rick["changes"][0]["field"], "wrist_max");
     page = Get("/employee?name=Roe%2C%20Rick");
     ASSERT_TRUE(page);
-    EXPECT_NE(page->body.find("<td>wrist_max</td>"), std::string::npos);
+    // The page names the field in words and shows the values as the employee editor does.
+    EXPECT_NE(page->body.find("<td>Wrist high limit</td><td>DipSw</td><td>35</td>"), std::string::npos) << page->body;
+    EXPECT_NE(page->body.find("<td>Created</td><td></td><td>ID ESD-"), std::string::npos) << page->body;
     EXPECT_NE(page->body.find("<td>outside Tribolog (found by tribolog-cli db sync-names)</td><td>A1</td>"),
               std::string::npos);
 }
@@ -318,7 +321,9 @@ int RunBrowser(const std::string& base, const TempDir& folder) {
 TEST_F(CompanyView, ABrowserShowsATestShippedWhileThePageIsOpen) {
     const int status = RunBrowser("http://127.0.0.1:" + std::to_string(port), *a);
     // The shipped test is taken out again, so the other tests count the plant as it was.
-    server->Query("DELETE FROM tribolog_store.test_records WHERE employee = 'Poe, Pat'");
+    // Tests are kept as first sent; only a superuser's session that skips the triggers can take one out.
+    server->Query(
+        "SET session_replication_role = replica; DELETE FROM tribolog_store.test_records WHERE employee = 'Poe, Pat'");
     a->Write("LOG.TXT", "");
     if (status == 77 && !std::getenv("CI")) GTEST_SKIP() << "no headless Chromium with Selenium";
     EXPECT_EQ(status, 0);

@@ -294,6 +294,34 @@ TEST(WebServer, ReportsComeFromTheGeneratorsAndLeaveNoFiles) {
     ::unsetenv("TMPDIR");
 }
 
+// A report longer than a page shows is downloaded whole, from a file that no folder keeps: the page shows its start.
+TEST(WebServer, ALongReportIsDownloadedWholeAndItsPageShowsTheStart) {
+    WebStation fx;
+    Station(fx);
+    std::string log;
+    for (int i = 0; i < 12000; ++i) {
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d", i / 3600 % 24, i / 60 % 60, i % 60);
+        log += WebStation::LogLine("Doe, Jane", "ESD-1234", "03-15-2004", time, "Wok, Lok, Rok, 01.25, 02.50, 03.75");
+    }
+    ReplaceFile(fx.LogPath(), log);
+    test::TempDir scratch;
+    ::setenv("TMPDIR", scratch.Path().c_str(), 1);
+    Served s(fx);
+    const std::string query = "kind=individual&from=3/15/2004&to=3/15/2004";
+    auto txt = s.Client()->Get("/reports/download?" + query + "&format=txt");
+    ASSERT_TRUE(txt);
+    EXPECT_EQ(txt->status, 200);
+    EXPECT_GT(txt->body.size(), 2 * kMaxShownReportBytes);
+    EXPECT_NE(txt->body.find("03:19:59"), std::string::npos);  // the last test's time
+    auto page = s.Client()->Get("/reports?" + query);
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("download the file for all of it"), std::string::npos);
+    EXPECT_LT(page->body.size(), 3 * kMaxShownReportBytes);
+    EXPECT_TRUE(ListDirectory(scratch.Path()).empty());
+    ::unsetenv("TMPDIR");
+}
+
 TEST(WebServer, AReportDateThatIsNoDateIsRefusedWithTheFormNamed) {
     WebStation fx;
     Station(fx);

@@ -70,7 +70,9 @@ void StationProgram::StartTestSender() {
         std::fprintf(stderr, "tribolog: tests wait in %s: %s\n", kTestQueueName, settings.problem.c_str());
         return;
     }
-    testSender_ = std::make_unique<BackgroundSender>(std::move(settings), *testQueue_, &changeLog_->queue);
+    testSender_ = std::make_unique<BackgroundSender>(
+        std::move(settings), *testQueue_, &changeLog_->queue, std::string(),
+        [](const std::string& notice) { std::fprintf(stderr, "tribolog: %s\n", notice.c_str()); });
 }
 
 void StationProgram::StartEventSender() {
@@ -88,7 +90,11 @@ void StationProgram::StartEventSender() {
 
 void StationProgram::Start() {
     form_->Startup(currentDirectory_);
-    if (testSender_) testSender_->SetTesterLogPath(TesterLogPath(station_.config));
+    // The log is the record: the sender also sends its lines that a lost queue entry left out.
+    if (testSender_) {
+        testSender_->SetLogPath(station_.config.LogPath);
+        testSender_->SetTesterLogPath(TesterLogPath(station_.config));
+    }
 }
 
 }  // namespace tribolog

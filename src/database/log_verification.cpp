@@ -1,0 +1,158 @@
+#include "database/log_verification.h"
+
+#include <algorithm>
+
+#include "base/copy_text.h"
+#include "base/file_util.h"
+#include "base/text_codec.h"
+#include "database/pg_connection.h"
+#include "database/test_rows.h"
+
+namespace tribolog {
+
+namespace {
+
+constexpr size_t kCopyBytes = 8u << 20;
+constexpr const char* kFetch = "FETCH 10000 FROM differences";
+constexpr const char* kSameTest =
+    "t.tested_at = v.tested_at AND t.employee = v.employee AND t.employee_id = v.employee_id AND t.wrist_result = "
+    "v.wrist_result AND t.left_result = v.left_result AND t.right_result = v.right_result AND t.wrist_reading = "
+    "v.wrist_reading AND t.left_reading = v.left_reading AND t.right_reading = v.right_reading";
+
+std::string Shown(std::string_view line) {
+    std::string text(line);
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+    }
+    return text;
+}
+
+// Reads the test lines of every file, in order, handing each with its file and line number to `each`.
+bool ForEachTestLine(const std::vector<std::string>& files, std::string& problem,
+                     const std::function<void(size_t, long, std::string_view, const TestRow&)>& each) {
+    TestRow row;
+    for (size_t file = 0; file < files.size(); ++file) {
+        LineReader reader(ResolvePath(files[file]));
+        if (!reader.IsOpen()) {
+            problem = "the log " + files[file] + " cannot be read";
+            return false;
+        }
+        std::string_view line;
+        for (long number = 1; reader.Next(line); ++number) {
+            if (ReadTestRow(line, row)) each(file, number, line, row);
+        }
+        if (reader.Failed()) {
+            problem = "the log " + files[file] + " cannot be read";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const std::vector<std::string>& files,
+                    const std::function<void(const std::string&)>& difference, std::string& problem) {
+    PgResult step;
+    auto fail = [&] {
+        problem = "the tests cannot be compared with the database: " + step.error;
+        db.Exec("ROLLBACK");
+        return -1L;
+    };
+    if (!(step = db.Exec("BEGIN")).ok) return fail();
+    step = db.Exec(
+        "CREATE TEMP TABLE verify_lines (file_no integer, line_no bigint, employee text, employee_id text, "
+        "tested_at timestamp, wrist_result text, left_result text, right_result text, wrist_reading text, "
+        "left_reading text, right_reading text) ON COMMIT DROP");
+    if (!step.ok) return fail();
+    std::string copy, firstDay, lastDay;
+    bool sent = true;
+    auto flush = [&] {
+        if (copy.empty() || !sent) return;
+        step = db.CopyIn("COPY verify_lines FROM STDIN", copy);
+        sent = step.ok;
+        copy.clear();
+    };
+    std::string readProblem;
+    const bool read =
+        ForEachTestLine(files, readProblem, [&](size_t file, long number, std::string_view, const TestRow& r) {
+            copy += std::to_string(file) + "\t" + std::to_string(number);
+            for (const std::string* field : {&r.employee, &r.employeeId, &r.testedAt, &r.wristResult, &r.leftResult,
+                                             &r.rightResult, &r.wristReading, &r.leftReading, &r.rightReading}) {
+                copy += '\t';
+                AppendCopyField(copy, *field);
+            }
+            copy += '\n';
+            const std::string day = r.testedAt.substr(0, 10);
+            if (firstDay.empty() || day < firstDay) firstDay = day;
+            if (lastDay.empty() || day > lastDay) lastDay = day;
+            if (copy.size() >= kCopyBytes) flush();
+        });
+    flush();
+    if (!read) {
+        db.Exec("ROLLBACK");
+        problem = readProblem;
+        return -1;
+    }
+    if (!sent) return fail();
+    if (firstDay.empty()) {
+        // The files hold no test: there are no days to compare.
+        step = db.Exec("COMMIT");
+        return step.ok ? 0 : fail();
+    }
+    if (!(step = db.Exec("ANALYZE verify_lines")).ok) return fail();
+    const std::string plant = Cp1252ToVisibleUtf8(settings.plant);
+
+    // The files' lines the database lacks, by file and line number, read again from the files to be shown.
+    step = db.Exec(std::string("DECLARE differences CURSOR FOR SELECT file_no, line_no FROM verify_lines v WHERE NOT "
+                               "EXISTS (SELECT 1 FROM tribolog_store.test_records t WHERE t.plant = $1 AND ") +
+                       kSameTest + ") ORDER BY file_no, line_no",
+                   {plant});
+    if (!step.ok) return fail();
+    std::vector<std::pair<size_t, long>> missing;
+    while ((step = db.Exec(kFetch)).ok && !step.rows.empty()) {
+        for (const auto& row : step.rows) missing.emplace_back(std::stoul(row[0]), std::stol(row[1]));
+    }
+    if (!step.ok) return fail();
+    if (!(step = db.Exec("CLOSE differences")).ok) return fail();
+    long differences = 0;
+    if (!missing.empty()) {
+        size_t next = 0;
+        const bool again =
+            ForEachTestLine(files, readProblem, [&](size_t file, long number, std::string_view line, const TestRow&) {
+                while (next < missing.size() && missing[next] < std::make_pair(file, number)) ++next;
+                if (next < missing.size() && missing[next] == std::make_pair(file, number)) {
+                    difference("+ " + Shown(line));
+                    ++differences;
+                }
+            });
+        if (!again) {
+            db.Exec("ROLLBACK");
+            problem = readProblem;
+            return -1;
+        }
+    }
+
+    // The plant's tests of those days that the files lack, by time.
+    step =
+        db.Exec(std::string("DECLARE differences CURSOR FOR SELECT t.employee, t.employee_id, to_char(t.tested_at, "
+                            "'YYYY-MM-DD HH24:MI:SS'), t.wrist_result, t.left_result, t.right_result, t.wrist_reading, "
+                            "t.left_reading, t.right_reading FROM tribolog_store.test_records t WHERE t.plant = $1 AND "
+                            "t.tested_at >= $2::date AND t.tested_at < $3::date + 1 AND NOT EXISTS (SELECT 1 FROM "
+                            "verify_lines v WHERE ") +
+                    kSameTest + ") ORDER BY t.tested_at, t.id",
+                {plant, firstDay, lastDay});
+    if (!step.ok) return fail();
+    while ((step = db.Exec(kFetch)).ok && !step.rows.empty()) {
+        for (const auto& row : step.rows) {
+            const TestRow r{row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7], row[8]};
+            difference("- " + Shown(TestRowLine(r)));
+            ++differences;
+        }
+    }
+    if (!step.ok) return fail();
+    if (!(step = db.Exec("COMMIT")).ok) return fail();
+    return differences;
+}
+
+}  // namespace tribolog

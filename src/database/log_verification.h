@@ -1,0 +1,23 @@
+#pragma once
+// db verify: whether the database holds this plant's tests as the log files hold them. The files' test lines go to
+// the server in a temporary table and are compared there with the plant's tests over the same days (from the first
+// to the last day the files name), so neither side has to fit in this program's memory.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/database_settings.h"
+
+namespace tribolog {
+
+class PgConnection;
+
+// Calls `difference` with "+ LINE" for each test line of `files` that the database lacks (in the files' order) and
+// "- LINE" for each test of the database that the files lack (by time; LINE as the log writes it), both in
+// Windows-1252 with control bytes shown as "?". Returns the number of differences, or -1 with the reason in
+// `problem`.
+long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const std::vector<std::string>& files,
+                    const std::function<void(const std::string&)>& difference, std::string& problem);
+
+}  // namespace tribolog
