@@ -22,12 +22,18 @@ std::string ReadOr(const fs::path& path) {
 
 }  // namespace
 
-SmtpSink::SmtpSink() {
+SmtpSink::SmtpSink() : SmtpSink("", "") {}
+
+SmtpSink::SmtpSink(const std::string& certificateFile, const std::string& keyFile) {
     std::string tmpl = (fs::temp_directory_path() / "tribolog-smtp-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return;
     folder_ = tmpl;
-    peer_ = std::make_unique<PythonPeer>(std::string(TRIBOLOG_SOURCE_DIR) + "/tests/scheduler/smtp_sink.py",
-                                         std::vector<std::string>{folder_});
+    std::vector<std::string> args = {folder_};
+    if (!certificateFile.empty()) {
+        args.push_back(certificateFile);
+        args.push_back(keyFile);
+    }
+    peer_ = std::make_unique<PythonPeer>(std::string(TRIBOLOG_SOURCE_DIR) + "/tests/scheduler/smtp_sink.py", args);
     port_ = peer_->Port();
 }
 
@@ -55,6 +61,7 @@ std::vector<ReceivedMail> SmtpSink::Received() const {
         mail.to = ReadOr(folder / "to");
         mail.subject = ReadOr(folder / "subject");
         mail.headers = ReadOr(folder / "headers");
+        mail.tls = ReadOr(folder / "tls") == "1";
         mail.body = ReadOr(folder / "body");
         std::vector<fs::path> parts;
         for (const auto& entry : fs::directory_iterator(folder)) {
