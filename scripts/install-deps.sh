@@ -10,7 +10,7 @@ pkgs=(cmake ninja-build g++ pkg-config ccache
       chromium chromium-driver python3-selenium
       clang libclang-rt-14-dev clang-format
       dpkg-dev desktop-file-utils man-db lintian cups-daemon cups-client
-      postgresql-15 libpq-dev
+      postgresql-15 libpq-dev mosquitto libmosquitto-dev
       fonts-dejavu-core fonts-noto-mono fonts-liberation fonts-urw-base35 fonts-lato
       xvfb imagemagick xdotool x11-utils openbox)
 missing=()

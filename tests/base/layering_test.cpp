@@ -25,7 +25,9 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"logmerge", {"station"}},
     {"database", {"testing", "logmerge"}},  // the plant's tests (and its testers' verifications) in PostgreSQL
     {"scheduler", {"reports", "logmerge", "namesmerge", "database"}},
-    {"web", {"reports", "database"}},  // the browser view; not part of the core the station links
+    {"alerts", {"reports", "scheduler"}},                // alerts over the day's tests, by mail and webhook
+    {"mqtt", {"reports"}},                               // every test to the MES, from the folder's outbox
+    {"web", {"reports", "database", "alerts", "mqtt"}},  // the browser view; not part of the core the station links
     // A window library sits on its own subsystem and the windows it opens.
     {"station/ui", {"station"}},
     {"employees/ui", {"station/ui", "employees"}},
@@ -35,7 +37,7 @@ const std::map<std::string, std::vector<std::string>> kBuiltOn = {
     {"scheduler/ui", {"reports/ui", "logmerge/ui", "namesmerge/ui", "scheduler"}},
     {"logmerge/ui", {"station/ui", "logmerge"}},
     {"namesmerge/ui", {"station/ui", "namesmerge"}},
-    {"station_program/ui", {"identification/ui", "testing/ui", "scheduler/ui"}},
+    {"station_program/ui", {"identification/ui", "testing/ui", "scheduler/ui", "mqtt"}},
 };
 
 std::set<std::string> Below(const std::string& library) {
