@@ -18,12 +18,13 @@
 #include "reports/report_request.h"
 #include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"
+#include "station/ui/form_helpers.h"
 
 namespace tribolog {
 
 ReportViewWindow::ReportViewWindow(StationContext& station, ReportRequest& request, Printer* printer,
                                    Launcher* launcher, CopiesDialog copies, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, kOwnedWindowFlags | Qt::WindowMaximizeButtonHint),
       station_(station),
       request_(request),
       printer_(printer),
@@ -117,6 +118,7 @@ void ReportViewWindow::ShowReportWindow(const QString& caption) {
         printViaMacroBut_->setVisible(!request_.ViewerMacroName.empty() &&
                                       FileExists(station_.config.AppDir + request_.ViewerMacroName));
     setWindowTitle(caption);
+    printJobName_ = Utf8ToCp1252(caption.toStdString());
     show();
     raise();
 }
@@ -139,6 +141,7 @@ bool ReportViewWindow::ShowTextFile(const std::string& path, const QString& capt
     const StationConfig& config = station_.config;
     request_.ViewerMacroName = "Help.bat";
     ShowReportWindow(caption);
+    SetPrintJobName(FileNameOf(path));
     SetTextFont(config.PrinterFontName, config.PrinterFontSize + 1);
     if (printer_) printer_->SetFontSize(config.PrinterFontSize + 2);
     SetText(QString::fromStdString(Cp1252ToUtf8(text)));
@@ -179,6 +182,7 @@ void ReportViewWindow::PrintBut_Click() {
     const QStringList lines = text.split('\n');
     const std::string caption = Utf8ToCp1252(windowTitle().toStdString());
     for (int copy = 0; copy < *copies; ++copy) {
+        printer_->NameJob(printJobName_, PrintJobKind::Document);
         bool ok = printer_->PrintLine("") && printer_->PrintLine("") && printer_->PrintLine(caption) &&
                   printer_->PrintLine("");
         for (const QString& line : lines) {

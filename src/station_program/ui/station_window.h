@@ -85,6 +85,8 @@ public:
     const StationDevices& Devices() const { return devices_; }
     StationContext& Station() const { return station_; }
     AdminGate& Gate() { return gate_; }
+    // SITE.INI [display] kiosk=1: the main window takes the whole screen and is never minimised.
+    bool Kiosk() const;
 
     IdentificationController* Identification() const { return identification_; }
     TestWindowLauncher* TestWindows() const { return testWindows_; }
@@ -111,6 +113,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateIdentificationArea();
@@ -162,6 +165,7 @@ private:
     QColor selectYourNameColour_, typeYourNameColour_, scanYourBadgeColour_, typeYourBadgeColour_;
     bool blinkPhase_ = false;
     bool exiting_ = false;
+    bool minimiseAsked_ = false;  // File, Minimize: the one minimise the station keeps
 
     std::vector<SettingsReadObserver*> settingsReadObservers_;
     std::function<int(QDialog&)> runModal_;

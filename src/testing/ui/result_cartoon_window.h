@@ -19,6 +19,9 @@ public:
     bool ShowingFailures() const { return counter_ % 2 == 0; }
     int Counter() const { return counter_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BlinkTimer_Timer();
     void Paint();
