@@ -2,7 +2,7 @@
 # Installs the Debian packages Tribolog needs to build, run and test. Safe to run again.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config ccache
-      qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libgl-dev
+      qt6-base-dev qt6-serialport-dev libgl-dev
       libssl-dev libcurl4-openssl-dev libicu-dev
       libcpp-httplib-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
