@@ -49,7 +49,7 @@ protected:
     void reject() override;
 
 private slots:
-    void Command1_Click();
+    void OkBut_Click();
     void MergeStartTimer_Timer();
 
 private:
@@ -63,7 +63,7 @@ private:
     QLabel* fileLabels_[3];
     QLabel* countLabels_[3];
     QLabel* duplicateLab_;
-    QPushButton* command1_;
+    QPushButton* okBut_;
     QTimer* mergeStartTimer_;
 };
 
