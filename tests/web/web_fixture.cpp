@@ -11,6 +11,7 @@
 #include "employees/employee_file.h"
 #include "station/settings_file.h"
 #include "support/run_program.h"
+#include "support/test_employee.h"
 
 namespace tribolog::test {
 
@@ -22,11 +23,7 @@ WebStation::WebStation(DateTime now) : TestStation(now) {
 
 EmployeeRecord& WebStation::Add(const std::string& last, const std::string& first, const std::string& id, int wrist,
                                 int foot) {
-    EmployeeRecord r;
-    r.LastName = last;
-    r.FirstName = first;
-    r.FullName = last + ", " + first;
-    r.Id = id;
+    EmployeeRecord r = test::TestEmployee(last, first, id);
     r.WristRequired = wrist;
     r.FootRequired = foot;
     r.StatusStart = r.StatusStop = Date{2004, 1, 1};
