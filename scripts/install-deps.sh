@@ -9,7 +9,7 @@ pkgs=(cmake ninja-build g++ pkg-config ccache
       python3 python3-aiosmtpd poppler-utils locales openssl
       chromium chromium-driver python3-selenium
       clang libclang-rt-14-dev clang-format
-      dpkg-dev desktop-file-utils man-db
+      dpkg-dev desktop-file-utils man-db lintian cups-daemon cups-client
       postgresql-15 libpq-dev
       fonts-dejavu-core fonts-noto-mono xvfb imagemagick xdotool)
 missing=()

@@ -23,6 +23,8 @@ std::string ResolvePath(const std::string& path);
 // The process's working directory ("." when it cannot be read).
 std::string CurrentDirectory();
 bool FileExists(const std::string& path);
+// The last part of a path ("/srv/reports/REPORT.TXT" -> "REPORT.TXT").
+std::string FileNameOf(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Reads the whole file; false when it cannot be opened or read. `opened`, when given, tells the two apart.
 bool ReadWholeFile(const std::string& path, std::string& contents, bool* opened = nullptr);

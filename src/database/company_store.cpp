@@ -306,7 +306,8 @@ std::optional<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::strin
         " FROM tribolog_store.test_records t WHERE upper(t.employee) = upper($1)"
         " UNION ALL SELECT 'c', to_char(c.changed_at, 'YYYY-MM-DD HH24:MI:SS.US') || lpad(c.id::text, 20, '0'),"
         " c.plant, c.field, c.old_value, c.new_value, (c.old_value IS NOT NULL)::text,"
-        " (c.new_value IS NOT NULL)::text, to_char(c.changed_at, 'YYYY-MM-DD HH24:MI:SS'), c.program, c.station,"
+        " (c.new_value IS NOT NULL)::text, to_char(c.changed_at, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM'), c.program,"
+        " c.station,"
         " NULL, NULL, NULL, NULL, NULL, NULL, NULL"
         " FROM tribolog_store.employee_change_rows c WHERE upper(c.employee) = upper($1)"
         " ORDER BY kind, sort_key";
@@ -344,7 +345,7 @@ std::optional<std::vector<StoredStation>> CompanyStore::ReadStations(std::string
         " FROM tribolog_store.test_records t WHERE (t.plant, t.station) > (s.plant, s.station)"
         " ORDER BY t.plant, t.station LIMIT 1) n)"
         " SELECT s.plant, s.station, to_char(l.tested, 'YYYY-MM-DD HH24:MI:SS'),"
-        " to_char(r.received, 'YYYY-MM-DD HH24:MI:SS'), (r.received > now() - interval '1 hour')::text"
+        " to_char(r.received, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM'), (r.received > now() - interval '1 hour')::text"
         " FROM s CROSS JOIN LATERAL (SELECT max(t.tested_at) AS tested FROM tribolog_store.test_records t"
         " WHERE t.plant = s.plant AND t.station = s.station) l"
         " CROSS JOIN LATERAL (SELECT max(t.received_at) AS received FROM tribolog_store.test_records t"

@@ -59,7 +59,7 @@ struct StoredDay {
 struct StoredChange {
     std::string plant, field;
     std::optional<std::string> oldValue, newValue;
-    std::string changedAt;  // "YYYY-MM-DD HH:MM:SS", the server's time zone
+    std::string changedAt;  // ISO 8601 with the offset: "YYYY-MM-DDTHH:MM:SS+hh:mm"
     std::string program, station;
 };
 
@@ -74,7 +74,7 @@ struct StoredEmployeeHistory {
 struct StoredStation {
     std::string plant, station;
     std::string lastTest;      // "YYYY-MM-DD HH:MM:SS" as logged
-    std::string lastReceived;  // "YYYY-MM-DD HH:MM:SS", the server's time zone
+    std::string lastReceived;  // ISO 8601 with the offset: "YYYY-MM-DDTHH:MM:SS+hh:mm"; "" when none
     bool sentLastHour = false;
 };
 

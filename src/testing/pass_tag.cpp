@@ -76,6 +76,7 @@ void PrintPassTag(const StationConfig& config, const EmployeeRecord& employee, c
     if (printer == nullptr) return;
     std::string timeAndDate = FormatHhMmSs(now.time) + " " + formats.ShortDate(now.date);
     std::string name = employee.FirstName + " " + employee.LastName;
+    printer->NameJob("Pass tag " + employee.FullName, PrintJobKind::Tag);
     if (config.TagType == 1) {
         PrintTemplateTag(ResolvePath(config.AppFile("ZEBRA.TXT")), timeAndDate, name, *printer, ui);
     } else {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/calendar.h"
+#include "web/iso_time.h"
 #include "web/web_text.h"
 
 namespace tribolog::web {
@@ -17,6 +18,10 @@ json Megohms(float value) {
 
 json Limit(float value) {
     return value > 0 ? json(std::round(value * 100.0) / 100.0) : json(nullptr);
+}
+
+json OrNull(const std::string& text) {
+    return text.empty() ? json(nullptr) : json(text);
 }
 
 json Strap(char code, float value) {
@@ -35,11 +40,6 @@ const char* StrapResult(char code) {
         default:
             return "not used";
     }
-}
-
-std::string IsoTime(int32_t seconds) {
-    if (seconds < 0) return "";
-    return FormatHhMmSs(TimeOfDay::FromSeconds(seconds));
 }
 
 namespace {
@@ -61,7 +61,7 @@ std::string TodayJson(const TodayList& list, const TodayFilters& filters) {
                      {"stateLabel", TodayStateLabel(e->state)},
                      {"codes", Utf8(e->codes)},
                      {"leave", e->leaveLetter == 'A' ? json(nullptr) : json(Utf8(std::string(1, e->leaveLetter)))},
-                     {"lastTest", e->lastSeconds < 0 ? json(nullptr) : json(IsoTime(e->lastSeconds))},
+                     {"lastTest", OrNull(IsoLocalDateTime(list.day, e->lastSeconds))},
                      {"certificateExpiration", FormatIsoDate(r.CertExpiration)},
                      {"certificateExpired", e->certificateExpired}};
         if (list.company) {
@@ -88,8 +88,6 @@ std::string PlantsJson(const std::string& date, const std::vector<PlantCounts>& 
         json item = CountsJson(p.counts);
         item["plant"] = Utf8(p.plant);
         item["date"] = date;
-        // Both spellings: snake case as reporting tools expect it, camel case as the other answers write it.
-        item["not_tested"] = p.counts.notTested;
         list.push_back(std::move(item));
     }
     return list.dump();
@@ -98,13 +96,10 @@ std::string PlantsJson(const std::string& date, const std::vector<PlantCounts>& 
 std::string CompanyStationsJson(const std::vector<StoredStation>& stations) {
     json list = json::array();
     for (const StoredStation& s : stations) {
-        auto when = [](const std::string& t) {
-            return t.empty() ? json(nullptr) : json(t.substr(0, 10) + "T" + t.substr(11));
-        };
         list.push_back({{"plant", Utf8(s.plant)},
                         {"station", Utf8(s.station)},
-                        {"lastTest", when(s.lastTest)},
-                        {"lastReceived", when(s.lastReceived)},
+                        {"lastTest", OrNull(IsoFromStoredLocal(s.lastTest))},
+                        {"lastReceived", OrNull(s.lastReceived)},
                         {"sentLastHour", s.sentLastHour}});
     }
     return json{{"stations", std::move(list)}}.dump();
@@ -119,8 +114,9 @@ std::string EmployeeJson(const EmployeeView& view) {
     json tests = json::array();
     for (size_t i = 0; i < view.tests.size(); ++i) {
         const LoggedTest& t = view.tests[i];
-        tests.push_back({{"date", FormatIsoDate(Date::FromSerial(t.date))},
-                         {"time", t.seconds < 0 ? json(nullptr) : json(IsoTime(t.seconds))},
+        const Date day = Date::FromSerial(t.date);
+        tests.push_back({{"date", FormatIsoDate(day)},
+                         {"testedAt", OrNull(IsoLocalDateTime(day, t.seconds))},
                          {"comFail", t.comFail},
                          {"wrist", Strap(t.codes.W, t.megohms[0])},
                          {"leftHeel", Strap(t.codes.L, t.megohms[1])},
@@ -157,7 +153,7 @@ std::string EmployeeJson(const EmployeeView& view) {
                                {"field", c.field},
                                {"old", c.oldValue ? json(Utf8(*c.oldValue)) : json(nullptr)},
                                {"new", c.newValue ? json(Utf8(*c.newValue)) : json(nullptr)},
-                               {"changedAt", c.changedAt},
+                               {"changedAt", OrNull(c.changedAt)},
                                {"program", Utf8(c.program)},
                                {"station", Utf8(c.station)}});
         }
@@ -171,13 +167,13 @@ std::string StationsJson(const std::vector<StationStatus>& stations, bool listFo
     json list = json::array();
     for (const StationStatus& s : stations) {
         json last = nullptr;
-        if (s.lastTest) last = FormatIsoDate(s.lastTest->date) + "T" + IsoTime(s.lastTest->time.Seconds());
+        if (s.lastTest) last = IsoLocalDateTime(s.lastTest->date, s.lastTest->time.Seconds());
         json tester = nullptr;
         if (s.tester) {
             json verified = nullptr;
             if (s.tester->lastVerification) {
-                verified = FormatIsoDate(s.tester->lastVerification->date) + "T" +
-                           IsoTime(s.tester->lastVerification->time.Seconds());
+                verified =
+                    IsoLocalDateTime(s.tester->lastVerification->date, s.tester->lastVerification->time.Seconds());
             }
             tester = {{"id", Utf8(s.tester->id)},
                       {"lastVerification", verified},

@@ -1,5 +1,7 @@
 #pragma once
-// The JSON answers of /api/: the same data as the pages, for plant systems to pull. UTF-8; dates ISO 8601.
+// The JSON answers of /api/: the same data as the pages, for plant systems to pull. UTF-8; dates ISO 8601
+// ("2004-03-15"), times ISO 8601 with their offset from UTC ("2004-03-15T07:58:12-05:00", web/iso_time.h); field
+// names in camel case. README.md, "JSON API", lists every route and field.
 
 #include <cstdint>
 #include <string>
@@ -13,11 +15,8 @@
 
 namespace tribolog::web {
 
-// "2004-03-15", "07:58:12".
-std::string IsoTime(int32_t seconds);
-
 std::string TodayJson(const TodayList& list, const TodayFilters& filters);
-// [{"plant", "required", "passed", "failed", "notTested" and "not_tested", "onLeave", "certificateExpired"}, ...]
+// [{"plant", "date", "required", "passed", "failed", "notTested", "onLeave", "certificateExpired"}, ...]
 std::string PlantsJson(const std::string& date, const std::vector<PlantCounts>& plants);
 std::string CompanyStationsJson(const std::vector<StoredStation>& stations);
 // {"version": n, "unchanged": true}: the answer to a client that already shows version n.

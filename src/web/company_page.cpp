@@ -1,5 +1,6 @@
 #include "web/company_page.h"
 
+#include "web/iso_time.h"
 #include "web/page_layout.h"
 #include "web/today_page.h"
 #include "web/web_text.h"
@@ -16,9 +17,9 @@ std::string CountCell(const std::string& plant, const char* state, const char* l
 }
 }  // namespace
 
-std::string RenderCompanyPage(const std::vector<PlantCounts>& plants, const std::string& dayLabel,
+std::string RenderCompanyPage(const std::vector<PlantCounts>& plants, const Date& day, const std::string& dayLabel,
                               const std::string& company) {
-    std::string b = "<h1>Company, " + Html(dayLabel) + "</h1>";
+    std::string b = "<h1>Company, " + HtmlTime(FormatIsoDate(day), Utf8(dayLabel), "long-date") + "</h1>";
     if (plants.empty()) {
         b += "<p class=\"message\">The database holds no employees yet: each plant sends its employee file with "
              "tribolog-cli db sync-names.</p>";

@@ -9,8 +9,8 @@
 
 namespace tribolog::web {
 
-// `dayLabel` and `company` are Windows-1252.
-std::string RenderCompanyPage(const std::vector<PlantCounts>& plants, const std::string& dayLabel,
+// `dayLabel` (the long date of `day`) and `company` are Windows-1252.
+std::string RenderCompanyPage(const std::vector<PlantCounts>& plants, const Date& day, const std::string& dayLabel,
                               const std::string& company);
 
 }  // namespace tribolog::web

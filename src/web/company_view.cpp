@@ -80,8 +80,7 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
     }
     // The page's script asks with the version it shows; a number that fits a double loses nothing in the browser.
     list.version = version.Value() >> 12;
-    std::stable_partition(list.entries.begin(), list.entries.end(),
-                          [](const TodayEntry& e) { return e.state == TodayState::NotTested; });
+    OrderTroubleFirst(list.entries);
     return list;
 }
 

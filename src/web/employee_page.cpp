@@ -7,6 +7,7 @@
 #include "employees/employee_field_display.h"
 #include "reports/report_dates.h"
 #include "web/api_json.h"
+#include "web/iso_time.h"
 #include "web/page_layout.h"
 #include "web/svg_chart.h"
 #include "web/web_text.h"
@@ -18,17 +19,23 @@ std::string LimitText(float value) {
     return value > 0 ? FormatFixed(value, 2) + " M&#937;" : "automatic (tester)";
 }
 
-std::string StrapCell(char code, float value) {
+std::string StrapCell(const char* label, char code, float value) {
     const bool failed = code == 'L' || code == 'H';
     std::string text = std::isnan(value) ? "-" : FormatFixed(value, 2);
     if (code) text += std::string(" ") + StrapResult(code);
-    return std::string("<td") + (failed ? " class=\"fail\"" : "") + ">" + text + "</td>";
+    return std::string("<td data-label=\"") + label + "\"" + (failed ? " class=\"fail\"" : "") + ">" + text + "</td>";
+}
+
+std::string DateCell(const Date& day) {
+    const std::string iso = FormatIsoDate(day);
+    return "<td>" + HtmlTime(iso, iso, "date") + "</td>";
 }
 // Every change of his record as the programs that changed it sent it, newest first: the field in words and the
 // values as the employee editor shows them.
 std::string ChangeHistory(const std::vector<StoredChange>& changes, const DateFormats& formats) {
     std::string b =
-        "<h2>Changes of the record</h2><table id=\"changes\"><thead><tr><th>When</th><th>Plant</th>"
+        "<h2>Changes of the record</h2><div class=\"scroll\" tabindex=\"0\" role=\"region\" "
+        "aria-label=\"Changes of the record\"><table id=\"changes\"><thead><tr><th>When</th><th>Plant</th>"
         "<th>What</th><th>Before</th><th>After</th><th>Program</th><th>Station</th></tr></thead><tbody>";
     for (const StoredChange& c : changes) {
         const bool created = c.field == kEmployeeCreatedField;
@@ -36,14 +43,14 @@ std::string ChangeHistory(const std::vector<StoredChange>& changes, const DateFo
             return Html(created ? EmployeeCreatedValuesShown(value, formats)
                                 : EmployeeFieldShown(c.field, value, formats));
         };
-        b += "<tr><td>" + Html(c.changedAt) + "</td><td>" + Html(c.plant) + "</td><td>" +
-             Html(EmployeeFieldLabel(c.field)) + "</td><td>" +
+        b += "<tr><td>" + HtmlTime(c.changedAt, PlainIsoText(c.changedAt), "date-time") + "</td><td>" + Html(c.plant) +
+             "</td><td>" + Html(EmployeeFieldLabel(c.field)) + "</td><td>" +
              (c.oldValue ? shown(*c.oldValue) : std::string(created ? "" : "<em>(added)</em>")) + "</td><td>" +
              (c.newValue ? shown(*c.newValue) : std::string("<em>(removed)</em>")) + "</td><td>" + Html(c.program) +
              "</td><td>" + Html(c.station) + "</td></tr>";
     }
     if (changes.empty()) b += "<tr><td colspan=\"7\">No change has been recorded.</td></tr>";
-    return b + "</tbody></table>";
+    return b + "</tbody></table></div>";
 }
 }  // namespace
 
@@ -66,7 +73,8 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
          ". Wrist strap " + (e.WristRequired != 0 ? "required" : "not required") + ", heel straps " +
          (e.FootRequired != 0 ? "required" : "not required") + ". Limits: wrist " + LimitText(e.WristMin) + " to " +
          LimitText(e.WristMax) + ", heels " + LimitText(e.FootMin) + " to " + LimitText(e.FootMax) +
-         ". Certificate expires " + Html(formats.ShortDate(e.CertExpiration)) + ".</p>";
+         ". Certificate expires " +
+         HtmlTime(FormatIsoDate(e.CertExpiration), formats.ShortDate(e.CertExpiration), "date") + ".</p>";
 
     b += "<form class=\"filters\" method=\"get\" action=\"/employee\"><input type=\"hidden\" name=\"name\" value=\"" +
          Html(e.FullName) + "\">" +
@@ -83,8 +91,8 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
              " % of the high limit of " + FormatFixed(n.limit, 2) + " M&#937;. The strap may be wearing out.</p>";
     }
 
-    b += "<figure class=\"chart\">" + ResistanceChartSvg(view.tests, e, view.period.from, view.period.to, formats) +
-         "</figure>";
+    b += "<figure class=\"chart\" tabindex=\"0\" role=\"region\" aria-label=\"Resistance chart\">" +
+         ResistanceChartSvg(view.tests, e, view.period.from, view.period.to, formats) + "</figure>";
 
     b += "<table id=\"tests\"><thead><tr><th>Date</th><th>Time</th>" +
          std::string(view.company ? "<th>Plant</th><th>Station</th>" : "") +
@@ -93,16 +101,23 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
     for (size_t i = view.tests.size(); i-- > 0;) {
         const LoggedTest& t = view.tests[i];
         const bool inOrder = TestInOrder(t, e);
-        b += std::string("<tr") + (inOrder ? "" : " class=\"failed\"") + "><td>" +
-             Html(formats.ShortDate(Date::FromSerial(t.date))) + "</td><td>" + IsoTime(t.seconds) + "</td>";
-        if (view.company) b += "<td>" + Html(view.testPlants[i]) + "</td><td>" + Html(view.testStations[i]) + "</td>";
+        const Date day = Date::FromSerial(t.date);
+        b += std::string("<tr") + (inOrder ? "" : " class=\"failed\"") + ">" + DateCell(day) +
+             "<td data-label=\"Time\">" +
+             HtmlTime(IsoLocalDateTime(day, t.seconds),
+                      t.seconds < 0 ? "" : FormatHhMmSs(TimeOfDay::FromSeconds(t.seconds)), "time") +
+             "</td>";
+        if (view.company) {
+            b += "<td data-label=\"Plant\">" + Html(view.testPlants[i]) + "</td><td data-label=\"Station\">" +
+                 Html(view.testStations[i]) + "</td>";
+        }
         if (t.comFail) {
             b += "<td colspan=\"3\" class=\"fail\">no reading (communications failure)</td>";
         } else {
-            b += StrapCell(t.codes.W, t.megohms[0]) + StrapCell(t.codes.L, t.megohms[1]) +
-                 StrapCell(t.codes.R, t.megohms[2]);
+            b += StrapCell("Wrist", t.codes.W, t.megohms[0]) + StrapCell("Left heel", t.codes.L, t.megohms[1]) +
+                 StrapCell("Right heel", t.codes.R, t.megohms[2]);
         }
-        b += std::string("<td>") + (inOrder ? "in order" : "not in order") + "</td></tr>";
+        b += std::string("<td data-label=\"Result\">") + (inOrder ? "in order" : "not in order") + "</td></tr>";
     }
     if (view.tests.empty()) {
         b += "<tr><td colspan=\"" + std::string(view.company ? "8" : "6") + "\">No tests in this period.</td></tr>";

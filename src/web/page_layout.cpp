@@ -17,15 +17,18 @@ std::string RenderPage(const Page& page) {
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
         "<title>" +
         HtmlUtf8(page.title) + " - Tribolog</title><link rel=\"stylesheet\" href=\"/static/style.css\"></head><body>";
-    html += "<header><div class=\"brand\">" + (page.company.empty() ? std::string() : Html(page.company) + " ") +
-            "ESD compliance</div><nav>" +
+    // Pages across plants are no one plant's: the folder's company name is left out of them.
+    const std::string brand = page.companyView       ? std::string("ESD compliance of every plant")
+                              : page.company.empty() ? std::string("ESD compliance")
+                                                     : Html(page.company) + " ESD compliance";
+    html += "<header><div class=\"brand\">" + brand + "</div><nav>" +
             (page.companyView ? NavLink("/", "Company", page.section == PageSection::Company) +
                                     NavLink("/today", "Today", page.section == PageSection::Today)
                               : NavLink("/", "Today", page.section == PageSection::Today)) +
             NavLink("/stations", "Stations", page.section == PageSection::Stations) +
             NavLink("/reports", "Reports", page.section == PageSection::Reports) + "</nav></header><main>";
     html += page.body;
-    html += "</main>";
+    html += "</main><script src=\"/static/dates.js\"></script>";
     for (const std::string& s : page.scripts) html += "<script src=\"/static/" + HtmlUtf8(s) + "\"></script>";
     html += "</body></html>\n";
     return html;

@@ -109,12 +109,13 @@ std::string RenderReportsPage(const ReportForm& form, const EmployeeTable& table
         for (const std::string& m : output->messages) b += "<p class=\"notice\">" + Html(m) + "</p>";
         b += "<p class=\"downloads\"><a href=\"/reports/download?" + query + "&amp;format=txt\">Download TXT</a> " +
              "<a href=\"/reports/download?" + query + "&amp;format=csv\">Download CSV</a></p>";
-        b += "<pre class=\"report-text\">" + Html(output->header + Shown(output->txt)) + "</pre>";
+        b += "<pre class=\"report-text\" tabindex=\"0\" aria-label=\"Report text\">" +
+             Html(output->header + Shown(output->txt)) + "</pre>";
         if (output->txt.size() > kMaxShownReportBytes || output->csv.size() > kMaxShownReportBytes) {
             b += "<p class=\"notice\">The report is longer than a page shows: download the file for all of it.</p>";
         }
-        b +=
-            "<details><summary>CSV</summary><pre class=\"report-csv\">" + Html(Shown(output->csv)) + "</pre></details>";
+        b += "<details><summary>CSV</summary><pre class=\"report-csv\" tabindex=\"0\" aria-label=\"Report as CSV\">" +
+             Html(Shown(output->csv)) + "</pre></details>";
         b += "</section>";
     }
     Page page;

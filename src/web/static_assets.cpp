@@ -51,7 +51,7 @@ td.tester-failed, td.tester-overdue { color: var(--failed); }
 .notice { background: #fff4d6; border-left: 4px solid #e0a800; padding: .5em .8em; }
 .message { background: #fdecea; border-left: 4px solid var(--failed); padding: .5em .8em; }
 .note { color: #666; font-size: .85em; }
-figure.chart { margin: 1em 0; }
+figure.chart { margin: 1em 0; overflow-x: auto; }
 figure.chart svg { display: block; width: 100%; max-width: 900px; height: auto; }
 .visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
   white-space: nowrap; }
@@ -67,9 +67,22 @@ figure.chart svg { display: block; width: 100%; max-width: 900px; height: auto; 
   #today td { border: none; padding: .15em .6em; overflow-wrap: anywhere; }
   #today td[data-label]::before { content: attr(data-label) ": "; color: #666; font-weight: normal; }
   #today td:first-child { font-weight: bold; }
-  #tests, #stations, #changes, #plants { display: block; overflow-x: auto; }
+  #today, #tests, #plants { border: none; }
+  #tests thead, #plants thead { display: none; }
+  #tests, #tests tbody, #tests tr, #tests td, #plants, #plants tbody, #plants tr, #plants td {
+    display: block; width: 100%; }
+  #tests tr, #plants tr { border: 1px solid #ccc; border-radius: 6px; margin-bottom: .6em; padding: .3em .2em; }
+  #tests td, #plants td { border: none; padding: .15em .6em; overflow-wrap: anywhere; }
+  #tests td[data-label]::before, #plants td[data-label]::before { content: attr(data-label) ": "; color: #666;
+    font-weight: normal; }
+  #plants td:first-child, #tests td:first-child { font-weight: bold; }
+  /* The chart keeps its text at least 12 px and scrolls sideways within its own box instead. */
+  figure.chart svg { width: 880px; max-width: none; }
   pre { white-space: pre; }
 }
+/* Every box that scrolls can be reached and scrolled with the keyboard (it has tabindex="0"). */
+.scroll { display: block; overflow-x: auto; max-width: 100%; }
+.scroll:focus { outline: 2px solid #24415f; outline-offset: 2px; }
 pre { background: #f7f7f7; border: 1px solid #ddd; padding: .8em; overflow-x: auto; font-size: 12px; }
 )css";
 
@@ -94,7 +107,13 @@ const char* const kTodayScript = R"js('use strict';
     if (sortColumn < 0) return;
     const body = table.tBodies[0];
     const rows = Array.from(body.rows);
-    const text = (tr) => (tr.cells[sortColumn] ? tr.cells[sortColumn].textContent : '');
+    // A date or time sorts by its ISO form, not by how the locale writes it.
+    const text = (tr) => {
+      const td = tr.cells[sortColumn];
+      if (!td) return '';
+      const time = td.querySelector('time');
+      return time ? time.getAttribute('datetime') : td.textContent;
+    };
     rows.sort((a, b) => {
       const order = text(a).localeCompare(text(b), undefined, { numeric: true, sensitivity: 'base' });
       return sortDescending ? -order : order;
@@ -110,9 +129,18 @@ const char* const kTodayScript = R"js('use strict';
       sortRows();
     });
   });
-  function cell(tr, text, className) {
+  function cell(tr, text, className, datetime, style) {
     const td = document.createElement('td');
-    td.textContent = text;
+    if (datetime) {
+      // dates.js writes it in the browser's locale as soon as it is in the page.
+      const time = document.createElement('time');
+      time.setAttribute('datetime', datetime);
+      time.dataset.style = style;
+      time.textContent = text;
+      td.appendChild(time);
+    } else {
+      td.textContent = text;
+    }
     if (className) td.className = className;
     const label = labels[tr.cells.length];
     if (label && tr.cells.length > 0) td.dataset.label = label;
@@ -141,7 +169,11 @@ const char* const kTodayScript = R"js('use strict';
       if (el) el.textContent = value;
     }
     const date = document.getElementById('today-date');
-    if (date) date.textContent = data.dateLabel;
+    if (date && date.getAttribute('datetime') !== data.date) {
+      date.setAttribute('datetime', data.date);
+      date.textContent = data.dateLabel;
+      if (window.tribologShowDates) window.tribologShowDates(date.parentNode);
+    }
     const rows = document.createDocumentFragment();
     for (const e of data.employees) {
       const tr = document.createElement('tr');
@@ -162,7 +194,9 @@ const char* const kTodayScript = R"js('use strict';
         } else if (key === 'codes') {
           cell(tr, e.codes, 'codes');
         } else if (key === 'certificateExpiration') {
-          cell(tr, e.certificateExpiration, e.certificateExpired ? 'expired' : '');
+          cell(tr, e.certificateExpiration, e.certificateExpired ? 'expired' : '', e.certificateExpiration, 'date');
+        } else if (key === 'lastTest') {
+          cell(tr, e.lastTest ? e.lastTest.substring(11, 19) : '', '', e.lastTest, 'time');
         } else {
           cell(tr, e[key] === null || e[key] === undefined ? '' : String(e[key]));
         }
@@ -205,6 +239,47 @@ const char* const kTodayScript = R"js('use strict';
 })();
 )js";
 
+// Writes every date and time of a page in the browser's locale: each <time datetime="ISO"> element (and each
+// chart label with data-date) gets the date, long date, time or date and time its data-style names, as the wall
+// clock of the ISO text reads (the plant's time, whatever the browser's zone). Elements added later (the Today
+// list's redraws) are written as they arrive.
+const char* const kDatesScript = R"js('use strict';
+(function () {
+  const styles = {
+    'date': { year: 'numeric', month: 'numeric', day: 'numeric' },
+    'long-date': { weekday: 'long', year: 'numeric', month: 'long', day: 'numeric' },
+    'time': { hour: '2-digit', minute: '2-digit', second: '2-digit' },
+    'date-time': { year: 'numeric', month: 'numeric', day: 'numeric', hour: '2-digit', minute: '2-digit',
+                   second: '2-digit' },
+  };
+  function wallClock(iso) {
+    const m = /^(\d{4})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2}):(\d{2}))?/.exec(iso || '');
+    if (!m) return null;
+    const d = new Date(0);
+    d.setFullYear(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
+    d.setHours(Number(m[4] || 0), Number(m[5] || 0), Number(m[6] || 0), 0);
+    return d;
+  }
+  function show(el) {
+    const d = wallClock(el.getAttribute('datetime') || el.getAttribute('data-date'));
+    if (!d) return;
+    const text = d.toLocaleString(undefined, styles[el.getAttribute('data-style')] || styles.date);
+    if (el.textContent !== text) el.textContent = text;
+  }
+  function showAll(root) {
+    if (root.matches && root.matches('time[datetime], text[data-date]')) show(root);
+    for (const el of root.querySelectorAll('time[datetime], text[data-date]')) show(el);
+  }
+  showAll(document);
+  new MutationObserver((records) => {
+    for (const r of records) {
+      for (const n of r.addedNodes) if (n.nodeType === 1) showAll(n);
+    }
+  }).observe(document.body, { childList: true, subtree: true });
+  window.tribologShowDates = showAll;
+})();
+)js";
+
 // Shows on the Reports page only the fields the chosen report uses; a hidden field is also left out of the
 // request, so the address names only what the report asks for.
 const char* const kReportsScript = R"js('use strict';
@@ -227,6 +302,7 @@ const StaticAsset kAssets[] = {
     {"text/css; charset=utf-8", kStyle},
     {"text/javascript; charset=utf-8", kTodayScript},
     {"text/javascript; charset=utf-8", kReportsScript},
+    {"text/javascript; charset=utf-8", kDatesScript},
 };
 
 }  // namespace
@@ -235,6 +311,7 @@ const StaticAsset* FindStaticAsset(const std::string& name) {
     if (name == "style.css") return &kAssets[0];
     if (name == "today.js") return &kAssets[1];
     if (name == "reports.js") return &kAssets[2];
+    if (name == "dates.js") return &kAssets[3];
     return nullptr;
 }
 

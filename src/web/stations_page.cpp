@@ -2,6 +2,7 @@
 
 #include "base/calendar.h"
 #include "base/date_formats.h"
+#include "web/iso_time.h"
 #include "web/page_layout.h"
 #include "web/web_text.h"
 
@@ -14,6 +15,11 @@ std::string Grouped(uint64_t n) {
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
     return digits;
 }
+
+std::string StoredTime(const std::string& iso) {
+    return HtmlTime(iso, PlainIsoText(iso), "date-time");
+}
+
 // The tester's cells: id, last verification, result, due date; an overdue or failed tester is marked.
 std::string TesterCells(const std::optional<StationTester>& t, const DateFormats& formats) {
     if (!t) return "<td></td><td></td><td></td><td></td>";
@@ -23,10 +29,13 @@ std::string TesterCells(const std::optional<StationTester>& t, const DateFormats
     std::string cells =
         "<td" + mark + ">" + Html(t->id) + "</td><td>" +
         (t->lastVerification
-             ? Html(formats.ShortDate(t->lastVerification->date)) + " " + FormatHhMmSs(t->lastVerification->time)
+             ? HtmlTime(IsoLocalDateTime(t->lastVerification->date, t->lastVerification->time.Seconds()),
+                        formats.ShortDate(t->lastVerification->date) + " " + FormatHhMmSs(t->lastVerification->time),
+                        "date-time")
              : std::string("none")) +
         "</td><td" + mark + ">" + (t->failed ? "<strong>FAIL</strong>" : Html(t->result)) + "</td><td" + mark + ">" +
-        Html(formats.ShortDate(t->due)) + (t->overdue ? " <strong>overdue</strong>" : "") + "</td>";
+        HtmlTime(FormatIsoDate(t->due), formats.ShortDate(t->due), "date") +
+        (t->overdue ? " <strong>overdue</strong>" : "") + "</td>";
     return cells;
 }
 }  // namespace
@@ -37,19 +46,22 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
     if (!listFound) {
         b += "<p class=\"message\">This folder has no NetList.txt: it lists no stations.</p>";
     } else {
-        b += "<table id=\"stations\"><thead><tr><th>Station folder</th><th>Reachable</th><th>Last test</th>"
+        b += "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Stations\">"
+             "<table id=\"stations\"><thead><tr><th>Station folder</th><th>Reachable</th><th>Last test</th>"
              "<th>Log size</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
              "<tbody>";
         for (const StationStatus& s : stations) {
             b += "<tr class=\"" + std::string(s.reachable ? "reachable" : "unreachable") + "\"><td>" +
                  Html(s.directory) + "</td><td>" + (s.reachable ? "yes" : "no") + "</td><td>" +
-                 (s.lastTest ? Html(formats.ShortDate(s.lastTest->date)) + " " + FormatHhMmSs(s.lastTest->time)
+                 (s.lastTest ? HtmlTime(IsoLocalDateTime(s.lastTest->date, s.lastTest->time.Seconds()),
+                                        formats.ShortDate(s.lastTest->date) + " " + FormatHhMmSs(s.lastTest->time),
+                                        "date-time")
                              : std::string(s.reachable ? "none" : "")) +
                  "</td><td>" + (s.hasLog ? Grouped(s.logBytes) + " bytes" : std::string(s.reachable ? "no log" : "")) +
                  "</td>" + TesterCells(s.tester, formats) + "</tr>";
         }
         if (stations.empty()) b += "<tr><td colspan=\"8\">NetList.txt names no station.</td></tr>";
-        b += "</tbody></table>";
+        b += "</tbody></table></div>";
     }
     Page page;
     page.title = "Stations";
@@ -62,7 +74,8 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
 std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations, const std::string& company,
                                       const std::vector<StoredStationTester>& testers) {
     std::string b = "<h1>Stations</h1>";
-    b += "<table id=\"stations\"><thead><tr><th>Plant</th><th>Station</th><th>Last test</th><th>Last sent</th>"
+    b += "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Stations\">"
+         "<table id=\"stations\"><thead><tr><th>Plant</th><th>Station</th><th>Last test</th><th>Last sent</th>"
          "<th>In the last hour</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
          "<tbody>";
     auto testerCells = [&](const StoredStation& s) {
@@ -72,20 +85,21 @@ std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations
                                      : t.overdue ? " class=\"tester-overdue\""
                                                  : "";
             return "<td" + mark + ">" + Html(t.testerId) + "</td><td>" +
-                   (t.lastVerification.empty() ? std::string("none") : Html(t.lastVerification)) + "</td><td" + mark +
-                   ">" + (t.failed ? "<strong>FAIL</strong>" : Html(t.result)) + "</td><td" + mark + ">" + Html(t.due) +
-                   (t.overdue ? " <strong>overdue</strong>" : "") + "</td>";
+                   (t.lastVerification.empty() ? std::string("none")
+                                               : StoredTime(IsoFromStoredLocal(t.lastVerification))) +
+                   "</td><td" + mark + ">" + (t.failed ? "<strong>FAIL</strong>" : Html(t.result)) + "</td><td" + mark +
+                   ">" + HtmlTime(t.due, t.due, "date") + (t.overdue ? " <strong>overdue</strong>" : "") + "</td>";
         }
         return std::string("<td></td><td></td><td></td><td></td>");
     };
     for (const StoredStation& s : stations) {
         b += "<tr class=\"" + std::string(s.sentLastHour ? "sending" : "silent") + "\" data-station=\"" +
              Html(s.station) + "\"><td>" + Html(s.plant) + "</td><td>" + Html(s.station) + "</td><td>" +
-             Html(s.lastTest) + "</td><td>" + Html(s.lastReceived) + "</td><td>" +
+             StoredTime(IsoFromStoredLocal(s.lastTest)) + "</td><td>" + StoredTime(s.lastReceived) + "</td><td>" +
              (s.sentLastHour ? "sent tests" : "<strong>silent</strong>") + "</td>" + testerCells(s) + "</tr>";
     }
     if (stations.empty()) b += "<tr><td colspan=\"9\">No station has sent a test yet.</td></tr>";
-    b += "</tbody></table><p class=\"note\">A station is silent when the database received nothing from it in "
+    b += "</tbody></table></div><p class=\"note\">A station is silent when the database received nothing from it in "
          "the last hour (by the database server's clock).</p>";
     Page page;
     page.title = "Stations";

@@ -59,7 +59,7 @@ std::string LimitLine(const Scale& s, float value, const char* colour, const std
     labelled.push_back(labelY);
     return "<line class=\"limit\" x1=\"" + Num(kLeft) + "\" x2=\"" + Num(kWidth - kRight) + "\" y1=\"" + y +
            "\" y2=\"" + y + "\" stroke=\"" + colour + "\" stroke-dasharray=\"6 4\"/>" + "<text x=\"" +
-           Num(kWidth - kRight + 6) + "\" y=\"" + Num(labelY) + "\" fill=\"" + colour + "\" font-size=\"11\">" +
+           Num(kWidth - kRight + 6) + "\" y=\"" + Num(labelY) + "\" fill=\"" + colour + "\" font-size=\"12\">" +
            HtmlUtf8(label) + " " + FormatFixed(value, 2) + "</text>";
 }
 
@@ -98,11 +98,11 @@ std::string ResistanceChartSvg(const std::vector<LoggedTest>& tests, const Emplo
         const std::string y = Num(s.Y(v));
         svg += "<line x1=\"" + Num(kLeft) + "\" x2=\"" + Num(kWidth - kRight) + "\" y1=\"" + y + "\" y2=\"" + y +
                "\" stroke=\"#ddd\"/><text x=\"" + Num(kLeft - 6) + "\" y=\"" + Num(s.Y(v) + 4) +
-               "\" text-anchor=\"end\" font-size=\"11\">" + (d < 0 ? FormatFixed(v, -d) : FormatWhole(lround(v))) +
+               "\" text-anchor=\"end\" font-size=\"12\">" + (d < 0 ? FormatFixed(v, -d) : FormatWhole(lround(v))) +
                "</text>";
     }
     svg += "<text x=\"14\" y=\"" + Num(kTop + (kHeight - kTop - kBottom) / 2) +
-           "\" font-size=\"11\" transform=\"rotate(-90 14 " + Num(kTop + (kHeight - kTop - kBottom) / 2) +
+           "\" font-size=\"12\" transform=\"rotate(-90 14 " + Num(kTop + (kHeight - kTop - kBottom) / 2) +
            ")\" text-anchor=\"middle\">megohms</text>";
     // Dates along the time axis.
     const long days = to.Serial() - from.Serial() + 1;
@@ -112,7 +112,8 @@ std::string ResistanceChartSvg(const std::vector<LoggedTest>& tests, const Emplo
         const std::string x = Num(s.X(static_cast<double>(date.Serial()) * 86400));
         svg += "<line x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" + Num(kTop) + "\" y2=\"" + Num(kHeight - kBottom) +
                "\" stroke=\"#eee\"/><text x=\"" + x + "\" y=\"" + Num(kHeight - kBottom + 16) +
-               "\" text-anchor=\"middle\" font-size=\"11\">" + Html(formats.ShortDate(date)) + "</text>";
+               "\" text-anchor=\"middle\" font-size=\"12\" data-date=\"" + FormatIsoDate(date) + "\">" +
+               Html(formats.ShortDate(date)) + "</text>";
     }
     std::vector<double> labelled;
     svg += LimitLine(s, employee.WristMax, kColours[0], "wrist high", labelled);

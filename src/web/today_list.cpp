@@ -23,6 +23,7 @@ TodayList FolderTodayList(const StationMonitor& monitor, const TodayFilters& fil
     list.employeeFileProblem = station.employees.LoadProblem;
     list.entries = TodayEntries(station.employees, monitor.Tally(), filters.workGroup, station.config.IgnoreWorkGroup,
                                 filters.name);
+    OrderTroubleFirst(list.entries);
     return list;
 }
 

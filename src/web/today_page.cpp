@@ -3,6 +3,7 @@
 #include <set>
 
 #include "web/api_json.h"
+#include "web/iso_time.h"
 #include "web/page_layout.h"
 #include "web/web_text.h"
 
@@ -49,7 +50,8 @@ std::string RenderTodayPage(const TodayList& list, const TodayFilters& filters, 
     const EmployeeTable& table = *list.table;
     const TodayCounts c = CountStates(list.entries);
     std::string b = "<h1>Today" + (filters.plant.empty() ? std::string() : " at " + Html(filters.plant)) +
-                    ", <span id=\"today-date\">" + Html(list.dayLabel) + "</span></h1>";
+                    ", <time id=\"today-date\" datetime=\"" + FormatIsoDate(list.day) + "\" data-style=\"long-date\">" +
+                    Html(list.dayLabel) + "</time></h1>";
     // Counts of an employee file that could not be read would say nothing true without the reason.
     if (!list.employeeFileProblem.empty()) {
         b += "<p class=\"notice\" id=\"employee-file-problem\" role=\"alert\">" + Html(list.employeeFileProblem) +
@@ -108,8 +110,12 @@ std::string RenderTodayPage(const TodayList& list, const TodayFilters& filters, 
         if (list.company) b += Cell("Plant", Html(e->plant)) + Cell("Station", Html(e->station));
         b += Cell("ID", Html(r.Id)) + Cell("Work group", Html(r.WorkGroup())) +
              Cell("State", TodayStateLabel(e->state), "state") + Cell("WLR", Html(e->codes), "codes") +
-             Cell("Last test", IsoTime(e->lastSeconds)) +
-             Cell("Certificate expires", FormatIsoDate(r.CertExpiration), e->certificateExpired ? "expired" : nullptr) +
+             Cell("Last test",
+                  HtmlTime(IsoLocalDateTime(list.day, e->lastSeconds),
+                           e->lastSeconds < 0 ? "" : FormatHhMmSs(TimeOfDay::FromSeconds(e->lastSeconds)), "time")) +
+             Cell("Certificate expires",
+                  HtmlTime(FormatIsoDate(r.CertExpiration), FormatIsoDate(r.CertExpiration), "date"),
+                  e->certificateExpired ? "expired" : nullptr) +
              "</tr>";
     }
     b += "</tbody></table>";

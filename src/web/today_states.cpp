@@ -1,5 +1,7 @@
 #include "web/today_states.h"
 
+#include <algorithm>
+
 #include "base/text_util.h"
 #include "reports/exception_rules.h"
 
@@ -120,6 +122,30 @@ std::vector<TodayEntry> TodayEntries(const EmployeeTable& table, const TodayTall
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+namespace {
+int TroubleRank(TodayState state) {
+    switch (state) {
+        case TodayState::Failed:
+            return 0;
+        case TodayState::NotTested:
+            return 1;
+        case TodayState::CertificateExpired:
+            return 2;
+        case TodayState::Passed:
+            return 3;
+        case TodayState::OnLeave:
+            return 4;
+    }
+    return 5;
+}
+}  // namespace
+
+void OrderTroubleFirst(std::vector<TodayEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const TodayEntry& a, const TodayEntry& b) {
+        return TroubleRank(a.state) < TroubleRank(b.state);
+    });
 }
 
 TodayCounts CountStates(const std::vector<TodayEntry>& entries) {

@@ -72,5 +72,8 @@ struct TodayCounts {
 std::vector<TodayEntry> TodayEntries(const EmployeeTable& table, const TodayTally& tally, const std::string& workGroup,
                                      const std::string& ignoredGroup, const std::string& nameFilter);
 TodayCounts CountStates(const std::vector<TodayEntry>& entries);
+// Trouble first, table order within each state: failed and not yet passed, not tested, certificate expired (still
+// to be dealt with today), then passed, then on leave.
+void OrderTroubleFirst(std::vector<TodayEntry>& entries);
 
 }  // namespace tribolog::web

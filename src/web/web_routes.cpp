@@ -236,11 +236,15 @@ void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
     if (json) {
         res.set_content(PlantsJson(FormatIsoDate(today.day), plants), kJson);
     } else {
-        res.set_content(RenderCompanyPage(plants, today.label, companyName_), kHtml);
+        res.set_content(RenderCompanyPage(plants, today.day, today.label, companyName_), kHtml);
     }
 }
 
 void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
+    if (Param(req, "name").empty()) {
+        return Fail(req, res, 400,
+                    "The address names no employee: add ?name=Last, First (as the employee file has it).");
+    }
     if (company_) {
         const CompanyDate today = CompanyToday();
         const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), today.day);

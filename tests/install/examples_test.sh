@@ -70,6 +70,12 @@ check_db() {
     [ "$count" = 2 ] || fail "$what: $count tests in the database, not the 2 of the central log"
 }
 
+check_names() {
+    local what=$1 count
+    count=$("$pg/psql" -h "$db" -U tribolog -d tribolog -Atc "SELECT count(*) FROM tribolog.employees")
+    [ "$count" -gt 0 ] || fail "$what: no employee in the database"
+}
+
 # Runs one example command line (shell syntax) against the scratch station; prints what it wrote on failure.
 run_example() {
     local what=$1 command=$2
@@ -94,7 +100,7 @@ check_merged() {
 }
 
 # systemd: the ExecStart lines, with the unit file's %% and $$ turned back into % and $.
-for unit in merge-names merge-logs weekly-report db-ship db-import db-verify; do
+for unit in merge-names merge-logs weekly-report db-ship db-import db-sync-names db-verify; do
     make_stations
     [[ $unit != db-* ]] || use_db
     file=$src/data/examples/systemd/tribolog-$unit.service
@@ -114,6 +120,7 @@ for unit in merge-names merge-logs weekly-report db-ship db-import db-verify; do
     case $unit in
         merge-logs) check_merged "tribolog-$unit.service" ;;
         weekly-report) check_week "tribolog-$unit.service" ;;
+        db-sync-names) check_names "tribolog-$unit.service" ;;
         db-*) check_db "tribolog-$unit.service" ;;
     esac
 done
@@ -141,10 +148,26 @@ done < <(grep -v -e '^#' -e '^ *$' "$src/data/examples/crontab")
 if command -v systemd-analyze >/dev/null; then
     mkdir "$work/units"
     for f in "$src"/data/examples/systemd/*; do
-        sed "s|/usr/bin/tribolog-cli|$cli|" "$f" >"$work/units/$(basename "$f")"
+        sed -e "s|/usr/bin/tribolog-cli|$cli|" -e "s|/usr/bin/tribolog-web|$build/bin/tribolog-web|" "$f" \
+            >"$work/units/$(basename "$f")"
     done
     out=$(systemd-analyze verify "$work"/units/* 2>&1) || fail "systemd-analyze verify: $out"
 fi
+
+# Every service carries the same hardening block (so a unit copied from another keeps all of it) and a start
+# timeout, and systemd rates each at most 2.0 exposure.
+hardening() { sed -n '/^# --- Tribolog hardening/,/^# --- end of the Tribolog hardening/p' "$1"; }
+reference=$(hardening "$src/data/examples/systemd/tribolog-merge-logs.service")
+[ -n "$reference" ] || fail "tribolog-merge-logs.service has no hardening block"
+for f in "$src"/data/examples/systemd/*.service; do
+    name=$(basename "$f")
+    [ "$(hardening "$f")" = "$reference" ] || fail "$name: its hardening block differs from tribolog-merge-logs.service's"
+    grep -q '^TimeoutStartSec=' "$f" || fail "$name: no TimeoutStartSec="
+    if command -v systemd-analyze >/dev/null; then
+        rated=$(systemd-analyze security --offline=yes --threshold=20 "$work/units/$name" 2>&1) ||
+            fail "$name: $(grep 'Overall exposure' <<<"$rated")"
+    fi
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "example jobs: all good"

@@ -15,12 +15,14 @@ namespace {
 class RecordingPrinter : public Printer {
 public:
     std::vector<std::string> lines;
+    std::vector<std::pair<std::string, PrintJobKind>> jobNames;
     int documents = 0;
     bool failPrint = false;
     std::optional<PrinterInfo> Info() override { return PrinterInfo{"pdf", "Courier", 10}; }
     bool SetFontName(const std::string&) override { return true; }
     bool SetFontSize(float) override { return true; }
     bool SetLandscape(bool) override { return true; }
+    void NameJob(const std::string& name, PrintJobKind kind) override { jobNames.emplace_back(name, kind); }
     bool PrintLine(const std::string& line) override {
         if (failPrint) return false;
         lines.push_back(line);
@@ -97,6 +99,10 @@ TEST_F(PassTagTest, GenericTag) {
     std::vector<std::string> expected = {"ESD FOOTWEAR TEST", "   PASS", "07:58:12 1/15/2004", "Jane Doe", "", ""};
     EXPECT_EQ(printer.lines, expected);
     EXPECT_EQ(printer.documents, 1);
+    // The job is named after the person as the employee file writes him, and is a tag (a page of its own size).
+    ASSERT_EQ(printer.jobNames.size(), 1u);
+    EXPECT_EQ(printer.jobNames[0].first, "Pass tag Doe, Jane");
+    EXPECT_EQ(printer.jobNames[0].second, PrintJobKind::Tag);
 }
 
 TEST_F(PassTagTest, OtherTagTypesTouchNoPrinter) {

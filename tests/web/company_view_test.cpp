@@ -10,6 +10,7 @@
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "base/calendar.h"
 #include "database/db_test_folder.h"
@@ -157,7 +158,8 @@ TEST_F(CompanyView, CompanyPageAndApiCountEachPlantByTheExceptionRules) {
         EXPECT_EQ(p["required"], e.required) << e.plant;
         EXPECT_EQ(p["passed"], e.passed) << e.plant;
         EXPECT_EQ(p["failed"], e.failed) << e.plant;
-        EXPECT_EQ(p["not_tested"], e.notTested) << e.plant;
+        EXPECT_EQ(p["notTested"], e.notTested) << e.plant;
+        EXPECT_FALSE(p.contains("not_tested")) << "one spelling per field";
         EXPECT_EQ(p["certificateExpired"], e.expired) << e.plant;
     }
 
@@ -171,7 +173,7 @@ TEST_F(CompanyView, CompanyPageAndApiCountEachPlantByTheExceptionRules) {
     EXPECT_NE(page->body.find("<td><a href=\"/today?plant=O%27Hare%20Works\">O&#39;Hare Works</a>"), std::string::npos);
 }
 
-TEST_F(CompanyView, TodayOfOnePlantNamesTheStationAndListsTheUntestedFirst) {
+TEST_F(CompanyView, TodayOfOnePlantNamesTheStationAndListsTroubleFirst) {
     const json today = Api("/api/today?plant=O%27Hare%20Works");
     ASSERT_EQ(today["employees"].size(), 3u) << today.dump();
     EXPECT_EQ(today["employees"][0]["name"], "Kim, Kay");
@@ -189,8 +191,15 @@ TEST_F(CompanyView, TodayOfOnePlantNamesTheStationAndListsTheUntestedFirst) {
     EXPECT_EQ(failed["employees"][0]["name"], "Roe, Rick");
     EXPECT_EQ(failed["employees"][0]["station"], "A1");
     EXPECT_EQ(failed["counts"]["required"], 3);
-    // Without a plant: everybody of every plant.
-    EXPECT_EQ(Api("/api/today")["employees"].size(), 6u);
+    // Without a plant: everybody of every plant, trouble first on the page and in the API alike.
+    const std::vector<std::string> order = {"failed", "not-tested", "not-tested", "certificate-expired",
+                                            "passed", "passed"};
+    const json all = Api("/api/today");
+    EXPECT_EQ(test::RowStatesOfApi(all), order) << all.dump();
+    EXPECT_EQ(all["employees"][0]["name"], "Roe, Rick");
+    auto page = Get("/today");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(test::RowStatesOfPage(page->body), order);
 }
 
 TEST_F(CompanyView, BadPlantsAndStatesAreAnsweredWithoutTouchingTheData) {
@@ -224,7 +233,7 @@ TEST_F(CompanyView, EmployeePageShowsEveryPlantsTestsAndTheRecordsChanges) {
     EXPECT_EQ(jane["tests"][1]["station"], "A1");
     auto page = Get("/employee?name=Doe%2C%20Jane");
     ASSERT_TRUE(page);
-    const size_t a1 = page->body.find("<td>A1</td>"), b1 = page->body.find("<td>B1</td>");
+    const size_t a1 = page->body.find(">A1</td>"), b1 = page->body.find(">B1</td>");
     ASSERT_NE(a1, std::string::npos);
     ASSERT_NE(b1, std::string::npos);
     EXPECT_LT(a1, b1);
@@ -248,6 +257,34 @@ TEST_F(CompanyView, EmployeePageShowsEveryPlantsTestsAndTheRecordsChanges) {
     EXPECT_NE(page->body.find("<td>Created</td><td></td><td>ID ESD-"), std::string::npos) << page->body;
     EXPECT_NE(page->body.find("<td>outside Tribolog (found by tribolog-cli db sync-names)</td><td>A1</td>"),
               std::string::npos);
+}
+
+// Every time in the answers is ISO 8601 with its offset from UTC, whether the log wrote it (a test) or the database
+// server stamped it (a change, a delivery); a missing employee name is a bad request.
+TEST_F(CompanyView, ApiTimesCarryTheirOffsetAndAMissingNameIsABadRequest) {
+    const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
+    std::vector<std::string> times;
+    const json rick = Api("/api/employee?name=Roe%2C%20Rick");
+    for (const json& t : rick["tests"]) times.push_back(t["testedAt"]);
+    for (const json& c : rick["changes"]) times.push_back(c["changedAt"]);
+    const json stations = Api("/api/stations");
+    for (const json& st : stations["stations"]) {
+        times.push_back(st["lastTest"]);
+        times.push_back(st["lastReceived"]);
+    }
+    const json today = Api("/api/today?plant=Plant%20A");
+    for (const json& e : today["employees"]) {
+        if (!e["lastTest"].is_null()) times.push_back(e["lastTest"]);
+    }
+    EXPECT_GE(times.size(), 8u);
+    for (const std::string& t : times) EXPECT_TRUE(std::regex_match(t, iso)) << t;
+    EXPECT_EQ(rick["tests"][0]["testedAt"].get<std::string>().substr(11, 8), "07:01:00");  // as logged
+
+    for (const char* path : {"/api/employee", "/api/employee?name=", "/employee?plant=Plant%20A"}) {
+        auto res = Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 400) << path << " " << res->body;
+    }
 }
 
 TEST_F(CompanyView, AnEmployeeFileSentWhileServingIsReadAgain) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/date_formats.h"
+#include "support/local_zone.h"
 #include "support/temp_dir.h"
 #include "web/api_json.h"
 #include "web/station_overview.h"
@@ -14,6 +15,7 @@ namespace tribolog::web {
 namespace {
 
 TEST(StationTesters, EachStationShowsItsTesterAndMarksAnOverdueOrFailedOne) {
+    const test::LocalZone utc("UTC0");
     test::TempDir central, good, overdue, failed, none;
     good.Write("SITE.INI", "[tester]\nid=T-1\n");
     good.Write("TesterLog.txt", "T-1, S1, 03-01-2004, 08:00:00, Smith, PASS, 0, \r\n");
@@ -41,14 +43,21 @@ TEST(StationTesters, EachStationShowsItsTesterAndMarksAnOverdueOrFailedOne) {
     const auto formats = MakeDateFormatsFor("C");
     const std::string page = RenderStationsPage(list, found, *formats, "Acme");
     EXPECT_NE(page.find("<th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th>"), std::string::npos);
-    EXPECT_NE(page.find("<td>T-1</td><td>3/1/2004 08:00:00</td><td>PASS</td><td>3/31/2004</td>"), std::string::npos)
-        << page;
+    // Dates and times as <time> elements the page's script writes in the browser's locale.
+    const std::string verified =
+        "<time datetime=\"2004-03-01T08:00:00+00:00\" data-style=\"date-time\">3/1/2004 08:00:00</time>";
     EXPECT_NE(
-        page.find("<td class=\"tester-overdue\">T-2</td><td>3/1/2004 08:00:00</td><td "
-                  "class=\"tester-overdue\">PASS</td><td class=\"tester-overdue\">3/8/2004 <strong>overdue</strong>"),
+        page.find("<td>T-1</td><td>" + verified +
+                  "</td><td>PASS</td><td><time datetime=\"2004-03-31\" data-style=\"date\">3/31/2004</time></td>"),
         std::string::npos)
         << page;
-    EXPECT_NE(page.find("<td class=\"tester-failed\">T-3</td><td>3/10/2004 09:30:00</td><td "
+    EXPECT_NE(page.find("<td class=\"tester-overdue\">T-2</td><td>" + verified +
+                        "</td><td class=\"tester-overdue\">PASS</td><td class=\"tester-overdue\"><time "
+                        "datetime=\"2004-03-08\" data-style=\"date\">3/8/2004</time> <strong>overdue</strong>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<td class=\"tester-failed\">T-3</td><td><time datetime=\"2004-03-10T09:30:00+00:00\" "
+                        "data-style=\"date-time\">3/10/2004 09:30:00</time></td><td "
                         "class=\"tester-failed\"><strong>FAIL</strong></td>"),
               std::string::npos)
         << page;
@@ -57,7 +66,7 @@ TEST(StationTesters, EachStationShowsItsTesterAndMarksAnOverdueOrFailedOne) {
     EXPECT_EQ(json["stations"][1]["tester"]["id"], "T-2");
     EXPECT_EQ(json["stations"][1]["tester"]["due"], "2004-03-08");
     EXPECT_EQ(json["stations"][1]["tester"]["overdue"], true);
-    EXPECT_EQ(json["stations"][2]["tester"]["lastVerification"], "2004-03-10T09:30:00");
+    EXPECT_EQ(json["stations"][2]["tester"]["lastVerification"], "2004-03-10T09:30:00+00:00");
     EXPECT_TRUE(json["stations"][3]["tester"].is_null());
 }
 

@@ -109,4 +109,14 @@ long StartedWeb::ResidentKib() const {
     return -1;
 }
 
+std::vector<std::string> RowStatesOfPage(const std::string& html) {
+    std::vector<std::string> states;
+    const std::string marker = "<tr data-name=\"";
+    for (size_t at = html.find(marker); at != std::string::npos; at = html.find(marker, at + 1)) {
+        const size_t state = html.find("data-state=\"", at) + 12;
+        states.push_back(html.substr(state, html.find('"', state) - state));
+    }
+    return states;
+}
+
 }  // namespace tribolog::test

@@ -37,6 +37,15 @@ struct WebStation : TestStation {
     std::vector<EmployeeRecord> rows;
 };
 
+// The states of the Today rows of a page or of /api/today's "employees", top to bottom.
+std::vector<std::string> RowStatesOfPage(const std::string& html);
+template <class Json>
+std::vector<std::string> RowStatesOfApi(const Json& today) {
+    std::vector<std::string> states;
+    for (const auto& e : today["employees"]) states.push_back(e["state"]);
+    return states;
+}
+
 // tribolog-web started with `args` and `input` on its standard input; its standard output is read line by line.
 // Ended with SIGKILL when the test has not waited for it.
 struct StartedWeb {

@@ -20,6 +20,7 @@
 #include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "station/passwords.h"
+#include "support/local_zone.h"
 #include "web/login_limiter.h"
 #include "web/report_runner.h"
 #include "web/reports_page.h"
@@ -119,6 +120,7 @@ WebStation& Station(WebStation& fx) {
 }
 
 TEST(WebServer, PagesAndApi) {
+    const test::LocalZone utc("UTC0");
     WebStation fx;
     Station(fx);
     fx.Log("Doe, Jane", "ESD-1234", "03-14-2004", "07:00:00", kGood);
@@ -171,7 +173,7 @@ TEST(WebServer, PagesAndApi) {
     const json stations = s.Api("/api/stations");
     ASSERT_EQ(stations["stations"].size(), 2u);
     EXPECT_EQ(stations["stations"][0]["reachable"], true);
-    EXPECT_EQ(stations["stations"][0]["lastTest"], "2004-03-12T06:59:58");
+    EXPECT_EQ(stations["stations"][0]["lastTest"], "2004-03-12T06:59:58+00:00");
     EXPECT_EQ(stations["stations"][0]["logBytes"], 101);
     EXPECT_EQ(stations["stations"][1]["reachable"], false);
     EXPECT_EQ(s.Client()->Get("/stations")->status, 200);
@@ -179,6 +181,71 @@ TEST(WebServer, PagesAndApi) {
     EXPECT_EQ(s.Client()->Get("/static/today.js")->status, 200);
     EXPECT_EQ(s.Client()->Get("/static/names.js")->status, 404);
     EXPECT_EQ(s.Client()->Get("/Names.txt")->status, 404);
+}
+
+// Times go out with the offset the zone's rules give on their own day (US Eastern: summer time from March 14 in
+// 2004 under these rules); an employee asked for without a name is a bad request, on the page and in the API.
+TEST(WebServer, ApiTimesCarryTheOffsetOfTheirDay) {
+    const test::LocalZone eastern("EST5EDT,M3.2.0,M11.1.0");
+    WebStation fx;
+    Station(fx);
+    fx.Log("Doe, Jane", "ESD-1234", "03-12-2004", "23:30:00", kGood);
+    fx.Log("Doe, Jane", "ESD-1234", "03-15-2004", "07:00:00", kGood);
+    test::TempDir other;
+    other.Write("Log.txt", WebStation::LogLine("Doe, Jane", "ESD-1234", "03-12-2004", "06:59:58", kGood));
+    fx.dir.Write("NetList.txt", other.Path() + "\r\n");
+    {
+        Served s(fx);
+        const json doe = s.Api("/api/employee?name=Doe,%20Jane&from=3/1/2004&to=3/15/2004");
+        ASSERT_EQ(doe["tests"].size(), 2u);
+        EXPECT_EQ(doe["tests"][0]["date"], "2004-03-12");
+        EXPECT_EQ(doe["tests"][0]["testedAt"], "2004-03-12T23:30:00-05:00");
+        EXPECT_EQ(doe["tests"][1]["testedAt"], "2004-03-15T07:00:00-04:00");
+        EXPECT_FALSE(doe["tests"][0].contains("time"));
+        const json today = s.Api("/api/today?name=doe");
+        ASSERT_EQ(today["employees"].size(), 1u);
+        EXPECT_EQ(today["employees"][0]["lastTest"], "2004-03-15T07:00:00-04:00");
+        EXPECT_EQ(today["employees"][0]["certificateExpiration"].get<std::string>().size(), 10u);
+        EXPECT_EQ(s.Api("/api/stations")["stations"][0]["lastTest"], "2004-03-12T06:59:58-05:00");
+        // The page carries the same instant for the browser to write in its own locale.
+        const std::string page = s.Client()->Get("/today")->body;
+        EXPECT_NE(page.find("<time datetime=\"2004-03-15T07:00:00-04:00\" data-style=\"time\">07:00:00</time>"),
+                  std::string::npos);
+        for (const char* path : {"/api/employee", "/api/employee?name=", "/employee", "/employee?from=3/1/2004"}) {
+            auto res = s.Client()->Get(path);
+            ASSERT_TRUE(res) << path;
+            EXPECT_EQ(res->status, 400) << path;
+            if (std::string(path).rfind("/api/", 0) == 0) {
+                EXPECT_TRUE(json::parse(res->body).contains("error"));
+            }
+        }
+    }
+}
+
+// Trouble first: failed and not yet passed, then not tested, then passed, each in the employee file's order.
+TEST(WebServer, TodayListsTroubleFirst) {
+    WebStation fx;
+    fx.Add("Able", "Ann", "ESD-1");
+    fx.Add("Best", "Bob", "ESD-2");
+    fx.Add("Cole", "Cid", "ESD-3");
+    fx.Add("Dunn", "Dee", "ESD-4");
+    fx.Add("Eads", "Eve", "ESD-5");
+    fx.SaveNames();
+    fx.Log("Able, Ann", "ESD-1", "03-15-2004", "07:00:00", kGood);
+    fx.Log("Cole, Cid", "ESD-3", "03-15-2004", "07:01:00", "Whi, Lok, Rok, 12.00, 12.50, 10.00");
+    fx.Log("Eads, Eve", "ESD-5", "03-15-2004", "07:02:00", "Whi, Lok, Rok, 12.00, 12.50, 10.00");
+    fx.Log("Eads, Eve", "ESD-5", "03-15-2004", "07:03:00", kGood);  // failed, then passed: passed
+    Served s(fx);
+
+    const json today = s.Api("/api/today");
+    std::vector<std::string> names;
+    for (const json& e : today["employees"]) names.push_back(e["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Cole, Cid", "Best, Bob", "Dunn, Dee", "Able, Ann", "Eads, Eve"}));
+    const std::vector<std::string> order = {"failed", "not-tested", "not-tested", "passed", "passed"};
+    EXPECT_EQ(test::RowStatesOfApi(today), order);
+    auto page = s.Client()->Get("/today");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(test::RowStatesOfPage(page->body), order);
 }
 
 // A count card leads to the list of its state; the counts stay those of everybody.

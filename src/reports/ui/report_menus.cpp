@@ -204,6 +204,7 @@ void ReportMenus::StartViewer(const std::string& path, bool closeWindow) {
 void ReportMenus::ShowReportFile(const ReportPresentation& p) {
     request_.ViewerMacroName = p.macroName;
     window_->ShowReportWindow(QString::fromStdString(Cp1252ToUtf8(p.caption)));
+    window_->SetPrintJobName(FileNameOf(p.path));
     window_->SetTextFont(station_.config.PrinterFontName, p.windowFontSize);
     if (printer_) {
         printer_->SetFontSize(p.printerFontSize);
@@ -255,7 +256,9 @@ bool ReportMenus::PrintReportFile() {
         return false;
     }
     BusyPointer busy(ui);
-    LineReader file(config.ReportTxtPath(ReportDefinitionOf(ReportId::Monthly).fileBase));
+    const std::string path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Monthly).fileBase);
+    LineReader file(path);
+    printer_->NameJob(FileNameOf(path), PrintJobKind::Document);
     bool ok = file.IsOpen();
     std::string_view line;
     while (ok && file.Next(line)) ok = printer_->PrintLine(std::string(line));

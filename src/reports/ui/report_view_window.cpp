@@ -117,6 +117,7 @@ void ReportViewWindow::ShowReportWindow(const QString& caption) {
         printViaMacroBut_->setVisible(!request_.ViewerMacroName.empty() &&
                                       FileExists(station_.config.AppDir + request_.ViewerMacroName));
     setWindowTitle(caption);
+    printJobName_ = Utf8ToCp1252(caption.toStdString());
     show();
     raise();
 }
@@ -139,6 +140,7 @@ bool ReportViewWindow::ShowTextFile(const std::string& path, const QString& capt
     const StationConfig& config = station_.config;
     request_.ViewerMacroName = "Help.bat";
     ShowReportWindow(caption);
+    SetPrintJobName(FileNameOf(path));
     SetTextFont(config.PrinterFontName, config.PrinterFontSize + 1);
     if (printer_) printer_->SetFontSize(config.PrinterFontSize + 2);
     SetText(QString::fromStdString(Cp1252ToUtf8(text)));
@@ -179,6 +181,7 @@ void ReportViewWindow::PrintBut_Click() {
     const QStringList lines = text.split('\n');
     const std::string caption = Utf8ToCp1252(windowTitle().toStdString());
     for (int copy = 0; copy < *copies; ++copy) {
+        printer_->NameJob(printJobName_, PrintJobKind::Document);
         bool ok = printer_->PrintLine("") && printer_->PrintLine("") && printer_->PrintLine(caption) &&
                   printer_->PrintLine("");
         for (const QString& line : lines) {

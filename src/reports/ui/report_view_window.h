@@ -37,6 +37,9 @@ public:
     // it then waits here until it is closed.
     void WaitWhileModalUnder();
     void SetTextFont(const std::string& name, float size);
+    // The name the Print button gives its jobs (the report file's name, "REPORT.TXT"); ShowReportWindow sets the
+    // caption, as for a text with no file.
+    void SetPrintJobName(const std::string& name) { printJobName_ = name; }
 
     QPlainTextEdit* TextBox() const { return textBox_; }
 
@@ -57,6 +60,7 @@ private:
     Printer* printer_;
     Launcher* launcher_;
     CopiesDialog copies_;
+    std::string printJobName_;
     QPushButton* closeBut_;
     QPushButton* printBut_;
     QPushButton* printViaMacroBut_;

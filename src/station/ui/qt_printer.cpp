@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -37,12 +38,44 @@ QString ExpandTabs(const QString& line) {
     return out;
 }
 
+std::optional<std::string> Setting(const SiteSettings& site, const char* key) {
+    auto value = site.Get("printer", key);
+    if (!value || value->empty()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
+std::optional<QPageSize> PageSizeFromSetting(const std::string& text) {
+    const QString value = QString::fromStdString(text).trimmed();
+    static const QRegularExpression measured(R"(^([0-9]+(?:\.[0-9]+)?)\s*[xX]\s*([0-9]+(?:\.[0-9]+)?)\s*(mm|in)$)");
+    if (const QRegularExpressionMatch m = measured.match(value); m.hasMatch()) {
+        const QSizeF size(m.captured(1).toDouble(), m.captured(2).toDouble());
+        if (size.width() <= 0 || size.height() <= 0) return std::nullopt;
+        return QPageSize(size, m.captured(3) == "mm" ? QPageSize::Millimeter : QPageSize::Inch, QString(),
+                         QPageSize::ExactMatch);
+    }
+    for (const QPageSize::PageSizeId id :
+         {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::A6, QPageSize::Letter, QPageSize::Legal,
+          QPageSize::Tabloid, QPageSize::Executive}) {
+        if (QPageSize::key(id).compare(value, Qt::CaseInsensitive) == 0 ||
+            QPageSize::name(id).compare(value, Qt::CaseInsensitive) == 0) {
+            return QPageSize(id);
+        }
+    }
+    return std::nullopt;
+}
+
 QtPrinter::QtPrinter(const SiteSettings& site) : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    if (auto folder = site.Get("printer", "pdf"); folder && !folder->empty()) {
+    if (auto folder = Setting(site, "pdf")) {
         pdfFolder_ = QString::fromStdString(*folder);
         printer_->setOutputFormat(QPrinter::PdfFormat);
+    }
+    if (auto paper = Setting(site, "paper")) paper_ = PageSizeFromSetting(*paper);
+    if (auto media = Setting(site, "tag_media")) tagMedia_ = PageSizeFromSetting(*media);
+    if (auto name = Setting(site, "tag_printer"); name && !PrintsToPdf()) {
+        tagPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        tagPrinter_->setPrinterName(QString::fromStdString(*name));
     }
 }
 
@@ -78,10 +111,9 @@ bool QtPrinter::SetFontSize(float size) {
 }
 
 bool QtPrinter::SetLandscape(bool landscape) {
+    // Takes effect when the job is laid out.
     landscape_ = landscape;
-    // Takes effect with the next job (or the next page of an open one).
-    return printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait) ||
-           painter_ != nullptr;
+    return true;
 }
 
 QString QtPrinter::NextPdfFileName() const {
@@ -93,94 +125,101 @@ QString QtPrinter::NextPdfFileName() const {
     }
 }
 
-bool QtPrinter::BeginJob() {
+bool QtPrinter::BeginJob(QPrinter& target) {
     if (PrintsToPdf()) {
         if (!QDir(pdfFolder_).exists()) return false;
         lastPdfFile_ = NextPdfFileName();
-        printer_->setOutputFileName(lastPdfFile_);
-    } else if (QPrinterInfo::defaultPrinter().isNull() && printer_->printerName().isEmpty()) {
+        target.setOutputFileName(lastPdfFile_);
+    } else if (QPrinterInfo::defaultPrinter().isNull() && target.printerName().isEmpty()) {
         return false;
     }
-    // A PDF job's page was chosen for its text (WritePdfJob).
-    if (!PrintsToPdf()) printer_->setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
+    target.setDocName(jobName_);
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer_.get())) return false;
+    if (!painter->begin(&target)) return false;
     painter_ = std::move(painter);
-    y_ = 0;
     return true;
 }
 
+void QtPrinter::NameJob(const std::string& name, PrintJobKind kind) {
+    jobName_ = FromCp1252(name);
+    jobKind_ = kind;
+}
+
 bool QtPrinter::PrintLine(const std::string& line) {
-    const QFont font = FixedPitchFont(fontName_, fontSize_);
-    if (PrintsToPdf()) {
-        if (!QDir(pdfFolder_).exists()) return false;
-        pdfLines_.push_back({ExpandTabs(FromCp1252(line)), font});
-        return true;
+    if (PrintsToPdf() && !QDir(pdfFolder_).exists()) return false;
+    if (!PrintsToPdf() && lines_.empty() && QPrinterInfo::defaultPrinter().isNull() &&
+        TargetOf(jobKind_).printerName().isEmpty()) {
+        return false;
     }
-    if (!painter_ && !BeginJob()) return false;
-    painter_->setFont(font);
-    QFontMetricsF metrics(font, printer_.get());
-    const QRectF page = printer_->pageLayout().paintRectPixels(printer_->resolution());
-    const qreal height = metrics.lineSpacing();
-    if (y_ > 0 && y_ + height > page.height()) {
-        if (!printer_->newPage()) return false;
-        y_ = 0;
-    }
-    painter_->drawText(QPointF(0, y_ + metrics.ascent()), ExpandTabs(FromCp1252(line)));
-    y_ += height;
+    lines_.push_back({ExpandTabs(FromCp1252(line)), FixedPitchFont(fontName_, fontSize_)});
     return true;
 }
 
 bool QtPrinter::EndDocument() {
-    if (PrintsToPdf()) return WritePdfJob();
-    if (!painter_) return true;
-    bool ok = painter_->end();
-    painter_.reset();
+    const bool ok = WriteJob();
+    jobName_ = "Tribolog";
+    jobKind_ = PrintJobKind::Document;
     return ok;
 }
 
-// The whole job at once: its size is known, so a short one gets a page of its own size.
-bool QtPrinter::WritePdfJob() {
-    if (pdfLines_.empty()) return true;
-    const std::vector<PendingLine> lines = std::move(pdfLines_);
-    pdfLines_.clear();
-    const qreal dpi = printer_->resolution();
+QPrinter& QtPrinter::TargetOf(PrintJobKind kind) {
+    return kind == PrintJobKind::Tag && tagPrinter_ ? *tagPrinter_ : *printer_;
+}
+
+// A tag gets its media or a page of its text's size; a document the paper asked for (PDF files: A4 by default),
+// else the printer's own.
+void QtPrinter::LayOutPage(QPrinter& target, qreal textWidth, qreal textHeight) {
+    const QPageLayout::Orientation orientation = landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (jobKind_ == PrintJobKind::Tag) {
+        const qreal marginMm = 5;
+        const qreal mmPerPixel = 25.4 / target.resolution();
+        const QPageSize fitted(
+            QSizeF(std::max(textWidth * mmPerPixel, 20.0) + 2 * marginMm, textHeight * mmPerPixel + 2 * marginMm),
+            QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        const QMarginsF margins = tagMedia_ ? QMarginsF(2, 2, 2, 2) : QMarginsF(marginMm, marginMm, marginMm, marginMm);
+        target.setPageLayout(
+            QPageLayout(tagMedia_ ? *tagMedia_ : fitted, QPageLayout::Portrait, margins, QPageLayout::Millimeter));
+        return;
+    }
+    if (paper_ || PrintsToPdf()) {
+        target.setPageLayout(QPageLayout(paper_ ? *paper_ : QPageSize(QPageSize::A4), orientation,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    } else {
+        target.setPageOrientation(orientation);
+    }
+}
+
+// The whole job at once: its size is known before its page is chosen.
+bool QtPrinter::WriteJob() {
+    if (lines_.empty()) return true;
+    const std::vector<PendingLine> lines = std::move(lines_);
+    lines_.clear();
+    QPrinter& target = TargetOf(jobKind_);
     qreal width = 0;
     qreal height = 0;
     for (const PendingLine& line : lines) {
-        const QFontMetricsF metrics(line.font, printer_.get());
+        const QFontMetricsF metrics(line.font, &target);
         width = std::max(width, metrics.horizontalAdvance(line.text));
         height += metrics.lineSpacing();
     }
-    const qreal marginMm = 5;
-    const QPageLayout a4(QPageSize(QPageSize::A4), landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
-                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    const QRectF a4Text = a4.paintRectPixels(static_cast<int>(dpi));
-    if (height <= a4Text.height() && width <= a4Text.width()) {
-        const qreal mmPerPixel = 25.4 / dpi;
-        const QSizeF page(std::max(width * mmPerPixel, 20.0) + 2 * marginMm, height * mmPerPixel + 2 * marginMm);
-        printer_->setPageLayout(QPageLayout(QPageSize(page, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                            QPageLayout::Portrait, QMarginsF(marginMm, marginMm, marginMm, marginMm),
-                                            QPageLayout::Millimeter));
-    } else {
-        printer_->setPageLayout(a4);
-    }
-    if (!BeginJob()) return false;
+    LayOutPage(target, width, height);
+    if (!BeginJob(target)) return false;
     bool ok = true;
+    qreal y = 0;  // top of the next line, in device pixels
     for (const PendingLine& line : lines) {
         painter_->setFont(line.font);
-        const QFontMetricsF metrics(line.font, printer_.get());
-        const QRectF page = printer_->pageLayout().paintRectPixels(printer_->resolution());
-        if (y_ > 0 && y_ + metrics.lineSpacing() > page.height() + 0.5) {
-            if (!printer_->newPage()) ok = false;
-            y_ = 0;
+        const QFontMetricsF metrics(line.font, &target);
+        const QRectF page = target.pageLayout().paintRectPixels(target.resolution());
+        if (y > 0 && y + metrics.lineSpacing() > page.height() + 0.5) {
+            if (!target.newPage()) ok = false;
+            y = 0;
         }
-        painter_->drawText(QPointF(0, y_ + metrics.ascent()), line.text);
-        y_ += metrics.lineSpacing();
+        painter_->drawText(QPointF(0, y + metrics.ascent()), line.text);
+        y += metrics.lineSpacing();
     }
     ok = painter_->end() && ok;
     painter_.reset();
-    if (ok && onPdfWritten) onPdfWritten(lastPdfFile_);
+    if (ok && PrintsToPdf() && onPdfWritten) onPdfWritten(lastPdfFile_);
     return ok;
 }
 
