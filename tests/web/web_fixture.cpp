@@ -11,7 +11,6 @@
 #include "employees/employee_file.h"
 #include "station/settings_file.h"
 #include "support/run_program.h"
-#include "support/test_employee.h"
 
 namespace tribolog::test {
 
@@ -23,7 +22,11 @@ WebStation::WebStation(DateTime now) : TestStation(now) {
 
 EmployeeRecord& WebStation::Add(const std::string& last, const std::string& first, const std::string& id, int wrist,
                                 int foot) {
-    EmployeeRecord r = test::TestEmployee(last, first, id);
+    EmployeeRecord r;
+    r.LastName = last;
+    r.FirstName = first;
+    r.FullName = last + ", " + first;
+    r.Id = id;
     r.WristRequired = wrist;
     r.FootRequired = foot;
     r.StatusStart = r.StatusStop = Date{2004, 1, 1};
