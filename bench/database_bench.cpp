@@ -19,6 +19,7 @@
 
 #include "base/copy_text.h"
 #include "base/file_util.h"
+#include "bench_options.h"
 #include "database/background_sender.h"
 #include "database/pg_connection.h"
 #include "database/rejected_lines.h"
@@ -97,9 +98,12 @@ int Psql(const std::string& url, const std::string& command) {
 
 int main(int argc, char** argv) {
     long lines = 0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--lines") lines = std::atol(argv[i + 1]);
-    }
+    bench::ReadBenchOptions(argc, argv,
+                            "usage: database_bench [--lines N]\n"
+                            "Times db import of the one-year log beside psql's \\copy, a day's queued backlog and the\n"
+                            "delay from a logged line to its row, on a PostgreSQL server of its own.\n"
+                            "  --lines N  tests of the log (default: the whole year, about 2.6 million)\n",
+                            {{"--lines", &lines}});
     test::PgServer server;
     if (!server.Problem().empty()) {
         std::fprintf(stderr, "no server: %s\n", server.Problem().c_str());

@@ -81,9 +81,20 @@ double TimeSort(const std::vector<std::string>& files, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string usage =
+        "usage: namesmerge_bench [DATA_DIR] [ROUNDS]\n"
+        "Times the names merge of a central Names.txt with 20 stations beside sort of the same files.\n"
+        "  DATA_DIR  where the files are made (default /tmp/tribolog-namesmerge-bench)\n"
+        "  ROUNDS    runs of each (default 3)\n";
+    if (argc > 3 ||
+        (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || argv[1][0] == '-'))) {
+        const bool help = argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+        std::fputs(usage.c_str(), help ? stdout : stderr);
+        return help ? 0 : 2;
+    }
     std::string dir = argc > 1 ? argv[1] : "/tmp/tribolog-namesmerge-bench";
     if (dir.back() != '/') dir += '/';
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     ::mkdir(dir.c_str(), 0755);
     std::vector<std::string> files;
     Prepare(dir, files);

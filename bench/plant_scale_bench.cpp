@@ -26,6 +26,7 @@
 #include "base/console_user_interface.h"
 #include "base/file_util.h"
 #include "base/large_page_heap.h"
+#include "bench_options.h"
 #include "employees/employee_file.h"
 #include "plant_year_data.h"
 #include "station/station_config.h"
@@ -178,19 +179,18 @@ std::string ProgramDirectory() {
 int main(int argc, char** argv) {
     if (argc == 3 && (std::string(argv[1]) == "--time-load" || std::string(argv[1]) == "--time-read"))
         return TimeInThisProcess(argv[1] + 7, argv[2]);
-    int rounds = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--rounds") {
-            rounds = std::max(1, std::atoi(argv[i + 1]));
-        } else if (option == "--data") {
-            kDir = argv[i + 1];
-            if (kDir.back() != '/') kDir += '/';
-        } else {
-            std::fprintf(stderr, "usage: plant_scale_bench [--rounds N] [--data DIR]\n");
-            return 2;
-        }
-    }
+    long roundsGiven = 3;
+    std::string data;
+    bench::ReadBenchOptions(
+        argc, argv,
+        "usage: plant_scale_bench [--rounds N] [--data DIR]\n"
+        "Times tribolog-cli's reports and merges on a one-year log of 5,000 employees beside plain\n"
+        "tools on the same file, with the peak memory of each.\n"
+        "  --rounds N  runs of each command (default 3)\n"
+        "  --data DIR  where the data is made and kept (default /tmp/tribolog-bench-plant/)\n",
+        {{"--rounds", &roundsGiven}, {"--data", nullptr, &data}});
+    if (!data.empty()) kDir = data.back() == '/' ? data : data + "/";
+    const int rounds = static_cast<int>(roundsGiven);
     MakeData();
     const std::string cli = ProgramDirectory() + "tribolog-cli";
     const std::string log = kDir + "LOG.TXT";

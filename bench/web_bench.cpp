@@ -19,6 +19,7 @@
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
+#include "bench_options.h"
 #include "employees/employee_file.h"
 #include "plant_year_data.h"
 #include "station/station_context.h"
@@ -59,8 +60,15 @@ void Report(const char* what, std::vector<double> ms, size_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = 20;
-    if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::max(1, std::atoi(argv[2]));
+    long roundsGiven = 20;
+    bench::ReadBenchOptions(
+        argc, argv,
+        "usage: web_bench [--rounds N]\n"
+        "Times tribolog-web over a one-year log of 5,000 employees: the first read, the Today page\n"
+        "and /api/today, and the same after a test is appended.\n"
+        "  --rounds N  requests of each page (default 20)\n",
+        {{"--rounds", &roundsGiven}});
+    const int rounds = static_cast<int>(roundsGiven);
     MakeData();
     // A working copy of the log, so appending to it leaves the generated one as it was.
     ::mkdir((kDir + "run").c_str(), 0755);

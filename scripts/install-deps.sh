@@ -11,7 +11,8 @@ pkgs=(cmake ninja-build g++ pkg-config ccache
       clang libclang-rt-14-dev clang-format
       dpkg-dev desktop-file-utils man-db lintian cups-daemon cups-client
       postgresql-15 libpq-dev
-      fonts-dejavu-core fonts-noto-mono xvfb imagemagick xdotool)
+      fonts-dejavu-core fonts-noto-mono fonts-liberation fonts-urw-base35 fonts-lato
+      xvfb imagemagick xdotool x11-utils openbox)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,6 +10,7 @@
 #include "database/employee_sync.h"
 #include "database/log_verification.h"
 #include "database/pg_connection.h"
+#include "database/reader_role.h"
 #include "database/rejected_lines.h"
 #include "database/schema_migrations.h"
 #include "database/test_shipping.h"
@@ -59,6 +60,14 @@ int DbInit(CliInvocation& inv) {
         return kFailed;
     }
     inv.PrintLine("SchemaVersion=" + std::to_string(version));
+    // The reporting role is a matter of the database's administrator where this login may not make roles: said,
+    // and the schema stays usable without it.
+    const Result<std::string> reader = GrantReaderRole(session.db);
+    if (!reader) {
+        inv.station.ui.ShowMessageBox(reader.Message());
+        return kFailed;
+    }
+    if (!reader->empty()) inv.station.ui.ShowMessageBox(*reader);
     return kDone;
 }
 

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -44,6 +46,8 @@ using namespace tribolog;
 using namespace tribolog::web;
 
 constexpr FolderOptions kFolderOptions = FolderOptions::Dir;
+// How long after a stop signal the program may take to end.
+constexpr auto kStopMoment = std::chrono::milliseconds(1500);
 
 std::string HelpText() {
     return "usage: tribolog-web --dir FOLDER [--db] [--listen ADDRESS] [--port N]\n"
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
     // Relative directories in TRIBOLOG.INI mean what they mean at the station, which runs in its folder.
     if (int status = 0; AnswerStandardOptions("tribolog-web", standard, HelpText(), status)) return status;
 
-    ShareOneMemoryArena();
+    LimitMemoryArenas();
     ConsoleUserInterface ui;
     ui.SetUtf8Output(LocaleUsesUtf8());
     SystemClock clock;
@@ -202,14 +206,30 @@ int main(int argc, char** argv) {
             [](const std::string& notice) { std::fprintf(stderr, "tribolog-web: %s\n", notice.c_str()); });
     }
 
+    // A stop signal ends the server at once; what is left to end after it (the sender, a statement to a database
+    // that hangs) gets a moment, then the process leaves without it: the queue is resent whole by the next sender.
+    std::mutex stoppedMutex;
+    std::condition_variable stoppedCondition;
+    bool stopped = false;
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server.Stop();
+        std::unique_lock<std::mutex> lock(stoppedMutex);
+        if (!stoppedCondition.wait_for(lock, kStopMoment, [&] { return stopped; })) {
+            std::fprintf(stderr, "tribolog-web: stopped without waiting for the database\n");
+            std::_Exit(0);
+        }
     });
     const bool ran = server.Run();
     // Run also ends when listening fails; the stopper must not wait for a signal then.
     pthread_kill(stopper.native_handle(), SIGTERM);
+    testSender.reset();
+    {
+        std::lock_guard<std::mutex> lock(stoppedMutex);
+        stopped = true;
+    }
+    stoppedCondition.notify_all();
     stopper.join();
     return ran ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "base/calendar.h"
+#include "base/side_by_side.h"
 #include "base/text_codec.h"
 #include "employees/employee_file.h"
 
@@ -106,6 +107,29 @@ void AddDayEvents(const std::string& plant, const std::string& name, const Compa
     }
 }
 
+// A plant's reduced day as the tests the tally applies, in time order.
+std::shared_ptr<const StoredPlantDay> DayEvents(const std::string& plant,
+                                                const std::map<std::string, CompanyStore::NameDay>& names,
+                                                const std::string& logDate) {
+    std::vector<DayEvent> events;
+    for (const auto& [employee, d] : names) AddDayEvents(plant, employee, d, logDate, events);
+    // The order sorted by number, so 100,000 tests are not moved about.
+    std::vector<uint32_t> order(events.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+        return std::tie(events[x].key, events[x].last) < std::tie(events[y].key, events[y].last);
+    });
+    auto out = std::make_shared<StoredPlantDay>();
+    out->plant = plant;
+    out->tests.reserve(events.size());
+    out->order.reserve(events.size());
+    for (uint32_t i : order) {
+        out->order.push_back(events[i].key * 2 + (events[i].last ? 1 : 0));
+        out->tests.push_back(std::move(events[i].test));
+    }
+    return out;
+}
+
 }  // namespace
 
 void CompanyStore::NameDay::Add(long long key, const std::string& stationName, const std::string& wrist,
@@ -125,24 +149,79 @@ void CompanyStore::NameDay::Add(long long key, const std::string& stationName, c
     }
 }
 
-CompanyStore::CompanyStore(DatabaseSettings settings) : settings_(std::move(settings)) {}
+CompanyStore::CompanyStore(DatabaseSettings settings, size_t connections)
+    : settings_(std::move(settings)), connections_(std::max<size_t>(1, connections)) {}
+
+CompanyStore::~CompanyStore() {
+    Stop();
+}
+
+void CompanyStore::Stop() {
+    stopping_ = true;
+    std::lock_guard<std::mutex> lock(poolMutex_);
+    poolFree_.notify_all();
+}
+
+std::unique_ptr<PgConnection> CompanyStore::Take() {
+    std::unique_lock<std::mutex> lock(poolMutex_);
+    poolFree_.wait(lock, [this] { return stopping_ || !idle_.empty() || taken_ < connections_; });
+    if (stopping_) return nullptr;
+    ++taken_;
+    if (idle_.empty()) return std::make_unique<PgConnection>();
+    std::unique_ptr<PgConnection> db = std::move(idle_.back());
+    idle_.pop_back();
+    return db;
+}
+
+void CompanyStore::Give(std::unique_ptr<PgConnection> db) {
+    {
+        std::lock_guard<std::mutex> lock(poolMutex_);
+        --taken_;
+        if (db && db->Connected()) idle_.push_back(std::move(db));
+    }
+    poolFree_.notify_one();
+}
 
 std::optional<PgResult> CompanyStore::Query(const std::string& sql, const std::vector<std::string>& params,
                                             std::string& problem) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // A connection the server dropped (a restart) is opened again once.
+    // A connection the server dropped (a restart) is opened again once; one that had no answer in time is not
+    // tried again, so a hung server costs a page one wait.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!db_.Connected() && !db_.Connect(settings_, problem)) return std::nullopt;
-        PgResult result = db_.Exec(sql, params);
+        std::unique_ptr<PgConnection> db = Take();
+        if (!db) {
+            problem = "the program is stopping";
+            return std::nullopt;
+        }
+        if (!db->Connected() && !db->Connect(settings_, problem, kCompanyStatementTimeout)) {
+            Give(nullptr);
+            return std::nullopt;
+        }
+        PgResult result = db->ExecBounded(sql, params, stopping_);
+        const bool connected = db->Connected();
+        Give(std::move(db));
         if (result.ok) return result;
         problem = "the database cannot answer: " + result.error;
-        if (db_.Connected()) return std::nullopt;
-        db_.Close();
+        if (connected || result.gaveUp) return std::nullopt;
     }
     return std::nullopt;
 }
 
 std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plant, std::string& problem) {
+    std::optional<StoredDay> out = ReadDayOfPlants(day, plant, problem);
+    if (!out) return out;
+    // The plants' days merged in time order.
+    std::vector<std::pair<long long, const StoredDayTest*>> all;
+    for (const auto& d : out->days) {
+        for (size_t i = 0; i < d->tests.size(); ++i) all.emplace_back(d->order[i], &d->tests[i]);
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    out->tests.reserve(all.size());
+    for (const auto& [order, test] : all) out->tests.push_back(*test);
+    return out;
+}
+
+std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const std::string& plant,
+                                                       std::string& problem) {
     // One statement: the plants, from a walk along the employees' key (one probe a plant); for each asked plant the
     // count and latest change of its employees and the count of the day's tests (an index range each).
     const std::string sql =
@@ -157,43 +236,34 @@ std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::strin
         " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant";
     const std::string dayText = FormatIsoDate(day);
     const std::string logDate = FormatMmDdYyyy(day, "-");
-    std::lock_guard<std::mutex> dayLock(dayMutex_);
     auto result = Query(sql, {dayText, Cp1252ToUtf8(plant)}, problem);
     if (!result) return std::nullopt;
     StoredDay out;
     std::vector<std::pair<std::string, std::string>> stamps;  // of the asked plants
-    std::vector<std::string> changed;                         // asked plants whose day has tests not read yet
+    std::vector<std::pair<std::string, long long>> counts;    // and the number of their tests of the day
     for (const auto& row : result->rows) {
         if (row[0] == "p") {
             out.plants.push_back(Text(row[1]));
         } else {
-            const std::string name = Text(row[1]);
-            stamps.emplace_back(name, row[2]);
-            PlantDay& d = days_[name];
-            if (!(d.day == day)) d = PlantDay{day, 0, -1, {}};
-            if (std::stoll(row[3]) != d.count) changed.push_back(name);
+            stamps.emplace_back(Text(row[1]), row[2]);
+            counts.emplace_back(Text(row[1]), std::stoll(row[3]));
         }
     }
-    if (!changed.empty() && !ReadNewTests(day, changed, problem)) return std::nullopt;
-    // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement.
-    std::sort(out.plants.begin(), out.plants.end());
-    std::vector<DayEvent> events;
-    for (const auto& [name, stamp] : stamps) {
-        for (const auto& [employee, d] : days_[name].names) AddDayEvents(name, employee, d, logDate, events);
+    // The plants whose day has tests not read yet are read further from a copy of their day, without the lock.
+    std::map<std::string, PlantDay> changed;
+    {
+        std::lock_guard<std::mutex> dayLock(dayMutex_);
+        for (const auto& [name, count] : counts) {
+            auto it = days_.find(name);
+            const bool known = it != days_.end() && it->second.day == day;
+            if (!known) {
+                changed[name] = PlantDay{day, 0, -1, {}, nullptr};
+            } else if (it->second.count != count) {
+                changed[name] = it->second;
+            }
+        }
     }
-    // The order sorted by number, so 100,000 tests are not moved about.
-    std::vector<uint32_t> order(events.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
-        return std::tie(events[x].key, events[x].last) < std::tie(events[y].key, events[y].last);
-    });
-    out.tests.reserve(events.size());
-    for (uint32_t i : order) out.tests.push_back(std::move(events[i].test));
-    for (auto it = days_.begin(); it != days_.end();) {
-        it = std::find(out.plants.begin(), out.plants.end(), it->first) == out.plants.end() ? days_.erase(it)
-                                                                                            : std::next(it);
-    }
-    std::vector<std::string> stale;
+    std::vector<std::string> stale;  // plants whose employees changed since they were read
     {
         std::lock_guard<std::mutex> lock(cacheMutex_);
         for (const auto& [name, stamp] : stamps) {
@@ -201,26 +271,98 @@ std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::strin
             if (it == cache_.end() || it->second.stamp != stamp) stale.push_back(name);
         }
     }
-    // A plant's employees changed since they were read: read again (all asked plants at once when several did).
-    if (stale.size() == 1 && !ReadEmployees(stale.front(), problem)) return std::nullopt;
-    if (stale.size() > 1 && !ReadEmployees(plant, problem)) return std::nullopt;
-    std::lock_guard<std::mutex> lock(cacheMutex_);
-    for (const auto& [name, stamp] : stamps) {
-        CachedPlant& cached = cache_[name];
-        if (!cached.employees) cached.employees = std::make_shared<EmployeeTable>();
-        // The stamp read with the tests: a change made meanwhile is found by the next page.
-        if (std::find(stale.begin(), stale.end(), name) != stale.end()) cached.stamp = stamp;
-        out.asked.push_back({name, cached.employees});
+    // A plant a task, each its new tests or its employees, side by side on the pool's connections: the first page
+    // of a company reads every plant.
+    std::vector<std::map<std::string, PlantDay>> single;
+    for (auto& [name, d] : changed) single.push_back({{name, std::move(d)}});
+    // Each task: a plant's new tests (and the tests that decide its day, made there too) or its employees.
+    const size_t tasks = single.size() + stale.size();
+    std::vector<std::string> why(tasks);
+    std::vector<char> done(tasks, 0);
+    ForEachSideBySide(tasks, connections_, [&](size_t i) {
+        if (i < single.size()) {
+            done[i] = ReadNewTests(day, single[i], why[i]);
+            for (auto& [name, d] : single[i]) d.events = DayEvents(name, d.names, logDate);
+        } else {
+            done[i] = ReadEmployees(stale[i - single.size()], why[i]);
+        }
+    });
+    for (size_t i = 0; i < tasks; ++i) {
+        if (!done[i]) {
+            problem = why[i];
+            return std::nullopt;
+        }
     }
-    // Plants that are gone are forgotten.
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        it = std::find(out.plants.begin(), out.plants.end(), it->first) == out.plants.end() ? cache_.erase(it)
-                                                                                            : std::next(it);
+    changed.clear();
+    for (auto& one : single) changed.insert(std::make_move_iterator(one.begin()), std::make_move_iterator(one.end()));
+    // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement.
+    std::sort(out.plants.begin(), out.plants.end());
+    {
+        std::lock_guard<std::mutex> dayLock(dayMutex_);
+        // A page that read further than another one meanwhile keeps its day; tests are only ever added.
+        for (auto& [name, d] : changed) {
+            PlantDay& kept = days_[name];
+            if (!(kept.day == d.day) || d.count >= kept.count) kept = std::move(d);
+        }
+        for (const auto& [name, stamp] : stamps) {
+            PlantDay& d = days_[name];
+            if (!d.events) d.events = DayEvents(name, d.names, logDate);
+            out.days.push_back(d.events);
+        }
+        for (auto it = days_.begin(); it != days_.end();) {
+            it = std::find(out.plants.begin(), out.plants.end(), it->first) == out.plants.end() ? days_.erase(it)
+                                                                                                : std::next(it);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        for (const auto& [name, stamp] : stamps) {
+            CachedPlant& cached = cache_[name];
+            if (!cached.employees) cached.employees = std::make_shared<EmployeeTable>();
+            // The stamp read with the tests: a change made meanwhile is found by the next page.
+            if (std::find(stale.begin(), stale.end(), name) != stale.end()) cached.stamp = stamp;
+            out.asked.push_back({name, cached.employees});
+        }
+        // Plants that are gone are forgotten.
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            it = std::find(out.plants.begin(), out.plants.end(), it->first) == out.plants.end() ? cache_.erase(it)
+                                                                                                : std::next(it);
+        }
     }
     return out;
 }
 
-bool CompanyStore::ReadNewTests(const Date& day, const std::vector<std::string>& plants, std::string& problem) {
+std::shared_ptr<const StoredEmployees> CompanyStore::Combined(const std::string& plant,
+                                                              const std::vector<StoredPlant>& asked) {
+    std::vector<std::shared_ptr<const EmployeeTable>> parts;
+    for (const StoredPlant& p : asked) parts.push_back(p.employees);
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        auto it = combined_.find(plant);
+        if (it != combined_.end() && it->second.parts == parts) return it->second.employees;
+    }
+    auto made = std::make_shared<StoredEmployees>();
+    if (asked.size() == 1) {
+        made->table = asked.front().employees;
+        made->firstRow[asked.front().plant] = 0;
+        made->rowPlant.assign(made->table->rows.size(), asked.front().plant);
+    } else {
+        auto table = std::make_shared<EmployeeTable>();
+        for (const StoredPlant& p : asked) {
+            made->firstRow[p.plant] = table->EmployeeCount();
+            table->rows.insert(table->rows.end(), p.employees->rows.begin(), p.employees->rows.end());
+            made->rowPlant.insert(made->rowPlant.end(), p.employees->rows.size(), p.plant);
+        }
+        made->table = std::move(table);
+    }
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    CachedCombination& kept = combined_[plant];
+    kept.parts = std::move(parts);
+    kept.employees = made;
+    return made;
+}
+
+bool CompanyStore::ReadNewTests(const Date& day, std::map<std::string, PlantDay>& plants, std::string& problem) {
     // Tests are only ever added, so a plant's day is the tests already read and those numbered above the highest
     // read. A test numbered lower that was committed late shows as a count that does not add up: that plant's day
     // is then read whole. Counts and tests come from one statement, so they see the same tests.
@@ -234,20 +376,21 @@ bool CompanyStore::ReadNewTests(const Date& day, const std::vector<std::string>&
         " FROM tribolog_store.test_records t WHERE t.id > $2::bigint AND t.tested_at >= $1::date"
         " AND t.tested_at < $1::date + 1 AND t.plant = ANY(string_to_array($3, E'\\n'))";
     const std::string dayText = FormatIsoDate(day);
-    std::vector<std::string> pending = plants;
+    std::vector<std::string> pending;
+    for (const auto& [name, d] : plants) pending.push_back(name);
     for (int pass = 0; pass < 2 && !pending.empty(); ++pass) {
         long long from = -1;
         std::string list;
         for (const std::string& p : pending) {
-            PlantDay& d = days_[p];
-            if (pass == 1) d = PlantDay{day, 0, -1, {}};  // read whole
+            PlantDay& d = plants[p];
+            if (pass == 1) d = PlantDay{day, 0, -1, {}, nullptr};  // read whole
             from = from < 0 ? d.highest : std::min(from, d.highest);
             list += (list.empty() ? "" : "\n") + Cp1252ToUtf8(p);
         }
         auto result = Query(sql, {dayText, std::to_string(from), list}, problem);
         if (!result) return false;
         std::map<std::string, std::pair<long long, PlantDay>> next;  // the count and the day with the new tests
-        for (const std::string& p : pending) next[p] = {0, days_[p]};
+        for (const std::string& p : pending) next[p] = {0, plants[p]};
         for (const auto& row : result->rows) {
             auto it = next.find(Text(row[1]));
             if (it == next.end()) continue;
@@ -266,7 +409,7 @@ bool CompanyStore::ReadNewTests(const Date& day, const std::vector<std::string>&
         pending.clear();
         for (auto& [p, counted] : next) {
             if (counted.second.count == counted.first) {
-                days_[p] = std::move(counted.second);
+                plants[p] = std::move(counted.second);
             } else {
                 pending.push_back(p);
             }

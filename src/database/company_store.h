@@ -3,6 +3,9 @@
 // employee's records, tests and changes across plants, and the stations that have sent tests. One statement per
 // question, every value a parameter. Text comes back as Windows-1252, as the station's files hold it.
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,14 +48,31 @@ struct StoredDayTest {
     StoredTest test;
 };
 
+// The asked plants' employees as one table, plant after plant (one plant: its own rows), kept while they do not
+// change, so twenty pages at once share it instead of copying thousands of records each.
+struct StoredEmployees {
+    std::shared_ptr<const EmployeeTable> table;
+    std::vector<std::string> rowPlant;    // the plant of each row
+    std::map<std::string, int> firstRow;  // where each plant's rows begin
+};
+
 // Every plant that has employees; the employees of the plant asked for (all plants: empty) and, in time order, the
 // tests of the day in those plants that decide the tally: for each name logged, his last test (with its station)
 // and the test of each strap's last counted result, each carrying only the results it decides. Applied in turn
 // they leave each employee's day as all his tests of the day would.
+// One plant's tests of the day that decide the tally, in time order, kept while no test is added to its day.
+struct StoredPlantDay {
+    std::string plant;
+    std::vector<StoredDayTest> tests;
+    std::vector<long long> order;  // each test's place in the day, rising
+};
+
 struct StoredDay {
     std::vector<std::string> plants;
     std::vector<StoredPlant> asked;
-    std::vector<StoredDayTest> tests;
+    std::vector<StoredDayTest> tests;  // every asked plant's, in time order (ReadDay)
+    // The same plant by plant, shared with the store (ReadDayOfPlants, and ReadDay as well).
+    std::vector<std::shared_ptr<const StoredPlantDay>> days;
 };
 
 // One change of an employee's field; a NULL old value (an employee added) or new value (removed) reads as absent.
@@ -89,16 +109,31 @@ struct StoredStationTester {
     bool failed = false;
 };
 
+// How long the server may take over one statement of a page, and how many connections the pages share.
+inline constexpr std::chrono::milliseconds kCompanyStatementTimeout{10000};
+inline constexpr size_t kCompanyConnections = 8;
+
 class CompanyStore {
 public:
-    explicit CompanyStore(DatabaseSettings settings);
+    explicit CompanyStore(DatabaseSettings settings, size_t connections = kCompanyConnections);
+    ~CompanyStore();
+    CompanyStore(const CompanyStore&) = delete;
+    CompanyStore& operator=(const CompanyStore&) = delete;
 
-    // Each nullopt with the reason in `problem` when the database cannot answer. One connection serves every
-    // request in turn; a lost one is opened again by the next question.
+    // Each nullopt with the reason in `problem` when the database cannot answer. Requests run side by side on a
+    // few connections, each opened when first needed and again after the server dropped it; a statement that
+    // gets no answer in time is given up with its connection.
+
     std::optional<StoredDay> ReadDay(const Date& day, const std::string& plant, std::string& problem);
+    // ReadDay without `tests`: each plant's day as the store keeps it, nothing copied.
+    std::optional<StoredDay> ReadDayOfPlants(const Date& day, const std::string& plant, std::string& problem);
     std::optional<StoredEmployeeHistory> ReadEmployee(const std::string& fullName, std::string& problem);
     std::optional<std::vector<StoredStation>> ReadStations(std::string& problem);
     std::optional<std::vector<StoredStationTester>> ReadStationTesters(std::string& problem);
+    // The plants a ReadDay of `plant` asked for as one table, kept while they are the same tables.
+    std::shared_ptr<const StoredEmployees> Combined(const std::string& plant, const std::vector<StoredPlant>& asked);
+    // Gives up every statement under way and refuses new ones: the program is stopping.
+    void Stop();
 
     // One name's day so far: his last test and each strap's last counted result, each with its place in the day.
     struct NameDay {
@@ -112,14 +147,20 @@ public:
 
 private:
     std::optional<PgResult> Query(const std::string& sql, const std::vector<std::string>& params, std::string& problem);
+    // A connection of the pool (opened or not yet), waiting while all are in use; null when stopping.
+    std::unique_ptr<PgConnection> Take();
+    // Back to the pool; null: it was closed.
+    void Give(std::unique_ptr<PgConnection> db);
+
     struct PlantDay {
         Date day;
         long long count = 0;     // the day's tests read
         long long highest = -1;  // the highest row number among them
         std::map<std::string, NameDay> names;
+        std::shared_ptr<const StoredPlantDay> events;  // made from `names` when first asked for
     };
-    // The day's tests of `plants` added since they were read, or all of them where that does not add up.
-    bool ReadNewTests(const Date& day, const std::vector<std::string>& plants, std::string& problem);
+    // The day's tests added since `plants` were read, or all of them where that does not add up.
+    bool ReadNewTests(const Date& day, std::map<std::string, PlantDay>& plants, std::string& problem);
     // The employees of `plant` (empty: all) read again into the cache.
     bool ReadEmployees(const std::string& plant, std::string& problem);
 
@@ -127,14 +168,24 @@ private:
         std::string stamp;  // the count and the latest change of its rows when read
         std::shared_ptr<const EmployeeTable> employees;
     };
+    struct CachedCombination {
+        std::vector<std::shared_ptr<const EmployeeTable>> parts;  // held, so none is taken for a later one
+        std::shared_ptr<const StoredEmployees> employees;
+    };
     DatabaseSettings settings_;
-    std::mutex mutex_;  // the connection
-    PgConnection db_;
+    std::atomic<bool> stopping_{false};
+    const size_t connections_;
+    std::mutex poolMutex_;
+    std::condition_variable poolFree_;
+    std::vector<std::unique_ptr<PgConnection>> idle_;
+    size_t taken_ = 0;
     // The employee files change seldom, tests all day: each plant's employees are kept, and read again only when
     // the day's statement finds their count or latest change different.
     std::mutex cacheMutex_;
     std::map<std::string, CachedPlant> cache_;
-    // Each plant's day as reduced so far; a page reads only the tests added since.
+    std::map<std::string, CachedCombination> combined_;  // by the plant asked for
+    // Each plant's day as reduced so far; a page reads only the tests added since. Held only to copy or put
+    // back, never while a statement runs.
     std::mutex dayMutex_;
     std::map<std::string, PlantDay> days_;
 };

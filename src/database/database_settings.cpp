@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/loopback_address.h"
 #include "base/text_util.h"
 #include "database/libpq_library.h"
 #include "station/employee_change_log.h"
@@ -24,9 +25,8 @@ bool OnlyLoopback(const std::string& hosts) {
     while (start <= hosts.size()) {
         size_t end = hosts.find(',', start);
         if (end == std::string::npos) end = hosts.size();
-        const std::string host = ToUpper(Trim(hosts.substr(start, end - start)));
-        const bool loopback = host.empty() || host[0] == '/' || host[0] == '@' || host == "LOCALHOST" ||
-                              host == "::1" || StartsWith(host, "127.");
+        const std::string host = Trim(hosts.substr(start, end - start));
+        const bool loopback = host.empty() || host[0] == '/' || host[0] == '@' || IsLoopbackAddress(host);
         if (!loopback) return false;
         start = end + 1;
     }

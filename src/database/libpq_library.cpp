@@ -54,6 +54,10 @@ Loaded LoadLibrary() {
     Find(handle, "PQconninfoParse", f.conninfoParse, missing);
     Find(handle, "PQconninfoFree", f.conninfoFree, missing);
     Find(handle, "PQfreemem", f.freemem, missing);
+    Find(handle, "PQsendQueryParams", f.sendQueryParams, missing);
+    Find(handle, "PQsocket", f.socket, missing);
+    Find(handle, "PQconsumeInput", f.consumeInput, missing);
+    Find(handle, "PQisBusy", f.isBusy, missing);
     if (!missing.empty()) {
         loaded.problem = "the PostgreSQL client library (libpq.so.5) is too old: it lacks " + missing;
         return loaded;

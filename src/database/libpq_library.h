@@ -32,6 +32,10 @@ struct Functions {
     decltype(&::PQconninfoParse) conninfoParse;
     decltype(&::PQconninfoFree) conninfoFree;
     decltype(&::PQfreemem) freemem;
+    decltype(&::PQsendQueryParams) sendQueryParams;
+    decltype(&::PQsocket) socket;
+    decltype(&::PQconsumeInput) consumeInput;
+    decltype(&::PQisBusy) isBusy;
 };
 
 // The functions, loading the library on the first call (once, for every thread); null when it cannot be loaded,

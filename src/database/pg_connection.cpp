@@ -1,11 +1,18 @@
 #include "database/pg_connection.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
 #include "base/text_util.h"
 #include "database/libpq_library.h"
 
 namespace tribolog {
 
 namespace {
+
+// How much longer than the server's statement timeout a bounded statement waits for its answer.
+constexpr std::chrono::milliseconds kAnswerMargin{2000};
 
 std::string ConnectionError(const pq::Functions& pq, pg_conn* conn) {
     std::string text = conn ? Trim(pq.errorMessage(conn)) : "out of memory";
@@ -39,13 +46,27 @@ bool PgConnection::Connected() const {
 }
 
 bool PgConnection::Connect(const DatabaseSettings& settings, std::string& problem) {
+    return Connect(settings, problem, std::chrono::milliseconds(0));
+}
+
+bool PgConnection::Connect(const DatabaseSettings& settings, std::string& problem,
+                           std::chrono::milliseconds statementTimeout) {
     Close();
+    answerWait_ = std::chrono::milliseconds(0);
     pq_ = pq::Library(problem);
     if (!pq_) return false;
-    // The URL may be a whole connection string: expand_dbname lets its own settings stand; the password comes
-    // from its file, and an unreachable server is given up after a few seconds (the queue keeps the tests).
-    std::vector<const char*> keywords = {"dbname", "connect_timeout", "fallback_application_name"};
-    std::vector<const char*> values = {settings.url.c_str(), "5", "tribolog"};
+    // The URL may be a whole connection string, expanded from dbname=: what it sets itself overrides the
+    // defaults before it (an unreachable server is given up after a few seconds, the queue keeps the tests); the
+    // password comes from its file, after it.
+    const std::string options = "-c statement_timeout=" + std::to_string(statementTimeout.count());
+    std::vector<const char*> keywords = {"connect_timeout", "fallback_application_name"};
+    std::vector<const char*> values = {"5", "tribolog"};
+    if (statementTimeout.count() > 0) {
+        keywords.push_back("options");
+        values.push_back(options.c_str());
+    }
+    keywords.push_back("dbname");
+    values.push_back(settings.url.c_str());
     if (!settings.password.empty()) {
         keywords.push_back("password");
         values.push_back(settings.password.c_str());
@@ -56,6 +77,21 @@ bool PgConnection::Connect(const DatabaseSettings& settings, std::string& proble
     if (Connected()) {
         // Names travel as UTF-8 whatever the server's or the client's locale.
         pq_->setClientEncoding(conn_, "UTF8");
+        if (statementTimeout.count() > 0) {
+            // The timeout the server applies (the URL may set its own); none set means the one asked for.
+            answerWait_ = statementTimeout + kAnswerMargin;
+            const std::atomic<bool> never{false};
+            PgResult set = ExecBounded(
+                "SELECT (extract(epoch FROM current_setting('statement_timeout')::interval) * 1000)::bigint", {},
+                never);
+            if (!set.ok || set.rows.empty()) {
+                problem = "the database cannot answer: " + set.error;
+                Close();
+                return false;
+            }
+            const long long serverMs = std::stoll(set.rows[0][0]);
+            answerWait_ = std::chrono::milliseconds(serverMs > 0 ? serverMs : statementTimeout.count()) + kAnswerMargin;
+        }
         return true;
     }
     problem = "the database cannot be reached: " + ConnectionError(*pq_, conn_);
@@ -110,6 +146,51 @@ PgResult PgConnection::Exec(const std::string& sql, const std::vector<std::strin
     }
     return Finish(pq_->execParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                                   lengths.data(), nullptr, 0));
+}
+
+PgResult PgConnection::ExecBounded(const std::string& sql, const std::vector<std::string>& params,
+                                   const std::atomic<bool>& stop) {
+    if (!conn_) return {false, "not connected", {}, 0, {}, {}};
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    for (const auto& p : params) {
+        values.push_back(p.c_str());
+        lengths.push_back(static_cast<int>(p.size()));
+    }
+    if (pq_->sendQueryParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                             lengths.data(), nullptr, 0) != 1) {
+        return Finish(nullptr);
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + answerWait_;
+    PgResult out{true, {}, {}, 0, {}, {}};
+    for (;;) {
+        while (pq_->isBusy(conn_)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (stop || (answerWait_.count() > 0 && left.count() <= 0)) {
+                // A server that does not answer is left: nothing more is sent on this connection.
+                const std::string why =
+                    stop ? "the program is stopping"
+                         : "the database did not answer within " + std::to_string(answerWait_.count() / 1000) + " s";
+                Close();
+                PgResult given;
+                given.error = why;
+                given.gaveUp = true;
+                return given;
+            }
+            // Looked at four times a second, so a stop is seen at once.
+            pollfd p{pq_->socket(conn_), POLLIN, 0};
+            const long slice = answerWait_.count() > 0 ? std::min<long>(left.count(), 250) : 250;
+            if (::poll(&p, 1, static_cast<int>(slice)) < 0 && errno != EINTR) return Finish(nullptr);
+            if (pq_->consumeInput(conn_) != 1) return Finish(nullptr);
+        }
+        pg_result* result = pq_->getResult(conn_);
+        if (!result) break;
+        PgResult part = Finish(result);
+        // The first error stands; otherwise the last statement's rows.
+        if (out.ok) out = std::move(part);
+    }
+    return out;
 }
 
 PgResult PgConnection::ExecScript(const std::string& sql) {

@@ -2,6 +2,8 @@
 // One connection to the PostgreSQL server over libpq. Statements carry their values as parameters, never inside
 // the SQL text; bulk rows go through COPY.
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,7 @@ struct PgResult {
     long affected = 0;     // rows inserted, updated or deleted
     std::string sqlState;  // the server's error code; empty when the connection failed or nothing was sent
     std::string reason;    // the server's primary message alone (one line), for a refused row
+    bool gaveUp = false;   // ExecBounded had no answer in time (or was stopped) and closed the connection
 };
 
 // Whether the server refused the statement for the values it was given (a value it cannot take, a key or check
@@ -42,12 +45,19 @@ public:
     // Connects with the settings' URL and password (waiting at most a few seconds for the server); false with
     // the reason in `problem`, which never holds the password.
     bool Connect(const DatabaseSettings& settings, std::string& problem);
+    // The same, for a program that must answer its own users while the server may hang: the server ends each
+    // statement after `statementTimeout` (unless the URL sets its own statement_timeout in options=), and
+    // ExecBounded waits for an answer that long and two seconds more.
+    bool Connect(const DatabaseSettings& settings, std::string& problem, std::chrono::milliseconds statementTimeout);
     bool Connected() const;
     void Close();
 
     // One statement with its parameters as text ($1, $2, ...). A parameter holding a NUL byte (which text in the
     // database cannot hold) is refused like a value the server refuses, never cut short at it.
     PgResult Exec(const std::string& sql, const std::vector<std::string>& params = {});
+    // One statement as Exec runs it, but given up (the connection closed, the reason in the result's error) when no
+    // answer came within the wait of the connection's statement timeout, or as soon as `stop` is set.
+    PgResult ExecBounded(const std::string& sql, const std::vector<std::string>& params, const std::atomic<bool>& stop);
     // Several statements without parameters: the program's own schema scripts, never text from outside.
     PgResult ExecScript(const std::string& sql);
     // Runs `copySql` (a COPY ... FROM STDIN) and streams `data` (COPY text format) to it.
@@ -56,7 +66,8 @@ public:
 private:
     PgResult Finish(pg_result* result);
     pg_conn* conn_ = nullptr;
-    const pq::Functions* pq_ = nullptr;  // set by Connect, before conn_
+    std::chrono::milliseconds answerWait_{0};  // of ExecBounded; set by a Connect with a statement timeout
+    const pq::Functions* pq_ = nullptr;        // set by Connect, before conn_
 };
 
 }  // namespace tribolog

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text_util.h"
 #include "station/station_config.h"
 
 namespace tribolog {
@@ -28,11 +29,16 @@ bool IsNumberLikeEntry(std::string_view selected, std::string_view entry) {
     return digit && entry.find(", ") == std::string_view::npos;
 }
 
+bool ModeTakesBadgeNumbers(const StationConfig& config) {
+    return config.EmployeeSelectionType >= 1 && config.EmployeeSelectionType <= 4;
+}
+
 int FindTypedEntry(const EmployeeTable& table, const StationConfig& config, std::string_view entry,
                    std::string_view selected) {
-    // A keyboard or wedge entry is always tried as a badge (this also covers a wedge badge in the name modes).
+    // A keyboard or wedge entry is always tried as a badge (this also covers a wedge badge in the name modes), and
+    // so is a badge number typed at a station with a serial reader in a mode that takes badge numbers.
     const bool wedgeOrKeyboard = config.BarCodeFlag == 0 || config.BarCodeFlag == 1;
-    const bool byBadge = config.UseBadgeToIdentifyFlag != 0 || wedgeOrKeyboard;
+    const bool byBadge = config.UseBadgeToIdentifyFlag != 0 || wedgeOrKeyboard || ModeTakesBadgeNumbers(config);
     const bool byId = config.UseIdToIdentifyFlag != 0;
     const bool byName = config.UseNameToIdentifyFlag != 0;
     // Each rule's first row; the employee met first in table order by any rule wins.
@@ -46,18 +52,42 @@ int FindTypedEntry(const EmployeeTable& table, const StationConfig& config, std:
     return found;
 }
 
-NotFoundMessage TypedEntryNotFoundMessage(const StationConfig& config, bool numberLike) {
+namespace {
+
+// The ID number of the employee whose whole ID (group included) is `entry`, when that differs from it; else empty.
+std::string IdNumberOfGroupedId(const EmployeeTable& table, std::string_view entry) {
+    for (const EmployeeRecord& row : table.rows) {
+        if (!row.Id.empty() && EqualsIgnoreCase(row.Id, entry) && row.IdNumber() != row.Id) return row.IdNumber();
+    }
+    return {};
+}
+
+}  // namespace
+
+NotFoundMessage TypedEntryNotFoundMessage(const StationConfig& config, const EmployeeTable& table,
+                                          std::string_view entry, bool numberLike) {
+    NotFoundMessage message;
     switch (config.EmployeeSelectionType) {
         case 2:
-            if (numberLike) return {"Badge# not found", config.UnknownIdMessage};
-            return {"Incorrect entry", "Sorry, names are not accepted, please enter your badge#"};
+            message = numberLike ? NotFoundMessage{"Badge# not found", config.UnknownIdMessage}
+                                 : NotFoundMessage{"Incorrect entry",
+                                                   "Sorry, names are not accepted, please enter your badge#"};
+            break;
         case 3:
-            if (numberLike) return {"ID not found", config.UnknownIdMessage};
-            return {"Incorrect entry", "Sorry, names are not accepted, please enter your ID#"};
+            message = numberLike
+                          ? NotFoundMessage{"ID not found", config.UnknownIdMessage}
+                          : NotFoundMessage{"Incorrect entry", "Sorry, names are not accepted, please enter your ID#"};
+            break;
         default:
-            if (numberLike) return {"Incorrect entry", "Sorry, your Badge# was not found"};
-            return {"Incorrect entry", "Sorry, your name was not found"};
+            message = numberLike ? NotFoundMessage{"Incorrect entry", "Sorry, your Badge# was not found"}
+                                 : NotFoundMessage{"Incorrect entry", "Sorry, your name was not found"};
+            break;
     }
+    if (numberLike && config.UseIdToIdentifyFlag != 0) {
+        const std::string number = IdNumberOfGroupedId(table, entry);
+        if (!number.empty()) message.text += "\nID numbers are typed without their group: " + number;
+    }
+    return message;
 }
 
 }  // namespace tribolog

@@ -21,9 +21,13 @@ inline std::string SelectBadgeCharacters(std::string_view text, const StationCon
 // holds no ", " (the separator of a typed name).
 bool IsNumberLikeEntry(std::string_view selected, std::string_view entry);
 
+// Whether the identification mode takes badge numbers: every typing mode says so in its name ("by scanning badge
+// number or typing name, ID number, or badge number"), whatever reader the station has.
+bool ModeTakesBadgeNumbers(const StationConfig& config);
+
 // The first employee in table order that the entry names under the configured mode and reader kind: by badge
-// (badge mode, keyboard or wedge reader), by ID number (ID modes), by full name (name modes; a wedge reader's
-// badge as well). `entry` is the whole text, `selected` its SelectBadgeCharacters part. -1 when nobody.
+// (every typing mode, and a keyboard or wedge reader), by ID number (ID modes), by full name (name modes).
+// `entry` is the whole text, `selected` its SelectBadgeCharacters part. -1 when nobody.
 int FindTypedEntry(const EmployeeTable& table, const StationConfig& config, std::string_view entry,
                    std::string_view selected);
 
@@ -32,6 +36,9 @@ struct NotFoundMessage {
     std::string caption;
     std::string text;
 };
-NotFoundMessage TypedEntryNotFoundMessage(const StationConfig& config, bool numberLike);
+// In the modes that take ID numbers, an entry that is somebody's whole ID with its group ("ESD-1006", as the
+// reports print it) adds how IDs are typed.
+NotFoundMessage TypedEntryNotFoundMessage(const StationConfig& config, const EmployeeTable& table,
+                                          std::string_view entry, bool numberLike);
 
 }  // namespace tribolog

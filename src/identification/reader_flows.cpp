@@ -187,11 +187,19 @@ void BadgeReader::HandleGeneralRS232Reading() {
     const StationConfig& config = station_.config;
     EmployeeTable& table = station_.employees;
     const std::string selected = SelectBadgeCharacters(text, config);
+    // The badge mode compares badges only. The other modes compare names, and, where their name says so, badge
+    // numbers ("by scanning badge number or typing name, ID number, or badge number") and ID numbers as well.
     const bool byBadge = config.UseBadgeToIdentifyFlag != 0;
+    const bool badgesToo = !byBadge && ModeTakesBadgeNumbers(config);
+    const bool idsToo = !byBadge && config.UseIdToIdentifyFlag != 0;
     int found = -1;
     for (int i = 0; i < table.EmployeeCount() && found < 0; ++i) {
         const EmployeeRecord& row = table.rows[static_cast<size_t>(i)];
-        if (EqualsIgnoreCase(byBadge ? row.Badge : row.FullName, selected)) found = i;
+        const bool named = byBadge ? EqualsIgnoreCase(row.Badge, selected)
+                                   : EqualsIgnoreCase(row.FullName, selected) ||
+                                         (badgesToo && !row.Badge.empty() && EqualsIgnoreCase(row.Badge, selected)) ||
+                                         (idsToo && EqualsIgnoreCase(row.IdNumber(), selected));
+        if (named) found = i;
     }
     if (found < 0) {
         found = config.AddUnknownId != 0 ? AddUnrecognisedBadge(station_, selected) : FirstRecordCatchAll();

@@ -23,7 +23,7 @@ TypedEntryOutcome HandleTypedEntry(StationContext& station, const std::string& t
         }
     }
     if (table.SelectedEmployee < 0) {
-        const NotFoundMessage message = TypedEntryNotFoundMessage(config, numberLike);
+        const NotFoundMessage message = TypedEntryNotFoundMessage(config, table, text, numberLike);
         MessageWindowRequest request;
         request.caption = message.caption;
         request.text = message.text;

@@ -1,7 +1,10 @@
 #include "station/site_settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "base/file_util.h"
 #include "base/text_util.h"
@@ -79,21 +82,33 @@ std::string HostName() {
 }
 
 bool ReadPasswordFile(const std::string& path, const std::string& what, std::string& password, std::string& problem) {
-    struct stat info {};
     const std::string resolved = ResolvePath(path);
-    if (::stat(resolved.c_str(), &info) != 0) {
-        problem = what + " " + path + " cannot be read";
+    // Opened without waiting, so a FIFO or a device put there cannot hold up the start; only a regular file that
+    // nobody else may read or change is used.
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    const bool opened = fd >= 0 && ::fstat(fd, &info) == 0;
+    auto refuse = [&](const std::string& why) {
+        if (fd >= 0) ::close(fd);
+        problem = what + " " + path + " " + why;
         return false;
+    };
+    if (!opened) return refuse("cannot be read");
+    if (!S_ISREG(info.st_mode)) return refuse("is not a regular file");
+    if (info.st_mode & (S_IRGRP | S_IROTH)) return refuse("may be read by other users (chmod 600 it)");
+    if (info.st_mode & (S_IWGRP | S_IWOTH)) return refuse("may be changed by other users (chmod 600 it)");
+    constexpr size_t kMaxPasswordFile = 64 * 1024;
+    std::string contents(kMaxPasswordFile, '\0');
+    size_t size = 0;
+    while (size < contents.size()) {
+        const ssize_t n = ::read(fd, contents.data() + size, contents.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse("cannot be read");
+        if (n == 0) break;
+        size += static_cast<size_t>(n);
     }
-    if (info.st_mode & (S_IRGRP | S_IROTH)) {
-        problem = what + " " + path + " may be read by other users (chmod 600 it)";
-        return false;
-    }
-    std::string contents;
-    if (!ReadWholeFile(resolved, contents)) {
-        problem = what + " " + path + " cannot be read";
-        return false;
-    }
+    ::close(fd);
+    contents.resize(size);
     password = contents.substr(0, contents.find_first_of("\r\n"));
     return true;
 }

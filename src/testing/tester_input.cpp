@@ -9,9 +9,16 @@ FrameStep TesterInput::Receive(std::string_view bytes) {
     if (!ReadingWanted) return step;
     input_.append(bytes);
     if (input_.empty()) return step;
-    // A reading always starts with "W"; anything else is line noise.
-    if (input_[0] != 'W') {
+    // A reading always starts with "W=". Anything else is line noise, or the rest of a reading that began before
+    // the station re-armed (its start was discarded then): its only other "W" is in "M<W<", never followed by "=".
+    // A lone "W" waits for the character that decides.
+    if (input_[0] != 'W' || (input_.size() > 1 && input_[1] != '=')) {
         input_.clear();
+        return step;
+    }
+    if (input_.size() == 1) {
+        step.answer = FrameAnswer::NeedMore;  // not yet known to be a reading: no timer runs for it
+        step.text = input_;
         return step;
     }
     step.restartLeaveTimer = !busy_;

@@ -1,5 +1,6 @@
 #include "web/basic_auth.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
@@ -43,22 +44,30 @@ std::optional<std::string> DecodeBasicCredentials(const std::string& authorizati
     return decoded;
 }
 
-bool BasicAuthenticator::Check(const std::string& authorization) {
-    const std::string digest = Digest(authorization);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (verified_.count(digest)) return true;
-    }
-    auto credentials = DecodeBasicCredentials(authorization);
-    if (!credentials) return false;
-    const size_t colon = credentials->find(':');
+std::optional<BasicCredentials> ReadBasicCredentials(const std::string& authorization) {
+    auto decoded = DecodeBasicCredentials(authorization);
+    if (!decoded) return std::nullopt;
+    const size_t colon = decoded->find(':');
     // Browsers send UTF-8; the stored form is made from the Windows-1252 text the station types.
-    const std::string user = TerminalTextToCp1252(credentials->substr(0, colon));
-    const std::string password = TerminalTextToCp1252(credentials->substr(colon + 1));
-    if (passwordHash_.empty() || user != user_ || !VerifyPassword(password, passwordHash_)) return false;
+    return BasicCredentials{TerminalTextToCp1252(decoded->substr(0, colon)),
+                            TerminalTextToCp1252(decoded->substr(colon + 1))};
+}
+
+bool BasicAuthenticator::Remembered(const std::string& authorization) {
+    const std::string digest = Digest(authorization);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return verified_.count(digest) > 0;
+}
+
+bool BasicAuthenticator::Verify(const std::string& authorization, const BasicCredentials& credentials) {
+    // Both run whatever the other gives: a wrong name costs the hash as a wrong password does.
+    const std::string typed = Digest(credentials.user), wanted = Digest(user_);
+    const bool userMatches = CRYPTO_memcmp(typed.data(), wanted.data(), wanted.size()) == 0;
+    const bool passwordMatches = !passwordHash_.empty() && VerifyPassword(credentials.password, passwordHash_);
+    if (!userMatches || !passwordMatches) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     if (verified_.size() >= kMaxRemembered) verified_.clear();
-    verified_.insert(digest);
+    verified_.insert(Digest(authorization));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/content_hash.h"
 #include "base/date_text_cache.h"
+#include "base/side_by_side.h"
 #include "reports/log_record_fields.h"
 #include "web/compact_log_record.h"
 
@@ -30,30 +31,29 @@ std::optional<LoggedTest> LoggedTestOf(const StoredTest& t, DateTextCache& dates
 
 Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out) {
     std::string problem;
-    std::optional<StoredDay> stored = store.ReadDay(day, plant, problem);
+    std::optional<StoredDay> stored = store.ReadDayOfPlants(day, plant, problem);
     if (!stored) return Failure{problem};
     out.plants = std::move(stored->plants);
-    out.table.rows.clear();
-    out.rowPlant.clear();
-    std::map<std::string, std::pair<const EmployeeTable*, int>> offsets;  // each plant's table and first row
-    for (const StoredPlant& p : stored->asked) {
-        offsets[p.plant] = {p.employees.get(), out.table.EmployeeCount()};
-        out.table.rows.insert(out.table.rows.end(), p.employees->rows.begin(), p.employees->rows.end());
-        out.rowPlant.insert(out.rowPlant.end(), p.employees->rows.size(), p.plant);
-    }
-    out.rowStation.assign(out.table.rows.size(), std::string());
-    out.tally.Start(out.table, day);
-    // A test belongs to the employee of its plant it names, found as the folder's log finds him.
+    out.employees = store.Combined(plant, stored->asked);
+    out.rowStation.assign(out.Table().rows.size(), std::string());
+    out.tally.Start(out.Table(), day);
+    // A test belongs to the employee of its plant it names, found as the folder's log finds him. Plants are apart
+    // in the table, so each plant's day is applied in its own time order.
     DateTextCache dates(day.year);
-    for (const StoredDayTest& t : stored->tests) {
-        auto it = offsets.find(t.test.plant);
-        if (it == offsets.end()) continue;
-        const int row = it->second.first->index.FindFullName(it->second.first->rows, t.employee);
-        if (row < 0) continue;
-        const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates);
-        if (!logged) continue;
-        out.tally.ApplyToRow(it->second.second + row, *logged);
-        out.rowStation[static_cast<size_t>(it->second.second + row)] = t.test.station;
+    for (const StoredPlant& p : stored->asked) {
+        const auto d = std::find_if(stored->days.begin(), stored->days.end(),
+                                    [&](const auto& pd) { return pd->plant == p.plant; });
+        if (d == stored->days.end()) continue;
+        const EmployeeTable& table = *p.employees;
+        const int first = out.employees->firstRow.at(p.plant);
+        for (const StoredDayTest& t : (*d)->tests) {
+            const int row = table.index.FindFullName(table.rows, t.employee);
+            if (row < 0) continue;
+            const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates);
+            if (!logged) continue;
+            out.tally.ApplyToRow(first + row, *logged);
+            out.rowStation[static_cast<size_t>(first + row)] = t.test.station;
+        }
     }
     return {};
 }
@@ -63,17 +63,17 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
     TodayList list;
     list.day = day.tally.Day();
     list.dayLabel = dayLabel;
-    list.table = &day.table;
+    list.table = &day.Table();
     list.company = true;
     list.plants = day.plants;
-    list.entries = TodayEntries(day.table, day.tally, filters.workGroup, ignoredGroup, filters.name);
+    list.entries = TodayEntries(day.Table(), day.tally, filters.workGroup, ignoredGroup, filters.name);
     ContentHash version;
     version.Add(list.dayLabel);
     for (TodayEntry& e : list.entries) {
         const size_t row = static_cast<size_t>(e.row);
-        e.plant = day.rowPlant[row];
+        e.plant = day.RowPlant(row);
         e.station = day.rowStation[row];
-        const std::string seen = e.plant + '\n' + day.table.rows[row].FullName + '\n' + e.codes + '\n' +
+        const std::string seen = e.plant + '\n' + day.Table().rows[row].FullName + '\n' + e.codes + '\n' +
                                  std::to_string(e.lastSeconds) + '\n' + e.station + '\n';
         version.Add(seen);
         version.Add(std::string_view(TodayStateName(e.state)));
@@ -84,32 +84,64 @@ TodayList CompanyTodayList(const CompanyDay& day, const TodayFilters& filters, c
     return list;
 }
 
-Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
-                                                   const std::string& ignoredGroup) {
-    std::string problem;
-    std::optional<StoredDay> stored = store.ReadDay(day, "", problem);
-    if (!stored) return Failure{problem};
-    // Each plant's shared table judged by a tally of its own: nothing of 100,000 employees is copied.
-    std::map<std::string, std::pair<const EmployeeTable*, TodayTally>> tallies;
-    for (const StoredPlant& p : stored->asked) tallies[p.plant].first = p.employees.get();
-    for (auto& [plant, t] : tallies) t.second.Start(*t.first, day);
-    DateTextCache dates(day.year);
-    for (const StoredDayTest& t : stored->tests) {
-        auto it = tallies.find(t.test.plant);
-        if (it == tallies.end()) continue;
-        const EmployeeTable& table = *it->second.first;
-        const int row = table.index.FindFullName(table.rows, t.employee);
-        if (row < 0) continue;
-        if (const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates)) {
-            it->second.second.ApplyToRow(row, *logged);
-        }
+std::optional<TodayCounts> PlantCountsCache::Find(const std::string& plant, const Kept& made) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = kept_.find(plant);
+    if (it == kept_.end()) return std::nullopt;
+    const Kept& k = it->second;
+    if (k.day != made.day || k.employees != made.employees || !(k.date == made.date) ||
+        k.ignoredGroup != made.ignoredGroup) {
+        return std::nullopt;
     }
+    return k.counts;
+}
+
+void PlantCountsCache::Keep(const std::string& plant, Kept kept) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_[plant] = std::move(kept);
+}
+
+Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
+                                                   const std::string& ignoredGroup, PlantCountsCache* cache) {
+    std::string problem;
+    std::optional<StoredDay> stored = store.ReadDayOfPlants(day, "", problem);
+    if (!stored) return Failure{problem};
+    // Each plant's shared table judged by a tally of its own: nothing of 100,000 employees is copied. Plants are
+    // counted side by side, those that did not change taken from the cache.
+    std::vector<TodayCounts> plantCounts(stored->asked.size());
+    ForEachSideBySide(stored->asked.size(), kCompanyConnections, [&](size_t i) {
+        const StoredPlant& p = stored->asked[i];
+        const EmployeeTable& table = *p.employees;
+        const auto d = std::find_if(stored->days.begin(), stored->days.end(),
+                                    [&](const auto& pd) { return pd->plant == p.plant; });
+        PlantCountsCache::Kept made{d == stored->days.end() ? nullptr : *d, p.employees, day, ignoredGroup, {}};
+        if (cache) {
+            if (const std::optional<TodayCounts> kept = cache->Find(p.plant, made)) {
+                plantCounts[i] = *kept;
+                return;
+            }
+        }
+        TodayTally tally;
+        tally.Start(table, day);
+        DateTextCache dates(day.year);
+        if (d != stored->days.end()) {
+            for (const StoredDayTest& t : (*d)->tests) {
+                const int row = table.index.FindFullName(table.rows, t.employee);
+                if (row < 0) continue;
+                if (const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates))
+                    tally.ApplyToRow(row, *logged);
+            }
+        }
+        made.counts = CountStates(TodayEntries(table, tally, "", ignoredGroup, ""));
+        plantCounts[i] = made.counts;
+        if (cache) cache->Keep(p.plant, std::move(made));
+    });
+    std::map<std::string, TodayCounts> counted;
+    for (size_t i = 0; i < stored->asked.size(); ++i) counted[stored->asked[i].plant] = plantCounts[i];
     std::vector<PlantCounts> out;
     for (const std::string& plant : stored->plants) {
-        auto it = tallies.find(plant);
-        out.push_back({plant, it == tallies.end() ? TodayCounts{}
-                                                  : CountStates(TodayEntries(*it->second.first, it->second.second, "",
-                                                                             ignoredGroup, ""))});
+        auto it = counted.find(plant);
+        out.push_back({plant, it == counted.end() ? TodayCounts{} : it->second});
     }
     return out;
 }

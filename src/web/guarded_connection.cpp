@@ -42,7 +42,8 @@ enum class Head { Complete, Closed, TimedOut, TooLarge };
 // deadline of the request it belongs to.
 class GuardedStream final : public httplib::Stream {
 public:
-    GuardedStream(int sock, SSL* ssl) : sock_(sock), ssl_(ssl) {}
+    GuardedStream(int sock, SSL* ssl, const std::atomic<bool>& stopping)
+        : sock_(sock), ssl_(ssl), stopping_(stopping) {}
 
     // Reads until the head of the next request is in the buffer, within the limits.
     Head ReadHead() {
@@ -85,7 +86,7 @@ public:
         return RawRead(ptr, size);
     }
     ssize_t write(const char* ptr, size_t size) override {
-        while (Clock::now() < deadline_) {
+        while (Open()) {
             if (ssl_) {
                 const int n = SSL_write(ssl_, ptr, static_cast<int>(std::min<size_t>(size, 1 << 30)));
                 if (n > 0) return n;
@@ -112,19 +113,21 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // Within the request's deadline, and the server is not stopping.
+    bool Open() const { return !stopping_ && Clock::now() < deadline_; }
     bool Wait(short events) const {
-        for (;;) {
+        while (Open()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
-            if (left <= 0) return false;
             pollfd p{sock_, events, 0};
-            const int r = ::poll(&p, 1, static_cast<int>(left));
+            const int r = ::poll(&p, 1, static_cast<int>(std::min<long>(left, kPollMilliseconds)));
             if (r > 0) return true;
-            if (r == 0 || errno != EINTR) return false;
+            if (r < 0 && errno != EINTR) return false;
         }
+        return false;
     }
     // One read from the connection: the bytes read, 0 when the other end closed, -1 at the deadline or an error.
     ssize_t RawRead(char* ptr, size_t size) {
-        while (Clock::now() < deadline_) {
+        while (Open()) {
             if (ssl_) {
                 const int n = SSL_read(ssl_, ptr, static_cast<int>(std::min<size_t>(size, 1 << 30)));
                 if (n > 0) return n;
@@ -142,6 +145,7 @@ private:
 
     int sock_;
     SSL* ssl_;
+    const std::atomic<bool>& stopping_;
     std::string in_;
     size_t pos_ = 0;
     Clock::time_point deadline_ = Clock::now();
@@ -156,12 +160,12 @@ void Refuse(GuardedStream& stream, const char* status, const char* extra = "") {
 }
 
 // The TLS handshake, bounded like a request head.
-SSL* AcceptTls(int sock, SSL_CTX* ctx) {
+SSL* AcceptTls(int sock, SSL_CTX* ctx, const std::atomic<bool>& stopping) {
     SSL* ssl = SSL_new(ctx);
     if (!ssl) return nullptr;
     SSL_set_fd(ssl, sock);
     const auto deadline = Clock::now() + std::chrono::seconds(kHeadSeconds);
-    while (Clock::now() < deadline) {
+    while (!stopping && Clock::now() < deadline) {
         const int r = SSL_accept(ssl);
         if (r == 1) return ssl;
         const int e = SSL_get_error(ssl, r);
@@ -196,20 +200,21 @@ std::string PeerAddress(int sock) {
     return ip;
 }
 
-void ServeGuardedConnection(int sock, SSL_CTX* tls, ClientConnections& clients, const ProcessRequest& process) {
+void ServeGuardedConnection(int sock, SSL_CTX* tls, ClientConnections& clients, const ProcessRequest& process,
+                            const std::atomic<bool>& stopping) {
     SetTimeouts(sock);
     const std::string client = PeerAddress(sock);
     if (!clients.Enter(client)) {
         // Over TLS not even the handshake is spent on it.
         if (!tls) {
-            GuardedStream stream(sock, nullptr);
+            GuardedStream stream(sock, nullptr, stopping);
             Refuse(stream, "503 Service Unavailable", "Retry-After: 5\r\n");
         }
     } else {
-        SSL* ssl = tls ? AcceptTls(sock, tls) : nullptr;
+        SSL* ssl = tls ? AcceptTls(sock, tls, stopping) : nullptr;
         if (!tls || ssl) {
-            GuardedStream stream(sock, ssl);
-            for (int left = kMaxRequestsPerConnection; left > 0; --left) {
+            GuardedStream stream(sock, ssl, stopping);
+            for (int left = kMaxRequestsPerConnection; left > 0 && !stopping; --left) {
                 const Head head = stream.ReadHead();
                 if (head == Head::TooLarge) {
                     Refuse(stream, "431 Request Header Fields Too Large");

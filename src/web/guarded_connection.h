@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -38,8 +39,10 @@ private:
 // request asked for that.
 using ProcessRequest = std::function<bool(httplib::Stream& stream, bool closeConnection, bool& closed)>;
 
-// Serves the connection `sock` (TLS when `tls` is not null) and closes it.
-void ServeGuardedConnection(int sock, SSL_CTX* tls, ClientConnections& clients, const ProcessRequest& process);
+// Serves the connection `sock` (TLS when `tls` is not null) and closes it; gives up reading and writing within a
+// quarter of a second once `stopping` is set.
+void ServeGuardedConnection(int sock, SSL_CTX* tls, ClientConnections& clients, const ProcessRequest& process,
+                            const std::atomic<bool>& stopping);
 
 // The numeric address of the other end of a socket, "" when unknown.
 std::string PeerAddress(int sock);

@@ -1,7 +1,5 @@
 #include "web/web_access.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,16 +30,6 @@ Result<void> UsableFile(const std::string& what, const std::string& path, bool s
 
 bool WebAccess::Loopback() const {
     return IsLoopbackAddress(address);
-}
-
-bool IsLoopbackAddress(const std::string& address) {
-    std::string a = Trim(address);
-    if (a.size() > 2 && a.front() == '[' && a.back() == ']') a = a.substr(1, a.size() - 2);
-    in_addr v4{};
-    in6_addr v6{};
-    if (::inet_pton(AF_INET, a.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    if (::inet_pton(AF_INET6, a.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
-    return EqualsIgnoreCase(a, "localhost");
 }
 
 bool IsLoopbackHost(const std::string& host) {

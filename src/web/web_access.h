@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/loopback_address.h"
 #include "base/result.h"
 
 namespace tribolog {
@@ -38,8 +39,7 @@ struct WebAccess {
 WebAccess ReadWebAccess(const SiteSettings& site, const std::string& appDir);
 // Whether the server may start with these settings, and why not.
 Result<void> MayStart(const WebAccess& access);
-// 127.x.x.x, ::1 and "localhost".
-bool IsLoopbackAddress(const std::string& address);
+using tribolog::IsLoopbackAddress;
 // A Host header that names this computer's loopback ("127.0.0.1:8080", "localhost", "[::1]:8080"). A page of
 // another site that a browser was tricked into sending here (DNS rebinding) carries that site's name instead.
 bool IsLoopbackHost(const std::string& host);

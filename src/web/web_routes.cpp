@@ -1,7 +1,9 @@
 #include "web/web_routes.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "database/company_store.h"
 #include "station/station_context.h"
 #include "web/api_json.h"
 #include "web/basic_auth.h"
@@ -14,6 +16,7 @@
 #include "web/static_assets.h"
 #include "web/station_monitor.h"
 #include "web/stations_page.h"
+#include "web/tls_policy.h"
 #include "web/today_page.h"
 #include "web/web_text.h"
 
@@ -27,6 +30,9 @@ using httplib::Response;
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kJson = "application/json";
 constexpr int kReportRetrySeconds = 10;
+constexpr int kDatabaseRetrySeconds = 15;
+constexpr const char* kDatabaseUnavailableText =
+    "The database does not answer at the moment; the page will be shown again when it does.";
 
 // A request parameter as the station's Windows-1252 text; empty when absent.
 std::string Param(const Request& req, const char* name) {
@@ -49,6 +55,18 @@ bool PathAllowed(const std::string& path) {
     return true;
 }
 
+// A place among the company pages being built, held while the page is made.
+class PageSlot {
+public:
+    explicit PageSlot(std::counting_semaphore<64>& slots) : slots_(slots) { slots_.acquire(); }
+    ~PageSlot() { slots_.release(); }
+    PageSlot(const PageSlot&) = delete;
+    PageSlot& operator=(const PageSlot&) = delete;
+
+private:
+    std::counting_semaphore<64>& slots_;
+};
+
 bool WantsJson(const Request& req) {
     return req.path.rfind("/api/", 0) == 0;
 }
@@ -67,13 +85,16 @@ WebRoutes::~WebRoutes() = default;
 
 void WebRoutes::Register(httplib::Server& s) {
     // Names and IDs are personal data: they go only to the password, or to this computer itself.
-    s.set_default_headers({{"Cache-Control", "no-store"},
-                           {"X-Content-Type-Options", "nosniff"},
-                           {"Referrer-Policy", "no-referrer"},
-                           {"X-Frame-Options", "DENY"},
-                           {"Content-Security-Policy",
-                            "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
-                            "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"}});
+    httplib::Headers headers = {{"Cache-Control", "no-store"},
+                                {"X-Content-Type-Options", "nosniff"},
+                                {"Referrer-Policy", "no-referrer"},
+                                {"X-Frame-Options", "DENY"},
+                                {"Content-Security-Policy",
+                                 "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+                                 "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"}};
+    // Over TLS the browser is told to come back only over TLS.
+    if (access_.Tls()) headers.emplace("Strict-Transport-Security", kStrictTransportSecurity);
+    s.set_default_headers(std::move(headers));
     s.set_pre_routing_handler([this](const Request& req, Response& res) { return CheckAccess(req, res); });
     s.set_error_handler([this](const Request& req, Response& res) { NotFound(req, res); });
     auto route = [this](void (WebRoutes::*handler)(const Request&, Response&)) {
@@ -92,6 +113,20 @@ void WebRoutes::Register(httplib::Server& s) {
     s.Get(R"(/static/([a-z]+\.(css|js)))", route(&WebRoutes::Asset));
 }
 
+void WebRoutes::Stop() {
+    if (company_) company_->Stop();
+}
+
+void WebRoutes::DatabaseUnavailable(const Request& req, Response& res, const std::string& problem) {
+    {
+        std::lock_guard<std::mutex> lock(problemMutex_);
+        if (problem != lastProblem_) std::fprintf(stderr, "tribolog-web: %s\n", problem.c_str());
+        lastProblem_ = problem;
+    }
+    res.set_header("Retry-After", std::to_string(kDatabaseRetrySeconds));
+    Fail(req, res, 503, kDatabaseUnavailableText);
+}
+
 void WebRoutes::Fail(const Request& req, Response& res, int status, const std::string& text) const {
     res.status = status;
     if (WantsJson(req)) {
@@ -99,6 +134,12 @@ void WebRoutes::Fail(const Request& req, Response& res, int status, const std::s
     } else {
         res.set_content(RenderMessagePage(status == 404 ? "Not found" : "Cannot show this", text, companyName_), kHtml);
     }
+}
+
+httplib::Server::HandlerResponse WebRoutes::AskForPassword(const Request& req, Response& res) const {
+    res.set_header("WWW-Authenticate", "Basic realm=\"Tribolog\", charset=\"UTF-8\"");
+    Fail(req, res, 401, "The password of this station's web pages is needed.");
+    return httplib::Server::HandlerResponse::Handled;
 }
 
 httplib::Server::HandlerResponse WebRoutes::CheckAccess(const Request& req, Response& res) {
@@ -112,20 +153,21 @@ httplib::Server::HandlerResponse WebRoutes::CheckAccess(const Request& req, Resp
         return httplib::Server::HandlerResponse::Handled;
     }
     if (access_.PasswordRequired()) {
-        // A client that got the password wrong a few times waits before it may try again.
-        if (const long wait = logins_.BlockedFor(req.remote_addr); wait > 0) {
-            res.set_header("Retry-After", std::to_string(wait));
-            Fail(req, res, 429, "Too many wrong passwords from this computer; try again in a few minutes.");
-            return httplib::Server::HandlerResponse::Handled;
-        }
         const std::string authorization = req.get_header_value("Authorization");
-        if (!auth_->Check(authorization)) {
-            if (!authorization.empty()) logins_.Failed(req.remote_addr);
-            res.set_header("WWW-Authenticate", "Basic realm=\"Tribolog\", charset=\"UTF-8\"");
-            Fail(req, res, 401, "The password of this station's web pages is needed.");
-            return httplib::Server::HandlerResponse::Handled;
+        if (authorization.empty()) return AskForPassword(req, res);
+        if (!auth_->Remembered(authorization)) {
+            // Counted before the slow check, so parallel tries cannot pass the limits.
+            const auto credentials = ReadBasicCredentials(authorization);
+            const LoginLimiter::Attempt attempt =
+                logins_.Begin(req.remote_addr, credentials ? credentials->user : std::string());
+            if (!attempt.Admitted()) {
+                res.set_header("Retry-After", std::to_string(attempt.retryAfter));
+                Fail(req, res, 429, "Too many wrong passwords; try again in a few minutes.");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (!credentials || !auth_->Verify(authorization, *credentials)) return AskForPassword(req, res);
+            logins_.Succeeded(attempt);
         }
-        logins_.Succeeded(req.remote_addr);
     } else if (!IsLoopbackAddress(req.remote_addr) || !IsLoopbackHost(req.get_header_value("Host"))) {
         Fail(req, res, 403, "These pages are for this computer only.");
         return httplib::Server::HandlerResponse::Handled;
@@ -207,11 +249,12 @@ WebRoutes::CompanyDate WebRoutes::CompanyToday() {
 }
 
 void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json) {
+    const PageSlot slot(companyPages_);
     const TodayFilters filters{Param(req, "workgroup"), Param(req, "name"), Param(req, "state"), Param(req, "plant")};
     const CompanyDate today = CompanyToday();
     CompanyDay day;
     if (const Result<void> read = ReadCompanyDay(*company_, today.day, filters.plant, day); !read) {
-        return Fail(req, res, 503, read.Message());
+        return DatabaseUnavailable(req, res, read.Message());
     }
     if (!filters.plant.empty() && std::find(day.plants.begin(), day.plants.end(), filters.plant) == day.plants.end()) {
         return Fail(req, res, 404, "No plant of that name has employees in the database.");
@@ -220,18 +263,26 @@ void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json)
     if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(list.version)) {
         return res.set_content(UnchangedJson(list.version), kJson);
     }
-    if (json) {
-        res.set_content(TodayJson(list, filters), kJson);
-    } else {
-        res.set_content(RenderTodayPage(list, filters, companyName_), kHtml);
+    // The same list asked for again (another coordinator, the next poll) gets the answer made before.
+    std::string key = std::string(json ? "json" : "html") + '\n' + filters.workGroup + '\n' + filters.name + '\n' +
+                      filters.state + '\n' + filters.plant;
+    for (const std::string& p : day.plants) key += '\n' + p;
+    std::shared_ptr<const std::string> answer = answers_.Find(key, list.version, day.employees);
+    if (!answer) {
+        answer = std::make_shared<const std::string>(json ? TodayJson(list, filters)
+                                                          : RenderTodayPage(list, filters, companyName_));
+        answers_.Keep(key, list.version, day.employees, answer);
     }
+    res.set_content(*answer, json ? kJson : kHtml);
 }
 
 void WebRoutes::AnswerCompany(const Request& req, Response& res, bool json) {
     if (!company_) return Fail(req, res, 404, "The company view reads the database: start tribolog-web with --db.");
+    const PageSlot slot(companyPages_);
     const CompanyDate today = CompanyToday();
-    const Result<std::vector<PlantCounts>> counted = ReadCompanyCounts(*company_, today.day, today.ignoredGroup);
-    if (!counted) return Fail(req, res, 503, counted.Message());
+    const Result<std::vector<PlantCounts>> counted =
+        ReadCompanyCounts(*company_, today.day, today.ignoredGroup, &counts_);
+    if (!counted) return DatabaseUnavailable(req, res, counted.Message());
     const std::vector<PlantCounts>& plants = *counted;
     if (json) {
         res.set_content(PlantsJson(FormatIsoDate(today.day), plants), kJson);
@@ -251,7 +302,7 @@ void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
         if (!period) return Fail(req, res, 400, period.Message());
         const Result<std::optional<EmployeeView>> found =
             ReadCompanyEmployee(*company_, Param(req, "name"), Param(req, "plant"), *period, today.day.year);
-        if (!found) return Fail(req, res, 503, found.Message());
+        if (!found) return DatabaseUnavailable(req, res, found.Message());
         const std::optional<EmployeeView>& view = *found;
         if (!view) return Fail(req, res, 404, "No plant lists anybody of that name.");
         if (json) return res.set_content(EmployeeJson(*view), kJson);
@@ -275,7 +326,7 @@ void WebRoutes::AnswerStations(const Request& req, Response& res, bool json) {
     if (company_) {
         std::string problem;
         const auto stations = company_->ReadStations(problem);
-        if (!stations) return Fail(req, res, 503, problem);
+        if (!stations) return DatabaseUnavailable(req, res, problem);
         if (json) return res.set_content(CompanyStationsJson(*stations), kJson);
         // A database not yet brought up to the testers' schema (db init) shows the stations without them.
         std::string testerProblem;

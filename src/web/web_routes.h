@@ -7,9 +7,13 @@
 #include <httplib.h>
 
 #include <memory>
+#include <mutex>
+#include <semaphore>
 #include <string>
 
 #include "base/calendar.h"
+#include "web/answer_cache.h"
+#include "web/company_view.h"
 #include "web/login_limiter.h"
 #include "web/web_access.h"
 
@@ -23,6 +27,8 @@ class StationMonitor;
 class ReportRunner;
 class BasicAuthenticator;
 
+inline constexpr int kCompanyPagesAtOnce = 6;
+
 class WebRoutes {
 public:
     // `company` (may be null): the pages read the database instead of the folder, "/" is the Company page.
@@ -33,6 +39,8 @@ public:
 
     // Registers every handler below on `server`.
     void Register(httplib::Server& server);
+    // The server is stopping: questions to the database are given up.
+    void Stop();
 
     // Refuses writes, climbing paths, strangers and a wrong password before any route is looked at.
     httplib::Server::HandlerResponse CheckAccess(const httplib::Request& req, httplib::Response& res);
@@ -66,6 +74,11 @@ private:
     CompanyDate CompanyToday();
     void AnswerReport(const httplib::Request& req, httplib::Response& res, bool download);
     void Fail(const httplib::Request& req, httplib::Response& res, int status, const std::string& text) const;
+    // 503 with Retry-After and a plain message; the database's own reason (which names its host) goes only to the
+    // server's standard error, once while it stays the same.
+    void DatabaseUnavailable(const httplib::Request& req, httplib::Response& res, const std::string& problem);
+    // 401 with the challenge that makes a browser ask for the password.
+    httplib::Server::HandlerResponse AskForPassword(const httplib::Request& req, httplib::Response& res) const;
 
     StationMonitor& monitor_;
     CompanyStore* company_;
@@ -74,6 +87,13 @@ private:
     std::unique_ptr<BasicAuthenticator> auth_;
     LoginLimiter logins_;
     std::string companyName_;
+    // The company's day pages built at once: each holds tens of megabytes while it is made, and more at once only
+    // share the same cores; the others wait their turn.
+    std::counting_semaphore<64> companyPages_{kCompanyPagesAtOnce};
+    AnswerCache answers_;
+    PlantCountsCache counts_;
+    std::mutex problemMutex_;
+    std::string lastProblem_;  // the database's last reason written to standard error
 };
 
 }  // namespace tribolog::web

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 
 #include "web/guarded_connection.h"
+#include "web/memory_arena.h"
+#include "web/tls_policy.h"
 #include "web/web_routes.h"
 
 namespace tribolog::web {
@@ -20,7 +22,8 @@ template <class Base>
 class GuardedServer final : public Base {
 public:
     template <class... Args>
-    explicit GuardedServer(Args&&... args) : Base(std::forward<Args>(args)...) {
+    explicit GuardedServer(const std::atomic<bool>& stopping, IdleMemoryReturn& memory, Args&&... args)
+        : Base(std::forward<Args>(args)...), stopping_(stopping), memory_(memory) {
         this->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
         this->set_keep_alive_timeout(kHeadSeconds);
         // A page goes out as its head and then its body; without this the body waits for the client's delayed
@@ -34,12 +37,20 @@ private:
     bool process_and_close_socket(socket_t sock) override {
         SSL_CTX* tls = nullptr;
         if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
-        ServeGuardedConnection(sock, tls, clients_, [this](httplib::Stream& stream, bool close, bool& closed) {
-            return this->process_request(stream, close, closed, nullptr);
-        });
+        ServeGuardedConnection(
+            sock, tls, clients_,
+            [this](httplib::Stream& stream, bool close, bool& closed) {
+                memory_.Begin();
+                const bool kept = this->process_request(stream, close, closed, nullptr);
+                memory_.End();
+                return kept;
+            },
+            stopping_);
         return true;
     }
     ClientConnections clients_;
+    const std::atomic<bool>& stopping_;
+    IdleMemoryReturn& memory_;
 };
 
 }  // namespace
@@ -47,11 +58,13 @@ private:
 WebServer::WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAccess& access, CompanyStore* company)
     : access_(access), routes_(std::make_unique<WebRoutes>(monitor, reports, access, company)) {
     if (access.Tls()) {
-        auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(access.certificate.c_str(), access.key.c_str());
+        auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(stopping_, memory_, access.certificate.c_str(),
+                                                                       access.key.c_str());
+        tlsPolicy_ = ApplyTlsPolicy(tls->ssl_context());
         widenBacklog_ = [server = tls.get()] { server->WidenBacklog(); };
         server_ = std::move(tls);
     } else {
-        auto plain = std::make_unique<GuardedServer<httplib::Server>>();
+        auto plain = std::make_unique<GuardedServer<httplib::Server>>(stopping_, memory_);
         widenBacklog_ = [server = plain.get()] { server->WidenBacklog(); };
         server_ = std::move(plain);
     }
@@ -61,7 +74,7 @@ WebServer::WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAc
 WebServer::~WebServer() = default;
 
 bool WebServer::IsValid() const {
-    return server_->is_valid();
+    return server_->is_valid() && (!access_.Tls() || tlsPolicy_);
 }
 
 int WebServer::Bind() {
@@ -80,6 +93,9 @@ bool WebServer::Run() {
 }
 
 void WebServer::Stop() {
+    // Statements waiting for the database and connections waiting for their clients give up at once.
+    stopping_ = true;
+    routes_->Stop();
     server_->stop();
 }
 

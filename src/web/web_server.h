@@ -4,10 +4,12 @@
 // WebAccess: on the loopback address without a password only loopback clients that name this computer; otherwise
 // every request carries the password (HTTP Basic, over TLS off the loopback address).
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "web/memory_arena.h"
 #include "web/web_access.h"
 
 namespace httplib {
@@ -39,13 +41,17 @@ public:
     int Bind();
     // Answers requests until Stop is called (from another thread or a signal handler's thread).
     bool Run();
+    // Ends Run within a moment: requests waiting for the database or for their client give up.
     void Stop();
 
 private:
     WebAccess access_;
+    std::atomic<bool> stopping_{false};
+    IdleMemoryReturn memory_;
     std::unique_ptr<WebRoutes> routes_;
     std::unique_ptr<httplib::Server> server_;
     std::function<void()> widenBacklog_;
+    bool tlsPolicy_ = false;  // the TLS settings were taken
 };
 
 }  // namespace tribolog::web

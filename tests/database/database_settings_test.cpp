@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/temp_dir.h"
 
@@ -27,6 +28,10 @@ TEST(DatabaseSettings, UrlsThatLeakAPasswordOrTravelUncheckedAreRefused) {
         {"postgresql://db.example.com/plant?sslmode=require", "it asks for sslmode=require"},
         {"host=localhost,db.example.com sslmode=prefer", "sslmode=verify-full"},
         {"host=localhost hostaddr=10.0.0.5", "sslmode=verify-full"},
+        // Names that only look like loopback are looked up in the DNS and may be anywhere.
+        {"host=127.plant.example dbname=plant", "sslmode=verify-full"},
+        {"postgresql://127.0.0.1.example.com/plant", "sslmode=verify-full"},
+        {"postgresql://127.0.0.2/plant", ""},
         {"postgresql://db.example.com:99999999999/x?bad", "not valid"},
     };
     for (const Case& c : cases) {
@@ -58,13 +63,19 @@ TEST(DatabaseSettings, SectionPlantStationAndPasswordFile) {
     EXPECT_EQ(settings.problem, "");
     EXPECT_EQ(settings.password, "the password");
     EXPECT_FALSE(settings.station.empty());  // the host name
-    for (mode_t mode : {0640, 0604}) {
+    for (mode_t mode : {0640, 0604, 0602, 0620}) {
         ::chmod(dir.File("pw").c_str(), mode);
         settings = LoadDatabaseSettings(SiteSettings::FromText(ini), dir.Path());
-        EXPECT_EQ(settings.problem,
-                  "the database password file " + dir.File("pw") + " may be read by other users (chmod 600 it)");
+        const char* why =
+            mode & 044 ? " may be read by other users (chmod 600 it)" : " may be changed by other users (chmod 600 it)";
+        EXPECT_EQ(settings.problem, "the database password file " + dir.File("pw") + why) << std::oct << mode;
         EXPECT_EQ(settings.password, "");
     }
+    // A FIFO in its place is refused at once rather than waited on for a writer that never comes.
+    ::unlink(dir.File("pw").c_str());
+    ASSERT_EQ(::mkfifo(dir.File("pw").c_str(), 0600), 0);
+    settings = LoadDatabaseSettings(SiteSettings::FromText(ini), dir.Path());
+    EXPECT_EQ(settings.problem, "the database password file " + dir.File("pw") + " is not a regular file");
     settings = LoadDatabaseSettings(SiteSettings::FromText(ini + "password_file=missing\nstation=S 2\n"), dir.Path());
     EXPECT_NE(settings.problem.find("cannot be read"), std::string::npos);
     EXPECT_EQ(settings.station, "S 2");

@@ -299,7 +299,129 @@ TEST_F(DbCommands, SyncNamesWritesOneChangeRowForEachFieldThatChanged) {
                            "AND new_value IS NULL"),
               std::vector<std::string>{"14"});
     EXPECT_EQ(server.Query("SELECT employee || '|' || wrist_max FROM tribolog.employees"),
-              std::vector<std::string>{"Doe, Jane|035.00"});
+              std::vector<std::string>{"Doe, Jane|35.00"});
+}
+
+// The views as a reporting tool reads them: natural types, a comment on every view and column, and a verdict
+// for each test that agrees with the exception report on the same data.
+TEST_F(DbCommands, ViewsHaveNaturalTypesCommentsAndTheExceptionReportsVerdict) {
+    // Every combination of required straps and results, one test each on the report day.
+    std::vector<EmployeeRecord> people;
+    std::string log;
+    int n = 0;
+    for (int wrist : {-1, 0}) {
+        for (int foot : {-1, 0}) {
+            for (const char* w : {"Wok", "Wlo", "Whi", "ComFail"}) {
+                for (const char* l : {"Lok", "Llo", "Lhi"}) {
+                    for (const char* r : {"Rok", "Rhi"}) {
+                        char last[16];
+                        std::snprintf(last, sizeof last, "W%03d", n++);
+                        EmployeeRecord e = test::TestEmployee(last, "Pat", std::string("ESD-") + last);
+                        e.WristRequired = wrist;
+                        e.FootRequired = foot;
+                        people.push_back(e);
+                        // A communications failure is logged without results or readings.
+                        const bool comFail = std::string(w) == "ComFail";
+                        log += (comFail ? RecordLine(e.FullName, e.Id, "03-15-2004", "09:00:00", "ComFail,  *,  *",
+                                                     "*,  *,  *,  *")
+                                        : RecordLine(e.FullName, e.Id, "03-15-2004", "09:00:00",
+                                                     std::string(w) + ", " + l + ", " + r)) +
+                               "\r\n";
+                    }
+                }
+            }
+        }
+    }
+    log += RecordLine("Nobody, Known", "ESD-X", "03-15-2004", "09:30:00", "Wok, Lok, Rok") + "\r\n";
+    people[0].StatusStart = {2004, 2, 29};
+    people[0].CertWarning = 30;
+    people[0].WristMin = 0;
+    dir.Write("NAMES.TXT", NamesFile(people));
+    dir.Write("LOG.TXT", log);
+    ASSERT_EQ(RunCli(dir, {"db", "sync-names"}).status, 0);
+    ASSERT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
+    const RunResult report = RunCli(dir, {"report", "exceptions", "--date", "3/15/2004"});
+    ASSERT_EQ(report.status, 0) << report.err;
+    const std::string listed = dir.Read("EXCEPT.TXT");
+    std::vector<std::string> reported, failed, passedNames;
+    for (const EmployeeRecord& e : people) {
+        if (listed.find(e.FullName) != std::string::npos) reported.push_back(e.FullName);
+    }
+    failed = server.Query("SELECT employee FROM tribolog.tests WHERE NOT passed ORDER BY employee");
+    EXPECT_EQ(failed, reported);
+    EXPECT_GT(reported.size(), 10u);
+    EXPECT_LT(reported.size(), people.size() - 10);
+    EXPECT_EQ(server.Query("SELECT employee FROM tribolog.tests WHERE passed IS NULL"),
+              std::vector<std::string>{"Nobody, Known"});
+
+    // Types: numbers, booleans and dates where the employee file wrote text.
+    const std::string types =
+        "SELECT string_agg(column_name || ' ' || data_type, ', ' ORDER BY ordinal_position) FROM "
+        "information_schema.columns WHERE table_schema = 'tribolog' AND table_name = ";
+    EXPECT_EQ(server.Query(types + "'employees'"),
+              std::vector<std::string>{
+                  "plant text, employee text, employee_id text, badge text, wrist_min numeric, wrist_max numeric, "
+                  "foot_min numeric, foot_max numeric, wrist_required boolean, foot_required boolean, status text, "
+                  "status_start date, status_stop date, cert_type text, cert_expiration date, cert_warning integer, "
+                  "updated_at timestamp with time zone"});
+    EXPECT_EQ(server.Query(types + "'tests'"),
+              std::vector<std::string>{
+                  "plant text, station text, employee text, employee_id text, tested_at timestamp without time zone, "
+                  "wrist_result text, left_result text, right_result text, wrist numeric, left_heel numeric, "
+                  "right_heel numeric, wrist_reading text, left_reading text, right_reading text, received_at "
+                  "timestamp with time zone, passed boolean, tester_id text"});
+    EXPECT_EQ(server.Query("SELECT concat_ws('|', wrist_min, wrist_max, wrist_required, foot_required, status_start, "
+                           "cert_expiration, cert_warning) FROM tribolog.employees WHERE employee = 'W000, Pat'"),
+              std::vector<std::string>{"0.00|10.00|t|t|2004-02-29|2030-01-01|30"});
+    // Every view and column says what it holds.
+    const std::vector<std::string> views = server.Query(
+        "SELECT c.relname FROM pg_class c WHERE c.relnamespace = 'tribolog'::regnamespace AND "
+        "c.relkind = 'v' ORDER BY 1");
+    EXPECT_GE(views.size(), 3u);
+    for (const std::string& view : views) {
+        EXPECT_EQ(server.Count(std::string("SELECT count(*) FROM pg_class c JOIN pg_namespace s ON s.oid = "
+                                           "c.relnamespace WHERE s.nspname = 'tribolog' AND c.relname = '") +
+                               view + "' AND obj_description(c.oid, 'pg_class') <> ''"),
+                  1)
+            << view;
+        EXPECT_EQ(server.Query(std::string("SELECT string_agg(a.attname, ', ') FROM pg_attribute a JOIN pg_class c ON "
+                                           "c.oid = a.attrelid WHERE c.relname = '") +
+                               view +
+                               "' AND c.relnamespace = 'tribolog'::regnamespace AND a.attnum > 0 AND "
+                               "coalesce(col_description(c.oid, a.attnum), '') = ''"),
+                  std::vector<std::string>{""})
+            << view;
+    }
+    // The reporting role reads the typed views too.
+    EXPECT_EQ(server.Query("SET ROLE tribolog_reader; SELECT count(*) FROM tribolog.tests WHERE passed"),
+              std::vector<std::string>{std::to_string(people.size() - reported.size())});
+}
+
+// A login that owns the database but may not make roles: db init makes the schema all the same, says what the
+// administrator runs for the reporting role, and grants it once it exists.
+TEST(DbInit, WithoutTheRightToMakeRolesUsesTheReadOnlyRoleAnAdministratorMade) {
+    PgServer server;
+    ASSERT_EQ(server.Problem(), "");
+    TempDir dir;
+    test::SetUpDatabaseFolder(dir, server);
+    server.Query("ALTER ROLE tribolog NOCREATEROLE");
+    RunResult init = RunCli(dir, {"db", "init"});
+    EXPECT_EQ(init.status, 0) << init.err;
+    EXPECT_EQ(init.out, Version());
+    EXPECT_EQ(init.err,
+              "the read-only role tribolog_reader does not exist and this login may not make roles; a database "
+              "administrator runs \"CREATE ROLE tribolog_reader NOLOGIN;\", then db init grants it the views\n");
+    EXPECT_EQ(server.Count("SELECT count(*) FROM pg_roles WHERE rolname = 'tribolog_reader'"), 0);
+    dir.Write("LOG.TXT", RecordLines(2));
+    ASSERT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
+
+    server.Query("CREATE ROLE tribolog_reader NOLOGIN");
+    init = RunCli(dir, {"db", "init"});
+    EXPECT_EQ(init.status, 0);
+    EXPECT_EQ(init.err, "");
+    EXPECT_EQ(server.Query("SET ROLE tribolog_reader; SELECT count(*) FROM tribolog.tests"),
+              std::vector<std::string>{"2"});
+    EXPECT_TRUE(server.Query("SET ROLE tribolog_reader; SELECT count(*) FROM tribolog_store.test_records").empty());
 }
 
 // A program's change to an employee (here a save of the file with the change log the programs set up): queued
@@ -330,7 +452,7 @@ TEST_F(DbCommands, ChangesOfTheProgramsArriveOnceUnderTheirNameAndHandEditsUnder
         "SELECT concat_ws('|', field, old_value, new_value, program, station) FROM tribolog.employee_changes WHERE "
         "old_value IS NOT NULL ORDER BY field";
     EXPECT_EQ(server.Query(changes), std::vector<std::string>{"wrist_max|010.00|020.00|tribolog|Line 2; 'M\u00fchle'"});
-    EXPECT_EQ(server.Query("SELECT wrist_max FROM tribolog.employees"), std::vector<std::string>{"020.00"});
+    EXPECT_EQ(server.Query("SELECT wrist_max FROM tribolog.employees"), std::vector<std::string>{"20.00"});
 
     // A hand edit, then a program's change queued but not yet sent: sync-names sends the change under the
     // program's name and records the hand edit under its own.

@@ -52,7 +52,8 @@ TEST_F(TypedEntryTest, IdModeFindsIdNumberNotWholeId) {
     EXPECT_EQ(station.employees.SelectedEmployee, 1);
     EXPECT_EQ(Type("ESD-1234"), TypedEntryOutcome::NotFound);
     EXPECT_EQ(ui.shown.back().caption, "ID not found");
-    EXPECT_EQ(ui.shown.back().text, station.config.UnknownIdMessage);
+    EXPECT_EQ(ui.shown.back().text,
+              station.config.UnknownIdMessage + "\nID numbers are typed without their group: 1234");
     EXPECT_EQ(Type("Smith"), TypedEntryOutcome::NotFound);
     EXPECT_EQ(ui.shown.back().caption, "Incorrect entry");
     EXPECT_EQ(ui.shown.back().text, "Sorry, names are not accepted, please enter your ID#");
@@ -109,6 +110,45 @@ TEST_F(TypedEntryTest, NotFoundMessagesByMode) {
         EXPECT_EQ(ui.shown[0].text, c.text ? c.text : "Ask at the desk") << c.mode << " " << c.entry;
     }
     EXPECT_EQ(Type(""), TypedEntryOutcome::Ignored);
+}
+
+// Every typing mode takes badge numbers, as its name says, also at a station whose badges come from a serial
+// reader: a badge number typed there is found in each of them.
+TEST_F(TypedEntryTest, TypedBadgeNumbersAreFoundInEveryTypingModeWithASerialReader) {
+    for (int kind : {2, 3, 4, 5}) {
+        for (int mode : {1, 2, 3, 4}) {
+            SetMode(mode);
+            station.config.BarCodeFlag = kind;
+            station.employees.SelectedEmployee = -1;
+            EXPECT_EQ(Type("555"), TypedEntryOutcome::HandedOver) << "kind " << kind << " mode " << mode;
+            EXPECT_EQ(station.employees.SelectedEmployee, 0) << "kind " << kind << " mode " << mode;
+        }
+    }
+}
+
+// An ID typed with its group, as the reports print it, is not an ID number; where IDs are taken the message says
+// how to type it.
+TEST_F(TypedEntryTest, AnIdTypedWithItsGroupIsToldHowIdsAreTyped) {
+    struct Case {
+        int mode;
+        const char* entry;
+        const char* text;
+    } cases[] = {
+        {4, "ESD-1234", "Sorry, your Badge# was not found\nID numbers are typed without their group: 1234"},
+        {4, "esd-999", "Sorry, your Badge# was not found\nID numbers are typed without their group: 999"},
+        {3, "ESD-1234", "Ask at the desk\nID numbers are typed without their group: 1234"},
+        {4, "ESD-4711", "Sorry, your Badge# was not found"},  // nobody's ID: nothing to point to
+        {1, "ESD-1234", "Sorry, your Badge# was not found"},  // names and badges only: IDs are not taken
+        {2, "ESD-1234", "Ask at the desk"},
+    };
+    station.config.UnknownIdMessage = "Ask at the desk";
+    for (const auto& c : cases) {
+        SetMode(c.mode);
+        ui.shown.clear();
+        EXPECT_EQ(Type(c.entry), TypedEntryOutcome::NotFound) << c.mode << " " << c.entry;
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text, c.text) << c.mode << " " << c.entry;
+    }
 }
 
 TEST_F(TypedEntryTest, CatchAllFirstRecordUnlessBadgeIsAdded) {

@@ -287,6 +287,28 @@ TEST_F(ReaderFlowsTest, GeneralReaderMatchesWholeTexts) {
     EXPECT_EQ(reader.ReaderBuffer(), "Doe,");
 }
 
+// A general serial reader in each identification mode: the badge mode compares badges, the list mode names; the
+// modes whose name speaks of badge numbers find a scanned badge number, and those that take ID numbers an ID.
+TEST_F(ReaderFlowsTest, GeneralReaderFindsBadgeNumbersInEveryModeThatNamesThem) {
+    struct Case {
+        int mode;
+        std::string line;
+        int row;
+    } cases[] = {
+        {0, "77\r\n", -1},     {1, "77\r\n", 0},      {2, "77\r\n", 0},      {3, "77\r\n", 0},       {4, "77\r\n", 0},
+        {4, "001715004\r", 1}, {4, "doe, jane\r", 1}, {1, "doe, jane\r", 1}, {2, "doe, jane\r", -1}, {3, " 3\r\n", 2},
+        {4, " 3\r\n", 2},      {1, " 3\r\n", -1},     {0, "roe, rick\r", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " " + c.line);
+        SetMode(c.mode);
+        station.employees.SelectedEmployee = -1;
+        reader.ClearReaderBuffer();
+        Feed(4, c.line);
+        EXPECT_EQ(Selected(), c.row);
+    }
+}
+
 TEST_F(ReaderFlowsTest, GeneralReaderNotFoundMessages) {
     station.config.UseBadgeToIdentifyFlag = -1;
     station.config.UnknownIdMessage = "Nobody has that badge";

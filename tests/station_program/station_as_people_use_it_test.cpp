@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -22,7 +24,10 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <tuple>
 
 #include "base/clock.h"
 #include "base/date_formats.h"
@@ -96,7 +101,9 @@ protected:
         for (const EmployeeRecord& e :
              {test::TestEmployee("Young", "Ann", "ESD-1"), test::TestEmployee("Doe", "Jane", "ESD-2"),
               test::TestEmployee("Smith", "John", "ESD-3"), test::TestEmployee("Adams", "Al", "ESD-4")}) {
-            names += FormatEmployeeLine(e) + "\r\n";
+            EmployeeRecord row = e;
+            if (row.LastName == "Adams") row.Badge = "40004";
+            names += FormatEmployeeLine(row) + "\r\n";
         }
         dir.Write("Names.txt", names);
         // Written a while ago, so that any rewrite by another program is seen as a change.
@@ -108,7 +115,11 @@ protected:
 
         program = std::make_unique<StationProgram>(clock, *formats, dir.Path().substr(0, dir.Path().size() - 1));
         ModalAnswers title;
-        title.Then([](QWidget*) { Press(Qt::Key_Escape); });
+        title.Then([](QWidget* window) {
+            // A key where it has the keyboard; a window manager may not have given it yet: then its button.
+            if (window->isActiveWindow()) return Press(Qt::Key_Escape);
+            Click(window->findChild<QPushButton*>());
+        });
         program->Start();
         ASSERT_TRUE(title.Done());
         mainWindow = ShownWindow("NameForm");
@@ -260,6 +271,25 @@ TEST_F(StationAsPeopleUseIt, BadgeDuringATestHandsOverAndTheReadingIsTheNewEmplo
     EXPECT_TRUE(tester.WaitForOutput("code FF"));
 }
 
+// The station identifies by name, ID or badge number with a general serial reader: a scanned badge number finds
+// its employee, and an ID typed with its group, as the reports print it, is answered with how IDs are typed.
+TEST_F(StationAsPeopleUseIt, ScannedBadgeNumbersAndGroupedIdsInTheModeThatTakesThemAll) {
+    StartStation();
+    reader.Send("40004");
+    EXPECT_NE(TestWindowFor("Adams, Al"), nullptr);
+    Click(Control<QPushButton>(ShownWindow("RS232Form"), "CancelBut"));
+    ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == mainWindow && QApplication::focusWidget(); }));
+
+    QString told;
+    ModalAnswers message;
+    message.Then([&](QWidget* box) { told = Control<QLabel>(box, "LabelText")->text(); });
+    Type("ESD-2");
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return message.Done(); }));
+    EXPECT_EQ(told, "Sorry, your Badge# was not found\nID numbers are typed without their group: 2");
+    EXPECT_EQ(ShownWindow("RS232Form"), nullptr);
+}
+
 // The result signal to the tester waits with events running; a badge presented in that moment opens the new
 // employee's window while the old one finishes. Nothing crashes, and both tests are logged for their employees.
 TEST_F(StationAsPeopleUseIt, BadgeDuringTheResultSignalLosesNeitherTest) {
@@ -303,6 +333,32 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsByMouse) {
     EXPECT_EQ(ShownWindow("SimForm"), nullptr);
     EXPECT_TRUE(MainWindowTakesInput());
 }
+
+// A reading the tester sent while no test window was open waits in the port; the next employee's window discards
+// it when it arms, in the demo's simulation as much as with a tester alone, and judges only his own reading.
+class StaleReading : public StationAsPeopleUseIt, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StaleReading, IsNotJudgedForTheNextEmployee) {
+    StartStation([](StationConfig& c) { c.Simulation = GetParam() ? -1 : 0; });
+    tester.Send("W=07.77M=OK, L=07.77M=OK, R=07.77M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M");
+    ASSERT_TRUE(tester.WaitForOutput("sent W=07.77"));
+    QTest::qWait(200);  // the station has had every chance to take it in
+
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    tester.Send("W=01.25M=OK, L=00.10M=LO, R=02.10M=OK, 00.75M<W<10.00M, 00.75M<F<35.00M");
+    ASSERT_TRUE(WaitForLogLines(1));
+    EXPECT_EQ(Log(),
+              "Doe, Jane           , ESD-2              , 01-15-2004, 07:58:12, Wok, Llo, Rok, 01.25, 00.10, "
+              "02.10\r\n");
+    EXPECT_TRUE(tester.WaitForOutput("code F8"));
+    EXPECT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "Left Foot Low"; }))
+        << Field(window, "TitleLabel").toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutSimulation, StaleReading, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Simulation" : "TesterOnly";
+                         });
 
 // With [database] in SITE.INI a test reaches the database from the station's own sender; while the server is down
 // the next test is logged as ever and waits in the queue until the server is back.
@@ -685,8 +741,17 @@ TEST_F(StationAsPeopleUseIt, WindowsOpenOverTheWindowTheyBelongTo) {
     expectCentredOverMain(testWindow);
     EXPECT_TRUE(screen.contains(prompt->frameGeometry()))
         << prompt->x() << "," << prompt->y() << " " << prompt->width() << "x" << prompt->height();
-    if (testWindow->width() + prompt->width() < screen.width()) {
-        EXPECT_FALSE(prompt->frameGeometry().intersects(testWindow->frameGeometry()));
+    // Beside the test window where there is room; else over a corner of it, never over the results.
+    const QRect promptPlace = prompt->frameGeometry();
+    const QRect testPlace = testWindow->frameGeometry();
+    if (promptPlace.width() < std::max(testPlace.left() - screen.left(), screen.right() - testPlace.right())) {
+        EXPECT_FALSE(promptPlace.intersects(testPlace));
+    }
+    for (const char* shown : {"TitleLabel", "WristResultLabel", "LeftResultLabel", "RightResultLabel"}) {
+        auto* label = Control<QLabel>(testWindow, shown);
+        ASSERT_NE(label, nullptr);
+        const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+        EXPECT_FALSE(promptPlace.intersects(onScreen)) << shown;
     }
     Click(Control<QPushButton>(testWindow, "CancelBut"));
     ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == mainWindow; }));
@@ -926,6 +991,344 @@ TEST_F(StationAsPeopleUseIt, ResultsAreLargeAndInColour) {
     QStringList captions;
     for (QLabel* label : window->findChildren<QLabel*>()) captions << label->text();
     for (const char* caption : {"Wrist:", "Left foot:", "Right foot:"}) EXPECT_TRUE(captions.contains(caption));
+}
+
+// The relative luminance of a colour, as contrast ratios are defined on it.
+double Luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A text as drawn: its background (the commonest colour), the contrast of its strongest pixel against it, and the
+// height of its first letter (the capital a text begins with), read from the pixels of the window.
+struct Ink {
+    double contrast = 1;
+    int firstLetterHeight = 0;
+};
+Ink InkOf(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.value() > most) std::tie(background, most) = std::pair(it.key(), it.value());
+    }
+    Ink ink;
+    auto inked = [&](int x, int y) { return Contrast(image.pixelColor(x, y), QColor(background)) >= 2; };
+    int firstColumn = -1, lastColumn = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        bool any = false;
+        for (int y = 0; y < image.height(); ++y) {
+            ink.contrast = std::max(ink.contrast, Contrast(image.pixelColor(x, y), QColor(background)));
+            any = any || inked(x, y);
+        }
+        if (any && firstColumn < 0) firstColumn = x;
+        if (!any && firstColumn >= 0 && lastColumn < 0) lastColumn = x - 1;
+    }
+    if (firstColumn < 0) return ink;
+    if (lastColumn < 0) lastColumn = image.width() - 1;
+    int top = image.height(), bottom = -1;
+    for (int x = firstColumn; x <= lastColumn; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (!inked(x, y)) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ink.firstLetterHeight = bottom >= top ? bottom - top + 1 : 0;
+    return ink;
+}
+
+// Read from two metres, as the pixels of the windows show it: every result and instruction at least 4.5:1 against
+// its background; the banner and the three strap results with capitals of at least 5 % of the screen's height, the
+// instruction line at least 2.5 %; the welcome and the prompts of the main window as legible.
+TEST_F(StationAsPeopleUseIt, ResultsAndInstructionsAreLegibleFromTwoMetres) {
+    StartStation([](StationConfig& c) {
+        c.NoMonitorFlag = -1;
+        c.RetestSeconds = 30;
+    });
+    const int screenHeight = mainWindow->screen()->geometry().height();
+    ASSERT_TRUE(WaitFor([&] { return !Control<QLabel>(mainWindow, "TimeLabel")->text().isEmpty(); }));
+    for (const char* name : {"WelcomeLabel", "ScanYourBadgeLabel", "MoreNameLabel", "TimeLabel"}) {
+        auto* label = Control<QLabel>(mainWindow, name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible()) << name;
+        EXPECT_GE(InkOf(label).contrast, 4.5) << name;
+    }
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    auto expectLegible = [&](const char* name, double share) {
+        auto* label = Control<QLabel>(window, name);
+        ASSERT_NE(label, nullptr);
+        const Ink ink = InkOf(label);
+        EXPECT_GE(ink.contrast, 4.5) << name << ": " << label->text().toStdString();
+        EXPECT_GE(ink.firstLetterHeight, share * screenHeight) << name << ": " << label->text().toStdString();
+    };
+    expectLegible("InstructionLabel", 0.025);
+    expectLegible("SecondsLeftLabel", 0.025);
+    QWidget* prompt = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (prompt = ShownWindow("PressForm")) != nullptr; }));
+    for (QLabel* line : prompt->findChildren<QLabel*>()) {
+        if (line->text().isEmpty() || !line->isVisible()) continue;
+        EXPECT_GE(InkOf(line).contrast, 4.5) << line->text().toStdString();
+    }
+
+    tester.Send(kPass);
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "OK"; }, 8000));
+    for (const char* name : {"TitleLabel", "WristResultLabel", "LeftResultLabel", "RightResultLabel"}) {
+        expectLegible(name, 0.05);
+    }
+    expectLegible("InstructionLabel", 0.025);
+
+    tester.Send(kRightHeelHigh);
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "Right foot high"; }, 8000));
+    expectLegible("TitleLabel", 0.05);
+    expectLegible("InstructionLabel", 0.025);
+    EXPECT_GE(InkOf(Control<QLabel>(window, "RightResultLabel")).contrast, 4.5);
+}
+
+// The cartoon of a failed heel strap blinks between the strap with its verdict and the strap alone: no phase reads
+// "OK", the verdict word lies below the drawing, and each picture says which strap it is below it.
+TEST_F(StationAsPeopleUseIt, AFailedStrapNeverShowsOk) {
+    StartStation();
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    tester.Send(kRightHeelHigh);
+    QWidget* cartoon = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (cartoon = ShownWindow("CartoonForm")) != nullptr; }, 8000));
+    auto* right = Control<QLabel>(cartoon, "RightPicture");
+    auto* wrist = Control<QLabel>(cartoon, "WristPicture");
+    ASSERT_TRUE(right && wrist);
+    // The rows of a picture that hold coloured (not black, white or skin) pixels below the drawing's last row.
+    auto wordRows = [](QLabel* picture) {
+        const QImage image = picture->pixmap().toImage();
+        int drawingBottom = -1, wordPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.lightness() < 60 && c.saturation() < 40) drawingBottom = y;  // the black outline
+            }
+        }
+        for (int y = drawingBottom + 1; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) wordPixels += image.pixelColor(x, y) != QColor(Qt::white);
+        }
+        return wordPixels;
+    };
+    bool sawVerdict = false, sawStrapAlone = false;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const int words = wordRows(right);
+            (words > 0 ? sawVerdict : sawStrapAlone) = true;
+            EXPECT_EQ(wordRows(wrist), 0);  // the strap that passed shows no word either
+            return sawVerdict && sawStrapAlone;
+        },
+        5000));
+    QStringList captions;
+    for (QLabel* label : cartoon->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) captions << label->text();
+    }
+    EXPECT_EQ(captions, QStringList({"Wrist:", "Left foot:", "Right foot:"}));
+    for (QLabel* label : cartoon->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        const int column = captions.indexOf(label->text());
+        auto* picture = Control<QLabel>(cartoon, std::array{"WristPicture", "LeftPicture", "RightPicture"}[column]);
+        EXPECT_GE(label->geometry().top(), picture->geometry().bottom()) << label->text().toStdString();
+    }
+}
+
+// The window shows the seconds it has left, counting down each second, and closes when they run out; "Last tested"
+// names an employee only once his test is in the log.
+TEST_F(StationAsPeopleUseIt, TheSecondsLeftAreShownAndLastTestedWaitsForTheLog) {
+    StartStation([](StationConfig& c) {
+        c.RetestSeconds = 3;
+        c.ShowLastPerson = -1;
+        c.AskPasswordEachTest = 0;
+    });
+    auto lastTested = [&] { return Control<QLabel>(mainWindow, "LastPersonLabel")->text(); };
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Field(window, "SecondsLeftLabel"), "This window closes in 30 s");
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "SecondsLeftLabel") == "This window closes in 29 s"; }, 3000));
+    QTest::qWait(1100);           // the main window's clock has ticked meanwhile
+    EXPECT_EQ(lastTested(), "");  // nothing logged yet
+    Click(Control<QPushButton>(window, "CancelBut"));
+    QTest::qWait(1100);
+    EXPECT_EQ(lastTested(), "");  // a test that ended without a reading names nobody
+
+    window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    tester.Send(kRightHeelHigh);
+    ASSERT_TRUE(WaitForLogLines(1));
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "SecondsLeftLabel") == "This window closes in 3 s"; }, 3000));
+    QStringList counts;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QString shown = ShownWindow("RS232Form") ? Field(window, "SecondsLeftLabel") : QString("closed");
+            if (counts.isEmpty() || counts.back() != shown) counts << shown;
+            return shown == "closed";
+        },
+        8000));
+    EXPECT_EQ(counts, QStringList({"This window closes in 3 s", "This window closes in 2 s",
+                                   "This window closes in 1 s", "closed"}));
+    EXPECT_TRUE(WaitFor([&] { return lastTested() == " Last tested: Jane Doe"; }, 3000)) << lastTested().toStdString();
+}
+
+// What the X server and the window manager know of a window, and what a person asks the window manager to do with
+// it, through the real programs (xprop, xdotool); only on a test display of its own (tests/display).
+bool UnderWindowManager() {
+    return qgetenv("TRIBOLOG_TEST_WINDOW_MANAGER") == "openbox" && QGuiApplication::platformName() == "xcb";
+}
+QString RunX(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+QString XProperty(QWidget* window, const char* property) {
+    return RunX("xprop", {"-id", QString::number(window->winId()), property});
+}
+// Alt and a mouse button on the middle of `window`: the test's Openbox closes (right) or minimises (middle) it.
+void AskWindowManager(QWidget* window, int button) {
+    const QPoint centre = window->frameGeometry().center();
+    RunX("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "keydown", "alt", "click",
+                     QString::number(button), "keyup", "alt"});
+}
+// Client windows from the bottom of the stack to its top, as the window manager keeps them.
+QStringList Stacking() {
+    const QString line = RunX("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    QStringList ids;
+    for (const QString& id : line.section('#', 1).split(',', Qt::SkipEmptyParts)) {
+        ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
+    }
+    return ids;
+}
+
+// Under Openbox (which offers close and minimise on every window, whatever the window asks for): the prompt and the
+// cartoon stay when the window manager is asked to close them, so the reading is still taken; when it minimises the
+// test window (and, as Openbox does, the main window with it), both come back; Esc still reaches the test window.
+TEST_F(StationAsPeopleUseIt, AWindowManagerCannotBreakTheTest) {
+    if (!UnderWindowManager()) GTEST_SKIP() << "needs the test display with Openbox (tests/display)";
+    StartStation();
+    reader.Send("Smith, John");
+    QWidget* window = TestWindowFor("Smith, John");
+    ASSERT_NE(window, nullptr);
+    QWidget* prompt = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (prompt = ShownWindow("PressForm")) != nullptr; }));
+    QTest::qWait(300);  // the window manager has taken the windows over
+    EXPECT_TRUE(XProperty(window, "WM_TRANSIENT_FOR").contains(QString("0x%1").arg(mainWindow->winId(), 0, 16)));
+    AskWindowManager(prompt, 3);  // close
+    QTest::qWait(300);
+    EXPECT_EQ(ShownWindow("PressForm"), prompt);
+    AskWindowManager(window, 2);                                            // minimise
+    RunX("xdotool", {"windowminimize", QString::number(window->winId())});  // and as an application would ask
+    QTest::qWait(500);
+    EXPECT_TRUE(WaitFor([&] { return !window->isMinimized() && !mainWindow->isMinimized(); }));
+    EXPECT_TRUE(XProperty(window, "WM_STATE").contains("Normal")) << XProperty(window, "WM_STATE").toStdString();
+    EXPECT_TRUE(XProperty(mainWindow, "WM_STATE").contains("Normal"));
+
+    tester.Send(kRightHeelHigh);
+    ASSERT_TRUE(WaitForLogLines(1));
+    QWidget* cartoon = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (cartoon = ShownWindow("CartoonForm")) != nullptr; }));
+    QTest::qWait(300);
+    AskWindowManager(cartoon, 3);
+    QTest::qWait(300);
+    EXPECT_EQ(ShownWindow("CartoonForm"), cartoon);
+    // The keys still reach the test window: Esc, as the X server delivers it, cancels the test.
+    RunX("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(WaitFor([] { return ShownWindow("RS232Form") == nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return MainWindowTakesInput(); }));
+}
+
+// Under Openbox the supervisor's windows stay above the main window when it is clicked: the window manager knows
+// whom they belong to.
+TEST_F(StationAsPeopleUseIt, SupervisorWindowsStayAboveTheMainWindowUnderAWindowManager) {
+    if (!UnderWindowManager()) GTEST_SKIP() << "needs the test display with Openbox (tests/display)";
+    StartStation();
+    dir.Write("NETWORK.TXT", "How to share the folders\r\n");
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuName");
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = ShownWindow("ModForm")) != nullptr; }));
+    test::ChooseMenuItem(mainWindow, "&Help", "mnuNetworkHelp");
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (viewer = ShownWindow("DispForm")) != nullptr; }));
+    test::ChooseMenuItem(mainWindow, "&Reports", "mnuAutoGen");
+    QWidget* scheduler = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (scheduler = ShownWindow("AutoFrm")) != nullptr; }));
+    QTest::qWait(300);
+    const QPoint corner = mainWindow->frameGeometry().topLeft() + QPoint(40, mainWindow->height() - 40);
+    RunX("xdotool", {"mousemove", QString::number(corner.x()), QString::number(corner.y()), "click", "1"});
+    QTest::qWait(500);
+    const auto place = [](const QStringList& stack, QWidget* w) { return stack.indexOf(QString::number(w->winId())); };
+    QStringList stack = Stacking();
+    const int main = place(stack, mainWindow);
+    ASSERT_GE(main, 0) << stack.join(" ").toStdString();
+    for (QWidget* w : {editor, viewer, scheduler}) {
+        EXPECT_TRUE(XProperty(w, "WM_TRANSIENT_FOR").contains(QString("0x%1").arg(mainWindow->winId(), 0, 16)))
+            << w->objectName().toStdString();
+        EXPECT_GT(place(stack, w), main) << w->objectName().toStdString();
+    }
+
+    // The editor's question comes up over the editor, and the editor stays above the main window meanwhile.
+    Click(Control<QPushButton>(viewer, "CloseBut"));
+    auto* badge = Control<QLineEdit>(editor, "BadgeText");
+    ASSERT_NE(badge, nullptr);
+    test::ClickAt(badge, QPoint(4, badge->height() / 2));
+    QTest::keyClicks(badge, "77");
+    QStringList asked;
+    ModalAnswers apply;
+    apply.Then([&](QWidget* box) {
+        QTest::qWait(300);
+        const QStringList now = Stacking();
+        asked << BoxText(box);
+        EXPECT_GT(place(now, box), place(now, editor)) << now.join(" ").toStdString();
+        EXPECT_GT(place(now, editor), place(now, mainWindow)) << now.join(" ").toStdString();
+        Answer(box, QMessageBox::No);
+    });
+    for (int more = 0; more < 3; ++more) apply.Then([](QWidget* box) { Answer(box, QMessageBox::No); });
+    auto* scroll = Control<QScrollBar>(editor, "VScroll1");
+    test::ClickAt(scroll, QPoint(scroll->width() / 2, scroll->height() - 4));
+    ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(asked.front(), "Apply data modifications? (The Modify button has not been clicked.)");
+}
+
+// A kiosk station ([display] kiosk=1 in SITE.INI): the main window takes the whole screen, File, Minimize is not
+// offered, and the supervisor's menus are still behind the administrator password.
+TEST_F(StationAsPeopleUseIt, AKioskStationFillsTheScreenAndKeepsTheSupervisorBehindThePassword) {
+    moreSiteSettings = "[display]\nkiosk=1\n";
+    StartStation([](StationConfig& c) { c.AdminPassword = HashPassword("boss"); });
+    EXPECT_TRUE(WaitFor([&] { return mainWindow->isFullScreen(); }));
+    if (UnderWindowManager()) {
+        // The window manager has taken its frame away and given it the screen.
+        EXPECT_TRUE(WaitFor([&] { return mainWindow->geometry() == mainWindow->screen()->geometry(); }, 10000))
+            << mainWindow->x() << "," << mainWindow->y() << " " << mainWindow->width() << "x" << mainWindow->height();
+    }
+    auto* menuBar = mainWindow->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    QAction* minimise = menuBar->findChild<QAction*>("mnuMinimizw");
+    ASSERT_NE(minimise, nullptr);
+    EXPECT_FALSE(minimise->isEnabled());
+
+    QStringList asked;
+    ModalAnswers password;
+    password.Then([&](QWidget* window) {
+        asked << window->objectName();
+        for (auto* button : window->findChildren<QPushButton*>()) {
+            if (button->text().remove('&') == "Cancel") return Click(button);
+        }
+        ADD_FAILURE() << "no Cancel button";
+    });
+    test::ChooseMenuItem(mainWindow, "Setu&p", "mnuName");
+    ASSERT_TRUE(WaitFor([&] { return password.Done(); }));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(ShownWindow("ModForm"), nullptr);
 }
 
 // The report viewer as a supervisor reads a long report: Ctrl+F finds, Ctrl++ and Ctrl+- zoom, the window grows

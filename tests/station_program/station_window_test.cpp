@@ -303,7 +303,7 @@ TEST_F(StationWindowFixture, ClockBlinkAndLastPerson) {
     EXPECT_EQ(L("LastPersonLabel")->text(), "");  // nobody tested since start-up
     EXPECT_EQ(select->palette().color(QPalette::WindowText), selectDesign);
     form->CheckTimer_Timer();
-    EXPECT_EQ(select->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(select->palette().color(QPalette::WindowText), QColor(176, 0, 0));  // a red legible on the cyan
     EXPECT_EQ(prompt->palette().color(QPalette::WindowText), QColor(Qt::black));
     form->CheckTimer_Timer();
     EXPECT_EQ(prompt->palette().color(QPalette::WindowText), promptDesign);
@@ -386,7 +386,7 @@ TEST_F(StationWindowFixture, TypedNameOpensTheTestWindowOverTheMainWindow) {
     StrapTestWindow* test = form->TestWindows()->CurrentTestWindow();
     ASSERT_NE(test, nullptr);
     EXPECT_EQ(station.employees.SelectedEmployee, 1);
-    EXPECT_EQ(station.LastTestedEmployee.FullName, "Smith, John");
+    EXPECT_TRUE(station.LastTestedEmployee.IsNone());  // named only once his test is in the log
     EXPECT_TRUE(form->NameOrIDText()->text().isEmpty());
     test->CloseTestWindow();
     EXPECT_TRUE(form->Identification()->Keys().IgnoreListEnter());

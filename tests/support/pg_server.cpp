@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace tribolog::test {
@@ -132,6 +133,41 @@ void PgServer::Stop() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
+}
+
+namespace {
+
+// The server's process and its children (the backends and helpers), found by their parent in /proc.
+std::vector<pid_t> ServerProcesses(pid_t server) {
+    std::vector<pid_t> pids = {server};
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (command) state ppid ...: the command may hold blanks and parentheses, so read after the last ")".
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == server) pids.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return pids;
+}
+
+}  // namespace
+
+void PgServer::Pause() {
+    if (pid_ <= 0) return;
+    for (pid_t p : ServerProcesses(pid_)) ::kill(p, SIGSTOP);
+}
+
+void PgServer::Resume() {
+    if (pid_ <= 0) return;
+    for (pid_t p : ServerProcesses(pid_)) ::kill(p, SIGCONT);
 }
 
 std::vector<std::string> PgServer::Query(const std::string& sql) const {

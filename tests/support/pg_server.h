@@ -28,6 +28,9 @@ public:
     bool Start();
     void Stop();  // a fast shutdown
     bool Running() const { return pid_ > 0; }
+    // The server and every process it started stop where they are (SIGSTOP), as a hung machine would, and go on.
+    void Pause();
+    void Resume();
 
     // One statement run as the superuser; the first column of each row.
     std::vector<std::string> Query(const std::string& sql) const;

@@ -79,5 +79,27 @@ TEST(TesterInput, ResetRearmsForTheNextReading) {
     EXPECT_EQ(in.Receive(kGood).answer, FrameAnswer::Valid);
 }
 
+// The station re-armed while a reading was under way and discarded its start: whatever of its rest arrives, in
+// whatever pieces, never starts a reading (its one other "W" stands in "M<W<").
+TEST(TesterInput, TheRestOfADiscardedReadingIsNeverTakenForOne) {
+    for (size_t cut = 1; cut < kGood.size(); ++cut) {
+        for (size_t piece : {size_t(1), size_t(5), kGood.size()}) {
+            TesterInput in = Armed();
+            for (size_t at = cut; at < kGood.size(); at += piece) {
+                const FrameStep step = in.Receive(kGood.substr(at, piece));
+                ASSERT_NE(step.answer, FrameAnswer::Valid) << "cut " << cut << " piece " << piece;
+                ASSERT_NE(step.answer, FrameAnswer::Invalid) << "cut " << cut << " piece " << piece;
+                // No 2-second timer either: it would judge what it holds as a communications failure.
+                ASSERT_FALSE(step.startReadingTimer) << "cut " << cut << " piece " << piece;
+            }
+            EXPECT_TRUE(in.Text().empty()) << "cut " << cut << " piece " << piece << ": " << in.Text();
+        }
+    }
+    // A reading whose "W" and "=" come in two pieces is still one.
+    TesterInput in = Armed();
+    EXPECT_EQ(in.Receive("W").answer, FrameAnswer::NeedMore);
+    EXPECT_EQ(in.Receive(kGood.substr(1)).answer, FrameAnswer::Valid);
+}
+
 }  // namespace
 }  // namespace tribolog

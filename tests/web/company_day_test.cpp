@@ -93,7 +93,7 @@ TEST(CompanyDay, TheTestsTheServerKeepsJudgeEachEmployeeAsAllHisTestsWould) {
             ASSERT_TRUE(read) << read.Message();
             const TodayList list = CompanyTodayList(day, TodayFilters{}, "", "today");
             std::map<std::string, const TodayEntry*> byName;
-            for (const TodayEntry& e : list.entries) byName[day.table.rows[static_cast<size_t>(e.row)].FullName] = &e;
+            for (const TodayEntry& e : list.entries) byName[day.Table().rows[static_cast<size_t>(e.row)].FullName] = &e;
             ASSERT_EQ(byName.size(), expected.size()) << plant;
             for (const Expected& x : expected) {
                 const TodayEntry& e = *byName.at(x.employee);

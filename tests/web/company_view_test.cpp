@@ -7,10 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
+#include <thread>
 
 #include "base/calendar.h"
 #include "database/db_test_folder.h"
@@ -305,6 +310,25 @@ TEST_F(CompanyView, AnEmployeeFileSentWhileServingIsReadAgain) {
     WriteNames(*b, names);
     Send(*b, {"db", "sync-names"});
     EXPECT_EQ(required(), 3);
+
+    // A record changed where the day did not (a new ID): the Today answer asked for again shows it, not the one
+    // made before.
+    auto idOf = [](const json& today, const std::string& name) {
+        for (const json& e : today["employees"]) {
+            if (e["name"] == name) return e["id"].get<std::string>();
+        }
+        return std::string();
+    };
+    const std::string today = "/api/today?plant=O%27Hare%20Works";
+    ASSERT_EQ(idOf(Api(today), "Kim, Kay"), "ESD-5");
+    ASSERT_EQ(idOf(Api(today), "Kim, Kay"), "ESD-5");
+    names[1] = Employee("Kim", "Kay", "QA-55");
+    WriteNames(*b, names);
+    Send(*b, {"db", "sync-names"});
+    EXPECT_EQ(idOf(Api(today), "Kim, Kay"), "QA-55");
+    names[1] = Employee("Kim", "Kay", "ESD-5");
+    WriteNames(*b, names);
+    Send(*b, {"db", "sync-names"});
 }
 
 TEST_F(CompanyView, StationsPageMarksTheStationThatWentSilent) {
@@ -339,6 +363,86 @@ TEST_F(CompanyView, ADatabaseThatStopsAnswersUnavailableAndIsReachedAgainAfterIt
         EXPECT_EQ(res->body.find(PgServer::kPassword), std::string::npos) << path;
     }
     ASSERT_TRUE(server->Start());
+    EXPECT_EQ(Api("/api/plants").size(), 2u);
+}
+
+// Many coordinators at once, while a plant's station sends a test: every answer is one the pages give one at a time
+// (before or after the test), whichever connection and copy of the day it came from.
+TEST_F(CompanyView, ManyCoordinatorsAtOnceGetTheSameAnswersAsOne) {
+    auto counts = [](const json& today) { return today["counts"].dump(); };
+    const std::string plantA = "/api/today?plant=Plant%20A", all = "/api/today";
+    const std::string beforeA = counts(Api(plantA)), beforeAll = counts(Api(all));
+    const json plantsBefore = Api("/api/plants");
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> crowd;
+    std::mutex afterMutex;
+    std::set<std::string> seenA, seenAll;
+    // Eight at once: all come from 127.0.0.1, which may hold 16 connections, and a closed one counts until the
+    // server has let it go.
+    for (int c = 0; c < 8; ++c) {
+        crowd.emplace_back([&, c] {
+            for (int i = 0; i < 12; ++i) {
+                const std::string& path = (c + i) % 2 ? plantA : all;
+                auto res = Get(path);
+                if (!res || res->status != 200) {
+                    ADD_FAILURE() << path << ": "
+                                  << (res ? std::to_string(res->status) + " " + res->body : "no answer");
+                    ++wrong;
+                    continue;
+                }
+                std::lock_guard<std::mutex> lock(afterMutex);
+                (path == plantA ? seenA : seenAll).insert(counts(json::parse(res->body)));
+            }
+        });
+    }
+    // Pat tests in the middle of it.
+    a->Write("LOG.TXT", Line("Poe, Pat", "ESD-3", LogDate(), "09:00:00", "Wok, Lok, Rok"));
+    Send(*a, {"db", "import", a->File("LOG.TXT")});
+    for (std::thread& t : crowd) t.join();
+    EXPECT_EQ(wrong, 0);
+    const std::string afterA = counts(Api(plantA)), afterAll = counts(Api(all));
+    EXPECT_NE(afterA, beforeA);
+    for (const std::string& seen : seenA) EXPECT_TRUE(seen == beforeA || seen == afterA) << seen;
+    for (const std::string& seen : seenAll) EXPECT_TRUE(seen == beforeAll || seen == afterAll) << seen;
+    EXPECT_EQ(Api("/api/plants")[1]["passed"], plantsBefore[1]["passed"].get<int>() + 1);
+}
+
+TEST_F(CompanyView, AHungDatabaseIsAnsweredUnavailableAndAStopSignalStillEndsTheServer) {
+    // A view of its own whose address asks for short waits, so the test waits seconds rather than the default.
+    TempDir c;
+    test::SetUpDatabaseFolder(c, *server, "C1", kPlantA);
+    c.Write("SITE.INI", "[database]\r\nurl=" + server->Url() +
+                            " connect_timeout=2 options='-c statement_timeout=1000'\r\npassword_file=db.pw\r\nplant=" +
+                            kPlantA + "\r\n");
+    test::StartedWeb hung({"--dir", c.Path(), "--db", "--port", "0"}, "", c);
+    const int hungPort = hung.ServingPort();
+    ASSERT_GT(hungPort, 0);
+    auto get = [&](const char* path) {
+        httplib::Client client("127.0.0.1", hungPort);
+        client.set_url_encode(false);
+        client.set_read_timeout(60, 0);
+        return client.Get(path);
+    };
+    ASSERT_EQ(get("/api/plants")->status, 200);
+    server->Pause();
+    // The connection it holds gets no answer, and a new one gets no greeting: both are given up.
+    for (const char* path : {"/api/plants", "/today?plant=Plant%20A", "/stations"}) {
+        auto res = get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 503) << path;
+        EXPECT_TRUE(res->has_header("Retry-After")) << path;
+        // A plain message: nothing of the server's address or of the client library's text.
+        for (const std::string& leak : {std::string("5432"), std::string("tribolog-pg"), std::string("host"),
+                                        std::string("timeout"), std::string("socket")}) {
+            EXPECT_EQ(res->body.find(leak), std::string::npos) << path << " " << res->body;
+        }
+    }
+    // A stop signal while a page waits for the hung server ends the program without waiting for it.
+    std::thread waiting([&] { get("/employee?name=Doe%2C%20Jane"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(hung.Wait(SIGTERM), 0);
+    waiting.join();
+    server->Resume();
     EXPECT_EQ(Api("/api/plants").size(), 2u);
 }
 

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "employees/employee_file.h"
 #include "station/passwords.h"
 #include "support/local_zone.h"
+#include "web/guarded_connection.h"
 #include "web/login_limiter.h"
 #include "web/report_runner.h"
 #include "web/reports_page.h"
@@ -96,6 +99,23 @@ struct Served {
             return -1;
         }
         return fd;
+    }
+
+    // Whether a TLS 1.2 client that offers only `suite` completes its handshake.
+    bool Tls12Handshake(const char* suite) const {
+        SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+        SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION);
+        bool done = false;
+        if (SSL_CTX_set_cipher_list(ctx, suite) == 1) {
+            const int fd = Connect("127.0.0.1");
+            SSL* ssl = SSL_new(ctx);
+            SSL_set_fd(ssl, fd);
+            done = SSL_connect(ssl) == 1;
+            SSL_free(ssl);
+            ::close(fd);
+        }
+        SSL_CTX_free(ctx);
+        return done;
     }
 
     StationMonitor monitor;
@@ -440,35 +460,105 @@ TEST(ReportsPage, ShowsTheStartOfALongReportAndLeavesTheRestToTheDownload) {
     EXPECT_NE(page.find("/reports/download?kind=daily&amp;format=txt"), std::string::npos);
 }
 
-TEST(WebServer, WrongPasswordsFromOneAddressAreRefusedForAWhile) {
+TEST(WebServer, LoginsAreCountedBeforeTheCheckPerAddressAndPerUserName) {
     WebStation fx;
     Station(fx);
     WebAccess access;
     access.user = "coordinator";
     access.passwordHash = HashPassword("s3cret");
     Served s(fx, access);
-    auto get = [&](const char* credentials, const char* from) {
+    auto get = [&](const char* credentials, const std::string& from) {
         return s.Raw(std::string("GET /api/today HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Basic ") + credentials +
                          "\r\n\r\n",
-                     from);
+                     from.c_str());
+    };
+    // Tries made all at once from `addresses` (one each, in turn); the status lines counted.
+    auto parallel = [&](const char* credentials, const std::vector<std::string>& addresses) {
+        std::vector<std::string> answers(addresses.size());
+        std::vector<std::thread> tries;
+        for (size_t i = 0; i < addresses.size(); ++i) {
+            tries.emplace_back([&, i] { answers[i] = get(credentials, addresses[i]); });
+        }
+        for (std::thread& t : tries) t.join();
+        std::map<std::string, int> counted;
+        for (const std::string& a : answers) ++counted[a];
+        return counted;
     };
     const char* right = "Y29vcmRpbmF0b3I6czNjcmV0";  // coordinator:s3cret
     const char* wrong = "Y29vcmRpbmF0b3I6d3Jvbmc=";  // coordinator:wrong
+    const char* stranger = "c29tZW9uZTpzM2NyZXQ=";   // someone:s3cret
+    const std::string unauthorized = "HTTP/1.1 401 Unauthorized", limited = "HTTP/1.1 429 Too Many Requests";
     EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 200 OK");
-    for (int i = 0; i < kMaxFailedLogins; ++i) EXPECT_EQ(get(wrong, "127.0.0.2"), "HTTP/1.1 401 Unauthorized") << i;
-    EXPECT_EQ(get(wrong, "127.0.0.2"), "HTTP/1.1 429 Too Many Requests");
-    EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 429 Too Many Requests");  // not even the right one, for now
-    EXPECT_EQ(get(right, "127.0.0.3"), "HTTP/1.1 200 OK");                 // another computer is not held up
 
+    // Wrong tries at once from one address (as many as it may connect at a time): as many are checked as the
+    // limit promises.
+    auto burst = parallel(wrong, std::vector<std::string>(kMaxConnectionsPerClient, "127.0.0.3"));
+    EXPECT_EQ(burst[unauthorized], kMaxFailedLogins);
+    EXPECT_EQ(burst[limited], kMaxConnectionsPerClient - kMaxFailedLogins);
+    EXPECT_EQ(get(right, "127.0.0.4"), "HTTP/1.1 200 OK");  // another computer is not held up
+    EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 200 OK");  // nor one that is signed in
+
+    // Wrong tries for one user name from many addresses: at most the user name's limit is checked, whoever asks.
+    std::vector<std::string> many;
+    for (int i = 0; i < 64; ++i) many.push_back("127.0.1." + std::to_string(i + 1));
+    burst = parallel(stranger, many);
+    EXPECT_LE(burst[unauthorized], kMaxFailedLoginsPerUser);
+    EXPECT_GE(burst[unauthorized], 1);
+    EXPECT_EQ(burst[unauthorized] + burst[limited], 64);
+    // Tried on (the rate of checks a second may have held some back): the name's window takes no more than it holds.
+    int checked = burst[unauthorized];
+    for (int i = 0; checked < kMaxFailedLoginsPerUser && i < 1200; ++i) {
+        if (get(stranger, "127.0.3." + std::to_string(i % 250 + 1)) == unauthorized) ++checked;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_EQ(checked, kMaxFailedLoginsPerUser);
+    EXPECT_EQ(get(stranger, "127.0.2.1"), limited);
+    EXPECT_EQ(get(right, "127.0.0.2"), "HTTP/1.1 200 OK");  // the right user is not held up by it
+}
+
+TEST(LoginLimiter, WindowsOfAddressUserNameAndEveryoneAndTheRightPasswordBehindAProxy) {
+    using std::chrono::seconds;
     LoginLimiter limiter;
-    const auto start = LoginLimiter::Clock::now();
-    for (int i = 0; i < kMaxFailedLogins; ++i) limiter.Failed("192.0.2.1", start);
-    EXPECT_GT(limiter.BlockedFor("192.0.2.1", start), 0);
-    EXPECT_EQ(limiter.BlockedFor("192.0.2.1", start + std::chrono::seconds(kLoginWindowSeconds)), 0);
-    for (int i = 0; i < kMaxFailedLogins - 1; ++i) limiter.Failed("192.0.2.2", start);
-    limiter.Succeeded("192.0.2.2");
-    limiter.Failed("192.0.2.2", start);
-    EXPECT_EQ(limiter.BlockedFor("192.0.2.2", start), 0);  // a right password starts the count again
+    auto t = LoginLimiter::Clock::now();
+    // One guesser behind an office's proxy fills its address's window.
+    for (int i = 0; i < kMaxFailedLogins; ++i) EXPECT_TRUE(limiter.Begin("192.0.2.1", "coordinator", t).Admitted());
+    const LoginLimiter::Attempt refused = limiter.Begin("192.0.2.1", "coordinator", t);
+    EXPECT_FALSE(refused.Admitted());
+    EXPECT_EQ(refused.retryAfter, kOverLimitCheckSeconds + 1);
+    // Its address is not shut out: one attempt is checked every few seconds, and the right password then gets in.
+    t += seconds(kOverLimitCheckSeconds);
+    const LoginLimiter::Attempt colleague = limiter.Begin("192.0.2.1", "coordinator", t);
+    EXPECT_TRUE(colleague.Admitted());
+    EXPECT_FALSE(limiter.Begin("192.0.2.1", "coordinator", t).Admitted());  // the next waits its turn again
+    limiter.Succeeded(colleague);
+    EXPECT_TRUE(limiter.Begin("192.0.2.1", "coordinator", t).Admitted());  // the address starts afresh
+
+    // A user name guessed from many addresses: refused everywhere once its window is full, until it has passed.
+    LoginLimiter byName;
+    t = LoginLimiter::Clock::now();
+    for (int i = 0; i < kMaxFailedLoginsPerUser; ++i) {
+        EXPECT_TRUE(byName.Begin("198.51.100." + std::to_string(i), "coordinator", t + seconds(i)).Admitted()) << i;
+    }
+    EXPECT_FALSE(byName.Begin("203.0.113.1", "coordinator", t + seconds(30)).Admitted());
+    EXPECT_TRUE(byName.Begin("203.0.113.1", "somebody", t + seconds(30)).Admitted());
+    EXPECT_TRUE(byName.Begin("203.0.113.1", "coordinator", t + seconds(kLoginWindowSeconds)).Admitted());
+
+    // Everyone's window, and the rate of checks a second.
+    LoginLimiter overall;
+    t = LoginLimiter::Clock::now();
+    for (int i = 0; i < kMaxFailedLoginsOverall; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_TRUE(overall.Begin("10.0.0." + n, "user" + n, t + seconds(i)).Admitted()) << i;
+    }
+    EXPECT_FALSE(overall.Begin("10.0.1.1", "other", t + seconds(kMaxFailedLoginsOverall)).Admitted());
+    LoginLimiter rate;
+    t = LoginLimiter::Clock::now();
+    for (int i = 0; i < kMaxChecksPerSecond; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_TRUE(rate.Begin("10.0.0." + n, "user" + n, t).Admitted()) << i;
+    }
+    EXPECT_EQ(rate.Begin("10.0.1.1", "other", t).retryAfter, 1);
+    EXPECT_TRUE(rate.Begin("10.0.1.1", "other", t + seconds(1)).Admitted());
 }
 
 TEST(WebServer, RefusesWritesClimbingPathsAndStrangers) {
@@ -523,6 +613,9 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
             c->set_connection_timeout(patience);
             c->set_read_timeout(patience);
             auto res = c->Get("/api/today");
+            if (res) {
+                EXPECT_EQ(res->has_header("Strict-Transport-Security"), tls);
+            }
             return res ? res->status : -1;
         };
         EXPECT_EQ(get(nullptr, nullptr), 401);
@@ -538,6 +631,13 @@ TEST(WebServer, PasswordOverPlainLoopbackAndTls) {
             for (int i = 0; i < 12; ++i) silent.push_back(s.Connect(("127.0.0." + std::to_string(20 + i)).c_str()));
             EXPECT_EQ(get("coordinator", "s3cret", 3), 200);
             for (int fd : silent) ::close(fd);
+            // Under TLS 1.2 only suites with an ephemeral key exchange are taken.
+            for (const char* suite : {"AES128-GCM-SHA256", "AES256-GCM-SHA384", "AES128-SHA256", "AES256-SHA256",
+                                      "AES128-SHA", "AES256-SHA"}) {
+                EXPECT_FALSE(s.Tls12Handshake(suite)) << suite;
+            }
+            EXPECT_TRUE(s.Tls12Handshake("ECDHE-RSA-AES128-GCM-SHA256"));
+            EXPECT_TRUE(s.Tls12Handshake("ECDHE-RSA-CHACHA20-POLY1305"));
             httplib::Client plain("127.0.0.1", s.port);
             plain.set_basic_auth("coordinator", "s3cret");
             auto res = plain.Get("/api/today");

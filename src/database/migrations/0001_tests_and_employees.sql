@@ -89,12 +89,5 @@ CREATE VIEW tribolog.employee_changes AS
     FROM tribolog_store.employee_change_rows;
 
 -- Reporting tools sign on with a role that is a member of tribolog_reader: they read the views and nothing else.
-DO $$
-BEGIN
-    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'tribolog_reader') THEN
-        CREATE ROLE tribolog_reader NOLOGIN;
-    END IF;
-END
-$$;
-GRANT USAGE ON SCHEMA tribolog TO tribolog_reader;
-GRANT SELECT ON tribolog.tests, tribolog.employees, tribolog.employee_changes TO tribolog_reader;
+-- db init makes that role and grants it the views after the migrations (database/reader_role.cpp), since the login
+-- that owns the schema may lack the right to make roles.

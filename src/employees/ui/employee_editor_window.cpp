@@ -14,6 +14,7 @@
 
 #include "employees/ui/leave_status_panel.h"
 #include "station/station_context.h"
+#include "station/ui/form_helpers.h"
 #include "station/ui/qt_user_interface.h"
 
 namespace tribolog {
@@ -36,7 +37,10 @@ QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent) 
 }  // namespace
 
 EmployeeEditorWindow::EmployeeEditorWindow(StationContext& station, LeaveTextViewer viewer, QWidget* parent)
-    : QWidget(parent, Qt::Window), station_(station), viewer_(std::move(viewer)), editor_(station) {
+    : QWidget(parent, kOwnedWindowFlags | Qt::WindowMaximizeButtonHint),
+      station_(station),
+      viewer_(std::move(viewer)),
+      editor_(station) {
     setObjectName("ModForm");
     setWindowTitle("Modify Names");
     setAttribute(Qt::WA_DeleteOnClose);

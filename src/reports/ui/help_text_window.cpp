@@ -8,11 +8,12 @@
 #include "base/file_util.h"
 #include "base/text_codec.h"
 #include "station/station_context.h"
+#include "station/ui/form_helpers.h"
 
 namespace tribolog {
 
 HelpTextWindow::HelpTextWindow(const StationContext& station, QWidget* parent)
-    : QWidget(parent, Qt::Window), station_(station) {
+    : QWidget(parent, kOwnedWindowFlags), station_(station) {
     setObjectName("HelpForm");
     setWindowTitle("Help.txt");
     setAttribute(Qt::WA_DeleteOnClose);

@@ -18,12 +18,13 @@
 #include "reports/report_request.h"
 #include "station/station_context.h"
 #include "station/ui/fixed_pitch_font.h"
+#include "station/ui/form_helpers.h"
 
 namespace tribolog {
 
 ReportViewWindow::ReportViewWindow(StationContext& station, ReportRequest& request, Printer* printer,
                                    Launcher* launcher, CopiesDialog copies, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, kOwnedWindowFlags | Qt::WindowMaximizeButtonHint),
       station_(station),
       request_(request),
       printer_(printer),

@@ -71,7 +71,7 @@ QFont ScheduleFont() {
 
 ReportSchedulerWindow::ReportSchedulerWindow(StationContext& station, ReportRequest& request,
                                              ReportSchedulerWindowServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       station_(station),
       request_(request),
       services_(WithDefaults(station, std::move(services))),

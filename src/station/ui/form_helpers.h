@@ -12,6 +12,21 @@
 #include <QRadioButton>
 #include <QString>
 
+namespace tribolog {
+
+// A window that belongs to another (the employee editor, the report viewer, the help, the test window): a dialog to
+// the window system, so that a window manager keeps it above the window it belongs to; a title and a close button,
+// and no minimise button: some window managers (Openbox) minimise the owner with it, and a station has no task bar
+// to bring either back.
+inline constexpr Qt::WindowFlags kOwnedWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+// A helper shown with the test window (the press-the-button prompt, the result cartoon): above it, without the
+// keyboard (Esc and Enter stay with the test window), and with nothing a window manager could close or minimise.
+inline constexpr Qt::WindowFlags kHelperWindowFlags =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus;
+
+}  // namespace tribolog
+
 namespace tribolog::forms {
 
 template <typename W>

@@ -22,7 +22,7 @@ TimedMessageWindow::TimedMessageWindow(bool readerConfigured, QWidget* parent)
     labelText_->setAlignment(Qt::AlignCenter);
     labelText_->setMinimumWidth(420);
     forms::SetFontSize(labelText_, 12, true);
-    SetColours(Qt::red, Qt::white);
+    SetColours(QColor(176, 0, 0), Qt::white);  // a red that white text is legible on (above 4.5:1)
 
     okBut_ = new QPushButton("OK", this);
     okBut_->setObjectName("OKBut");

@@ -45,8 +45,14 @@ QRect PlaceWindow(const QRect& parent, QSize size, const QRect& screen, bool bes
     if (rightFits) order << right;
     if (leftFits) order << left;
     if (order.isEmpty()) {
-        rect.moveRight(screen.right());
-        return KeptInside(rect, screen);
+        // No room on either side: over its window's top right corner (where the test window keeps what matters
+        // least, the limits), or its bottom right corner when another helper holds the top.
+        QRect top = rect;
+        top.moveTopRight(QPoint(std::min(parent.right(), screen.right()), parent.top()));
+        QRect bottom = rect;
+        bottom.moveBottomRight(QPoint(std::min(parent.right(), screen.right()), parent.bottom()));
+        return KeptInside(isFree(KeptInside(top, screen)) || !isFree(KeptInside(bottom, screen)) ? top : bottom,
+                          screen);
     }
     return KeptInside(order.front(), screen);
 }

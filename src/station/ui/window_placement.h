@@ -2,7 +2,8 @@
 // Where the station's windows open. A kiosk session may have no window manager, and then every new window would
 // open at the screen's top left, over the menu bar and over each other. So, the first time each window is shown,
 // it is centred over the window it belongs to; a helper window that must be seen together with its window (a tool
-// window: the simulator, the press-the-button prompt) opens beside it instead. Either way it is kept on the screen,
+// window: the simulator, the press-the-button prompt) opens beside it instead, or over a corner of it where neither
+// side has room. Either way it is kept on the screen,
 // and shrunk to the screen when it is larger. A window moved afterwards stays where it was put. Each time a window
 // (not a tool) is shown it takes the keyboard.
 

@@ -44,6 +44,9 @@ namespace {
 
 const QColor kLightCyan(224, 255, 255);
 const QColor kPromptDesignColour(0, 0, 160);
+// Read from two metres on the light cyan: the blinking red and the greyed welcome both above 4.5:1.
+const QColor kBlinkRed(176, 0, 0);
+const QColor kGreyedText(64, 64, 64);
 
 // The typing modes' lines: centred, wrapped, large.
 QLabel* Line(QWidget* parent, const char* name, int points, bool bold) {
@@ -143,6 +146,10 @@ void StationWindow::CreateIdentificationArea() {
     auto* column = new QVBoxLayout(typingArea_);
     column->setContentsMargins(24, 24, 24, 24);
     welcomeLabel_ = Line(typingArea_, "WelcomeLabel", 36, true);
+    // The welcome is drawn greyed (it is disabled), in a grey that can still be read.
+    QPalette greyed = welcomeLabel_->palette();
+    greyed.setColor(QPalette::Disabled, QPalette::WindowText, kGreyedText);
+    welcomeLabel_->setPalette(greyed);
     scanYourBadgeLabel_ = Line(typingArea_, "ScanYourBadgeLabel", 28, true);
     typeYourNameLabel_ = Line(typingArea_, "TypeYourNameLabel", 28, true);
     typeYourBadgeLabel_ = Line(typingArea_, "TypeYourBadgeLabel", 28, true);
@@ -196,7 +203,12 @@ QLabel* StationWindow::Label(const char* objectName) const {
 
 const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
     static const std::vector<StationWindowMenuItem> items = {
-        {"&File", "Minimize", "mnuMinimizw", true, [](StationWindow& f) { f.showMinimized(); }},
+        {"&File", "Minimize", "mnuMinimizw", true,
+         [](StationWindow& f) {
+             if (f.Kiosk()) return;  // a kiosk station stays on the screen
+             f.minimiseAsked_ = true;
+             f.showMinimized();
+         }},
         {"&File", "E&xit", "mnuExit", true,
          [](StationWindow& f) {
              f.exiting_ = true;
@@ -368,9 +380,17 @@ void StationWindow::Startup(const std::string& currentDirectory) {
     setWindowTitle(ToQt(config.CompanyName + config.TitleSuffix));
 
     // Without a window manager (a kiosk X session) maximising does nothing, so the window also takes the screen's
-    // available area itself.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
-    showMaximized();
+    // available area itself. A kiosk station ([display] kiosk=1 in SITE.INI) takes the whole screen and cannot be
+    // minimised.
+    if (QAction* minimise = MenuItem("mnuMinimizw")) minimise->setEnabled(!Kiosk());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(Kiosk() ? screen->geometry() : screen->availableGeometry());
+    }
+    if (Kiosk()) {
+        showFullScreen();
+    } else {
+        showMaximized();
+    }
     ArrangeIdentificationArea();
     show();
 
@@ -482,7 +502,7 @@ void StationWindow::CheckTimer_Timer() {
 
     if (blinkPhase_) {
         blinkPhase_ = false;
-        SetTextColour(selectYourNameLabel_, Qt::red);
+        SetTextColour(selectYourNameLabel_, kBlinkRed);
         for (QLabel* l : {typeYourNameLabel_, scanYourBadgeLabel_, typeYourBadgeLabel_}) SetTextColour(l, Qt::black);
     } else {
         blinkPhase_ = true;
@@ -565,6 +585,29 @@ void StationWindow::PlaceControls() {
     const int testerTop = list1_->isVisible() ? height - testerHeight - 4 : 4;
     if (width - twips(100) > 0) testerStatusLabel_->setGeometry(twips(50), testerTop, width - twips(100), testerHeight);
     testerStatusLabel_->raise();
+}
+
+bool StationWindow::Kiosk() const {
+    const std::string kiosk = station_.site.GetOr("display", "kiosk", "0");
+    return kiosk == "1" || kiosk == "yes" || kiosk == "true";
+}
+
+// Only File, Minimize minimises the station. A window manager that minimises it with one of its windows (Openbox
+// takes the owner along when a window that belongs to it is minimised) is undone at once: a station has no task bar
+// to bring it back.
+void StationWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (!isMinimized()) {
+        minimiseAsked_ = false;
+        return;
+    }
+    if (minimiseAsked_ && !Kiosk()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isMinimized() || (minimiseAsked_ && !Kiosk())) return;
+        setWindowState((windowState() & ~Qt::WindowMinimized) | (Kiosk() ? Qt::WindowFullScreen : Qt::WindowMaximized));
+        show();
+    });
 }
 
 void StationWindow::closeEvent(QCloseEvent* event) {

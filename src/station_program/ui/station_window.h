@@ -83,6 +83,8 @@ public:
     // Every item of the menu bar, menu by menu.
     static const std::vector<StationWindowMenuItem>& MenuItems();
     StationContext& Station() const { return station_; }
+    // SITE.INI [display] kiosk=1: the main window takes the whole screen and is never minimised.
+    bool Kiosk() const;
 
     IdentificationController* Identification() const { return identification_; }
     TestWindowLauncher* TestWindows() const { return testWindows_; }
@@ -105,6 +107,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateIdentificationArea();
@@ -156,6 +159,7 @@ private:
     QColor selectYourNameColour_, typeYourNameColour_, scanYourBadgeColour_, typeYourBadgeColour_;
     bool blinkPhase_ = false;
     bool exiting_ = false;
+    bool minimiseAsked_ = false;  // File, Minimize: the one minimise the station keeps
 
     std::vector<SettingsReadObserver*> settingsReadObservers_;
     std::function<int(QDialog&)> runModal_;

@@ -13,8 +13,9 @@
 namespace tribolog {
 
 PressButtonWindow::PressButtonWindow(bool showRockerLine, std::function<void(bool)> readingWanted, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::Tool), readingWanted_(std::move(readingWanted)) {
+    : QWidget(parent, kHelperWindowFlags), readingWanted_(std::move(readingWanted)) {
     setObjectName("PressForm");
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(ToQt(ResourceText(165)));
     auto* lines = new QVBoxLayout;
     for (int number : {166, 167, 168, 169}) {
@@ -48,7 +49,13 @@ int PressButtonWindow::Picture() const {
     return std::min(counter_, 4);
 }
 
+// The prompt goes with its test window, never on its own: a close that a window manager asks for is refused, as
+// readings are taken only while the prompt is there.
 void PressButtonWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
     Unload();
     QWidget::closeEvent(event);
 }

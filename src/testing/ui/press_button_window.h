@@ -1,6 +1,7 @@
 #pragma once
 // PressForm: the small prompt that tells the employee to press the tester's button. While it is loaded the test
-// window accepts tester input; its animation plays forward, holds on the last picture and plays back.
+// window accepts tester input; its animation plays forward, holds on the last picture and plays back. It never
+// takes the keyboard from the test window, and a window manager can neither close nor minimise it on its own.
 
 #include <QLabel>
 #include <QTimer>

@@ -1,8 +1,11 @@
 #include "testing/ui/result_cartoon_window.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "station/resource_texts.h"
+#include "station/ui/form_helpers.h"
 #include "station/ui/qt_user_interface.h"
 #include "testing/ui/strap_pictures.h"
 
@@ -18,20 +21,37 @@ StrapLook LookOf(const std::string& stat) {
 
 ResultCartoonWindow::ResultCartoonWindow(const std::string& wristStat, const std::string& leftStat,
                                          const std::string& rightStat, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::Tool), stats_{wristStat, leftStat, rightStat} {
+    : QWidget(parent, kHelperWindowFlags), stats_{wristStat, leftStat, rightStat} {
     setObjectName("CartoonForm");
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(ToQt(ResourceText(140)));
     auto* layout = new QHBoxLayout(this);
     const char* names[] = {"WristPicture", "LeftPicture", "RightPicture"};
+    const int captions[] = {141, 142, 143};  // "Wrist:", "Left foot:", "Right foot:"
     for (int i = 0; i < 3; ++i) {
+        auto* column = new QVBoxLayout;
         pictures_[i] = new QLabel(this);
         pictures_[i]->setObjectName(names[i]);
-        layout->addWidget(pictures_[i]);
+        column->addWidget(pictures_[i]);
+        // Which strap it is, below its picture.
+        auto* caption = new QLabel(ToQt(ResourceText(captions[i])), this);
+        caption->setAlignment(Qt::AlignHCenter);
+        column->addWidget(caption);
+        layout->addLayout(column);
     }
     Paint();
     blinkTimer_.setInterval(500);
     connect(&blinkTimer_, &QTimer::timeout, this, &ResultCartoonWindow::BlinkTimer_Timer);
     blinkTimer_.start();
+}
+
+// The cartoon goes with its test window: a close that a window manager asks for is refused.
+void ResultCartoonWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void ResultCartoonWindow::BlinkTimer_Timer() {

@@ -18,6 +18,9 @@ public:
     // True while the failed straps show their failure picture.
     bool ShowingFailures() const { return counter_ % 2 == 0; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BlinkTimer_Timer();
     void Paint();

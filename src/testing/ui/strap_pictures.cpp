@@ -21,36 +21,40 @@ QPixmap PressPicture(int frame) {
     return pixmap;
 }
 
+// The strap drawn in the upper part; the verdict word, when there is one, in a band of its own below the drawing, so
+// nothing is written over the arm or the shoe. The OK picture carries no word: it is also the off phase of a failed
+// strap's blinking, and a failed strap must never read "OK".
 QPixmap StrapPicture(StrapPart part, StrapLook look) {
-    QPixmap pixmap(110, 110);
+    QPixmap pixmap(kStrapPictureWidth, kStrapDrawingHeight + kStrapWordHeight);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QColor color = look == StrapLook::Ok    ? QColor(40, 170, 60)
-                   : look == StrapLook::Low ? QColor(40, 90, 220)
-                                            : QColor(220, 40, 40);
+                   : look == StrapLook::Low ? QColor(0, 60, 170)
+                                            : QColor(176, 0, 0);
     p.setPen(QPen(Qt::black, 2));
     p.setBrush(QColor(240, 200, 160));
     if (part == StrapPart::Wrist) {
-        p.drawRoundedRect(20, 10, 70, 50, 20, 20);  // hand
-        p.drawRect(38, 58, 34, 40);                 // forearm
+        p.drawRoundedRect(20, 6, 70, 48, 20, 20);  // hand
+        p.drawRect(38, 52, 34, 44);                // forearm
         p.setBrush(color);
-        p.drawRect(34, 62, 42, 12);  // the strap
+        p.drawRect(34, 58, 42, 12);  // the strap
     } else {
         bool left = part == StrapPart::LeftHeel;
         QPainterPath shoe;
-        shoe.addRoundedRect(left ? 15 : 25, 20, 70, 40, 18, 18);
+        shoe.addRoundedRect(left ? 15 : 25, 30, 70, 40, 18, 18);
         p.drawPath(shoe);
         p.setBrush(color);
-        p.drawRect(left ? 60 : 30, 30, 16, 30);  // the heel strap
+        p.drawRect(left ? 60 : 30, 40, 16, 30);  // the heel strap
     }
+    if (look == StrapLook::Ok) return pixmap;
     p.setPen(color);
     QFont font = p.font();
     font.setBold(true);
-    font.setPointSize(11);
+    font.setPixelSize(kStrapWordHeight - 8);
     p.setFont(font);
-    const char* word = look == StrapLook::Ok ? "OK" : look == StrapLook::Low ? "LOW" : "HIGH";
-    p.drawText(QRect(0, 86, 110, 22), Qt::AlignCenter, word);
+    p.drawText(QRect(0, kStrapDrawingHeight, kStrapPictureWidth, kStrapWordHeight), Qt::AlignCenter,
+               look == StrapLook::Low ? "LOW" : "HIGH");
     return pixmap;
 }
 

@@ -9,6 +9,11 @@ namespace tribolog {
 enum class StrapLook { Ok, Low, High };
 enum class StrapPart { Wrist, LeftHeel, RightHeel };
 
+// A strap picture: the drawing, then a band below it for the verdict word (empty in the OK picture).
+inline constexpr int kStrapPictureWidth = 110;
+inline constexpr int kStrapDrawingHeight = 100;
+inline constexpr int kStrapWordHeight = 30;
+
 // Frame 0 (finger raised) to 4 (button held down).
 QPixmap PressPicture(int frame);
 QPixmap StrapPicture(StrapPart part, StrapLook look);

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "base/launcher.h"
 #include "base/number_format.h"
@@ -23,6 +25,7 @@
 #include "testing/reading_effects.h"
 #include "testing/reading_owner.h"
 #include "testing/strap_prompt.h"
+#include "testing/ui/legible_type.h"
 #include "testing/ui/press_button_window.h"
 #include "testing/ui/result_cartoon_window.h"
 #include "testing/ui/tester_simulator_window.h"
@@ -36,19 +39,33 @@ constexpr int kAfterPassSeconds = 5;
 constexpr int kReadingMs = 2000;
 constexpr int kFailureBeeps = 9;
 constexpr const char* kTesterSettings = "9600,N,7,1";
-constexpr const char* kLightYellow = "background-color: #ffffc0;";
-constexpr const char* kRed = "background-color: #ff0000; color: white;";
-constexpr const char* kGreen = "background-color: #00c000; color: white;";
-// The result is read from a step away: the banner and the three strap results large, in colour as well as words.
-constexpr int kBannerPoints = 24;
-constexpr int kStrapResultPoints = 20;
+// The result is read from two metres: the banner and the three strap results large, in colour as well as words,
+// and every text at least 4.5:1 against its background (white on these greens and reds is above 7:1).
+constexpr const char* kLightYellow = "background-color: #ffffc0; color: black;";
+constexpr const char* kRed = "background-color: #b00000; color: white;";
+constexpr const char* kGreen = "background-color: #006400; color: white;";
+// The lines a result or instruction may take; the window is laid out for the longest, so it never grows.
+constexpr int kTitleTexts[] = {123, 124, 125, 126, 127, 128, 129, 137, 170};
+const char* const kLongestStrapResult = "**HIGH** = 999.9 Meg";
 
 // A strap's result field: green when it passed, red when it was too low or too high, plain when not judged.
 QString StrapResultStyle(const std::string& stat) {
     const std::string judged = stat.size() >= 2 ? stat.substr(stat.size() - 2) : std::string();
     if (judged == "ok") return "color: #006000;";
-    if (judged == "hi" || judged == "lo") return "color: #c00000;";
+    if (judged == "hi" || judged == "lo") return "color: #b00000;";
     return QString();
+}
+
+// Every instruction the window may show, for the room it keeps.
+std::vector<std::string> InstructionTexts() {
+    std::vector<std::string> texts;
+    for (int number : {130, 131, 132, 133, 134, 135, 136, 138}) texts.push_back(ResourceText(number));
+    for (int wrist : {1, 0}) {
+        for (int foot : {1, 0}) texts.push_back(StrapPromptFor(wrist ? -1 : 0, foot ? -1 : 0).instruction);
+    }
+    // The longest "Multiple problems" text: one line for each strap.
+    texts.push_back(" " + ResourceText(174) + " " + ResourceText(175) + " " + ResourceText(176));
+    return texts;
 }
 
 QString Resource(int number) {
@@ -58,7 +75,7 @@ QString Resource(int number) {
 }  // namespace
 
 StrapTestWindow::StrapTestWindow(StationContext& station, TestLogWriter& log, Services services, QWidget* parent)
-    : QDialog(parent),
+    : QDialog(parent, kOwnedWindowFlags),
       station_(station),
       employee_(EmployeeIdentity::Of(station.employees, station.employees.SelectedEmployee)),
       opened_(CurrentEmployee().value_or(EmployeeRecord())),
@@ -74,6 +91,8 @@ StrapTestWindow::StrapTestWindow(StationContext& station, TestLogWriter& log, Se
     leaveFormTimer_.setObjectName("LeaveFormTimer");
     leaveFormTimer_.setSingleShot(true);
     connect(&leaveFormTimer_, &QTimer::timeout, this, &StrapTestWindow::LeaveFormTimer_Timer);
+    countdownTimer_.setInterval(1000);
+    connect(&countdownTimer_, &QTimer::timeout, this, &StrapTestWindow::CountdownTimer_Timer);
 }
 
 // The helper windows call back into this window as they unload: they go while its members are still there.
@@ -127,6 +146,16 @@ void StrapTestWindow::EndTestEmployeeGone() {
 void StrapTestWindow::BuildWindow() {
     setWindowTitle(ToQt(station_.config.CompanyName + " " + ResourceText(102)));
 
+    const int screenHeight = ScreenHeightOf(parentWidget());
+    QFont banner = font();
+    banner.setBold(true);
+    banner = WithCapHeight(banner, kResultCapShare, screenHeight);
+    QFont instruction = WithCapHeight(font(), kInstructionCapShare, screenHeight);
+    QFont mono = FixedPitchFont("Courier", 12);
+    mono.setBold(true);
+    mono = WithCapHeight(mono, kResultCapShare, screenHeight);
+
+    // Who and which limits, in two columns so that the results keep the height.
     auto* operatorBox = new QGroupBox(Resource(103), this);
     auto* og = new QGridLayout(operatorBox);
     name_ = forms::Label("NameLabel", operatorBox);
@@ -141,19 +170,32 @@ void StrapTestWindow::BuildWindow() {
     const std::pair<int, QLabel*> rows[] = {{104, name_},       {105, date_},      {106, time_},
                                             {107, wristUsage_}, {108, footUsage_}, {109, wristLow_},
                                             {111, wristHigh_},  {110, footLow_},   {112, footHigh_}};
+    const int limitWidth = QFontMetrics(wristLow_->font()).horizontalAdvance("999.9 Meg");
+    // Four pairs of columns, at most three rows: who and when; the straps in use; the wrist limits; the foot limits.
+    const int places[][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}};
     int row = 0;
     for (auto [number, field] : rows) {
-        og->addWidget(new QLabel(Resource(number), operatorBox), row, 0);
-        og->addWidget(field, row, 1);
+        const auto [line, pair] = places[row];
+        og->addWidget(new QLabel(Resource(number), operatorBox), line, 2 * pair);
+        og->addWidget(field, line, 2 * pair + 1);
+        if (pair > 0) field->setMinimumWidth(limitWidth);
         ++row;
     }
+    og->setColumnStretch(1, 1);
 
     auto* actionBox = new QGroupBox(Resource(120), this);
     auto* al = new QVBoxLayout(actionBox);
     title_ = forms::Label("TitleLabel", actionBox);
-    forms::SetFontSize(title_, kBannerPoints, true);
+    title_->setFont(banner);
+    int titleWidth = 0;
+    for (int number : kTitleTexts) {
+        titleWidth = std::max(titleWidth, QFontMetrics(banner).horizontalAdvance(Resource(number)));
+    }
+    title_->setMinimumWidth(titleWidth + 16);
+    title_->setFixedHeight(QFontMetrics(banner).height() + 8);
     instruction_ = forms::Label("InstructionLabel", actionBox);
     instruction_->setWordWrap(true);
+    instruction_->setFont(instruction);
     received_ = forms::Label("ReceivedLabel", actionBox);
     received_->setTextFormat(Qt::PlainText);
     // Room for a whole reading from the start: the window keeps the size and place it opened with when the tester
@@ -161,6 +203,11 @@ void StrapTestWindow::BuildWindow() {
     received_->setMinimumWidth(
         QFontMetrics(received_->font())
             .horizontalAdvance("W=00.00M=OK, L=00.00M=OK, R=00.00M=OK, 00.00M<W<00.00M, 00.00M<F<00.00M"));
+    // The seconds until the window closes by itself, counted by the window.
+    secondsLeft_ = forms::Label("SecondsLeftLabel", actionBox);
+    secondsLeft_->setFont(instruction);
+    secondsLeft_->setFixedHeight(QFontMetrics(instruction).height());
+    al->setSpacing(2);
     al->addWidget(title_);
     al->addWidget(instruction_);
     auto* receivedRow = new QHBoxLayout;
@@ -173,25 +220,35 @@ void StrapTestWindow::BuildWindow() {
     wristResult_ = forms::Label("WristResultLabel", resultsBox);
     leftResult_ = forms::Label("LeftResultLabel", resultsBox);
     rightResult_ = forms::Label("RightResultLabel", resultsBox);
-    QFont mono = FixedPitchFont("Courier", kStrapResultPoints);
-    mono.setBold(true);
+    QFont caption = instruction;
+    caption.setBold(true);
     const std::pair<int, QLabel*> results[] = {{141, wristResult_}, {142, leftResult_}, {143, rightResult_}};
     row = 0;
     for (auto [number, field] : results) {
         field->setFont(mono);
         field->setTextFormat(Qt::PlainText);
         // Room for a whole result from the start, so the window does not grow under the reader's eyes.
-        field->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(20, QLatin1Char('M'))));
-        auto* caption = new QLabel(Resource(number), resultsBox);
-        forms::SetFontSize(caption, kStrapResultPoints - 4, true);
-        rg->addWidget(caption, row, 0);
+        field->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(kLongestStrapResult) + 8);
+        // A result line has no letters above the capitals: the room some faces keep above them is not kept.
+        const QFontMetrics metrics(mono);
+        field->setFixedHeight(std::min(metrics.height(), metrics.capHeight() + metrics.descent() + 8));
+        field->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        auto* label = new QLabel(Resource(number), resultsBox);
+        label->setFont(caption);
+        rg->addWidget(label, row, 0);
         rg->addWidget(field, row, 1);
         ++row;
     }
+    rg->setColumnStretch(1, 1);
 
     alsoGood_ = forms::Label("AlsoGoodLabel", this);
-    alsoGood_->setStyleSheet("color: #008000;");
-    forms::SetFontSize(alsoGood_, 12, true);
+    alsoGood_->setStyleSheet("color: #006000;");
+    alsoGood_->setFont(caption);
+    alsoGood_->setFixedHeight(QFontMetrics(caption).height());
+    // Hidden until a reading shows it, but its room is kept.
+    QSizePolicy keep = alsoGood_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    alsoGood_->setSizePolicy(keep);
     alsoGood_->hide();
 
     cancel_ = new QPushButton(Resource(144), this);
@@ -214,12 +271,44 @@ void StrapTestWindow::BuildWindow() {
     buttons->addWidget(cancel_);
     buttons->addWidget(sickTime_);
     buttons->addWidget(password_);
+    buttons->addSpacing(24);
+    buttons->addWidget(secondsLeft_);  // on the left half, where no helper window lies over it
+    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+    og->setVerticalSpacing(2);
+    rg->setVerticalSpacing(0);
     layout->addWidget(operatorBox);
     layout->addWidget(actionBox);
     layout->addWidget(resultsBox);
     layout->addWidget(alsoGood_);
     layout->addLayout(buttons);
+}
+
+// The window takes the size its longest texts need once, before it is first shown, and keeps it: the instruction
+// line keeps the lines of the longest instruction at the width the window has, whatever the fonts.
+void StrapTestWindow::FixSize() {
+    ensurePolished();  // the style's fonts and margins, as the window will be shown with them
+    // The instruction's width: the window's less its margins and the frame's (a little less, to be safe).
+    const int width = sizeHint().width() - 64;
+    int lines = 1;
+    const QFontMetrics metrics(instruction_->font());
+    for (const std::string& text : InstructionTexts()) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, width - 8, 100000), Qt::TextWordWrap, ToQt(text));
+        lines = std::max(lines, (needed.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    }
+    instruction_->setFixedHeight(lines * metrics.lineSpacing() + 8);
+    layout()->activate();
+    QSize size = sizeHint().expandedTo(minimumSizeHint()).expandedTo(layout()->totalMinimumSize());
+    // A wrapped line asks for its height at the width it gets; the window keeps the most any of them asks for.
+    if (layout()->hasHeightForWidth()) {
+        size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
+        const QMargins margins = layout()->contentsMargins();
+        size.setHeight(
+            std::max(size.height(), layout()->minimumHeightForWidth(size.width() - margins.left() - margins.right()) +
+                                        margins.top() + margins.bottom()));
+    }
+    setFixedSize(size);
 }
 
 PressButtonWindow* StrapTestWindow::Prompt() const {
@@ -245,7 +334,6 @@ void StrapTestWindow::Open() {
     InUse inUse(*this);
     if (services_.launcher != nullptr) SynchroniseClock(station_, *services_.launcher);
     FillOperatorFields();
-    station_.LastTestedEmployee = employee_;
 
     if (!config.Simulation) OpenTesterPort();
     input_.Reset();
@@ -255,6 +343,7 @@ void StrapTestWindow::Open() {
     sickTime_->setVisible(config.AllowEmployeeVacationChange != 0);
     password_->setVisible(config.AskPasswordEachTest != 0);
     password_->setEnabled(config.AskPasswordEachTest != 0);
+    FixSize();
     show();
     raise();
     activateWindow();  // Enter and Esc on the Cancel button, also without a window manager
@@ -277,7 +366,6 @@ void StrapTestWindow::FillOperatorFields() {
     title_->clear();
     title_->setStyleSheet(QString());
     instruction_->setStyleSheet(kLightYellow);
-    forms::SetFontSize(instruction_, 12);
     const StrapPrompt prompt = StrapPromptFor(e.WristRequired, e.FootRequired);
     SetText(wristUsage_, prompt.wristUsage);
     SetText(footUsage_, prompt.footUsage);
@@ -339,17 +427,43 @@ void StrapTestWindow::ReadingTimer_Timer() {
 
 void StrapTestWindow::LeaveFormTimer_Timer() {
     InUse inUse(*this);
-    leaveFormTimer_.stop();
+    StopLeaveTimer();
     if (station_.config.RetestSeconds > 0) CloseTestWindow();
 }
 
+// The leave timer and the count shown beside it start together; the count is shown only where the timer closes
+// the window (RetestSeconds above 0).
 void StrapTestWindow::RestartLeaveTimer(int seconds) {
-    leaveFormTimer_.stop();
-    if (seconds > 0) leaveFormTimer_.start(seconds * 1000);
+    StopLeaveTimer();
+    if (seconds <= 0) return;
+    leaveFormTimer_.start(seconds * 1000);
+    if (station_.config.RetestSeconds <= 0) return;
+    secondsLeftCount_ = seconds;
+    countdownTimer_.start();
+    ShowSecondsLeft();
 }
 
+void StrapTestWindow::StopLeaveTimer() {
+    leaveFormTimer_.stop();
+    countdownTimer_.stop();
+    secondsLeftCount_ = 0;
+    ShowSecondsLeft();
+}
+
+void StrapTestWindow::CountdownTimer_Timer() {
+    if (secondsLeftCount_ > 1) --secondsLeftCount_;
+    ShowSecondsLeft();
+}
+
+void StrapTestWindow::ShowSecondsLeft() {
+    secondsLeft_->setText(secondsLeftCount_ > 0 ? QString("This window closes in %1 s").arg(secondsLeftCount_)
+                                                : QString());
+}
+
+// What waits in the port arrived while nobody was armed for it (a reading sent with no window open, or the rest of
+// an earlier one): it is discarded, with or without simulation, so it is never judged for the person testing now.
 void StrapTestWindow::ResetTesterInput() {
-    if (!station_.config.Simulation && !detached_ && services_.tester && services_.tester->IsOpen()) {
+    if (!detached_ && services_.tester && services_.tester->IsOpen()) {
         services_.tester->DiscardInput();
         services_.tester->ReadAll();
     }
@@ -447,6 +561,8 @@ void StrapTestWindow::EvaluateReading(const std::string& text) {
 
     TestRun run{station_, log_, detached_ ? nullptr : services_.tester, services_.printer, waiter_};
     SignalAndRecord(run, employee, r);
+    // "Last tested" names him only now that his test is in the log.
+    station_.LastTestedEmployee = employee_;
     if (r.StrapFailed()) {
         resultCartoonWindow_ = new ResultCartoonWindow(r.WristStat, r.LeftStat, r.RightStat, this);
         resultCartoonWindow_->show();
@@ -494,18 +610,17 @@ void StrapTestWindow::ShowResultMessage(const TestResult& r) {
         SetText(instruction_, r.Text);
         title_->setStyleSheet(kGreen);
         instruction_->setStyleSheet(kGreen);
-        forms::SetFontSize(instruction_, 12);
         return;
     }
-    ShowFailure(r.Title, r.Text, r.TextPoints);
+    ShowFailure(r.Title, r.Text);
 }
 
-void StrapTestWindow::ShowFailure(const std::string& title, const std::string& text, int points) {
+// The instruction keeps its size for the longer texts too: the window has room for the longest.
+void StrapTestWindow::ShowFailure(const std::string& title, const std::string& text) {
     SetText(title_, title);
     SetText(instruction_, text);
     title_->setStyleSheet(kRed);
     instruction_->setStyleSheet(kRed);
-    forms::SetFontSize(instruction_, points);
     for (int i = 0; i < kFailureBeeps; ++i) station_.ui.Beep();
 }
 
@@ -519,11 +634,28 @@ void StrapTestWindow::CloseTestWindow() {
     closed_ = true;
     UnloadHelpers();
     readingTimer_.stop();
-    leaveFormTimer_.stop();
+    StopLeaveTimer();
     SerialPort* port = detached_ ? nullptr : services_.tester;
     if (port && station_.config.AllowOfflineTesting != 0 && port->IsOpen()) port->SetDtr(false);
     hide();
     emit testWindowClosed();
+}
+
+// A window manager may minimise the window all the same (from its own menu or keys), and takes the main window
+// with it: both come back at once, so the station is never left without a window to test in.
+void StrapTestWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || closed_ || !isMinimized()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (closed_) return;
+        if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isMinimized()) {
+            owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+        }
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void StrapTestWindow::reject() {
@@ -536,7 +668,7 @@ bool StrapTestWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cancel_ && event->type() == QEvent::KeyPress && !closed_ && !evaluating_ &&
         (station_.config.AddUnknownId & kNameChangeBit) != 0) {
         InUse inUse(*this);
-        leaveFormTimer_.stop();
+        StopLeaveTimer();
         ChangeTestedEmployeeName(station_, employee_);
         CloseTestWindow();
         return true;
@@ -553,7 +685,7 @@ void StrapTestWindow::Password_Click() {
         if (run) {
             RestartLeaveTimer(station_.config.RetestSeconds);
         } else {
-            leaveFormTimer_.stop();
+            StopLeaveTimer();
         }
     });
 }
@@ -562,7 +694,7 @@ void StrapTestWindow::SickTime_Click() {
     if (closed_ || !services_.modifySickTime) return;
     InUse inUse(*this);
     if (!SelectTestedEmployee()) return;
-    leaveFormTimer_.stop();
+    StopLeaveTimer();
     services_.modifySickTime(employee_, this);
     if (!closed_) RestartLeaveTimer(station_.config.RetestSeconds);
 }

@@ -75,6 +75,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private:
@@ -90,8 +91,12 @@ private:
     void UnloadHelpers();
     void CloseMessageWindow();
     void RestartLeaveTimer(int seconds);
+    void StopLeaveTimer();
+    void CountdownTimer_Timer();
+    void ShowSecondsLeft();
+    void FixSize();
     void ShowResultMessage(const TestResult& r);
-    void ShowFailure(const std::string& title, const std::string& text, int points);
+    void ShowFailure(const std::string& title, const std::string& text);
     void SetText(QLabel* label, const std::string& text);
     void Password_Click();
     void SickTime_Click();
@@ -125,6 +130,8 @@ private:
 
     QTimer readingTimer_;    // Timer1: a reading has 2 seconds from its first character
     QTimer leaveFormTimer_;  // LeaveFormTimer
+    QTimer countdownTimer_;  // once a second: the seconds left until the leave timer closes the window
+    int secondsLeftCount_ = 0;
     QPointer<PressButtonWindow> pressButtonWindow_;
     QPointer<ResultCartoonWindow> resultCartoonWindow_;
     QPointer<TesterSimulatorWindow> testerSimulatorWindow_;
@@ -141,6 +148,7 @@ private:
     QLabel* title_ = nullptr;
     QLabel* instruction_ = nullptr;
     QLabel* received_ = nullptr;
+    QLabel* secondsLeft_ = nullptr;
     QLabel* wristResult_ = nullptr;
     QLabel* leftResult_ = nullptr;
     QLabel* rightResult_ = nullptr;

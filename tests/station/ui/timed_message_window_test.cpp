@@ -66,7 +66,7 @@ TEST(TimedMessageWindow, LoadsInTheRedFormAndOkCloses) {
     EXPECT_EQ(window.CloseTimer()->interval(), 250);
     EXPECT_TRUE(test::Control<QLabel>(window, "LabelText")->font().bold());
     EXPECT_EQ(test::Control<QLabel>(window, "LabelText")->font().pointSize(), 12);
-    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(176, 0, 0));  // red, with white legible on it
     EXPECT_EQ(test::Control<QLabel>(window, "LabelText")->palette().color(QPalette::WindowText), QColor(Qt::white));
     window.show();
     QTest::mouseClick(window.OKBut(), Qt::LeftButton);
@@ -100,7 +100,7 @@ TEST(TimedMessageWindow, MsgBoxTOfFortyEightSecondsClosesAtOk) {
     EXPECT_EQ(text, "Error writing /x/TRIBOLOG.INI");
     EXPECT_TRUE(okShown);
     EXPECT_EQ(pendingTicksSeen, 40);
-    EXPECT_NE(background, QColor(Qt::red));  // the neutral form
+    EXPECT_NE(background, QColor(176, 0, 0));  // the neutral form
     EXPECT_EQ(foreground, QColor(Qt::black));
 }
 
