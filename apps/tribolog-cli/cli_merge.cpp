@@ -28,6 +28,13 @@ int MergeLogs(CliInvocation& inv) {
     CombinerStatus quiet;
     CombinerRunResult result = RunCombiner(commandLine, options, inv.station.ui, quiet);
     if (commandLine.help) return kDone;
+    // What was done, on one line, for the log of whoever runs it.
+    if (commandLine.twoFileMode) {
+        if (!result.closeWindow) inv.PrintLine("LinesWritten=" + std::to_string(result.linesMoved));
+    } else {
+        inv.PrintLine("StationsMerged=" + std::to_string(result.stationsMerged) +
+                      " LinesMoved=" + std::to_string(result.linesMoved));
+    }
     // Nobody is there to press OK: the run ends as if it had been pressed, unless told to close by itself.
     if (!result.closeWindow && !commandLine.closeWhenDone &&
         !WriteDoneMarker(CombinerPath(options, result.doneMarker))) {
@@ -56,14 +63,21 @@ int NamesSort(CliInvocation& inv) {
     if (!inv.args.empty()) return UsageError("names sort takes no arguments");
     StationContext& station = inv.station;
     if (!LoadEmployeeFile(station.config, station.employees, station.ui, station.clock)) return kFailed;
-    if (!SortEmployeeFile(station.config, station.employees, station.ui, false)) return kFailed;
+    const SortedEmployees sorted = SortEmployeeFile(station.config, station.employees, station.ui, false);
+    if (!sorted) return kFailed;
+    inv.PrintLine("Employees=" + std::to_string(sorted.kept) + " Moved=" + std::to_string(sorted.moved) +
+                  " Dropped=" + std::to_string(sorted.dropped));
     return inv.FailureShown() ? kFailed : kDone;
 }
 
 int NamesSend(CliInvocation& inv) {
     if (!inv.args.empty()) return UsageError("names send takes no arguments");
-    const bool ok = DistributeEmployeeFile(inv.station.config.AppDir, inv.station.ui);
-    return !ok || inv.FailureShown() ? kFailed : kDone;
+    const SentEmployees sent = DistributeEmployeeFile(inv.station.config.AppDir, inv.station.ui);
+    if (sent.stations > 0 || sent.notServed > 0) {
+        inv.PrintLine("Employees=" + std::to_string(sent.employees) + " Stations=" + std::to_string(sent.stations) +
+                      " NotServed=" + std::to_string(sent.notServed));
+    }
+    return !sent || inv.FailureShown() ? kFailed : kDone;
 }
 
 }  // namespace

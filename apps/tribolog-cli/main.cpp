@@ -125,6 +125,23 @@ int main(int argc, char** argv) {
     size_t consumed = 0;
     const CliCommand* command = FindCommand(rest, consumed);
     if (!command) return UsageError("unknown command \"" + rest[0] + "\"");
+    // --as-of may also follow the command ("schedule run --as-of ..."), as long as no lone "--" came before it.
+    for (size_t i = consumed; i < rest.size() && rest[i] != "--"; ++i) {
+        std::string value;
+        if (rest[i] == "--as-of") {
+            if (i + 1 >= rest.size()) return UsageError("--as-of needs \"MM/DD/YYYY HH:MM:SS\"");
+            value = rest[i + 1];
+            rest.erase(rest.begin() + static_cast<long>(i), rest.begin() + static_cast<long>(i) + 2);
+        } else if (rest[i].rfind("--as-of=", 0) == 0) {
+            value = rest[i].substr(8);
+            rest.erase(rest.begin() + static_cast<long>(i));
+        } else {
+            continue;
+        }
+        asOf = ParseAsOf(value);
+        if (!asOf) return UsageError("--as-of needs \"MM/DD/YYYY HH:MM:SS\", not \"" + value + "\"");
+        --i;
+    }
 
     std::string problem;
     if (!EnterStationFolder(standard, problem)) return UsageError(problem);

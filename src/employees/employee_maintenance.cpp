@@ -34,13 +34,32 @@ bool CopyKeepingTime(const std::string& from, const std::string& to) {
     return true;
 }
 
+// The employees of an employee file's text: its lines after the two comment lines that are not blank.
+size_t EmployeesInFile(const std::string& text) {
+    size_t lines = 0, employees = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line = std::string_view(text).substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (++lines > 2 && !Trim(line).empty()) ++employees;
+        pos = end + 1;
+    }
+    return employees;
+}
+
+std::string Count(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace
 
-bool SortEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, bool ask) {
+SortedEmployees SortEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, bool ask) {
+    SortedEmployees sorted;
     if (ask &&
         !ui.AskYesNoDefaultNo("Are you sure you want to put the users names in alphabetical order?  This will also "
                               "delete duplicate names and duplicate ID numbers.")) {
-        return false;
+        return sorted;
     }
     ui.SetBusy(true);
     const auto& rows = table.rows;
@@ -54,30 +73,52 @@ bool SortEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInt
     std::string text = std::string(kSortedNamesCommentLine1) + "\r\n" + kSortedNamesCommentLine2 + "\r\n";
     std::unordered_set<std::string> ids;
     const std::pair<std::string, std::string>* previous = nullptr;
+    std::vector<size_t> kept;
     for (size_t i : order) {
         const bool sameName = previous && *previous == keys[i];
         previous = &keys[i];
         if (sameName) continue;
         if (!ids.insert(rows[i].Id).second) continue;
         text += FormatEmployeeLine(rows[i]) + "\r\n";
+        kept.push_back(i);
     }
     // The whole file is replaced in one step: a failed write leaves the old file, never a part of the new one.
-    const bool written = ReplaceFile(config.NamesPath, text);
+    sorted.written = ReplaceFile(config.NamesPath, text);
     if (table.onNamesChanged) table.onNamesChanged(table);
     ui.SetBusy(false);
-    if (!written) ui.ShowMessageBox("Error writing sorted Names.txt", "", BoxIcon::Warning);
-    return written;
+    if (!sorted.written) ui.ShowMessageBox("Error writing sorted Names.txt", "", BoxIcon::Warning);
+    sorted.kept = kept.size();
+    sorted.dropped = rows.size() - kept.size();
+    std::vector<size_t> before = kept;
+    std::sort(before.begin(), before.end());
+    for (size_t k = 0; k < kept.size(); ++k) sorted.moved += kept[k] != before[k];
+    return sorted;
 }
 
-bool DistributeEmployeeFile(const std::string& appDir, UserInterface& ui) {
+std::string SortSummary(const SortedEmployees& sorted) {
+    return "Names.txt sorted: " + Count(sorted.kept, "employee", "employees") + ", " + std::to_string(sorted.moved) +
+           " moved, " + Count(sorted.dropped, "duplicate", "duplicates") + " left out.";
+}
+
+std::string SendSummary(const SentEmployees& sent) {
+    std::string text = "Names.txt (" + Count(sent.employees, "employee", "employees") + ") sent to " +
+                       Count(sent.stations, "station", "stations");
+    if (sent.notServed > 0) text += "; " + Count(sent.notServed, "station was", "stations were") + " not served";
+    return text + ".";
+}
+
+SentEmployees DistributeEmployeeFile(const std::string& appDir, UserInterface& ui) {
+    SentEmployees sent;
     bool listed = false;
     const std::vector<std::string> stations = ReadStationList(appDir, &listed);
     if (!listed) {
         ui.MsgBoxT(std::string("Could not find the file list file ") + kStationListName, 3);
-        return false;
+        return sent;
     }
     bool all = true;
     const std::string source = appDir + "Names.txt";
+    std::string names;
+    if (ReadWholeFile(ResolvePath(source), names)) sent.employees = EmployeesInFile(names);
     for (const std::string& dir : stations) {
         if (!StationDirectoryReachable(dir)) {
             ui.MsgBoxT(dir +
@@ -85,6 +126,7 @@ bool DistributeEmployeeFile(const std::string& appDir, UserInterface& ui) {
                            "network connections",
                        3);
             all = false;
+            ++sent.notServed;
             continue;
         }
         const std::string target = StationFilePath(dir, "Names.txt");
@@ -93,9 +135,13 @@ bool DistributeEmployeeFile(const std::string& appDir, UserInterface& ui) {
                            ".  Make sure the test station names.txt file is not open or write protected.",
                        3);
             all = false;
+            ++sent.notServed;
+        } else {
+            ++sent.stations;
         }
     }
-    return all;
+    sent.all = all;
+    return sent;
 }
 
 }  // namespace tribolog

@@ -20,11 +20,29 @@ extern const char* const kSortedNamesCommentLine2;
 // order), leaving out later rows with an equal name (letter case ignored) and later rows with an equal Id (letter
 // case counting). Asks first unless `ask` is false. The table in memory is not reordered: the caller reloads the
 // file. True when the file was written.
-bool SortEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, bool ask = true);
+// What a sort did: the employees written, the later rows left out as duplicates, and the rows written in another
+// place than they stood (among the rows kept).
+struct SortedEmployees {
+    bool written = false;
+    size_t kept = 0, dropped = 0, moved = 0;
+    explicit operator bool() const { return written; }
+};
+SortedEmployees SortEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, bool ask = true);
+// "Names.txt sorted: 120 employees, 15 moved, 2 duplicates left out."
+std::string SortSummary(const SortedEmployees& sorted);
 
 // Copies Names.txt of `appDir` into every reachable station directory of NetList.txt, keeping its
 // last-modified time so the names merge recognises the copy. Every failure is reported for its station and the
-// others are still served. True when every station got the file.
-bool DistributeEmployeeFile(const std::string& appDir, UserInterface& ui);
+// others are still served.
+struct SentEmployees {
+    bool all = false;      // every station got the file
+    size_t employees = 0;  // the employees of the file sent
+    size_t stations = 0;   // the stations that got it
+    size_t notServed = 0;  // the stations that could not be reached or written
+    explicit operator bool() const { return all; }
+};
+SentEmployees DistributeEmployeeFile(const std::string& appDir, UserInterface& ui);
+// "Names.txt (120 employees) sent to 3 stations." and, when some were not served, how many.
+std::string SendSummary(const SentEmployees& sent);
 
 }  // namespace tribolog

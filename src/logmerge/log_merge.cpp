@@ -310,6 +310,7 @@ private:
                 return false;
             }
             KeepLateAppends(snapshot, copiedTo, central);
+            linesMoved_ += merged.read2;
             break;
         }
         // The lines are safely in log.txt; from here on they must not be merged again, only kept in the history.
@@ -365,7 +366,13 @@ private:
                AppendFileDurably(merged_, history_);
     }
 
+public:
+    // The station's lines this run put into the central log (read from its log, empty lines included).
+    long long LinesMoved() const { return linesMoved_; }
+
+private:
     std::string log_, history_, working_, merged_, historyJournal_;
+    long long linesMoved_ = 0;
     bool ignoreErrors_;
     const CombinerOptions& options_;
     UserInterface& ui_;
@@ -398,7 +405,8 @@ std::string CombinerPath(const CombinerOptions& options, const std::string& name
 
 bool MergeStationLog(const std::string& stationLog, const std::string& stationHistory,
                      const std::string& stationDirectory, bool ignoreErrors, const CombinerOptions& options,
-                     UserInterface& ui, CombinerStatus& status) {
+                     UserInterface& ui, CombinerStatus& status, long long* linesMoved) {
+    if (linesMoved) *linesMoved = 0;
     status.ShowFileNames("log1.txt", stationLog, "log.txt");
     status.ClearCounts();
     const std::string root = stationDirectory.empty() ? DirectoryPrefixOf(stationLog) : stationDirectory;
@@ -407,7 +415,22 @@ bool MergeStationLog(const std::string& stationLog, const std::string& stationHi
         if (!ignoreErrors) ui.ShowMessageBox(root + " can not be accessed.  Please check the network connections");
         return ignoreErrors;
     }
-    return StationCollection(stationLog, stationHistory, ignoreErrors, options, ui, status).Run();
+    StationCollection collection(stationLog, stationHistory, ignoreErrors, options, ui, status);
+    const bool collected = collection.Run();
+    if (linesMoved) *linesMoved = collection.LinesMoved();
+    return collected;
+}
+
+std::string CombinerSummary(const CombinerRunResult& result, bool twoFileMode) {
+    const auto count = [](long long n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    if (twoFileMode) return "Combiner: " + count(result.linesMoved, "line", "lines") + " written.";
+    std::string text = result.stationsMerged == 0
+                           ? std::string("Combiner: no station had new tests")
+                           : "Combiner: " + count(result.stationsMerged, "station", "stations") + " merged, " +
+                                 count(result.linesMoved, "line", "lines") + " moved into log.txt";
+    return text + (result.ok ? "." : "; some could not be merged (they stay for the next run).");
 }
 
 CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const CombinerOptions& options, UserInterface& ui,
@@ -437,6 +460,7 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
         result.closeWindow =
             merged.outcome == MergeOutcome::InputMissing || merged.outcome == MergeOutcome::NoOutputName;
         if (merged.outcome == MergeOutcome::Failed) ui.ShowMessageBox(merged.failure);
+        if (result.ok) result.linesMoved = merged.written;
         return result;
     }
 
@@ -480,9 +504,14 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
             continue;
         }
         const std::string history = listed ? StationFilePath(dir, "LogHist.txt") : dir + "LogHist.txt";
+        long long moved = 0;
         result.ok = MergeStationLog(logs[i], history, listed ? dir : std::string(), commandLine.ignoreErrors, options,
-                                    ui, status) &&
+                                    ui, status, &moved) &&
                     result.ok;
+        if (moved > 0) {
+            ++result.stationsMerged;
+            result.linesMoved += moved;
+        }
     }
     return result;
 }

@@ -39,7 +39,12 @@ struct CombinerRunResult {
     bool closeWindow = false;  // help answered, or an input missing: the window closes at once
     std::string doneMarker;    // the file the OK button writes (relative to workDir)
     bool ok = true;            // false when something could not be merged
+    int stationsMerged = 0;    // station mode: stations whose new tests went into the central log
+    long long linesMoved = 0;  // station mode: those tests (lines); two-file mode: the lines written
 };
+
+// What a run did, for the station's status line: "Combiner: 2 stations merged, 14 lines moved into log.txt".
+std::string CombinerSummary(const CombinerRunResult& result, bool twoFileMode);
 
 // The whole run for a parsed command line (help is shown in an OK box and closes the window).
 CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const CombinerOptions& options, UserInterface& ui,
@@ -47,9 +52,10 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
 
 // Collects one station: its log `stationLog`, its history `stationHistory`, and its NetList line (empty when
 // collecting a drive root). False when its lines could not be merged this time (they stay for the next run).
+// `linesMoved`, when given, gets the number of the station's lines that went into the central log.
 bool MergeStationLog(const std::string& stationLog, const std::string& stationHistory,
                      const std::string& stationDirectory, bool ignoreErrors, const CombinerOptions& options,
-                     UserInterface& ui, CombinerStatus& status);
+                     UserInterface& ui, CombinerStatus& status, long long* linesMoved = nullptr);
 
 // The OK button's done marker: "Done " and an empty line.
 bool WriteDoneMarker(const std::string& path);

@@ -10,6 +10,7 @@
 #include "reports/report_text.h"
 #include "scheduler/schedule_file.h"
 #include "scheduler/scheduler_jobs.h"
+#include "station/log_lock.h"
 #include "station/station_context.h"
 
 namespace tribolog {
@@ -41,6 +42,26 @@ const char* BatchFileName(ScheduleTask task) {
     }
 }
 
+// The report a line's task makes and mails; none for the jobs.
+std::optional<ReportId> ReportOfTask(ScheduleTask task) {
+    switch (task) {
+        case ScheduleTask::Exception:
+            return ReportId::Exceptions;
+        case ScheduleTask::TwoException:
+            return ReportId::Twice;
+        case ScheduleTask::Certificate:
+            return ReportId::Certification;
+        case ScheduleTask::DailyLog:
+            return ReportId::Daily;
+        case ScheduleTask::Monthly:
+            return ReportId::Monthly;
+        case ScheduleTask::Vacation:
+            return ReportId::Vacation;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 Scheduler::Scheduler(StationContext& station, ReportRequest& request, MailTransport& transport, SchedulerJobs& jobs,
@@ -49,7 +70,20 @@ Scheduler::Scheduler(StationContext& station, ReportRequest& request, MailTransp
       request_(request),
       jobs_(jobs),
       launcher_(launcher),
-      mail_{transport, station.formats, station.clock} {}
+      mail_{transport, station.formats, station.clock},
+      unattended_(Trim(station.site.GetOr("scheduler", "unattended", "0")) == "1") {}
+
+MailLog Scheduler::Log() const {
+    return MailLog(station_.config.AppFile(kMailLogName));
+}
+
+RetryHolds Scheduler::Holds() const {
+    return RetryHolds(station_.config.AppFile(kRetryHoldsName));
+}
+
+void Scheduler::ReleaseRetryHolds() {
+    Holds().ReleaseAll();
+}
 
 bool Scheduler::ReadAutoFile() {
     // A station that has never saved a schedule has an empty one, not a broken one.
@@ -81,8 +115,27 @@ bool Scheduler::TimeHasCome(const ScheduleEntry& entry, const TimeOfDay& now) {
 }
 
 PassOutcome Scheduler::RunPass(ScheduleView& view) {
+    const FolderLock lock = FolderLock::TryExclusive(station_.config.AppDir, kSchedulePassLockName);
+    // A folder where no lock can be made (read-only) still runs its schedule.
+    if (!lock.Held() && !lock.Unavailable()) return PassOutcome::Continue;
+    return RunPassHoldingLock(view);
+}
+
+bool Scheduler::ReadAndRunPass(ScheduleView& view) {
+    const FolderLock lock = FolderLock::TryExclusive(station_.config.AppDir, kSchedulePassLockName);
+    if (!lock.Held() && !lock.Unavailable()) return false;
+    lastPassFailed_ = false;
+    // A schedule that cannot be read or has a grammar error stops the pass before its first line.
+    const bool read = ReadAutoFile();
+    RunPassHoldingLock(view);
+    if (!read) lastPassFailed_ = true;
+    return true;
+}
+
+PassOutcome Scheduler::RunPassHoldingLock(ScheduleView& view) {
     // Nothing in a pass waits for a person: its boxes close by themselves.
     UnattendedScope unattended(station_.ui, kUnattendedBoxSeconds);
+    lastPassFailed_ = false;
     const TimeOfDay now = station_.clock.Now().time;
     for (size_t i = 0; i < table_.Entries.size(); ++i) {
         // Pause / Edit and Cancel are clicks like any other: they get their turn before every line.
@@ -98,33 +151,74 @@ PassOutcome Scheduler::RunPass(ScheduleView& view) {
         const Date today = station_.clock.Today();
         if (!DueOnDay(entry, today) || !TimeHasCome(entry, now)) continue;
         if (entry.LastExecutedDate && !(*entry.LastExecutedDate < today)) continue;
+        if (Holds().Held(entry, station_.clock.Now())) continue;
 
+        const int lineNumber = static_cast<int>(i) + 1;
         // Marked before it runs, so that a pass started under the task's events passes it by.
         const ScheduleEntry before = entry;
         entry.LastExecutedDate = today;
         entry.LastExecutedTime = FormatHhMmSs(station_.clock.Now().time);
         if (entry.Report == ScheduleTask::None) {
             station_.ui.ShowMessageBox("No such case of report");
+            // Not saved, so it would come again at every run of the command: it, too, waits five minutes.
+            Holds().Hold(entry, station_.clock.Now());
+            Failed(view, lineNumber, entry, "No such case of report");
             view.ShowBusy(false);
             return PassOutcome::Stopped;
         }
         // The task runs on a copy: the window's events during a long task may read the table afresh.
         const ScheduleEntry job = entry;
         FillReportRequest(job, today);
-        if (!RunTask(job)) {
-            // Its mail did not go out: the line is not done. The table may have been read afresh meanwhile.
+        Log().Write(station_.clock.Now(), lineNumber, TaskName(job.Report), job.EmailAddress, "started");
+        // A job that fails again today sends no second failure notice: one a day says it.
+        noticeOfFailure_ = !Holds().FailedToday(job, station_.clock.Now());
+        const Result<void> ran = RunTask(job);
+        if (ran) {
+            Holds().Release(job);
+            Log().Write(station_.clock.Now(), lineNumber, TaskName(job.Report), job.EmailAddress, RanWell(job));
+            if (lastFailure_ && lastFailure_->line == RetryKey(job)) {
+                lastFailure_.reset();
+                view.ShowLastFailure(nullptr);
+            }
+        } else {
+            // The line is not done. The table may have been read afresh meanwhile.
             if (i < table_.Entries.size() && table_.Entries[i].LastExecutedDate == job.LastExecutedDate &&
                 table_.Entries[i].LastExecutedTime == job.LastExecutedTime) {
                 table_.Entries[i].LastExecutedDate = before.LastExecutedDate;
                 table_.Entries[i].LastExecutedTime = before.LastExecutedTime;
             }
+            Holds().Hold(job, station_.clock.Now());
+            Failed(view, lineNumber, job, ran.Message());
         }
 
         const std::string text = RenderTable();
         view.DisplayVars(text);
-        if (SaveAutoGenFile(text)) view.ScheduleSaved();
+        if (SaveAutoGenFile(text)) {
+            view.ScheduleSaved();
+        } else if (ran) {
+            // Not recorded in the file: without a hold the line would run again at every pass.
+            Holds().Hold(job, station_.clock.Now());
+            Failed(view, lineNumber, job, "ran, but the schedule file could not be saved");
+        }
     }
     return PassOutcome::Continue;
+}
+
+// What Mail.log says of a line that ran well.
+std::string Scheduler::RanWell(const ScheduleEntry& entry) const {
+    if (entry.EmailAddress.size() <= 3) return "done, no mail (no address)";
+    if (ReportOfTask(entry.Report) && (station_.config.EmailAttachments & 7) == 0)
+        return "done, no mail (no attachment box is ticked)";
+    return "done, mailed";
+}
+
+void Scheduler::Failed(ScheduleView& view, int lineNumber, const ScheduleEntry& entry, const std::string& reason) {
+    lastPassFailed_ = true;
+    lastFailure_ =
+        ScheduleFailure{station_.clock.Now(), lineNumber, TaskName(entry.Report), OneLine(reason), RetryKey(entry)};
+    Log().Write(lastFailure_->when, lineNumber, lastFailure_->task, entry.EmailAddress,
+                "FAILED: " + lastFailure_->reason);
+    view.ShowLastFailure(&*lastFailure_);
 }
 
 void Scheduler::FillReportRequest(const ScheduleEntry& entry, const Date& today) {
@@ -136,8 +230,8 @@ void Scheduler::FillReportRequest(const ScheduleEntry& entry, const Date& today)
     request_.ReportEmployeeIndex = -1;
 }
 
-// False when the mail could not be sent.
-bool Scheduler::RunReport(const ScheduleEntry& entry, ReportId id) {
+// A failure when the report could not be made or its mail could not be sent.
+Result<void> Scheduler::RunReport(const ScheduleEntry& entry, ReportId id) {
     const ReportDefinition& report = ReportDefinitionOf(id);
     UserInterface& ui = station_.ui;
     if (report.readsEmployees) ReloadEmployeeFileIfChanged(station_.config, station_.employees, ui, station_.clock);
@@ -147,30 +241,26 @@ bool Scheduler::RunReport(const ScheduleEntry& entry, ReportId id) {
     busy.Restore();
     for (const ReportMessage& message : saved.messages) ui.ShowMessageBox(message.text, "", message.icon);
     // A report that failed left the files of an earlier run, empty ones or none: they are not mailed as today's.
-    if (!saved.worked) return SendNotice(entry, TaskName(entry.Report) + " report failed");
+    if (!saved.worked) {
+        std::string reason = TaskName(entry.Report) + " report failed";
+        if (!saved.messages.empty()) reason += ": " + saved.messages.back().text;
+        if (!noticeOfFailure_) return Failure{reason};
+        if (Result<void> noticed = SendNotice(entry, TaskName(entry.Report) + " report failed"); !noticed)
+            return Failure{reason + "; " + noticed.Message()};
+        return Failure{reason};
+    }
     const StationConfig& config = station_.config;
     return Mailed(SendEmailTo(mail_, config.EmailAttachments, entry.EmailAddress, config.ReportTxtPath(report.fileBase),
                               config.ReportCsvPath(report.fileBase)));
 }
 
-// False when the line's mail could not be sent.
-bool Scheduler::RunTask(const ScheduleEntry& entry) {
+// A failure when the job or the line's mail failed.
+Result<void> Scheduler::RunTask(const ScheduleEntry& entry) {
+    if (entry.Report == ScheduleTask::Exception || entry.Report == ScheduleTask::TwoException)
+        request_.ExceptionWindowEnd = station_.clock.Now().time;
+    if (const std::optional<ReportId> report = ReportOfTask(entry.Report)) return RunReport(entry, *report);
     bool ran = true;
     switch (entry.Report) {
-        case ScheduleTask::Exception:
-            request_.ExceptionWindowEnd = station_.clock.Now().time;
-            return RunReport(entry, ReportId::Exceptions);
-        case ScheduleTask::TwoException:
-            request_.ExceptionWindowEnd = station_.clock.Now().time;
-            return RunReport(entry, ReportId::Twice);
-        case ScheduleTask::Certificate:
-            return RunReport(entry, ReportId::Certification);
-        case ScheduleTask::DailyLog:
-            return RunReport(entry, ReportId::Daily);
-        case ScheduleTask::Monthly:
-            return RunReport(entry, ReportId::Monthly);
-        case ScheduleTask::Vacation:
-            return RunReport(entry, ReportId::Vacation);
         case ScheduleTask::Combiner:
             ran = jobs_.RunLogMerge();
             break;
@@ -190,22 +280,26 @@ bool Scheduler::RunTask(const ScheduleEntry& entry) {
             if (launcher_ && FileExists(path)) launcher_->StartBatchFile(path);
             break;
         }
-        case ScheduleTask::None:
-            return true;
+        default:
+            return {};
     }
-    return SendNotice(entry, TaskName(entry.Report) + (ran ? " was run" : " failed"));
+    if (!ran && !noticeOfFailure_) return Failure{TaskName(entry.Report) + " failed"};
+    if (Result<void> noticed = SendNotice(entry, TaskName(entry.Report) + (ran ? " was run" : " failed")); !noticed)
+        return noticed;
+    if (!ran) return Failure{TaskName(entry.Report) + " failed"};
+    return {};
 }
 
-bool Scheduler::SendNotice(const ScheduleEntry& entry, const std::string& message) {
+Result<void> Scheduler::SendNotice(const ScheduleEntry& entry, const std::string& message) {
     return Mailed(SendEmailMsgTo(mail_, entry.EmailAddress, message));
 }
 
-// A mail that did not go out stops the scheduler, and the box says why.
-bool Scheduler::Mailed(const Result<void>& sent) {
-    if (sent) return true;
-    SchedulerStopFlag = true;
+// A mail that did not go out stops the scheduler (unattended, the pass goes on), and the box says why.
+Result<void> Scheduler::Mailed(const Result<void>& sent) {
+    if (sent) return {};
+    if (!unattended_) SchedulerStopFlag = true;
     station_.ui.ShowMessageBox(sent.Message());
-    return false;
+    return sent;
 }
 
 }  // namespace tribolog

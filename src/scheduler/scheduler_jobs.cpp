@@ -27,7 +27,7 @@ bool DirectSchedulerJobs::RunNamesMerge() {
 }
 
 bool DirectSchedulerJobs::SendNamesToStations() {
-    return DistributeEmployeeFile(station_.config.AppDir, station_.ui);
+    return static_cast<bool>(DistributeEmployeeFile(station_.config.AppDir, station_.ui));
 }
 
 }  // namespace tribolog

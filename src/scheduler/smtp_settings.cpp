@@ -50,6 +50,14 @@ SmtpSettings LoadSmtpSettings(const SiteSettings& site, const std::string& appDi
     if (settings.from.empty()) {
         settings.from = settings.user.find('@') != std::string::npos ? settings.user : "tribolog@" + HostName();
     }
+    if (auto caFile = site.Get("mail", "ca_file"); caFile && !Trim(*caFile).empty()) {
+        settings.caFile = Trim(*caFile);
+        if (settings.caFile.front() != '/') settings.caFile = appDir + settings.caFile;
+        // Without the file curl would fall back to nothing and every send would fail for a reason hard to see.
+        if (!FileExists(settings.caFile) && settings.problem.empty())
+            settings.problem =
+                "the certificate authority file " + settings.caFile + " ([mail] ca_file= in SITE.INI) cannot be read";
+    }
     if (const char* env = std::getenv(kSmtpPasswordVariable); env && *env) {
         settings.password = env;
     } else if (auto file = site.Get("mail", "password_file"); file && !Trim(*file).empty()) {

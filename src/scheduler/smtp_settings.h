@@ -1,7 +1,8 @@
 #pragma once
 // Where the scheduler's mail goes: SITE.INI [mail] url= (default smtp://localhost, the computer's own mail
-// system), from=, user=, and the password from the environment variable TRIBOLOG_SMTP_PASSWORD or from the
-// file named by password_file=, which is refused while other users may read it.
+// system), from=, user=, the password from the environment variable TRIBOLOG_SMTP_PASSWORD or from the file
+// named by password_file=, which is refused while other users may read it, and ca_file=, the certificate
+// authority a plant signs its own mail server's certificate with (without it the system's store is used).
 
 #include <string>
 
@@ -14,6 +15,7 @@ struct SmtpSettings {
     std::string from;
     std::string user;
     std::string password;
+    std::string caFile;  // PEM file of the authorities the server's certificate is checked against; empty: the system's
     std::string problem;  // why mail cannot be sent with these settings; empty when they are usable
 };
 

@@ -180,6 +180,7 @@ void SetConnection(CURL* c, const SmtpSettings& settings) {
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_USE_SSL,
                      static_cast<long>(SmtpRequiresTls(settings) ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!settings.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
     if (!settings.user.empty()) curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
     if (!settings.password.empty()) curl_easy_setopt(c, CURLOPT_PASSWORD, settings.password.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -201,6 +202,8 @@ bool SetEnvelope(CURL* c, const SmtpSettings& settings, const MailMessage& messa
     listsMade = listsMade && Append(headers, "Subject: " + EncodeHeaderText(message.subject));
     listsMade = listsMade && Append(headers, "Message-ID: " + MessageId(settings.from));
     listsMade = listsMade && Append(headers, "X-Mailer: Tribolog");
+    // A machine's mail (RFC 3834): vacation responders and ticket systems do not answer it.
+    listsMade = listsMade && Append(headers, "Auto-Submitted: auto-generated");
     if (!listsMade) return false;
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());

@@ -47,6 +47,18 @@ TEST_F(SortEmployeeFileTest, SortsByNameIgnoringCaseAndDropsDuplicates) {
     EXPECT_EQ(Sorted({Person("B", "x", "7"), Person("A", "y", "7")}), Lines({Person("A", "y", "7")}));
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(table.rows[0].LastName, "B");  // the table itself is not reordered
+
+    // What it did, for the status line. Kept in file order: Jane, Cee, Bee, Amy; written Amy, Bee, Cee, Jane. A file
+    // already in order moves nothing.
+    table.rows = {zed, jane, upper, jane2, lower, amy};
+    const SortedEmployees sorted = SortEmployeeFile(config, table, ui, false);
+    EXPECT_EQ(sorted.kept, 4u);
+    EXPECT_EQ(sorted.dropped, 2u);
+    EXPECT_EQ(sorted.moved, 4u);
+    EXPECT_EQ(SortSummary(sorted), "Names.txt sorted: 4 employees, 4 moved, 2 duplicates left out.");
+    table.rows = {amy, jane, jane2, zed};
+    const SortedEmployees again = SortEmployeeFile(config, table, ui, false);
+    EXPECT_EQ(SortSummary(again), "Names.txt sorted: 2 employees, 0 moved, 2 duplicates left out.");
 }
 
 TEST_F(SortEmployeeFileTest, AsksFirstAndWritesNothingOnNo) {
@@ -82,8 +94,14 @@ protected:
 TEST_F(DistributeTest, CopiesToReachableStationsAndReportsTheOthers) {
     dir.Write("NetList.txt", dir.File("st1") + "\r\n\r\n" + dir.File("st2") + "\r\n");
     dir.Write("st1/NAMES.TXT", "old\r\n");
-    EXPECT_FALSE(DistributeEmployeeFile(dir.Path(), ui));
-    EXPECT_EQ(dir.Read("st1/NAMES.TXT"), "central\r\n");  // the station's own spelling is kept
+    dir.Write("Names.txt", "# comment\r\n# comment\r\nDoe, Jane, 1\r\n\r\nZed, Zoe, 2\r\n");
+    const SentEmployees sent = DistributeEmployeeFile(dir.Path(), ui);
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(sent.employees, 2u);
+    EXPECT_EQ(sent.stations, 1u);
+    EXPECT_EQ(sent.notServed, 1u);
+    EXPECT_EQ(SendSummary(sent), "Names.txt (2 employees) sent to 1 station; 1 station was not served.");
+    EXPECT_EQ(dir.Read("st1/NAMES.TXT"), dir.Read("Names.txt"));  // the station's own spelling is kept
     EXPECT_FALSE(FileExists(dir.File("st2/Names.txt")));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{dir.File("st2") + " can not be accessed or their are no other "
                                                                      "files in the directory.  Please check the "

@@ -99,9 +99,22 @@ check_merged() {
     grep -q "Anders, Maria" "$work/central/log.txt" 2>/dev/null || fail "$what: the station's log was not merged"
 }
 
+# The scheduler's pass: a line due every day at midnight runs the log merge (no mail) and is written back.
+schedule_line() {
+    printf 'MoTuWeThFrSaSu 00:00 co\r\n' >"$work/central/GENREPORTS.TXT"
+}
+check_scheduled() {
+    local what=$1
+    check_merged "$what"
+    grep -q "Combiner    ALL      no            $(date +%-m/%-d/%Y) " "$work/central/GENREPORTS.TXT" ||
+        fail "$what: the line was not written back as run today: $(cat "$work/central/GENREPORTS.TXT")"
+    grep -q ": done, no mail (no address)" "$work/central/Mail.log" || fail "$what: nothing in Mail.log"
+}
+
 # systemd: the ExecStart lines, with the unit file's %% and $$ turned back into % and $.
-for unit in merge-names merge-logs weekly-report db-ship db-import db-sync-names db-verify; do
+for unit in merge-names merge-logs weekly-report db-ship db-import db-sync-names db-verify schedule-run; do
     make_stations
+    [ "$unit" != schedule-run ] || schedule_line
     [[ $unit != db-* ]] || use_db
     file=$src/data/examples/systemd/tribolog-$unit.service
     [ "$unit" = db-import ] || [ -f "${file%.service}.timer" ] || fail "tribolog-$unit.timer is missing"
@@ -119,6 +132,7 @@ for unit in merge-names merge-logs weekly-report db-ship db-import db-sync-names
     run_example "tribolog-$unit.service" "$command" || continue
     case $unit in
         merge-logs) check_merged "tribolog-$unit.service" ;;
+        schedule-run) check_scheduled "tribolog-$unit.service" ;;
         weekly-report) check_week "tribolog-$unit.service" ;;
         db-sync-names) check_names "tribolog-$unit.service" ;;
         db-*) check_db "tribolog-$unit.service" ;;
@@ -134,11 +148,13 @@ while read -r -a fields; do
     command=${command//\\%/%}
     make_stations
     [[ $command != *" db "* ]] || use_db
+    [[ $command != *"schedule run"* ]] || schedule_line
     [[ $command != *report* ]] || run_example "merge before the report" "$cli --dir $work/central merge-logs"
     [[ $command != *"db verify"* ]] || run_example "ship before the verify" "$cli --dir $work/central db ship"
     run_example "crontab: $command" "$command" || continue
     case $command in
         *merge-logs*) check_merged "crontab merge-logs" ;;
+        *"schedule run"*) check_scheduled "crontab schedule run" ;;
         *report*) check_week "crontab report" ;;
         *"db ship"* | *"db verify"*) check_db "crontab $command" ;;
     esac

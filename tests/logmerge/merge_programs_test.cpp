@@ -40,6 +40,10 @@ TEST_P(MergeProgramsTest, CollectsStationsReportsOnStderrAndWritesTheDoneMarker)
         << r.err;
     EXPECT_EQ(dir.Read("log.txt"), "a, b, 1, 01-02-2004, 08:00:00\r\n");
     EXPECT_EQ(dir.Read("Done.txt"), "Done \r\n\r\n");
+    // tribolog-cli says what it did on one line (the Combiner shows it in its window's counts).
+    if (std::string(GetParam()) == "tribolog-cli") {
+        EXPECT_EQ(r.out, "StationsMerged=1 LinesMoved=1\n");
+    }
 
     dir.Write("st2/Log.txt", "a, b, 1, 01-01-2004, 08:00:00\r\n");
     DeleteFile(dir.File("Done.txt"));
@@ -47,6 +51,9 @@ TEST_P(MergeProgramsTest, CollectsStationsReportsOnStderrAndWritesTheDoneMarker)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.Read("log.txt"), "a, b, 1, 01-01-2004, 08:00:00\r\na, b, 1, 01-02-2004, 08:00:00\r\n");
     EXPECT_FALSE(FileExists(dir.File("Done.txt")));
+    if (std::string(GetParam()) == "tribolog-cli") {
+        EXPECT_EQ(r.out, "StationsMerged=1 LinesMoved=1\n");
+    }
 }
 
 TEST_P(MergeProgramsTest, TwoFileModeHelpAndMissingInput) {
@@ -55,6 +62,9 @@ TEST_P(MergeProgramsTest, TwoFileModeHelpAndMissingInput) {
     RunResult r = Run({"x.txt", "y.txt", "z.txt", "finished.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.Read("finished.txt"), "Done \r\n\r\n");
+    if (std::string(GetParam()) == "tribolog-cli") {
+        EXPECT_EQ(r.out, "LinesWritten=3\n");
+    }
     // The station program merges the year first; the standalone Combiner the key alone.
     const bool yearFirst = std::string(GetParam()) == "tribolog-cli";
     EXPECT_EQ(dir.Read("z.txt"), yearFirst ? "p, q, 1, 12-30-2004, 08:00:00\r\np, q, 2, 12-31-2004, 08:00:00\r\n"

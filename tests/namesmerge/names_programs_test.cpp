@@ -94,11 +94,15 @@ TEST_F(NamesProgramsTest, CliMergeSortAndSend) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("Are you sure"), std::string::npos) << "names sort asks no question";
     EXPECT_EQ(dir.Read("Names.txt").rfind(std::string(kSortedNamesCommentLine1) + "\r\n", 0), 0u);
+    EXPECT_EQ(r.out.rfind("Employees=", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(" Moved="), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" Dropped=0\n"), std::string::npos) << r.out;
 
     dir.Write("NetList.txt", dir.File("st1") + "\r\n");
     r = RunProgram(dir, "tribolog-cli", {"names", "send"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.Read("st1/Names.txt"), dir.Read("Names.txt"));
+    EXPECT_NE(r.out.find(" Stations=1 NotServed=0\n"), std::string::npos) << r.out;
     EXPECT_EQ(RunProgram(dir, "tribolog-cli", {"names", "send", "extra"}).status, 2);
 }
 

@@ -307,6 +307,49 @@ TEST(SmtpSettingsTest, DefaultsAndWhenEncryptionIsRequired) {
     }
 }
 
+// A plant's own certificate authority: a server certificate signed by a CA this test makes is taken with
+// [mail] ca_file= and refused with the system's store; every message says it was sent by a machine.
+TEST(SmtpPlantAuthority, CaFileVerifiesTheServerOfferingStartTls) {
+    test::TempDir dir;
+    const std::string d = dir.Path();
+    dir.Write("san.ext", "subjectAltName=IP:127.0.0.1\n");
+    const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
+    const std::string made =
+        "cd " + d + " && openssl req -x509" + ec + "-keyout ca.key -out ca.pem -days 2 -subj /CN=Plant-CA" +
+        " && openssl req" + ec + "-keyout server.key -out server.csr -subj /CN=127.0.0.1" +
+        " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2" +
+        " -extfile san.ext >/dev/null 2>&1";
+    ASSERT_EQ(std::system(made.c_str()), 0) << "openssl is needed to make the test's certificate authority";
+    test::SmtpSink sink(dir.File("server.pem"), dir.File("server.key"));
+    ASSERT_TRUE(sink.Running());
+    const std::string mail =
+        "[mail]\nurl=smtp://127.0.0.1:" + std::to_string(sink.Port()) + "\nfrom=station@example.com\n";
+    const MailMessage notice{"boss@example.com", "Combiner was run on 3/15/2004", "Combiner was run on 3/15/2004", {}};
+
+    const SmtpSettings systemStore = LoadSmtpSettings(SiteSettings::FromText(mail), d);
+    const Result<void> refused = SmtpTransport(systemStore).Send(notice);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Message().rfind("The secure (TLS) connection to the mail server failed", 0), 0u)
+        << refused.Message();
+    EXPECT_TRUE(sink.Received().empty());
+
+    const SmtpSettings plant = LoadSmtpSettings(SiteSettings::FromText(mail + "ca_file=ca.pem\n"), d);
+    EXPECT_EQ(plant.caFile, dir.File("ca.pem"));
+    EXPECT_EQ(plant.problem, "");
+    const Result<void> sent = SmtpTransport(plant).Send(notice);
+    ASSERT_TRUE(sent) << sent.Message();
+    const auto mails = sink.Received();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(mails[0].tls);
+    EXPECT_NE((mails[0].headers + "\r\n").find("\r\nAuto-Submitted: auto-generated\r\n"), std::string::npos)
+        << mails[0].headers;
+
+    // A file that is not there is said before any server is asked.
+    const SmtpSettings missing = LoadSmtpSettings(SiteSettings::FromText(mail + "ca_file=/nowhere/ca.pem\n"), d);
+    EXPECT_NE(missing.problem.find("/nowhere/ca.pem"), std::string::npos) << missing.problem;
+    EXPECT_FALSE(SmtpTransport(missing).Send(notice));
+}
+
 TEST(SmtpHeaders, NonAsciiSubjectsAreEncodedWords) {
     EXPECT_EQ(EncodeHeaderText("/srv/EXCEPT.TXT for 3/15/2004"), "/srv/EXCEPT.TXT for 3/15/2004");
     EXPECT_EQ(EncodeHeaderText("caf\xe9 ok"), "=?windows-1252?Q?caf=E9_ok?=");

@@ -15,6 +15,8 @@
 #include "scheduler/scheduler_jobs.h"
 #include "scheduler/smtp_transport.h"
 #include "smtp_sink.h"
+#include "station/log_lock.h"
+#include "station/site_settings.h"
 #include "station/station_context.h"
 #include "support/recording_launcher.h"
 #include "support/scripted_user_interface.h"
@@ -49,6 +51,12 @@ struct RecordingView : ScheduleView {
     void ScheduleSaved() override { ++saved; }
 };
 
+SmtpSettings NoServer() {
+    SmtpSettings settings;
+    settings.url = "smtp://127.0.0.1:1";
+    return settings;
+}
+
 // 15 March 2004 was a Monday.
 constexpr Date kMonday15{2004, 3, 15};
 
@@ -76,6 +84,7 @@ protected:
         dir_.Write("GENREPORTS.TXT", schedule);
         clock_.Set(now);
         scheduler_.SchedulerStopFlag = false;
+        scheduler_.ReleaseRetryHolds();
         scheduler_.ReadAutoFile();
         return scheduler_.RunPass(view_);
     }
@@ -94,7 +103,14 @@ protected:
     ReportRequest request_;
     RecordingJobs jobs_;
     test::RecordingLauncher launcher_;
-    SmtpTransport transport_{sink_->Settings()};
+    SmtpTransport sinkTransport_{sink_->Settings()};
+    SmtpTransport noServer_{NoServer()};
+    // The mail server as the test has it: the sink, or a port nobody listens on.
+    struct ServerOfTheDay : MailTransport {
+        explicit ServerOfTheDay(MailTransport* first) : server(first) {}
+        MailTransport* server;
+        Result<void> Send(const MailMessage& message) override { return server->Send(message); }
+    } transport_{&sinkTransport_};
     Scheduler scheduler_{station_, request_, transport_, jobs_, &launcher_};
     RecordingView view_;
 };
@@ -269,6 +285,105 @@ TEST_F(SchedulerTest, AFailedMailLeavesTheLineDueAndStopsAtTheNextLine) {
     EXPECT_EQ(jobs_.calls, (std::vector<std::string>{"Combiner", "Combiner"}));
 }
 
+// Unattended, a mail server that is down stops nothing: the failed line waits five minutes, the other lines run,
+// each attempt and its outcome are in Mail.log, and the failure is known until a line runs well.
+TEST_F(SchedulerTest, UnattendedAFailedLineIsTriedAgainAfterFiveMinutes) {
+    EXPECT_FALSE(scheduler_.Unattended());
+    station_.site = SiteSettings::FromText("[scheduler]\nunattended=1\n");
+    EXPECT_TRUE(Scheduler(station_, request_, transport_, jobs_, &launcher_).Unattended());
+    scheduler_.SetUnattended(true);
+    transport_.server = &noServer_;
+    const std::string schedule = "; jobs\r\nmo 9:00 co ALL boss@example.com\r\nmo 9:00 se\r\n";
+    EXPECT_EQ(StartAndPass(schedule, {kMonday15, {10, 0, 0}}), PassOutcome::Continue);
+    EXPECT_EQ(jobs_.calls, (std::vector<std::string>{"Combiner", "SendNames"}));
+    EXPECT_FALSE(scheduler_.SchedulerStopFlag);
+    EXPECT_TRUE(scheduler_.LastPassFailed());
+    ASSERT_TRUE(scheduler_.LastFailure().has_value());
+    EXPECT_EQ(scheduler_.LastFailure()->lineNumber, 2);
+    EXPECT_EQ(scheduler_.LastFailure()->task, "Combiner");
+    EXPECT_EQ(scheduler_.LastFailure()->reason.rfind(
+                  "Error2 sending message to email address boss@example.com No connection to the mail server", 0),
+              0u)
+        << scheduler_.LastFailure()->reason;
+    // The box of the description is still shown (and closes by itself).
+    ASSERT_EQ(ui_.shown.size(), 1u);
+    EXPECT_TRUE(ui_.shown[0].unattended);
+    EXPECT_FALSE(scheduler_.Table().Entries[1].LastExecutedDate.has_value());
+    EXPECT_EQ(scheduler_.Table().Entries[2].LastExecutedDate, kMonday15);
+
+    // Passes within five minutes leave it; the server is back, and the first pass after them sends it.
+    EXPECT_EQ(Pass({kMonday15, {10, 0, 1}}), PassOutcome::Continue);
+    transport_.server = &sinkTransport_;
+    EXPECT_EQ(Pass({kMonday15, {10, 4, 59}}), PassOutcome::Continue);
+    EXPECT_EQ(jobs_.calls.size(), 2u);
+    EXPECT_TRUE(sink_->Received().empty());
+    EXPECT_EQ(Pass({kMonday15, {10, 5, 0}}), PassOutcome::Continue);
+    EXPECT_EQ(jobs_.calls, (std::vector<std::string>{"Combiner", "SendNames", "Combiner"}));
+    ASSERT_EQ(sink_->Received().size(), 1u);
+    EXPECT_EQ(sink_->Received()[0].subject, "Combiner was run on 3/15/2004");
+    EXPECT_FALSE(scheduler_.LastFailure().has_value());
+    EXPECT_FALSE(scheduler_.LastPassFailed());
+    EXPECT_EQ(scheduler_.Table().Entries[1].LastExecutedTime, "10:05:00");
+    EXPECT_FALSE(FileExists(dir_.File(kRetryHoldsName)));
+
+    const std::string log = dir_.Read("Mail.log");
+    const std::string expected =
+        "2004-03-15 10:00:00 line 2 Combiner to boss@example.com: started\r\n"
+        "2004-03-15 10:00:00 line 2 Combiner to boss@example.com: FAILED: Error2 sending message to email address "
+        "boss@example.com No connection to the mail server (";
+    EXPECT_EQ(log.rfind(expected, 0), 0u) << log;
+    EXPECT_NE(log.find(").\r\n2004-03-15 10:00:00 line 3 SendNames: started\r\n"
+                       "2004-03-15 10:00:00 line 3 SendNames: done, no mail (no address)\r\n"
+                       "2004-03-15 10:05:00 line 2 Combiner to boss@example.com: started\r\n"
+                       "2004-03-15 10:05:00 line 2 Combiner to boss@example.com: done, mailed\r\n"),
+              std::string::npos)
+        << log;
+}
+
+// The hold is kept in the program folder, so the next run of the command (a new scheduler) keeps to it too; a
+// line that is changed is a new line and runs at once.
+TEST_F(SchedulerTest, TheHoldOutlivesTheSchedulerThatFailed) {
+    scheduler_.SetUnattended(true);
+    transport_.server = &noServer_;
+    StartAndPass("mo 9:00 co ALL boss@example.com\r\n", {kMonday15, {10, 0, 0}});
+    transport_.server = &sinkTransport_;
+    Scheduler next(station_, request_, transport_, jobs_, &launcher_);
+    next.SetUnattended(true);
+    clock_.Set({kMonday15, {10, 1, 0}});
+    EXPECT_TRUE(next.ReadAndRunPass(view_));
+    EXPECT_EQ(jobs_.calls.size(), 1u);
+    dir_.Write("GENREPORTS.TXT", "mo 9:00 co ALL chief@example.com\r\n");
+    EXPECT_TRUE(next.ReadAndRunPass(view_));
+    EXPECT_EQ(jobs_.calls.size(), 2u);
+    ASSERT_EQ(sink_->Received().size(), 1u);
+    EXPECT_EQ(sink_->Received()[0].to, "chief@example.com");
+
+    // While another pass holds the folder's pass lock, a pass does nothing.
+    dir_.Write("GENREPORTS.TXT", "mo 9:00 se\r\n");
+    {
+        FolderLock other(dir_.Path(), kSchedulePassLockName, FolderLock::Mode::Exclusive);
+        ASSERT_TRUE(other.Held());
+        EXPECT_FALSE(next.ReadAndRunPass(view_));
+    }
+    EXPECT_EQ(jobs_.calls.size(), 2u);
+    EXPECT_TRUE(next.ReadAndRunPass(view_));
+    EXPECT_EQ(jobs_.calls.back(), "SendNames");
+}
+
+// Mail.log keeps to its bound, dropping its oldest lines whole.
+TEST(MailLogTest, StaysBoundedAndKeepsWholeLines) {
+    test::TempDir dir;
+    const MailLog log(dir.File("Mail.log"));
+    const DateTime when{kMonday15, {10, 0, 0}};
+    for (int i = 0; i < 5000; ++i) ASSERT_TRUE(log.Write(when, i, "DailyLog", "boss@example.com", "done, mailed"));
+    const std::string text = dir.Read("Mail.log");
+    EXPECT_LE(text.size(), kMailLogLimit);
+    EXPECT_EQ(text.rfind("2004-03-15 10:00:00 line ", 0), 0u);
+    EXPECT_NE(text.find("line 4999 DailyLog to boss@example.com: done, mailed\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("line 1 DailyLog"), std::string::npos);
+    EXPECT_EQ(OneLine("a\r\n\r\nb\tc "), "a b c");
+}
+
 TEST_F(SchedulerTest, ALineWithoutTaskStopsWithoutSaving) {
     const std::string schedule = "mo 9:00\r\nmo 9:00 se\r\n";
     EXPECT_EQ(StartAndPass(schedule, {kMonday15, {10, 0, 0}}), PassOutcome::Stopped);
@@ -303,6 +418,22 @@ TEST_F(SchedulerTest, AFailedJobIsReportedAsFailedNotAsRun) {
     const auto mails = sink_->Received();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].subject, "Combiner failed on 3/15/2004");
+    // It has not run: it stays due (and waits five minutes), and the pass says it failed.
+    EXPECT_TRUE(scheduler_.LastPassFailed());
+    EXPECT_FALSE(scheduler_.Table().Entries[0].LastExecutedDate.has_value());
+    EXPECT_EQ(scheduler_.LastFailure()->reason, "Combiner failed");
+    EXPECT_EQ(Pass({kMonday15, {10, 1, 0}}), PassOutcome::Continue);
+    EXPECT_EQ(jobs_.calls.size(), 1u);
+    // Tried again after five minutes; failing again it sends no second notice that day. Once it has run, a
+    // later failure is news again.
+    EXPECT_EQ(Pass({kMonday15, {10, 5, 0}}), PassOutcome::Continue);
+    EXPECT_EQ(jobs_.calls.size(), 2u);
+    EXPECT_EQ(sink_->Received().size(), 1u);
+    jobs_.succeed = true;
+    EXPECT_EQ(Pass({kMonday15, {10, 10, 0}}), PassOutcome::Continue);
+    ASSERT_EQ(sink_->Received().size(), 2u);
+    EXPECT_EQ(sink_->Received()[1].subject, "Combiner was run on 3/15/2004");
+    EXPECT_FALSE(scheduler_.LastFailure().has_value());
 }
 
 // The daily log cannot be made (no log file): yesterday's files are still there, but they are not today's report.

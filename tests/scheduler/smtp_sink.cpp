@@ -29,7 +29,9 @@ std::string ReadOr(const fs::path& path) {
 
 }  // namespace
 
-SmtpSink::SmtpSink() {
+SmtpSink::SmtpSink() : SmtpSink("", "") {}
+
+SmtpSink::SmtpSink(const std::string& certificateFile, const std::string& keyFile) {
     std::string tmpl = (fs::temp_directory_path() / "tribolog-smtp-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return;
     folder_ = tmpl;
@@ -43,7 +45,12 @@ SmtpSink::SmtpSink() {
         ::close(fromChild[0]);
         const std::string python = Python();
         const std::string script = std::string(TRIBOLOG_SOURCE_DIR) + "/tests/scheduler/smtp_sink.py";
-        ::execlp(python.c_str(), python.c_str(), script.c_str(), folder_.c_str(), static_cast<char*>(nullptr));
+        if (certificateFile.empty()) {
+            ::execlp(python.c_str(), python.c_str(), script.c_str(), folder_.c_str(), static_cast<char*>(nullptr));
+        } else {
+            ::execlp(python.c_str(), python.c_str(), script.c_str(), folder_.c_str(), certificateFile.c_str(),
+                     keyFile.c_str(), static_cast<char*>(nullptr));
+        }
         ::_exit(127);
     }
     ::close(toChild[0]);
@@ -86,6 +93,7 @@ std::vector<ReceivedMail> SmtpSink::Received() const {
         mail.to = ReadOr(folder / "to");
         mail.subject = ReadOr(folder / "subject");
         mail.headers = ReadOr(folder / "headers");
+        mail.tls = ReadOr(folder / "tls") == "1";
         mail.body = ReadOr(folder / "body");
         std::vector<fs::path> parts;
         for (const auto& entry : fs::directory_iterator(folder)) {

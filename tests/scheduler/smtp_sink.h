@@ -15,14 +15,17 @@ struct ReceivedMail {
     std::string to;
     std::string subject;
     std::string headers;
+    bool tls = false;  // sent after STARTTLS
     std::string body;
     std::vector<std::pair<std::string, std::string>> attachments;  // file name, decoded content
 };
 
 class SmtpSink {
 public:
-    // Starts the server; Running() tells whether it came up.
+    // Starts the server; Running() tells whether it came up. With a certificate and its key (PEM files) it offers
+    // STARTTLS.
     SmtpSink();
+    SmtpSink(const std::string& certificateFile, const std::string& keyFile);
     ~SmtpSink();
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;

@@ -1,10 +1,12 @@
 """A real SMTP server on loopback for the mail tests.
 
+With a certificate and key (PEM files) as second and third arguments it offers STARTTLS.
 Prints the port it listens on, then serves until its standard input closes. Every accepted message becomes a
 folder NNNN under the output folder holding what the tests check, decoded by Python's own email package:
   from, to        the envelope sender and recipients (one a line)
   subject         the decoded Subject header
   headers         the raw header block
+  tls             "1" when the message came after STARTTLS, else "0"
   body            the decoded bytes of the text part
   attach-K-NAME   the decoded bytes of attachment K (from 1) named NAME
 Recipients containing "refused" are refused with 550.
@@ -14,6 +16,7 @@ import email.header
 import email.policy
 import os
 import socket
+import ssl
 import sys
 
 from aiosmtpd.controller import Controller
@@ -49,6 +52,7 @@ class SavingHandler:
         )
         save("subject", subject.encode("cp1252"))
         save("headers", raw.split(b"\r\n\r\n", 1)[0])
+        save("tls", b"1" if session.ssl else b"0")
         attachments = 0
         for part in message.walk():
             if part.is_multipart():
@@ -68,8 +72,13 @@ def main():
     probe.bind(("127.0.0.1", 0))
     port = probe.getsockname()[1]
     probe.close()
+    options = {}
+    if len(sys.argv) > 3:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(sys.argv[2], sys.argv[3])
+        options["tls_context"] = context
     controller = Controller(SavingHandler(folder), hostname="127.0.0.1", port=port,
-                            data_size_limit=64 * 1024 * 1024)
+                            data_size_limit=64 * 1024 * 1024, **options)
     controller.start()
     print(port, flush=True)
     sys.stdin.read()

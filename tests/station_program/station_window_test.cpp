@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -547,6 +549,27 @@ TEST_F(StationWindowFixture, SortedEmployeeFileIsReloadedIntoTheNameList) {
     EXPECT_EQ(station.employees.rows[0].LastName, "Doe");
     EXPECT_TRUE(test::Control<QListWidget>(form, "List1")->item(0)->text().contains("Doe"));
     EXPECT_LT(dir.Read("Names.txt").find("Doe"), dir.Read("Names.txt").find("Smith"));
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(),
+              "Names.txt sorted: 2 employees, 2 moved, 0 duplicates left out.");
+}
+
+// Run Combiner and Send user information work without a window of their own to show the result: the status line
+// says what they did.
+TEST_F(StationWindowFixture, SupervisorJobsSayWhatTheyDidInTheStatusLine) {
+    dir.Write("Names.txt", NamesFile({"Smith, John, ESD-77", "Doe, Jane, ESD-1234"}));
+    ASSERT_EQ(::mkdir(dir.File("st1").c_str(), 0755), 0);
+    dir.Write("st1/Log.txt", "Doe, Jane, 1234, 03-15-2004, 07:01:02, Wok, 1.5, Lok, 2.5, Rok, 3.5\r\n");
+    dir.Write("NetList.txt", dir.File("st1") + "\r\n");
+    form->Startup(ProgramDir());
+    ui.shown.clear();
+    ui.yesNoAnswers = {true};
+    form->MenuItem("mnuRunCombiner")->trigger();
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(),
+              "Combiner: 1 station merged, 1 line moved into log.txt.");
+    ui.yesNoAnswers = {true};
+    form->MenuItem("mnuSendNames")->trigger();
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), "Names.txt (2 employees) sent to 1 station.");
+    EXPECT_EQ(dir.Read("st1/Names.txt"), dir.Read("Names.txt"));
 }
 
 TEST_F(StationWindowFixture, SchedulerWindowFromTheMenu) {

@@ -88,6 +88,7 @@ bool LogMergeWindow::Runit(const std::string& commandLine) {
     ui_.SetBusy(false);
     running_ = false;
     doneMarker_ = result.doneMarker;
+    lastRun_ = result;
     succeeded_ = succeeded_ && result.ok;
     okBut_->setEnabled(true);
     if (result.closeWindow || parsed.closeWhenDone) {

@@ -35,6 +35,8 @@ public:
     bool Running() const { return running_; }
     // False once a run could not merge everything (also when its messages were hidden by /i).
     bool Succeeded() const { return succeeded_; }
+    // What the last run did (stations merged, lines moved).
+    const CombinerRunResult& LastRun() const { return lastRun_; }
 
     // CombinerStatus: the labels.
     void ShowFileNames(const std::string& input1, const std::string& input2, const std::string& output) override;
@@ -59,6 +61,7 @@ private:
     std::string doneMarker_ = "Done.txt";
     bool running_ = false;
     bool succeeded_ = true;
+    CombinerRunResult lastRun_;
     QLabel* titleLabel_;
     QLabel* fileLabels_[3];
     QLabel* countLabels_[3];

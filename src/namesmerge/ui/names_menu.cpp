@@ -18,9 +18,10 @@ NamesMergeOptions OptionsFor(const StationContext& station) {
 
 }  // namespace
 
-void SortNamesMenu(StationContext& station, QWidget* parent) {
-    SortEmployeeFile(station.config, station.employees, station.ui);
+std::string SortNamesMenu(StationContext& station, QWidget* parent) {
+    const SortedEmployees sorted = SortEmployeeFile(station.config, station.employees, station.ui);
     LoadEmployeeFile(station.config, station.employees, station.ui, station.clock);
+    return sorted ? SortSummary(sorted) : std::string();
 }
 
 void GetNamesMenu(StationContext& station, QWidget* parent) {
@@ -31,11 +32,14 @@ void GetNamesMenu(StationContext& station, QWidget* parent) {
     LoadEmployeeFile(station.config, station.employees, station.ui, station.clock);
 }
 
-void SendNamesMenu(const StationContext& station, QWidget* parent) {
-    if (station.ui.AskYesNo("Are you sure you want to send the user information in the server Names.txt file to all "
-                            "the test stations?")) {
-        DistributeEmployeeFile(station.config.AppDir, station.ui);
+std::string SendNamesMenu(const StationContext& station, QWidget* parent) {
+    if (!station.ui.AskYesNo("Are you sure you want to send the user information in the server Names.txt file to all "
+                             "the test stations?")) {
+        return {};
     }
+    const SentEmployees sent = DistributeEmployeeFile(station.config.AppDir, station.ui);
+    if (sent.stations == 0 && sent.notServed == 0) return {};  // no NetList.txt: its message said so
+    return SendSummary(sent);
 }
 
 NamesMergeWindow* ShowNamesWindowModeless(const StationContext& station, QWidget* parent) {

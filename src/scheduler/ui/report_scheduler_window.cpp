@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/calendar.h"
+#include "base/date_formats.h"
 #include "base/file_util.h"
 #include "base/printer.h"
 #include "reports/report_request.h"
@@ -115,6 +117,14 @@ ReportSchedulerWindow::ReportSchedulerWindow(StationContext& station, ReportRequ
     cancelBut_ = button("Cancel", "CancelBut");
     helpBut_ = button("Help", "HelpBut");
 
+    // The box of a failure closes by itself; this line stays, so nobody has to have been there to see it.
+    lastFailureLabel_ = new QLabel(this);
+    lastFailureLabel_->setObjectName("LastFailureLabel");
+    lastFailureLabel_->setWordWrap(true);
+    lastFailureLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lastFailureLabel_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    lastFailureLabel_->hide();
+
     schedulerTimer_ = new QTimer(this);
     schedulerTimer_->setObjectName("Timer1");
     schedulerTimer_->setInterval(1000);
@@ -129,6 +139,7 @@ ReportSchedulerWindow::ReportSchedulerWindow(StationContext& station, ReportRequ
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(captionRow);
     layout->addWidget(scheduleEdit_, 1);
+    layout->addWidget(lastFailureLabel_);
     layout->addLayout(checks);
     layout->addLayout(buttons);
     resize(QFontMetricsF(ScheduleFont()).horizontalAdvance(QString(80, 'M')) + 60, 480);
@@ -226,6 +237,8 @@ void ReportSchedulerWindow::StartBut_Click() {
     pauseBut_->setEnabled(true);
 
     scheduler_.SchedulerStopFlag = false;
+    // Start is the supervisor's "try again now": lines held back after a failure run at the first pass.
+    scheduler_.ReleaseRetryHolds();
     station_.config.AutoStartEmail = -1;
     WriteSettings(station_.config, station_.ui);
 
@@ -235,6 +248,7 @@ void ReportSchedulerWindow::StartBut_Click() {
     changed_ = false;
     ShowBusy(true);
     schedulerTimer_->start();
+    ShowSchedulerState();
 }
 
 void ReportSchedulerWindow::PauseBut_Click() {
@@ -250,6 +264,7 @@ void ReportSchedulerWindow::PauseBut_Click() {
     WriteSettings(station_.config, station_.ui);
     ShowBusy(false);
     startBut_->setEnabled(true);
+    ShowSchedulerState();
 }
 
 void ReportSchedulerWindow::SaveBut_Click() {
@@ -328,6 +343,31 @@ void ReportSchedulerWindow::StoppedByScheduler() {
     schedulerTimer_->stop();
     startBut_->setEnabled(true);
     ShowBusy(false);
+    ShowSchedulerState();
+}
+
+void ReportSchedulerWindow::ShowLastFailure(const ScheduleFailure*) {
+    ShowSchedulerState();
+}
+
+QString ReportSchedulerWindow::LastFailureText() const {
+    const std::optional<ScheduleFailure>& failure = scheduler_.LastFailure();
+    if (!failure) return {};
+    std::string text = "Last failure " + station_.formats.ShortDate(failure->when.date) + " " +
+                       FormatHhMmSs(failure->when.time) + ", line " + std::to_string(failure->lineNumber) + " (" +
+                       failure->task + "): " + failure->reason;
+    // Stopped by the failure (not paused by the supervisor, who then sees Start offered anyway).
+    if (startBut_->isEnabled() && pauseBut_->isEnabled())
+        text += "  The scheduler has stopped: press Start to try again.";
+    else if (!startBut_->isEnabled())
+        text += "  It is tried again after five minutes.";
+    return ToQt(text);
+}
+
+void ReportSchedulerWindow::ShowSchedulerState() {
+    const QString text = LastFailureText();
+    lastFailureLabel_->setText(text);
+    lastFailureLabel_->setVisible(!text.isEmpty());
 }
 
 void ReportSchedulerWindow::closeEvent(QCloseEvent* event) {

@@ -52,6 +52,8 @@ public:
     QPushButton* HelpBut() const { return helpBut_; }
     QTimer* SchedulerTimer() const { return schedulerTimer_; }
     QLabel* Caption(int column) const { return captions_.at(column); }
+    // The last failure of the scheduler (time, line, reason) and whether it has stopped; empty while all is well.
+    QString LastFailureText() const;
 
     Scheduler& scheduler() { return scheduler_; }
     // The edit box's changed mark.
@@ -85,6 +87,8 @@ private:
     void ShowBusy(bool busy) override;
     void DisplayVars(const std::string& text) override;
     void ScheduleSaved() override;
+    void ShowLastFailure(const ScheduleFailure* failure) override;
+    void ShowSchedulerState();
 
     StationContext& station_;
     ReportRequest& request_;
@@ -102,6 +106,7 @@ private:
     QPushButton* undoBut_;
     QPushButton* cancelBut_;
     QPushButton* helpBut_;
+    QLabel* lastFailureLabel_;
     QTimer* schedulerTimer_;
     std::array<QLabel*, 6> captions_{};
 

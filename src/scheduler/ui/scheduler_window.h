@@ -29,7 +29,9 @@ public:
         ShowNamesWindowModeless(station_, parent_);  // works by itself
         return true;
     }
-    bool SendNamesToStations() override { return DistributeEmployeeFile(station_.config.AppDir, station_.ui); }
+    bool SendNamesToStations() override {
+        return static_cast<bool>(DistributeEmployeeFile(station_.config.AppDir, station_.ui));
+    }
 
 private:
     const StationContext& station_;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
@@ -239,7 +240,7 @@ const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
         {"&Reports", nullptr, nullptr, false, nullptr},
         {"&Reports", "Auto &Generate Email", "mnuAutoGen", true, [](StationWindow& f) { f.ShowScheduler(); }},
         {"&Reports", "Run &Combiner", "mnuRunCombiner", true,
-         [](StationWindow& f) { RunCombinerMenu(f.station_, &f); }},
+         [](StationWindow& f) { f.ShowDone(RunCombinerMenu(f.station_, &f)); }},
         {"Setu&p", "&User Information", "mnuName", true,
          [](StationWindow& f) {
              ShowEmployeeEditor(
@@ -250,11 +251,11 @@ const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
                  &f);
          }},
         {"Setu&p", "Sort user information Names.txt file", "mnuSortNamesFile", true,
-         [](StationWindow& f) { SortNamesMenu(f.station_, &f); }},
+         [](StationWindow& f) { f.ShowDone(SortNamesMenu(f.station_, &f)); }},
         {"Setu&p", "Add new names entered from test stations", "mnuGetNames", true,
          [](StationWindow& f) { GetNamesMenu(f.station_, &f); }},
         {"Setu&p", "Send user information to test stations", "mnuSendNames", true,
-         [](StationWindow& f) { SendNamesMenu(f.station_, &f); }},
+         [](StationWindow& f) { f.ShowDone(SendNamesMenu(f.station_, &f)); }},
         {"Setu&p", "Change All Limits", "mnuChangeAllLimits", true,
          [](StationWindow& f) { ShowBulkLimitWindow(f.station_, &f); }},
         {"Setu&p", "Reset Log File", "mnuResetLog", true, [](StationWindow& f) { f.reports_->RunResetLogMenu(); }},
@@ -625,6 +626,13 @@ void StationWindow::ShowTitleWindow() {
 }
 
 // The scheduler window, without waiting for it; its help shows in the station's report window.
+void StationWindow::ShowDone(const std::string& summary) {
+    if (summary.empty()) return;
+    statusBar()->setObjectName("StatusBar");
+    // Long enough to be read on coming back to the screen, gone before it is stale.
+    statusBar()->showMessage(ToQt(summary), 10 * 60 * 1000);
+}
+
 void StationWindow::ShowScheduler() {
     ReportSchedulerWindowServices services;
     services.checkPassWord = [this] { return CheckPassWord(); };

@@ -119,6 +119,8 @@ private:
     QWidget* IdentificationControl() const;
     void ReopenReaderPort();
     void ShowScheduler();
+    // What a supervisor's job did, in the status line (nothing when `summary` is empty).
+    void ShowDone(const std::string& summary);
     void PlaceControls();
     void ShowTesterStatus();
     int RunModal(QDialog& dialog);

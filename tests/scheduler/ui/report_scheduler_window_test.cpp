@@ -54,6 +54,16 @@ struct NoMail : MailTransport {
     }
 };
 
+// A mail server that is down until the test brings it back.
+struct ServerDown : MailTransport {
+    bool* down;
+    explicit ServerDown(bool* d) : down(d) {}
+    Result<void> Send(const MailMessage&) override {
+        if (*down) return Failure{"No connection to the mail server (refused)."};
+        return {};
+    }
+};
+
 // 15 March 2004 was a Monday.
 const std::string kSchedule = "; reports\r\nmo 07:30 se\r\nsu 07:30 co\r\n";
 
@@ -69,11 +79,11 @@ protected:
         dir.Write("GENREPORTS.TXT", kSchedule);
     }
 
-    std::unique_ptr<ReportSchedulerWindow> Open() {
+    std::unique_ptr<ReportSchedulerWindow> Open(std::unique_ptr<MailTransport> transport = nullptr) {
         ReportSchedulerWindowServices services;
         services.checkPassWord = [this] { return passwordAccepted; };
         services.jobs = std::make_unique<RecordingJobs>(&jobs);
-        services.transport = std::make_unique<NoMail>();
+        services.transport = transport ? std::move(transport) : std::make_unique<NoMail>();
         auto form = std::make_unique<ReportSchedulerWindow>(station, request, std::move(services));
         form->show();
         return form;
@@ -240,6 +250,36 @@ TEST_F(ReportSchedulerWindowTest, ALineWithoutTaskStopsTheScheduler) {
     EXPECT_TRUE(test::Control<QPushButton>(form, "PauseBut")->isEnabled());
     EXPECT_FALSE(test::Control<QPlainTextEdit>(form, "GenEdit")->isEnabled());
     EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
+}
+
+// The box of a failed mail closes by itself; the window goes on saying what failed, when and on which line, and
+// that the scheduler stopped, until that line has run.
+TEST_F(ReportSchedulerWindowTest, TheLastFailureStaysOnTheWindowUntilTheLineRuns) {
+    dir.Write("GENREPORTS.TXT", "; jobs\r\nmo 07:30 co ALL boss@example.com\r\n");
+    bool down = true;
+    auto form = Open(std::make_unique<ServerDown>(&down));
+    QLabel* failure = test::Control<QLabel>(form, "LastFailureLabel");
+    EXPECT_TRUE(failure->isHidden());
+    QTest::mouseClick(test::Control<QPushButton>(form, "StartBut"), Qt::LeftButton);
+    form->SchedulerTimer_Timer();
+    ASSERT_EQ(ui.Texts().size(), 1u);
+    EXPECT_FALSE(form->SchedulerTimer()->isActive());
+    EXPECT_TRUE(test::Control<QPushButton>(form, "StartBut")->isEnabled());
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_EQ(failure->text().toStdString(),
+              "Last failure 3/15/2004 10:00:00, line 2 (Combiner): Error2 sending message to email address "
+              "boss@example.com No connection to the mail server (refused).  The scheduler has stopped: press Start "
+              "to try again.");
+    EXPECT_NE(dir.Read("Mail.log").find("line 2 Combiner to boss@example.com: FAILED: "), std::string::npos);
+
+    // Start tries it again at once; it runs, and the failure is gone.
+    down = false;
+    clock.Set({{2004, 3, 15}, {10, 0, 30}});
+    QTest::mouseClick(test::Control<QPushButton>(form, "StartBut"), Qt::LeftButton);
+    form->SchedulerTimer_Timer();
+    EXPECT_EQ(jobs, (std::vector<std::string>{"Combiner", "Combiner"}));
+    EXPECT_TRUE(failure->isHidden());
+    EXPECT_TRUE(form->SchedulerTimer()->isActive());
 }
 
 TEST_F(ReportSchedulerWindowTest, CancelStopsWritesAndCloses) {
