@@ -70,11 +70,6 @@ void BackgroundSender::SetTesterLogPath(std::string path) {
     wake_.notify_all();
 }
 
-std::string BackgroundSender::LastProblem() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return problem_;
-}
-
 void BackgroundSender::Run() {
     PgConnection db;
     RejectedLines rejected(queue_.Folder());
@@ -103,8 +98,6 @@ void BackgroundSender::Run() {
         }
         if (!shipped) db.Close();  // the next round connects afresh (a restarted server, a failover)
         failed = !shipped;
-        std::lock_guard<std::mutex> lock(mutex_);
-        problem_ = shipped.Message();
     }
 }
 
