@@ -22,13 +22,14 @@ std::string OneLine(std::string_view message) {
     for (char c : TrimView(message)) {
         if (c == '\n' || c == '\r' || c == '\t') {
             while (!text.empty() && text.back() == ' ') text.pop_back();
-            if (!joining) text += ' ';
+            text += ' ';
             joining = true;
         } else if (!(joining && c == ' ')) {
             text += c;
             joining = false;
         }
     }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 

@@ -2,6 +2,7 @@
 // records no one changes unseen: against the test's own PostgreSQL server, through the built tribolog-cli and the
 // station's own sender.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -422,19 +423,22 @@ TEST(TestRowReading, ALineThatIsNoTestSaysWhy) {
 TEST(DbVerifyUnreachable, SaysSoInOneLine) {
     TempDir dir, nowhere;
     test::WriteFolderSettings(dir.Path());
-    dir.Write("SITE.INI", "[database]\r\nurl=host=" + nowhere.Path() +
-                              " port=5432 dbname=tribolog user=tribolog\r\npassword_file=db.pw\r\nplant=P\r\n");
+    const std::string url = "host=" + nowhere.Path() + " port=5432 dbname=tribolog user=tribolog";
+    dir.Write("SITE.INI", "[database]\r\nurl=" + url + "\r\npassword_file=db.pw\r\nplant=P\r\n");
     dir.Write("db.pw", "x\n");
     ::chmod(dir.File("db.pw").c_str(), 0600);
     dir.Write("LOG.TXT", RecordLines(1));
     const RunResult r = RunCli(dir, {"db", "verify"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    ASSERT_FALSE(r.err.empty());
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    EXPECT_EQ(r.err.find('\t'), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("  "), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.rfind("the database cannot be reached: ", 0), 0u) << r.err;
+    // libpq's own words, each line end with the indent after it one blank.
+    PGconn* conn = PQconnectdb(url.c_str());
+    std::string libpq = PQerrorMessage(conn);
+    PQfinish(conn);
+    ASSERT_NE(libpq.find("\n\t"), std::string::npos) << libpq;
+    while (!libpq.empty() && libpq.back() == '\n') libpq.pop_back();
+    for (size_t at; (at = libpq.find("\n\t")) != std::string::npos;) libpq.replace(at, 2, " ");
+    EXPECT_EQ(r.err, "the database cannot be reached: " + libpq + "\n");
 }
 
 }  // namespace
