@@ -108,7 +108,7 @@ protected:
         a->Write("SITE.INI", a->Read("SITE.INI") + "[tester]\r\nid=T-A\r\n");
         b->Write("SITE.INI", b->Read("SITE.INI") + "[tester]\r\nid=T-B\r\nverify_every_days=7\r\n");
         Send(*a, {"tester", "record", "--by", "Smith", "--result", "PASS"});
-        Send(*b, {"tester", "record", "--by", "Lee", "--result", "FAIL"});
+        Send(*b, {"tester", "record", "--by", "Lee, Lou", "--result", "FAIL"});
         Send(*a, {"db", "ship"});
         Send(*b, {"db", "ship"});
         // Plant B's station last sent two hours ago (set by a superuser's session past the append-only triggers).
@@ -276,12 +276,13 @@ TEST_F(CompanyView, ApiTimesCarryTheirOffsetAndAMissingNameIsABadRequest) {
     for (const json& st : stations["stations"]) {
         times.push_back(st["lastTest"]);
         times.push_back(st["lastReceived"]);
+        times.push_back(st["tester"]["lastVerification"]);
     }
     const json today = Api("/api/today?plant=Plant%20A");
     for (const json& e : today["employees"]) {
         if (!e["lastTest"].is_null()) times.push_back(e["lastTest"]);
     }
-    EXPECT_GE(times.size(), 8u);
+    EXPECT_GE(times.size(), 10u);
     for (const std::string& t : times) EXPECT_TRUE(std::regex_match(t, iso)) << t;
     EXPECT_EQ(rick["tests"][0]["testedAt"].get<std::string>().substr(11, 8), "07:01:00");  // as logged
 
@@ -337,6 +338,15 @@ TEST_F(CompanyView, StationsPageMarksTheStationThatWentSilent) {
     for (const json& s : stations["stations"]) {
         EXPECT_EQ(s["sentLastHour"], s["station"] == "A1") << s.dump();
         EXPECT_FALSE(s["lastTest"].is_null());
+        // The tester as the page shows it and as a folder's answer gives it.
+        const json& t = s["tester"];
+        ASSERT_TRUE(t.is_object()) << s.dump();
+        const bool plantA = s["station"] == "A1";
+        EXPECT_EQ(t["id"], plantA ? "T-A" : "T-B");
+        EXPECT_EQ(t["result"], plantA ? "PASS" : "FAIL");
+        EXPECT_EQ(t["overdue"], !plantA);
+        EXPECT_EQ(t["failed"], !plantA);
+        EXPECT_TRUE(std::regex_match(t["due"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\d)"))) << t.dump();
     }
     auto page = Get("/stations");
     ASSERT_TRUE(page);
@@ -350,6 +360,9 @@ TEST_F(CompanyView, StationsPageMarksTheStationThatWentSilent) {
     EXPECT_EQ(server->Query("SELECT string_agg(tester_id || ':' || result, ',' ORDER BY tester_id) FROM "
                             "tribolog.tester_verifications"),
               std::vector<std::string>{"T-A:PASS,T-B:FAIL"});
+    // Who verified as typed, though TesterLog.txt keeps the comma as a semicolon.
+    EXPECT_EQ(server->Query("SELECT verified_by FROM tribolog.tester_verifications WHERE tester_id = 'T-B'"),
+              std::vector<std::string>{"Lee, Lou"});
 }
 
 TEST_F(CompanyView, ADatabaseThatStopsAnswersUnavailableAndIsReachedAgainAfterItsRestart) {
