@@ -37,7 +37,7 @@ int FindTypedEntry(const EmployeeTable& table, const StationConfig& config, std:
                    std::string_view selected) {
     // A keyboard or wedge entry is always tried as a badge (this also covers a wedge badge in the name modes), and
     // so is a badge number typed at a station with a serial reader in a mode that takes badge numbers.
-    const bool wedgeOrKeyboard = config.BarCodeFlag == 0 || config.BarCodeFlag == 1;
+    const bool wedgeOrKeyboard = TypesIntoEntry(config.BarCodeFlag);
     const bool byBadge = config.UseBadgeToIdentifyFlag != 0 || wedgeOrKeyboard || ModeTakesBadgeNumbers(config);
     const bool byId = config.UseIdToIdentifyFlag != 0;
     const bool byName = config.UseNameToIdentifyFlag != 0;

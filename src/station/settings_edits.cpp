@@ -83,7 +83,7 @@ void ApplyGeneralEdits(const GeneralEdits& e, StationConfig& c, UserInterface& u
 
 SelectionEdits SelectionEditsFrom(const StationConfig& c) {
     SelectionEdits e;
-    e.BarCodeFlag = (c.BarCodeFlag >= 0 && c.BarCodeFlag <= 5) ? c.BarCodeFlag : 0;
+    e.BarCodeFlag = KnownReaderKindOrKeyboard(c.BarCodeFlag);
     e.EmployeeSelectionType =
         (c.EmployeeSelectionType >= 0 && c.EmployeeSelectionType <= 4) ? c.EmployeeSelectionType : 4;
     e.DontShowCardNumbers = c.DontShowCardNumbers != 0;
@@ -97,7 +97,7 @@ SelectionEdits SelectionEditsFrom(const StationConfig& c) {
 }
 
 void ApplySelectionEdits(const SelectionEdits& e, StationConfig& c) {
-    c.BarCodeFlag = (e.BarCodeFlag >= 0 && e.BarCodeFlag <= 5) ? e.BarCodeFlag : 0;
+    c.BarCodeFlag = KnownReaderKindOrKeyboard(e.BarCodeFlag);
     c.DontShowCardNumbers = Flag(e.DontShowCardNumbers);
     c.NoMonitorFlag = Flag(e.NoMonitorFlag);
     c.Simulation = Flag(e.Simulation);

@@ -15,7 +15,7 @@ namespace tribolog {
 
 namespace {
 
-enum class Kind { Integer, Boolean, Single, Text, Password };
+enum class Kind { Integer, Boolean, Single, Text, Password, Reader };
 // How a value is written: sign-space (" 2", "-1"), padded (sign-space and one blank), bare ("10"; booleans as
 // 1 or 0), text (unchanged).
 enum class Form { SignSpace, Padded, Bare, Text };
@@ -44,8 +44,9 @@ const SettingDef kSettings[kSettingCount] = {
      nullptr, nullptr},
     {"AdminPassword", Kind::Password, Form::Text, ", Password for administrator (main password)", nullptr, nullptr,
      &StationConfig::AdminPassword},
-    {"BarCodeFlag", Kind::Integer, Form::SignSpace, ", BarCodeFlag (0=keybd 1=barcd 2=HID 3=Casi 4=GeneralRS232)",
-     &StationConfig::BarCodeFlag, nullptr, nullptr},
+    // The reader kind, stored as its number.
+    {"BarCodeFlag", Kind::Reader, Form::SignSpace, ", BarCodeFlag (0=keybd 1=barcd 2=HID 3=Casi 4=GeneralRS232)",
+     nullptr, nullptr, nullptr},
     {"NoMonitorFlag", Kind::Boolean, Form::SignSpace, ", NoMonitorFlag (-1=True  0=False)",
      &StationConfig::NoMonitorFlag, nullptr, nullptr},
     {"DontShowNamesFlag", Kind::Boolean, Form::SignSpace, ", DontShowNamesFlag (-1=True  0=False)",
@@ -189,10 +190,15 @@ bool StoreValue(StationConfig& config, int n, const std::string& field) {
     const SettingDef& def = Def(n);
     switch (def.kind) {
         case Kind::Integer:
-        case Kind::Boolean: {
+        case Kind::Boolean:
+        case Kind::Reader: {
             long value = 0;
             if (!ParseWholeNumber(field, -32768, 32767, value)) return false;
-            config.*def.whole = static_cast<int>(value);
+            if (def.kind == Kind::Reader) {
+                config.BarCodeFlag = ReaderKindFromNumber(static_cast<int>(value));
+            } else {
+                config.*def.whole = static_cast<int>(value);
+            }
             return true;
         }
         case Kind::Single: {
@@ -332,6 +338,8 @@ std::string SettingValueText(const StationConfig& config, int n) {
     switch (def.kind) {
         case Kind::Integer:
             return NumberText(config.*def.whole, def.form);
+        case Kind::Reader:
+            return NumberText(ReaderKindNumber(config.BarCodeFlag), def.form);
         case Kind::Boolean:
             if (def.form == Form::Bare) return config.*def.whole != 0 ? "1" : "0";
             return NumberText(config.*def.whole, def.form);

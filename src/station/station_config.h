@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/version.h"
+#include "station/reader_kind.h"
 
 namespace tribolog {
 
@@ -19,7 +20,7 @@ struct StationConfig {
     std::string CompanyName;
     int Simulation = 0;
     std::string AdminPassword;  // stored password form
-    int BarCodeFlag = 0;
+    ReaderKind BarCodeFlag = ReaderKind::Keyboard;
     int NoMonitorFlag = 0;
     int DontShowNamesFlag = 0;
     int UseBadgeToIdentifyFlag = 0;

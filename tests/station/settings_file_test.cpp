@@ -110,7 +110,7 @@ TEST_F(SettingsFileTest, StrictSettingsFailureKeepsWhatWasReadAndWarns) {
 TEST_F(SettingsFileTest, LenientFieldThatDoesNotConvertKeepsDefaultAndReadingGoesOn) {
     EXPECT_TRUE(Read(MakeIni(49, {{7, "abc"}, {8, "70000"}, {16, " x "}, {26, " 4"}})));
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(config.BarCodeFlag, 0);
+    EXPECT_EQ(config.BarCodeFlag, ReaderKind::Keyboard);
     EXPECT_EQ(config.NoMonitorFlag, 0);
     EXPECT_FLOAT_EQ(config.WristRMinDefault, -1);
     EXPECT_EQ(config.ProximityComport, 4);

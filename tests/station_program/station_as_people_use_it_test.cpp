@@ -88,7 +88,7 @@ protected:
             c.DontShowNamesFlag = -1;
             c.TagType = 2;
             c.ComboComport = 1;
-            c.BarCodeFlag = 4;  // a general RS232 reader sends names
+            c.BarCodeFlag = ReaderKind::GeneralRs232;  // a general RS232 reader sends names
             c.ProximityComport = 2;
             c.AllowEmployeeVacationChange = -1;
             c.AskPasswordEachTest = -1;

@@ -81,7 +81,7 @@ struct StationWindowFixture : ::testing::Test, test::TestStation {
 
     void SetMode(int mode, int reader) {
         station.config.EmployeeSelectionType = mode;
-        station.config.BarCodeFlag = reader;
+        station.config.BarCodeFlag = ReaderKindFromNumber(reader);
         ApplyIdentificationMode(station.config);
         form->ArrangeIdentificationArea();
     }

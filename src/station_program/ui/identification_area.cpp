@@ -35,7 +35,7 @@ IdentificationArea ArrangeIdentification(const StationConfig& config) {
     area.showEntry = true;
     area.welcomeText = OrResource(config.WelcomeMessage, 159);
     area.showLastPerson = config.ShowLastPerson != 0;
-    if (config.BarCodeFlag > 0) {
+    if (PromptsToScanBadge(config.BarCodeFlag)) {
         area.prompt = IdentificationPrompt::ScanYourBadge;
         area.promptText = OrResource(config.ScanBadgeMessage, 161);
     } else if (config.UseBadgeToIdentifyFlag && !config.UseNameToIdentifyFlag) {
