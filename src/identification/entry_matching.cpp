@@ -30,7 +30,7 @@ bool IsNumberLikeEntry(std::string_view selected, std::string_view entry) {
 }
 
 bool ModeTakesBadgeNumbers(const StationConfig& config) {
-    return config.EmployeeSelectionType >= 1 && config.EmployeeSelectionType <= 4;
+    return IsTypingMode(config.EmployeeSelectionType);
 }
 
 int FindTypedEntry(const EmployeeTable& table, const StationConfig& config, std::string_view entry,
@@ -68,12 +68,12 @@ NotFoundMessage TypedEntryNotFoundMessage(const StationConfig& config, const Emp
                                           std::string_view entry, bool numberLike) {
     NotFoundMessage message;
     switch (config.EmployeeSelectionType) {
-        case 2:
+        case IdentificationMode::TypeBadge:
             message = numberLike ? NotFoundMessage{"Badge# not found", config.UnknownIdMessage}
                                  : NotFoundMessage{"Incorrect entry",
                                                    "Sorry, names are not accepted, please enter your badge#"};
             break;
-        case 3:
+        case IdentificationMode::TypeId:
             message = numberLike
                           ? NotFoundMessage{"ID not found", config.UnknownIdMessage}
                           : NotFoundMessage{"Incorrect entry", "Sorry, names are not accepted, please enter your ID#"};

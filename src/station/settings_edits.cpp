@@ -84,8 +84,7 @@ void ApplyGeneralEdits(const GeneralEdits& e, StationConfig& c, UserInterface& u
 SelectionEdits SelectionEditsFrom(const StationConfig& c) {
     SelectionEdits e;
     e.BarCodeFlag = KnownReaderKindOrKeyboard(c.BarCodeFlag);
-    e.EmployeeSelectionType =
-        (c.EmployeeSelectionType >= 0 && c.EmployeeSelectionType <= 4) ? c.EmployeeSelectionType : 4;
+    e.EmployeeSelectionType = KnownIdentificationMode(c.EmployeeSelectionType);
     e.DontShowCardNumbers = c.DontShowCardNumbers != 0;
     e.NoMonitorFlag = c.NoMonitorFlag != 0;
     e.Simulation = c.Simulation != 0;

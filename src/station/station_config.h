@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/version.h"
+#include "station/identification_mode.h"
 #include "station/reader_kind.h"
 
 namespace tribolog {
@@ -55,7 +56,7 @@ struct StationConfig {
     std::string WelcomeMessage = "Welcome";
     std::string ScanBadgeMessage = "Please scan your badge";
     std::string UnknownIdMessage = kDefaultUnknownIdMessage;
-    int EmployeeSelectionType = 0;
+    IdentificationMode EmployeeSelectionType = IdentificationMode::NameList;
     int AutoStartEmail = 0;
     int EmailAttachments = 3;
     std::string NamesDir;

@@ -88,12 +88,12 @@ TEST(SelectionEdits, ModeSetsTheIdentificationFlagsAndOutOfRangeReaderShowsAsKey
     c.BarCodeFlag = ReaderKindFromNumber(9);
     SelectionEdits e = SelectionEditsFrom(c);
     EXPECT_EQ(e.BarCodeFlag, ReaderKind::Keyboard);
-    e.EmployeeSelectionType = 3;
+    e.EmployeeSelectionType = IdentificationMode::TypeId;
     e.ShowLastPerson = true;
     ApplySelectionEdits(e, c);
     EXPECT_EQ(c.BarCodeFlag, ReaderKind::Keyboard);
     EXPECT_EQ(c.ShowLastPerson, -1);
-    EXPECT_EQ(c.EmployeeSelectionType, 3);
+    EXPECT_EQ(c.EmployeeSelectionType, IdentificationMode::TypeId);
     EXPECT_EQ(c.DontShowNamesFlag, -1);
     EXPECT_EQ(c.UseIdToIdentifyFlag, -1);
     EXPECT_EQ(c.UseBadgeToIdentifyFlag, 0);

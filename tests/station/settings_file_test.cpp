@@ -135,7 +135,7 @@ TEST_F(SettingsFileTest, ModeFromLinesNineAndTenUnlessSettingFortyTwoFollows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.count << " mode " << c.mode);
         Read(MakeIni(c.count, c.values));
-        EXPECT_EQ(config.EmployeeSelectionType, c.mode);
+        EXPECT_EQ(config.EmployeeSelectionType, IdentificationModeFromNumber(c.mode));
         EXPECT_EQ(config.DontShowNamesFlag, c.mode == 0 ? 0 : -1);
         EXPECT_EQ(config.UseBadgeToIdentifyFlag, c.mode == 2 ? -1 : 0);
         EXPECT_EQ(config.UseIdToIdentifyFlag, c.mode >= 3 ? -1 : 0);
@@ -204,7 +204,7 @@ TEST_F(SettingsFileTest, FullReferenceFileRoundTripsByteForByte) {
     EXPECT_FLOAT_EQ(config.WristRMinDefault, 0.5f);
     EXPECT_FLOAT_EQ(config.FootRMinDefault, -0.5f);
     EXPECT_EQ(config.BarcodeSkipChars, -2);
-    EXPECT_EQ(config.EmployeeSelectionType, 1);
+    EXPECT_EQ(config.EmployeeSelectionType, IdentificationMode::TypeName);
     EXPECT_EQ(config.NamesPath, "/srv/tribolog/names/NAMES.TXT");
     EXPECT_EQ(config.UnknownIdMessage, "Unknown badge.  See the lead.");
     EXPECT_TRUE(VerifyPassword("secret", config.AdminPassword));

@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(reader.Start(TRIBOLOG_BIN_DIR "/reader-emulator"));
 
         ASSERT_TRUE(test::WriteFolderSettings(dir.Path(), [&](StationConfig& c) {
-            c.EmployeeSelectionType = 4;  // typed name or ID
+            c.EmployeeSelectionType = IdentificationMode::TypeNameIdOrBadge;  // typed name or ID
             c.DontShowNamesFlag = -1;
             c.TagType = 2;
             c.ComboComport = 1;
@@ -579,7 +579,7 @@ TEST_F(StationAsPeopleUseIt, CancelOnTheLogBackupPromptCancels) {
 // first name is highlighted; a click on a name tests that employee.
 TEST_F(StationAsPeopleUseIt, OnlyAClickOnANameStartsATest) {
     StartStation([](StationConfig& c) {
-        c.EmployeeSelectionType = 0;
+        c.EmployeeSelectionType = IdentificationMode::NameList;
         c.DontShowNamesFlag = 0;
         c.AskPasswordEachTest = 0;
     });
