@@ -150,9 +150,22 @@ TEST_F(SettingsFileTest, ValuesAreClampedAndNormalizedAfterReading) {
         std::string written;  // as WriteSettings writes it afterwards
     };
     const Case cases[] = {
-        {44, "8", "3"},  {44, "13", "5"},  {44, "0", "3"}, {44, "6", "6"}, {37, "45", "30"},
-        {37, "-3", "0"}, {37, "30", "30"}, {42, "7", "4"}, {31, "5", "1"}, {49, "-1", "1"},
-        {41, "", ""},    {5, " 5", " 5"},  // booleans in sign-space form are kept as read
+        {44, "8", "3"},
+        {44, "13", "5"},
+        {44, "0", "3"},
+        {44, "6", "6"},
+        {37, "45", "30"},
+        {37, "-3", "0"},
+        {37, "30", "30"},
+        {42, "7", "4"},
+        {31, "5", "1"},
+        {49, "-1", "1"},
+        {41, "", ""},
+        {5, " 5", " 5"},  // booleans in sign-space form are kept as read
+        // The reader kind keeps its number, also one that names no kind.
+        {7, " 5", " 5"},
+        {7, " 9", " 9"},
+        {7, "-1", "-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SettingName(c.setting) + " " + c.value);
