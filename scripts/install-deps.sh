@@ -2,7 +2,7 @@
 # Installs the Debian packages Tribolog needs to build, run and test. Safe to run again.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config ccache
-      qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libgl-dev
+      qt6-base-dev qt6-serialport-dev libgl-dev
       libssl-dev libcurl4-openssl-dev libicu-dev
       libcpp-httplib-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
@@ -10,7 +10,7 @@ pkgs=(cmake ninja-build g++ pkg-config ccache
       chromium chromium-driver python3-selenium
       clang libclang-rt-14-dev clang-format
       dpkg-dev desktop-file-utils man-db lintian cups-daemon cups-client
-      postgresql-15 libpq-dev
+      postgresql-15 libpq-dev mosquitto libmosquitto-dev
       fonts-dejavu-core fonts-noto-mono fonts-liberation fonts-urw-base35 fonts-lato
       xvfb imagemagick xdotool x11-utils openbox)
 missing=()

@@ -117,6 +117,21 @@ const CliCommand* FindCommand(const std::vector<std::string>& words, size_t& con
     return best;
 }
 
+std::string UnknownCommandText(const std::vector<std::string>& words) {
+    if (words.empty()) return "no command given";
+    const std::string group = words[0] + " ";
+    std::vector<std::string> members;
+    for (const auto& command : CliCommands()) {
+        if (command.words.rfind(group, 0) == 0) members.push_back(command.words.substr(group.size()));
+    }
+    if (members.empty()) return "unknown command \"" + words[0] + "\"";
+    std::sort(members.begin(), members.end());
+    std::string list;
+    for (const auto& m : members) list += (list.empty() ? "" : ", ") + m;
+    if (words.size() == 1) return words[0] + " needs one of: " + list;
+    return "unknown command \"" + words[0] + " " + words[1] + "\" (" + words[0] + " has: " + list + ")";
+}
+
 std::string UsageText() {
     std::string text =
         "usage: tribolog-cli [--dir DIR] [--as-of \"MM/DD/YYYY HH:MM:SS\"] COMMAND [ARGS]\n"

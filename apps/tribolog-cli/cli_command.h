@@ -65,6 +65,8 @@ struct CliRegistration {
 // The command whose words match the longest leading sequence of `words`; nullptr when none does. `consumed`
 // receives the number of words it used.
 const CliCommand* FindCommand(const std::vector<std::string>& words, size_t& consumed);
+// What to say when `words` name no command: the words tried, and for a group such as "db" the commands it holds.
+std::string UnknownCommandText(const std::vector<std::string>& words);
 // The usage text: the synopsis line and every command's usage line, each ended by LF.
 std::string UsageText();
 // Prints "tribolog-cli: <message>" (when given) and the usage text to stderr and returns kUsage.

@@ -3,6 +3,7 @@
 #include "cli_command.h"
 #include "database/database_settings.h"
 #include "employees/employee_file.h"
+#include "mqtt/mqtt_settings.h"
 #include "station/test_queue.h"
 #include "testing/log_record_writer.h"
 #include "testing/reading_evaluation.h"
@@ -65,6 +66,9 @@ int Judge(CliInvocation& inv) {
         // With [database] the record also waits in the folder's queue, for the station's sender or db ship.
         TestQueue queue(station.config.AppDir);
         if (LoadDatabaseSettings(station.site, station.config.AppDir).configured) writer.SetQueue(&queue);
+        // With [mqtt] it waits in the MQTT outbox too, for the station's or tribolog-web's publisher.
+        TestQueue outbox(station.config.AppDir, kMqttQueueFiles);
+        if (LoadMqttSettings(station.site, station.config.AppDir).configured) writer.SetEventQueue(&outbox);
         if (!writer.Append(station.config.LogPath, logLine, station.ui)) return kFailed;
     }
     return inv.FailureShown() ? kFailed : kDone;

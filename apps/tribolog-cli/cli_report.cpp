@@ -194,6 +194,7 @@ int ReportVacation(CliInvocation& inv) {
 }
 
 int ReportTester(CliInvocation& inv) {
+    if (!inv.args.empty()) return UsageError("report tester takes no arguments");
     return Run(inv, ReportOptions{}, ReportId::Tester);
 }
 

@@ -43,6 +43,7 @@ std::optional<std::string> ByOption(CliInvocation& inv, const char* command) {
 }
 
 int Status(CliInvocation& inv) {
+    if (!inv.args.empty()) return UsageError("tester status takes no arguments");
     auto tester = RegisteredTester(inv);
     if (!tester) return kFailed;
     auto log = ReadTesterLog(TesterLogPath(inv.station.config));

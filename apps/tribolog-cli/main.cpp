@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest(words.begin() + static_cast<long>(first), words.end());
     size_t consumed = 0;
     const CliCommand* command = FindCommand(rest, consumed);
-    if (!command) return UsageError("unknown command \"" + rest[0] + "\"");
+    if (!command) return UsageError(UnknownCommandText(rest));
     // --as-of may also follow the command ("schedule run --as-of ..."), as long as no lone "--" came before it.
     for (size_t i = consumed; i < rest.size() && rest[i] != "--"; ++i) {
         std::string value;

@@ -28,6 +28,8 @@
 #include "database/background_sender.h"
 #include "database/company_store.h"
 #include "database/database_settings.h"
+#include "mqtt/log_outbox_feed.h"
+#include "mqtt/mqtt_sender.h"
 #include "station/passwords.h"
 #include "station/program_start.h"
 #include "station/settings_file.h"
@@ -35,9 +37,11 @@
 #include "station/station_context.h"
 #include "station/test_queue.h"
 #include "web/memory_arena.h"
+#include "web/minute_ticker.h"
 #include "web/report_runner.h"
 #include "web/station_monitor.h"
 #include "web/web_access.h"
+#include "web/web_alerts.h"
 #include "web/web_server.h"
 
 namespace {
@@ -206,6 +210,33 @@ int main(int argc, char** argv) {
             [](const std::string& notice) { std::fprintf(stderr, "tribolog-web: %s\n", notice.c_str()); });
     }
 
+    // With [mqtt] (the folder's own view) the tests that reach the folder's log are published from its outbox,
+    // for a central computer whose stations have no broker.
+    std::unique_ptr<TestQueue> eventQueue;
+    std::unique_ptr<LogOutboxFeed> eventFeed;
+    std::unique_ptr<MqttSender> eventSender;
+    if (MqttSettings mqtt = LoadMqttSettings(station.site, station.config.AppDir); mqtt.configured && !fromDatabase) {
+        if (!mqtt.problem.empty()) {
+            std::fprintf(stderr, "tribolog-web: no tests are published: %s\n", mqtt.problem.c_str());
+        } else {
+            eventQueue = std::make_unique<TestQueue>(station.config.AppDir, kMqttQueueFiles);
+            eventFeed = std::make_unique<LogOutboxFeed>(station.config.LogPath, *eventQueue, clock.Today().year);
+            eventSender = std::make_unique<MqttSender>(
+                std::move(mqtt), *eventQueue, "web",
+                [&feed = *eventFeed] {
+                    if (auto fed = feed.Poll(); !fed) std::fprintf(stderr, "tribolog-web: %s\n", fed.Message().c_str());
+                },
+                2000);
+        }
+    }
+    // With alert rules, the pass of `tribolog-cli alerts run` every minute; the Today page shows the day's alerts.
+    WebAlerts alerts(monitor, company.get());
+    std::unique_ptr<MinuteTicker> alertTicker;
+    if (alerts.Enabled()) {
+        server.SetAlerts(&alerts);
+        alertTicker = std::make_unique<MinuteTicker>([&alerts] { alerts.RunPass(); });
+    }
+
     // A stop signal ends the server at once; what is left to end after it (the sender, a statement to a database
     // that hangs) gets a moment, then the process leaves without it: the queue is resent whole by the next sender.
     std::mutex stoppedMutex;
@@ -225,6 +256,9 @@ int main(int argc, char** argv) {
     // Run also ends when listening fails; the stopper must not wait for a signal then.
     pthread_kill(stopper.native_handle(), SIGTERM);
     testSender.reset();
+    // A pass under way and the publisher (which says offline) end within the same moment, or the will says it.
+    alertTicker.reset();
+    eventSender.reset();
     {
         std::lock_guard<std::mutex> lock(stoppedMutex);
         stopped = true;

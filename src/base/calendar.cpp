@@ -91,6 +91,24 @@ std::string FormatHhMmSs(const TimeOfDay& time) {
     return buf;
 }
 
+std::optional<TimeOfDay> ParseTimeText(std::string_view time) {
+    int parts[3] = {0, 0, 0};
+    size_t part = 0, digits = 0;
+    for (char c : time) {
+        if (c >= '0' && c <= '9') {
+            parts[part] = parts[part] * 10 + (c - '0');
+            if (++digits > 2) return std::nullopt;
+        } else if (c == ':' && digits > 0 && part < 2) {
+            ++part;
+            digits = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part < 1 || digits == 0 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    return TimeOfDay{parts[0], parts[1], parts[2]};
+}
+
 namespace {
 
 bool StartsWithNumber(std::string_view t) {

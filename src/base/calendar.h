@@ -50,6 +50,8 @@ std::string FormatMmDdYyyy(const Date& date, std::string_view separator = "/");
 std::string FormatIsoDate(const Date& date);
 // "HH:MM:SS".
 std::string FormatHhMmSs(const TimeOfDay& time);
+// "h:mm" or "hh:mm:ss" (one or two digits each) to a time of day; nullopt for anything else or out of range.
+std::optional<TimeOfDay> ParseTimeText(std::string_view text);
 
 // The year a date typed or stored as text means. A year below 1000 (one to three digits, or padded with zeros) is
 // 1900 + the number, moved on a century when that lies more than 30 years before `currentYear` ("05" in 2026 is

@@ -18,7 +18,8 @@ Functions Load(bool& ok) {
     if (!handle) return f;
     f.pbkdf2HmacSha = reinterpret_cast<decltype(f.pbkdf2HmacSha)>(::dlsym(handle, "PKCS5_PBKDF2_HMAC"));
     f.sha256 = reinterpret_cast<decltype(f.sha256)>(::dlsym(handle, "EVP_sha256"));
-    ok = f.pbkdf2HmacSha && f.sha256;
+    f.hmac = reinterpret_cast<decltype(f.hmac)>(::dlsym(handle, "HMAC"));
+    ok = f.pbkdf2HmacSha && f.sha256 && f.hmac;
     return f;
 }
 

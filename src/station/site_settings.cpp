@@ -50,6 +50,7 @@ SiteSettings SiteSettings::FromText(const std::string& text) {
         std::string key(TrimView(line.substr(0, equals)));
         if (key.empty()) continue;
         site.values_[Key(section, key)] = Trim(line.substr(equals + 1));
+        site.keys_[ToUpper(Trim(section))].insert(ToUpper(key));
     }
     return site;
 }
@@ -73,6 +74,12 @@ std::string SiteSettings::SerialDevice(int number) const {
 
 bool SiteSettings::HasSection(const std::string& section) const {
     return sections_.count(ToUpper(Trim(section))) > 0;
+}
+
+std::vector<std::string> SiteSettings::KeysOf(const std::string& section) const {
+    auto it = keys_.find(ToUpper(Trim(section)));
+    if (it == keys_.end()) return {};
+    return {it->second.begin(), it->second.end()};
 }
 
 std::string HostName() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tribolog {
 
@@ -25,10 +26,14 @@ public:
     std::string SerialDevice(int number) const;
     // Whether the file sets anything in `section`.
     bool HasSection(const std::string& section) const;
+    // The keys set in `section`, upper-cased, in order; and every section named, upper-cased.
+    std::vector<std::string> KeysOf(const std::string& section) const;
+    std::vector<std::string> Sections() const { return {sections_.begin(), sections_.end()}; }
 
 private:
-    std::map<std::string, std::string> values_;  // "section.key" upper-cased -> value
-    std::set<std::string> sections_;             // upper-cased
+    std::map<std::string, std::string> values_;          // "section.key" upper-cased -> value
+    std::set<std::string> sections_;                     // upper-cased
+    std::map<std::string, std::set<std::string>> keys_;  // upper-cased section -> its upper-cased keys
 };
 
 // This computer's host name ("localhost" when it has none).

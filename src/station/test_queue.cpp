@@ -135,6 +135,29 @@ bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std:
     return afterwards ? afterwards() : true;
 }
 
+bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send) const {
+    size_t delivered = 0;  // lines of the file aside, from its start, that are through
+    return Drain(wait, [&](const std::vector<std::string>& lines) {
+        const size_t done = std::min(send(lines), lines.size());
+        delivered += done;
+        if (done == lines.size()) return true;
+        if (delivered > 0) {
+            // Still under the send lock: the file aside keeps what was not delivered, read as the batches were.
+            const std::string aside = folder_ + files_.aside;
+            std::string rest;
+            size_t seen = 0;
+            ReadLinesInBatches(aside, [&](const std::vector<std::string>& batch) {
+                for (const std::string& line : batch) {
+                    if (seen++ >= delivered) rest += line + "\r\n";
+                }
+                return true;
+            });
+            ReplaceFile(aside, rest);
+        }
+        return false;
+    });
+}
+
 size_t TestQueue::Count() const {
     // Under the lock the queue is taken aside with, so a line is never counted in both files; read in batches, so a
     // queue damaged into a long run without line ends is counted in constant memory.

@@ -28,6 +28,9 @@ struct QueueFiles {
 };
 inline constexpr QueueFiles kTestQueueFiles = {kTestQueueName, kTestQueueAsideName, kTestQueueLockName,
                                                kTestQueueSendLockName};
+// The MQTT outbox: every logged test waits here until the broker has acknowledged it (mqtt/mqtt_sender.h).
+inline constexpr QueueFiles kMqttQueueFiles = {"MqttQueue.txt", "MqttQueue.sending", ".tribolog-mqttqueue.lock",
+                                               ".tribolog-mqttsend.lock"};
 
 // No record or change line is longer; a longer one (a block of NUL bytes without line ends) is passed over.
 inline constexpr size_t kLongestQueueLine = 1u << 20;
@@ -57,6 +60,11 @@ public:
     // folder to finish; without, it does nothing (true) while another one sends.
     bool Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
                const std::function<bool()>& afterwards = {}) const;
+    // The same for a sender that delivers line by line (a broker acknowledging each message): `send` gives how
+    // many lines from the batch's start were delivered. When that is not all, the lines delivered (of this batch and
+    // of the batches before it) are removed from the lines aside, which are rewritten whole; the rest wait for the
+    // next round, and the result is false. So a line that was delivered is not sent again.
+    bool DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send) const;
     // Tests waiting: the queue and the lines aside.
     size_t Count() const;
     const std::string& Folder() const { return folder_; }

@@ -36,6 +36,8 @@ public:
     size_t PendingCount() const { return pending_.size(); }
     // Every line written to the log is then added to `queue` (the database's), when one is given.
     void SetQueue(TestQueue* queue) { queue_ = queue; }
+    // And to `queue` as well (the MQTT outbox), when one is given.
+    void SetEventQueue(TestQueue* queue) { eventQueue_ = queue; }
     // Lines written to the log that the queue could not take; the database's sender finds them in the log.
     size_t UnqueuedCount() const { return unqueued_; }
 
@@ -45,6 +47,7 @@ private:
     std::deque<std::string> pending_;
     int lastError_ = 0;  // errno of the last failed append
     TestQueue* queue_ = nullptr;
+    TestQueue* eventQueue_ = nullptr;
     size_t unqueued_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "web/compact_log_record.h"
 
+#include "base/calendar.h"
 #include "base/text_util.h"
 #include "reports/exception_rules.h"
 
@@ -8,21 +9,8 @@ namespace tribolog::web {
 namespace {
 // "hh:mm:ss" to seconds of the day; -1 when it is not a time.
 int32_t SecondsOf(std::string_view time) {
-    int parts[3] = {0, 0, 0};
-    size_t part = 0, digits = 0;
-    for (char c : time) {
-        if (c >= '0' && c <= '9') {
-            parts[part] = parts[part] * 10 + (c - '0');
-            if (++digits > 2) return -1;
-        } else if (c == ':' && digits > 0 && part < 2) {
-            ++part;
-            digits = 0;
-        } else {
-            return -1;
-        }
-    }
-    if (part < 1 || digits == 0 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return -1;
-    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+    const auto t = ParseTimeText(time);
+    return t ? t->Seconds() : -1;
 }
 
 float MegohmsOf(std::string_view field) {

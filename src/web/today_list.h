@@ -31,6 +31,7 @@ struct TodayList {
     std::string employeeFileProblem;
     bool company = false;             // read from the database: each row has its plant and station
     std::vector<std::string> plants;  // the plants to choose from (company)
+    std::vector<std::string> alerts;  // the day's alerts, shown above the list (Windows-1252)
 };
 
 // The entries of `list` in the state the filters name (all without one).

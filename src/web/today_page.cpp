@@ -57,6 +57,11 @@ std::string RenderTodayPage(const TodayList& list, const TodayFilters& filters, 
         b += "<p class=\"notice\" id=\"employee-file-problem\" role=\"alert\">" + Html(list.employeeFileProblem) +
              "</p>";
     }
+    if (!list.alerts.empty()) {
+        b += "<section class=\"alerts\" aria-label=\"Alerts today\"><h2>Alerts today</h2><ul>";
+        for (const std::string& a : list.alerts) b += "<li>" + Html(a) + "</li>";
+        b += "</ul></section>";
+    }
     b += "<div class=\"counts\">" + Count(filters, "required", "", c.required, "required") +
          Count(filters, "passed", "passed", c.passed, "passed") +
          Count(filters, "failed", "failed", c.failed, "failed, not yet passed") +

@@ -18,6 +18,7 @@
 #include "web/stations_page.h"
 #include "web/tls_policy.h"
 #include "web/today_page.h"
+#include "web/web_alerts.h"
 #include "web/web_text.h"
 
 namespace tribolog::web {
@@ -234,7 +235,8 @@ void WebRoutes::AnswerToday(const Request& req, Response& res, bool json) {
     if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(monitor_.Version())) {
         return res.set_content(UnchangedJson(monitor_.Version()), kJson);
     }
-    const TodayList list = FolderTodayList(monitor_, filters);
+    TodayList list = FolderTodayList(monitor_, filters);
+    if (alerts_) list.alerts = alerts_->TodayLines(list.day);
     if (json) {
         res.set_content(TodayJson(list, filters), kJson);
     } else {
@@ -259,7 +261,8 @@ void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json)
     if (!filters.plant.empty() && std::find(day.plants.begin(), day.plants.end(), filters.plant) == day.plants.end()) {
         return Fail(req, res, 404, "No plant of that name has employees in the database.");
     }
-    const TodayList list = CompanyTodayList(day, filters, today.ignoredGroup, today.label);
+    TodayList list = CompanyTodayList(day, filters, today.ignoredGroup, today.label);
+    if (alerts_) list.alerts = alerts_->TodayLines(list.day, filters.plant);
     if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(list.version)) {
         return res.set_content(UnchangedJson(list.version), kJson);
     }

@@ -26,6 +26,7 @@ namespace tribolog::web {
 class StationMonitor;
 class ReportRunner;
 class BasicAuthenticator;
+class WebAlerts;
 
 inline constexpr int kCompanyPagesAtOnce = 6;
 
@@ -37,6 +38,8 @@ public:
     WebRoutes(const WebRoutes&) = delete;
     WebRoutes& operator=(const WebRoutes&) = delete;
 
+    // The alerts the Today page shows at its top (may stay unset).
+    void SetAlerts(const WebAlerts* alerts) { alerts_ = alerts; }
     // Registers every handler below on `server`.
     void Register(httplib::Server& server);
     // The server is stopping: questions to the database are given up.
@@ -94,6 +97,7 @@ private:
     PlantCountsCache counts_;
     std::mutex problemMutex_;
     std::string lastProblem_;  // the database's last reason written to standard error
+    const WebAlerts* alerts_ = nullptr;
 };
 
 }  // namespace tribolog::web

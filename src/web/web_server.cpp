@@ -73,6 +73,10 @@ WebServer::WebServer(StationMonitor& monitor, ReportRunner& reports, const WebAc
 
 WebServer::~WebServer() = default;
 
+void WebServer::SetAlerts(const WebAlerts* alerts) {
+    routes_->SetAlerts(alerts);
+}
+
 bool WebServer::IsValid() const {
     return server_->is_valid() && (!access_.Tls() || tlsPolicy_);
 }

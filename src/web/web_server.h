@@ -25,6 +25,7 @@ namespace tribolog::web {
 class StationMonitor;
 class ReportRunner;
 class WebRoutes;
+class WebAlerts;
 
 class WebServer {
 public:
@@ -35,6 +36,8 @@ public:
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
 
+    // The alerts the Today page shows at its top (may stay unset).
+    void SetAlerts(const WebAlerts* alerts);
     // False when the certificate or key cannot be loaded.
     bool IsValid() const;
     // Binds the address and port of the access settings (port 0: any free port); the port, or -1.

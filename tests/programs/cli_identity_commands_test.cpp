@@ -71,6 +71,23 @@ TEST(CliNamesRewrite, MissingOrUnreadableFileIsAFailureAndNothingIsWritten) {
     EXPECT_EQ(RunCli(dir, {"names", "rewrite", "extra"}).status, 2);
 }
 
+TEST(CliUsage, AWordThatNamesNoCommandSaysWhatIsThere) {
+    test::TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"frobnicate"}, "tribolog-cli: unknown command \"frobnicate\"\n"},
+        {{"db"}, "tribolog-cli: db needs one of: import, init, ship, status, sync-names, verify\n"},
+        {{"tester", "bogus"}, "tribolog-cli: unknown command \"tester bogus\" (tester has: record, status, verify)\n"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = RunCli(dir, c.args);
+        EXPECT_EQ(run.status, 2) << c.args[0];
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
 TEST(CliBadge, DecodesAsTheStationDoes) {
     test::TempDir dir;
     struct Case {

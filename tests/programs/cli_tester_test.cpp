@@ -209,6 +209,14 @@ TEST(CliTesterTest, StatusAndRecordWorkOnTheRegister) {
     EXPECT_EQ(fresh.status, 0);
     EXPECT_EQ(fresh.out, "Tester=T-1001\nLastVerification=\nResult=\nDue=01/31/2028\nOverdue=1\n");
 
+    // Words a command does not take are a usage error, not ignored.
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"tester", "status", "--bogus"}, {"report", "tester", "monthly"}}) {
+        auto refused = RunCli(dir, extra);
+        EXPECT_EQ(refused.status, 2) << extra[0] << " " << extra[1];
+        EXPECT_NE(refused.err.find(extra[0] + " " + extra[1] + " takes no arguments"), std::string::npos)
+            << refused.err;
+    }
     EXPECT_EQ(RunCli(dir, {"tester", "record", "--result", "PASS"}).status, 2);
     EXPECT_EQ(RunCli(dir, {"tester", "record", "--by", "Smith", "--result", "maybe"}).status, 2);
     auto recorded = RunCli(dir, {"--as-of", "01/31/2028 10:00:00", "tester", "record", "--by", "Smith", "--result",

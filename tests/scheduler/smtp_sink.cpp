@@ -1,8 +1,5 @@
 #include "smtp_sink.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +13,6 @@ namespace tribolog::test {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Python() {
-    return FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
 
 std::string ReadOr(const fs::path& path) {
     std::string text;
@@ -35,42 +28,17 @@ SmtpSink::SmtpSink(const std::string& certificateFile, const std::string& keyFil
     std::string tmpl = (fs::temp_directory_path() / "tribolog-smtp-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return;
     folder_ = tmpl;
-    int toChild[2], fromChild[2];
-    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::dup2(toChild[0], 0);
-        ::dup2(fromChild[1], 1);
-        ::close(toChild[1]);
-        ::close(fromChild[0]);
-        const std::string python = Python();
-        const std::string script = std::string(TRIBOLOG_SOURCE_DIR) + "/tests/scheduler/smtp_sink.py";
-        if (certificateFile.empty()) {
-            ::execlp(python.c_str(), python.c_str(), script.c_str(), folder_.c_str(), static_cast<char*>(nullptr));
-        } else {
-            ::execlp(python.c_str(), python.c_str(), script.c_str(), folder_.c_str(), certificateFile.c_str(),
-                     keyFile.c_str(), static_cast<char*>(nullptr));
-        }
-        ::_exit(127);
+    std::vector<std::string> args = {folder_};
+    if (!certificateFile.empty()) {
+        args.push_back(certificateFile);
+        args.push_back(keyFile);
     }
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    stdinFd_ = toChild[1];
-    // Programs started later (device emulators) must not inherit it, or the server never sees its input close.
-    ::fcntl(stdinFd_, F_SETFD, FD_CLOEXEC);
-    std::string line;
-    char c;
-    while (::read(fromChild[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(fromChild[0]);
-    port_ = std::atoi(line.c_str());
+    peer_ = std::make_unique<PythonPeer>(std::string(TRIBOLOG_SOURCE_DIR) + "/tests/scheduler/smtp_sink.py", args);
+    port_ = peer_->Port();
 }
 
 SmtpSink::~SmtpSink() {
-    if (stdinFd_ >= 0) ::close(stdinFd_);  // the server ends when its input closes
-    if (pid_ > 0) {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
+    peer_.reset();  // the server ends when its input closes
     std::error_code ec;
     if (!folder_.empty()) fs::remove_all(folder_, ec);
 }

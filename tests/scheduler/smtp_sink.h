@@ -2,11 +2,13 @@
 // A real SMTP server on loopback (aiosmtpd, smtp_sink.py) for the mail tests, and the messages it received,
 // decoded by Python's email package.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "scheduler/smtp_settings.h"
+#include "support/python_peer.h"
 
 namespace tribolog::test {
 
@@ -40,8 +42,7 @@ public:
 
 private:
     std::string folder_;
-    int pid_ = -1;
-    int stdinFd_ = -1;
+    std::unique_ptr<PythonPeer> peer_;
     int port_ = 0;
 };
 

@@ -36,12 +36,14 @@
 #include "database/pg_connection.h"
 #include "database/schema_migrations.h"
 #include "employees/employee_file.h"
+#include "mqtt_subscriber.h"
 #include "smtp_sink.h"
 #include "station/employee_change_log.h"
 #include "station/passwords.h"
 #include "station/settings_file.h"
 #include "station/test_queue.h"
 #include "station_program/ui/station_program.h"
+#include "support/mosquitto_broker.h"
 #include "support/pg_server.h"
 #include "support/scripted_user_interface.h"
 #include "support/station_settings_file.h"
@@ -389,6 +391,42 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown)
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(WaitFor([&] { return inDatabase() == 2; }, 30000));
     EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 0; }, 10000));
+    Click(Control<QPushButton>(window, "CancelBut"));
+}
+
+// With [mqtt] in SITE.INI each test reaches the plant's MES from the station's own publisher, also a test logged
+// while the broker is down; the station says online on the status topic.
+TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheMesOverMqtt) {
+    test::MosquittoBroker broker;
+    ASSERT_TRUE(broker.Running()) << "mosquitto is needed for the MQTT tests";
+    test::MqttSubscriber mes(broker.Port(), "tribolog/#");
+    ASSERT_TRUE(mes.WaitSubscribed());
+    moreSiteSettings = "[mqtt]\nurl=" + broker.Url() + "\nplant=Plant 1\ntopic=tribolog/Plant 1/ST9\n";
+    StartStation([](StationConfig& c) {
+        c.Simulation = -1;
+        c.NoMonitorFlag = -1;
+    });
+    QWidget* window = Identify("smith, john");
+    ASSERT_NE(window, nullptr);
+    QWidget* simulator = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
+    Click(Control<QPushButton>(simulator, "SimulateBut"));
+    ASSERT_TRUE(WaitForLogLines(1));
+    auto tests = mes.WaitFor("tribolog/Plant 1/ST9/tests", 1);
+    ASSERT_EQ(tests.size(), 1u);
+    EXPECT_NE(tests[0].payload.find("\"employee\":\"Smith, John\""), std::string::npos) << tests[0].payload;
+    EXPECT_EQ(mes.WaitFor("/status", 1).at(0).payload, "online");
+
+    broker.Stop();
+    clock.AdvanceSeconds(60);  // a later test, not the same one again
+    ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
+    Click(Control<QPushButton>(simulator, "SimulateBut"));
+    ASSERT_TRUE(WaitForLogLines(2));
+    EXPECT_EQ(TestQueue(dir.Path(), kMqttQueueFiles).Count(), 1u);
+    ASSERT_TRUE(broker.Start());
+    tests = mes.WaitForDistinct("tribolog/Plant 1/ST9/tests", 2);
+    EXPECT_EQ(tests.size(), 2u);
+    EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path(), kMqttQueueFiles).Count() == 0; }, 10000));
     Click(Control<QPushButton>(window, "CancelBut"));
 }
 

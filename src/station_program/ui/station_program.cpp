@@ -24,6 +24,7 @@ StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string c
     }
 
     StartTestSender();
+    StartEventSender();
 
     testerPort_ = std::make_unique<QtSerialPort>(station_.site);
     readerPort_ = std::make_unique<QtSerialPort>(station_.site);
@@ -53,6 +54,7 @@ StationProgram::StationProgram(Clock& clock, DateFormats& formats, std::string c
     ui_.SetParentWindow(form_.get());
     ui_.SetStationConfig(&station_.config);
     form_->TestWindows()->LogWriter().SetQueue(testQueue_.get());
+    form_->TestWindows()->LogWriter().SetEventQueue(eventQueue_.get());
 }
 
 void StationProgram::StartTestSender() {
@@ -71,6 +73,19 @@ void StationProgram::StartTestSender() {
     testSender_ = std::make_unique<BackgroundSender>(
         std::move(settings), *testQueue_, &changeLog_->queue, std::string(),
         [](const std::string& notice) { std::fprintf(stderr, "tribolog: %s\n", notice.c_str()); });
+}
+
+void StationProgram::StartEventSender() {
+    const std::string appDir = Trim(currentDirectory_) + "/";
+    MqttSettings settings = LoadMqttSettings(station_.site, appDir);
+    if (!settings.configured) return;
+    // Tests are queued even while the settings are unusable, so none is missing once they are put right.
+    eventQueue_ = std::make_unique<TestQueue>(appDir, kMqttQueueFiles);
+    if (!settings.problem.empty()) {
+        std::fprintf(stderr, "tribolog: tests wait in %s: %s\n", kMqttQueueFiles.queue, settings.problem.c_str());
+        return;
+    }
+    eventSender_ = std::make_unique<MqttSender>(std::move(settings), *eventQueue_, "station");
 }
 
 void StationProgram::Start() {

@@ -8,6 +8,7 @@
 
 #include "database/background_sender.h"
 #include "identification/ui/reader_port_controller.h"
+#include "mqtt/mqtt_sender.h"
 #include "station/station_context.h"
 #include "station/test_queue.h"
 #include "station/ui/qt_launcher.h"
@@ -36,10 +37,10 @@ public:
     QtSerialPort& TesterPort() { return *testerPort_; }
     QtPrinter& StationPrinter() { return *printer_; }
     StationWindow& Form() { return *form_; }
-    ReaderPortController& ReaderController() { return *readerController_; }
 
 private:
     void StartTestSender();
+    void StartEventSender();
 
     std::string currentDirectory_;
     QtUserInterface ui_;
@@ -56,6 +57,9 @@ private:
     std::unique_ptr<TestQueue> testQueue_;
     std::shared_ptr<EmployeeChangeLog> changeLog_;
     std::unique_ptr<BackgroundSender> testSender_;
+    // With [mqtt]: the outbox every logged test joins and the thread that publishes it.
+    std::unique_ptr<TestQueue> eventQueue_;
+    std::unique_ptr<MqttSender> eventSender_;
     std::unique_ptr<StationWindow> form_;
     std::unique_ptr<ReaderPortController> readerController_;  // ProxComm and Timer1 of the main window
 };

@@ -1,0 +1,50 @@
+#pragma once
+// The publisher of a folder's MQTT outbox (station/test_queue.h, kMqttQueueFiles): a thread of its own that
+// publishes each waiting test on TOPIC/tests at QoS 1, in order, removing each line once the broker acknowledged
+// it, woken by each new test and retrying every 2 s while the broker cannot be reached. Nothing of it runs on the
+// thread that logs the tests. With a feed (log_outbox_feed.h) it first queues what reached the log.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/round_thread.h"
+#include "mqtt/mqtt_settings.h"
+
+namespace tribolog {
+
+class TestQueue;
+class MqttClient;
+
+class MqttSender {
+public:
+    // `queue` must outlive the sender; its wake-up is set to it. `beforeRound` (may be empty) runs on the sender's
+    // thread before each round; `sweepMs` is the longest wait between rounds.
+    MqttSender(MqttSettings settings, TestQueue& queue, const std::string& role, std::function<void()> beforeRound = {},
+               int sweepMs = 10000);
+    // Says "offline" on TOPIC/status and stops.
+    ~MqttSender();
+    MqttSender(const MqttSender&) = delete;
+    MqttSender& operator=(const MqttSender&) = delete;
+
+    void WakeUp() { rounds_->WakeUp(); }
+    // The reason of the last failed round; empty after a good one.
+    std::string LastProblem() const;
+
+private:
+    bool Round();
+
+    TestQueue& queue_;
+    std::function<void()> beforeRound_;
+    std::unique_ptr<MqttClient> client_;  // used on the sender's thread only
+    mutable std::mutex mutex_;
+    std::string problem_;
+    std::unique_ptr<RoundThread> rounds_;  // last: it stops first
+};
+
+// Publishes what `queue` holds through `client` until it is empty (true) or the broker fails (false, the reason in
+// `problem`; the lines not acknowledged wait). Lines that are no test record go to MqttRejected.txt.
+bool PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, std::string& problem);
+
+}  // namespace tribolog

@@ -1,0 +1,164 @@
+#include "web/web_alerts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "alerts/folder_alerts.h"
+#include "base/text_util.h"
+#include "database/company_store.h"
+#include "reports/day_status.h"
+#include "station/employee_change_log.h"
+#include "web/station_monitor.h"
+
+namespace tribolog::web {
+
+namespace {
+
+// "YYYY-MM-DD HH:MM:SS" as the database gives a station's last test.
+std::optional<DateTime> StoredMoment(const std::string& text) {
+    if (text.size() < 19) return std::nullopt;
+    int y = 0, mo = 0, d = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &mo, &d) != 3) return std::nullopt;
+    const auto time = ParseTimeText(std::string_view(text).substr(11, 8));
+    if (!time || !Date{y, mo, d}.IsValid()) return std::nullopt;
+    return DateTime{Date{y, mo, d}, *time};
+}
+
+void ApplyResults(AlertDay& day, int row, std::string_view wrist, std::string_view left, std::string_view right,
+                  std::string_view time) {
+    DayStatus codes{'\0', '\0', '\0'};
+    ApplyStatusFields(codes, wrist, left, right);
+    const auto t = ParseTimeText(time);
+    day.Apply(row, codes, t ? t->Seconds() : -1, wrist == "ComFail");
+}
+
+void Report(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::fprintf(stderr, "tribolog-web: alert %s\n", line.c_str());
+}
+
+}  // namespace
+
+WebAlerts::WebAlerts(StationMonitor& monitor, CompanyStore* company, WebhookRetry retry)
+    : monitor_(monitor), company_(company), retry_(retry) {
+    const SiteSettings& site = monitor_.Station().site;
+    enabled_ = company_ ? !PlantsWithAlertRules(site).empty() : site.HasSection(kAlertsSection);
+}
+
+void WebAlerts::RunPass() {
+    if (!enabled_) return;
+    StationConfig config;
+    SiteSettings site;
+    DateTime now;
+    // What the pass needs is copied under the monitor's lock; reading the database and sending run without it.
+    EmployeeTable table;
+    AlertDay folderDay;
+    {
+        std::lock_guard<std::mutex> lock(monitor_.Mutex());
+        if (!company_) monitor_.Refresh();
+        const StationContext& s = monitor_.Station();
+        config = s.config;
+        site = s.site;
+        now = s.clock.Now();
+        if (!company_) {
+            table.rows = s.employees.rows;
+            table.RebuildIndex();
+            // The day of the history the pages show: each person's records in file order.
+            folderDay.Start(table, now.date);
+            const TestHistory& h = monitor_.History();
+            const int32_t today = static_cast<int32_t>(now.date.Serial());
+            const uint32_t stop = h.StopSequence(today);
+            StationLastTest station{DatabaseStationName(site), std::nullopt};
+            for (int person = 0; person < h.PersonCount(); ++person) {
+                const int row = table.index.FindFullName(table.rows, h.PersonKey(person));
+                for (const LoggedTest& t : h.Tests(person)) {
+                    if (t.sequence >= stop) continue;
+                    const DateTime moment{Date::FromSerial(t.date), TimeOfDay::FromSeconds(std::max(t.seconds, 0))};
+                    if (t.seconds >= 0 && (!station.lastTest || moment > *station.lastTest)) station.lastTest = moment;
+                    if (t.date == today) folderDay.Apply(row, t.codes, t.seconds, t.comFail);
+                }
+            }
+            folderDay.stations.push_back(station);
+        }
+    }
+    std::vector<PlantAlertDay> passes;
+    std::vector<std::unique_ptr<AlertDay>> days;
+    StoredDay stored;
+    if (!company_) {
+        auto rules = LoadAlertRules(site, kAlertsSection, config.AppDir);
+        if (!rules) return Report({rules.Message()});
+        if (rules->testerDueDays) {
+            if (auto added = AddFolderTester(folderDay, config, site); !added) return Report({added.Message()});
+        }
+        passes.push_back({"", rules.Value(), &folderDay});
+    } else {
+        std::string problem;
+        auto read = company_->ReadDay(now.date, "", problem);
+        auto stations = read ? company_->ReadStations(problem) : std::nullopt;
+        auto testers = stations ? company_->ReadStationTesters(problem) : std::nullopt;
+        if (!read || !stations || !testers) return Report({problem});
+        stored = std::move(*read);
+        std::map<std::string, size_t> byPlant;  // upper-cased plant -> its day
+        for (const std::string& upper : PlantsWithAlertRules(site)) {
+            const auto p = std::find_if(stored.asked.begin(), stored.asked.end(),
+                                        [&](const StoredPlant& sp) { return ToUpper(sp.plant) == upper; });
+            if (p == stored.asked.end()) continue;
+            auto rules = LoadAlertRules(site, std::string(kAlertsSection) + "." + upper, config.AppDir);
+            if (!rules) {
+                Report({rules.Message()});
+                continue;
+            }
+            days.push_back(std::make_unique<AlertDay>());
+            days.back()->Start(*p->employees, now.date);
+            byPlant[upper] = passes.size();
+            passes.push_back({p->plant, rules.Value(), days.back().get()});
+        }
+        for (const StoredDayTest& t : stored.tests) {
+            auto it = byPlant.find(ToUpper(t.test.plant));
+            if (it == byPlant.end()) continue;
+            AlertDay& day = *days[it->second];
+            const int row = day.Table().index.FindFullName(day.Table().rows, t.employee);
+            ApplyResults(day, row, t.test.wristResult, t.test.leftResult, t.test.rightResult, t.test.time);
+        }
+        for (const StoredStation& s : *stations) {
+            auto it = byPlant.find(ToUpper(s.plant));
+            if (it != byPlant.end()) days[it->second]->stations.push_back({s.station, StoredMoment(s.lastTest)});
+        }
+        for (const StoredStationTester& t : *testers) {
+            auto it = byPlant.find(ToUpper(t.plant));
+            const auto due = StoredMoment(t.due + " 00:00:00");
+            if (it == byPlant.end() || !due) continue;
+            days[it->second]->testers.push_back(
+                {t.station, t.testerId, StoredMoment(t.lastVerification), t.failed, due->date});
+        }
+    }
+    auto pass = RunAlertPasses(config, site, passes, now, retry_);
+    if (!pass) return Report({pass.Message()});
+    Report(pass->failures);
+    std::lock_guard<std::mutex> lock(mutex_);
+    day_ = now.date;
+    alerts_ = std::move(pass->alerts);
+}
+
+std::vector<std::string> WebAlerts::TodayLines(const Date& day, const std::string& plant) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<const Alert*> shown;
+    if (day != day_) return {};
+    for (const Alert& a : alerts_) {
+        if (plant.empty() || a.plant == plant) shown.push_back(&a);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const Alert* x, const Alert* y) { return x->due > y->due; });
+    std::vector<std::string> lines;
+    for (const Alert* a : shown) {
+        std::string line =
+            FormatHhMmSs(a->due.time).substr(0, 5) + " " + (a->plant.empty() ? "" : a->plant + ": ") + a->title;
+        std::string names;
+        for (size_t i = 0; i < a->people.size() && i < 20; ++i) names += (i ? "; " : "") + a->people[i].name;
+        if (a->people.size() > 20) names += "; ...";
+        if (a->kind != AlertKind::FailedNotPassed && !names.empty()) line += ": " + names;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+}  // namespace tribolog::web

@@ -1,0 +1,55 @@
+// A sender that gets part of what waits through (a broker acknowledging message by message): what was delivered
+// leaves the queue, whatever batch it was in, and the rest waits in order for the next round; nothing is lost.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "station/test_queue.h"
+#include "support/temp_dir.h"
+
+namespace tribolog {
+namespace {
+
+std::string Line(int i) {
+    // About 100 bytes, so 100,000 lines make several batches.
+    return "Doe, Jane, ESD-" + std::to_string(i) + ", 01-04-2027, 07:00:00, Wok, Lok, Rok, 01.25, 12.50, 10.00" +
+           std::string(30, ' ');
+}
+
+TEST(TestQueueInPart, WhatWasDeliveredLeavesWhateverItsBatch) {
+    test::TempDir dir;
+    TestQueue queue(dir.Path(), kMqttQueueFiles);
+    constexpr int kLines = 100000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) text += Line(i) + "\r\n";
+    ASSERT_TRUE(queue.Add(text));
+
+    // The first round gets 60,123 lines through (past the first batch), then the broker goes away.
+    for (const int through : {60123, 0, 17}) {
+        int delivered = 0;
+        const int before = static_cast<int>(queue.Count());
+        const int first = kLines - before;
+        EXPECT_FALSE(queue.DrainInPart(false, [&](const std::vector<std::string>& lines) {
+            size_t n = 0;
+            while (n < lines.size() && delivered < through) {
+                EXPECT_EQ(lines[n], Line(first + delivered));
+                ++n;
+                ++delivered;
+            }
+            return n;
+        }));
+        EXPECT_EQ(static_cast<int>(queue.Count()), before - through) << through;
+    }
+    // The next round sends the rest, from where it stopped.
+    int next = 60123 + 17;
+    EXPECT_TRUE(queue.DrainInPart(false, [&](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) EXPECT_EQ(line, Line(next++));
+        return lines.size();
+    }));
+    EXPECT_EQ(next, kLines);
+    EXPECT_EQ(queue.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace tribolog

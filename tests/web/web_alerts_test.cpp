@@ -1,0 +1,77 @@
+// tribolog-web's alert pass over the folder it shows: the rules of [alerts] applied to the day the monitor keeps,
+// each alert mailed once to the real SMTP server on loopback whatever the number of passes, the same day as
+// `tribolog-cli alerts run` sees it (both leave the same AlertsSent.txt), and the day's alerts at the top of the
+// Today page.
+#include "web/web_alerts.h"
+
+#include <gtest/gtest.h>
+
+#include "alerts/folder_alerts.h"
+#include "smtp_sink.h"
+#include "station/site_settings.h"
+#include "web/station_monitor.h"
+#include "web/today_list.h"
+#include "web/today_page.h"
+#include "web/web_fixture.h"
+
+namespace tribolog::web {
+namespace {
+
+TEST(WebAlerts, EachAlertOnceAndOnTheTodayPage) {
+    test::SmtpSink sink;
+    ASSERT_TRUE(sink.Running()) << "python3 -m aiosmtpd is needed for the alert tests";
+    test::WebStation fx({{2027, 1, 4}, {6, 50, 0}});
+    fx.Add("Doe", "Jane", "ESD-1");
+    fx.Add("Roe", "Rick", "ESD-2");
+    fx.Add("Poe", "Pam", "ESD-3");
+    fx.SaveNames();
+    fx.station.site = SiteSettings::FromText("[mail]\nurl=smtp://127.0.0.1:" + std::to_string(sink.Port()) +
+                                             "\n[alerts]\nnot_passed_by=07:00\nfailed_not_passed_minutes=10\n"
+                                             "mail_to=coord@example.com\n");
+    fx.Log("Doe, Jane", "ESD-1", "01-04-2027", "06:30:00", "Wok, Lok, Rok, 01.25, 12.50, 10.00");
+    fx.Log("Roe, Rick", "ESD-2", "01-04-2027", "06:45:00", "Wok, Llo, Rok, 01.25, 00.50, 10.00");
+    StationMonitor monitor(fx.station);
+    WebAlerts alerts(monitor, nullptr);
+    ASSERT_TRUE(alerts.Enabled());
+
+    alerts.RunPass();
+    EXPECT_TRUE(sink.Received().empty());
+    EXPECT_TRUE(alerts.TodayLines(fx.clock.Today()).empty());
+
+    fx.clock.Set({{2027, 1, 4}, {7, 0, 0}});
+    alerts.RunPass();
+    alerts.RunPass();
+    // Roe failed at 06:45 and is due at 06:55: the pass at 07:00 sends both.
+    const auto mails = sink.Received();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].subject, "Tribolog alert: Not passed by 07:00: 2 people (01/04/2027)");
+    EXPECT_EQ(mails[1].subject,
+              "Tribolog alert: Failed at 06:45 and not passed within 10 minutes: Roe, Rick (01/04/2027)");
+
+    // The command finds them sent.
+    auto rules = FolderAlertRules(fx.station);
+    ASSERT_TRUE(rules && *rules);
+    auto cli =
+        RunFolderAlertPass(fx.station.config, fx.station.site, fx.station.employees, rules->Value(), fx.clock.Now());
+    ASSERT_TRUE(cli);
+    EXPECT_TRUE(cli->sent.empty());
+    ASSERT_EQ(cli->alerts.size(), 2u);
+
+    const auto lines = alerts.TodayLines(fx.clock.Today());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "07:00 Not passed by 07:00: 2 people: Roe, Rick; Poe, Pam");
+    EXPECT_EQ(lines[1], "06:55 Failed at 06:45 and not passed within 10 minutes: Roe, Rick");
+
+    std::lock_guard<std::mutex> lock(monitor.Mutex());
+    TodayList list = FolderTodayList(monitor, {});
+    list.alerts = lines;
+    const std::string page = RenderTodayPage(list, {}, "ACME");
+    const size_t section = page.find(
+        "<section class=\"alerts\" aria-label=\"Alerts today\"><h2>Alerts today</h2><ul>"
+        "<li>07:00 Not passed by 07:00: 2 people: Roe, Rick; Poe, Pam</li>");
+    ASSERT_NE(section, std::string::npos) << page;
+    EXPECT_LT(section, page.find("<table id=\"today\""));
+}
+
+}  // namespace
+}  // namespace tribolog::web
