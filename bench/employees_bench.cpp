@@ -63,7 +63,7 @@ struct Fixture {
                     break;
             }
         }
-        config.EmployeeSelectionType = 4;
+        config.EmployeeSelectionType = IdentificationMode::TypeNameIdOrBadge;
         config.UseIdToIdentifyFlag = -1;
         config.UseNameToIdentifyFlag = -1;
     }

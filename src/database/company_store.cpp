@@ -497,6 +497,14 @@ Result<std::vector<StoredStation>> CompanyStore::ReadStations() {
     return out;
 }
 
+const StoredStationTester* FindStationTester(const std::vector<StoredStationTester>& testers, const std::string& plant,
+                                             const std::string& station) {
+    for (const StoredStationTester& t : testers) {
+        if (t.plant == plant && t.station == station) return &t;
+    }
+    return nullptr;
+}
+
 Result<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters() {
     // Each station's tester with its last verification and its last good one, from the end of the index by tester.
     const std::string sql =
