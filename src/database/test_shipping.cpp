@@ -10,7 +10,7 @@
 
 #include "base/file_util.h"
 #include "base/text_lines.h"
-#include "database/log_cursor.h"
+#include "station/log_cursor.h"
 #include "station/test_queue.h"
 
 namespace tribolog {

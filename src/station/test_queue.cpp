@@ -135,27 +135,31 @@ bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std:
     return afterwards ? afterwards() : true;
 }
 
-bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send) const {
+bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send,
+                            const std::function<bool()>& afterwards) const {
     size_t delivered = 0;  // lines of the file aside, from its start, that are through
-    return Drain(wait, [&](const std::vector<std::string>& lines) {
-        const size_t done = std::min(send(lines), lines.size());
-        delivered += done;
-        if (done == lines.size()) return true;
-        if (delivered > 0) {
-            // Still under the send lock: the file aside keeps what was not delivered, read as the batches were.
-            const std::string aside = folder_ + files_.aside;
-            std::string rest;
-            size_t seen = 0;
-            ReadLinesInBatches(aside, [&](const std::vector<std::string>& batch) {
-                for (const std::string& line : batch) {
-                    if (seen++ >= delivered) rest += line + "\r\n";
-                }
-                return true;
-            });
-            ReplaceFile(aside, rest);
-        }
-        return false;
-    });
+    return Drain(
+        wait,
+        [&](const std::vector<std::string>& lines) {
+            const size_t done = std::min(send(lines), lines.size());
+            delivered += done;
+            if (done == lines.size()) return true;
+            if (delivered > 0) {
+                // Still under the send lock: the file aside keeps what was not delivered, read as the batches were.
+                const std::string aside = folder_ + files_.aside;
+                std::string rest;
+                size_t seen = 0;
+                ReadLinesInBatches(aside, [&](const std::vector<std::string>& batch) {
+                    for (const std::string& line : batch) {
+                        if (seen++ >= delivered) rest += line + "\r\n";
+                    }
+                    return true;
+                });
+                ReplaceFile(aside, rest);
+            }
+            return false;
+        },
+        afterwards);
 }
 
 size_t TestQueue::Count() const {

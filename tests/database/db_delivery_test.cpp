@@ -12,7 +12,7 @@
 #include "base/text_codec.h"
 #include "database/background_sender.h"
 #include "database/database_settings.h"
-#include "database/log_cursor.h"
+#include "station/log_cursor.h"
 #include "database/rejected_lines.h"
 #include "database/test_rows.h"
 #include "db_test_folder.h"
