@@ -117,6 +117,11 @@ void TestQueue::DropAside() const {
 
 bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
                       const std::function<bool()>& afterwards) const {
+    return DrainFiles(wait, send, afterwards, {});
+}
+
+bool TestQueue::DrainFiles(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
+                           const std::function<bool()>& afterwards, const std::function<void()>& asideDropped) const {
     FolderLock lock = wait ? FolderLock(folder_, files_.sendLock, FolderLock::Mode::Exclusive)
                            : FolderLock::TryExclusive(folder_, files_.sendLock);
     if (!lock.Held() && !lock.Unavailable()) return true;
@@ -131,6 +136,7 @@ bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std:
         }
         if (!ReadLinesInBatches(aside, send)) return false;
         DropAside();
+        if (asideDropped) asideDropped();
     }
     return afterwards ? afterwards() : true;
 }
@@ -138,7 +144,7 @@ bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std:
 bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send,
                             const std::function<bool()>& afterwards) const {
     size_t delivered = 0;  // lines of the file aside, from its start, that are through
-    return Drain(
+    return DrainFiles(
         wait,
         [&](const std::vector<std::string>& lines) {
             const size_t done = std::min(send(lines), lines.size());
@@ -159,7 +165,7 @@ bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vec
             }
             return false;
         },
-        afterwards);
+        afterwards, [&] { delivered = 0; });  // the next file aside (tests added meanwhile) counts from its start
 }
 
 size_t TestQueue::Count() const {

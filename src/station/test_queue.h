@@ -72,6 +72,10 @@ public:
     const QueueFiles& Files() const { return files_; }
 
 private:
+    // Drain, telling `asideDropped` each time the lines aside were all sent and deleted.
+    bool DrainFiles(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
+                    const std::function<bool()>& afterwards, const std::function<void()>& asideDropped) const;
+
     std::string folder_;
     QueueFiles files_;
     std::function<void()> wakeUp_;
