@@ -43,6 +43,10 @@ bool PublishLogAfterCursor(MqttClient& client, const std::string& topic, OutboxL
                            int currentYear, std::string& problem) {
     const int fd = ::open(ResolvePath(log.path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
+        // No log yet: publishing starts at its beginning (a cursor at 0 reads nothing of a descriptor).
+        if (!FileExists(LogCursorPath(log.path, kMqttLogCursorName))) {
+            KeepLogCursor(log.path, -1, 0, kMqttLogCursorName);
+        }
         log.delivered.clear();
         return true;
     }
