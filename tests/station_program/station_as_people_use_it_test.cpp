@@ -4,6 +4,7 @@
 // keys through Qt's normal delivery, and plugs devices in; it reads back the windows, Log.txt and the printed tag.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFontInfo>
@@ -395,7 +396,7 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown)
 }
 
 // With [mqtt] in SITE.INI each test reaches the plant's MES from the station's own publisher, also a test logged
-// while the broker is down; the station says online on the status topic.
+// while the broker is down and one its outbox could not take; the station says online on the status topic.
 TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheMesOverMqtt) {
     test::MosquittoBroker broker;
     ASSERT_TRUE(broker.Running()) << "mosquitto is needed for the MQTT tests";
@@ -427,6 +428,16 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheMesOverMqtt) {
     tests = mes.WaitForDistinct("tribolog/Plant 1/ST9/tests", 2);
     EXPECT_EQ(tests.size(), 2u);
     EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path(), kMqttQueueFiles).Count() == 0; }, 10000));
+
+    // The outbox cannot be written (its name leads into a folder that is gone): the log is the record, and the
+    // station's publisher finds the test there.
+    ASSERT_EQ(::symlink(dir.File("gone/MqttQueue.txt").c_str(), dir.File("MqttQueue.txt").c_str()), 0);
+    clock.AdvanceSeconds(60);
+    ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
+    Click(Control<QPushButton>(simulator, "SimulateBut"));
+    ASSERT_TRUE(WaitForLogLines(3));
+    tests = mes.WaitForDistinct("tribolog/Plant 1/ST9/tests", 3);
+    EXPECT_EQ(tests.size(), 3u);
     Click(Control<QPushButton>(window, "CancelBut"));
 }
 
