@@ -90,7 +90,6 @@ public:
     // The bytes written so far and their ContentHash (nullopt when some were copied inside the kernel, unseen).
     unsigned long long Size() const { return written_ + used_; }
     std::optional<std::uint64_t> WrittenHash() const;
-    const std::string& TargetPath() const { return target_; }
     void Abandon();
 
 private:

@@ -70,11 +70,6 @@ void BackgroundSender::SetTesterLogPath(std::string path) {
     wake_.notify_all();
 }
 
-std::string BackgroundSender::LastProblem() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return problem_;
-}
-
 void BackgroundSender::Run() {
     PgConnection db;
     RejectedLines rejected(queue_.Folder());
@@ -104,8 +99,6 @@ void BackgroundSender::Run() {
         }
         if (!ok) db.Close();  // the next round connects afresh (a restarted server, a failover)
         failed = !ok;
-        std::lock_guard<std::mutex> lock(mutex_);
-        problem_ = problem;
     }
 }
 

@@ -37,8 +37,6 @@ public:
     // Sends the tester's verifications of this file beside the tests from now on (the log folder is known once
     // the station has read its settings).
     void SetTesterLogPath(std::string path);
-    // The reason of the last failed send; empty after a good one.
-    std::string LastProblem() const;
 
 private:
     void Run();
@@ -49,11 +47,10 @@ private:
     TestQueue& changes_;
     std::string logPath_;
     std::function<void(const std::string&)> notice_;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable wake_;
     bool woken_ = true;  // the first round sends what waited from before the start
     bool stop_ = false;
-    std::string problem_;
     std::string testerLogPath_;
     std::thread thread_;
 };

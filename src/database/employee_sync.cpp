@@ -69,7 +69,10 @@ long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const Emp
         step = db.Exec("ROLLBACK TO SAVEPOINT employee");
         return step.ok;
     };
-    for (const auto& [employee, values] : wanted) {
+    // Named references, not structured bindings: the lambdas below capture them, which clang 14 cannot.
+    for (const auto& wantedEntry : wanted) {
+        const std::string& employee = wantedEntry.first;
+        const auto& values = wantedEntry.second;
         auto it = stored.find(employee);
         std::vector<std::string> params = {plant, employee};
         for (size_t i = 0; i < kCount; ++i) params.push_back(values[i]);
@@ -106,9 +109,11 @@ long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const Emp
         });
         if (!ok) return fail();
     }
-    for (const auto& [employee, values] : stored) {
+    for (const auto& storedEntry : stored) {
+        const std::string& employee = storedEntry.first;
+        const auto& values = storedEntry.second;
         if (wanted.count(employee)) continue;
-        const bool ok = each(employee, [&, &values = values](long& made) {
+        const bool ok = each(employee, [&](long& made) {
             for (size_t i = 0; i < kCount; ++i) {
                 if (!changeRow(employee, kEmployeeFieldNames[i], &values[i], nullptr)) return false;
                 ++made;

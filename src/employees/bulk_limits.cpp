@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "base/number_format.h"
 #include "base/text_util.h"
 #include "employees/employee_editor.h"
 #include "employees/employee_file.h"

@@ -4,7 +4,6 @@
 
 #include "base/calendar.h"
 #include "base/date_formats.h"
-#include "base/number_format.h"
 #include "base/text_util.h"
 #include "employees/employee_editor.h"
 

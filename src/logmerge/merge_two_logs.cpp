@@ -5,7 +5,6 @@
 #include "base/file_util.h"
 #include "base/user_interface.h"
 #include "logmerge/combiner_status.h"
-#include "logmerge/durable_file.h"
 #include "logmerge/merge_input.h"
 
 namespace tribolog {

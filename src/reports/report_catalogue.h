@@ -52,7 +52,8 @@ struct BuiltReport {
     std::string failure;  // why it did not work, shown once the files are kept; may be empty
 };
 
-// Which prompts a report needs before it can be built.
+// Which prompts a report needs before it can be built. Only the web's report form reads them; the Reports menu and
+// tribolog-cli still ask their own questions (report_prompts.h).
 struct ReportPrompts {
     bool month, date, range, workGroup, employee, year;
 };

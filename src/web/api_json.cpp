@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/calendar.h"
-#include "base/number_format.h"
 #include "web/iso_time.h"
 #include "web/web_text.h"
 

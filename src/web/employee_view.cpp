@@ -1,7 +1,6 @@
 #include "web/employee_view.h"
 
 #include "base/text_util.h"
-#include "employees/employee_file.h"
 #include "web/station_monitor.h"
 
 namespace tribolog::web {

@@ -28,8 +28,6 @@ public:
     const TodayTally& Tally() const { return tally_; }
     // Changes whenever what the pages show may have changed (new tests, a new day, a reloaded employee file).
     uint64_t Version() const { return version_; }
-    // Bytes of the log read so far.
-    uint64_t LogOffset() const { return follower_.Offset(); }
 
 private:
     StationContext& station_;

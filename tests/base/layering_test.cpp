@@ -1,6 +1,7 @@
-// The libraries of src/ in their documented order (docs/architecture.md): a file includes headers of its own
-// library and of the libraries below it, never of one above or beside it, and Qt only in the window libraries.
-// The build enforces the same through each library's include directories; this test names the offending line.
+// The libraries of src/ in their documented order: a file includes headers of its own library and of the
+// libraries below it, never of one above or beside it, and Qt only in the window libraries. The build holds the
+// core to the same through each library's include directories, but not the windows (station_ui links the whole
+// core); this test holds both and names the offending line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,37 +9,43 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Each library and the libraries it is built on directly; a library may use everything below it.
-const std::map<std::string, std::vector<std::string>> kBuiltOn = {
-    {"base", {}},
-    {"station", {"base"}},
-    {"employees", {"station"}},
-    {"identification", {"employees"}},
-    {"testing", {"employees"}},
-    {"reports", {"testing"}},  // the tester report reads the tester register
-    {"namesmerge", {"employees"}},
-    {"logmerge", {"station"}},
-    {"database", {"testing", "logmerge"}},  // the plant's tests (and its testers' verifications) in PostgreSQL
-    {"scheduler", {"reports", "logmerge", "namesmerge", "database"}},
-    {"alerts", {"reports", "scheduler"}},                // alerts over the day's tests, by mail and webhook
-    {"mqtt", {"reports"}},                               // every test to the MES, from the folder's outbox
-    {"web", {"reports", "database", "alerts", "mqtt"}},  // the browser view; not part of the core the station links
-    // A window library sits on its own subsystem and the windows it opens.
-    {"station/ui", {"station"}},
-    {"employees/ui", {"station/ui", "employees"}},
-    {"identification/ui", {"employees/ui", "identification"}},
-    {"testing/ui", {"employees/ui", "testing"}},
-    {"reports/ui", {"employees/ui", "reports"}},
-    {"scheduler/ui", {"reports/ui", "logmerge/ui", "namesmerge/ui", "scheduler"}},
-    {"logmerge/ui", {"station/ui", "logmerge"}},
-    {"namesmerge/ui", {"station/ui", "namesmerge"}},
-    {"station_program/ui", {"identification/ui", "testing/ui", "scheduler/ui", "mqtt"}},
-};
+using LibraryOrder = std::map<std::string, std::vector<std::string>>;
+
+// Each library and the libraries it is built on directly, as the library order block of docs/architecture.md
+// lists them ("reports/ui  <- employees/ui, reports  (a note)"), so the order is written in one place.
+LibraryOrder ReadDocumentedOrder() {
+    std::ifstream in(std::filesystem::path(TRIBOLOG_SOURCE_DIR) / "docs" / "architecture.md");
+    std::string line;
+    while (std::getline(in, line) && !line.starts_with("Library order")) {
+    }
+    while (std::getline(in, line) && line != "```") {
+    }
+    LibraryOrder order;
+    while (std::getline(in, line) && line != "```") {
+        const std::string withoutNote = line.substr(0, line.find('('));
+        const auto arrow = withoutNote.find("<-");
+        std::istringstream name(withoutNote.substr(0, arrow));
+        std::string library;
+        if (!(name >> library)) continue;
+        std::vector<std::string>& under = order[library];
+        if (arrow == std::string::npos) continue;
+        std::istringstream rest(withoutNote.substr(arrow + 2));
+        std::string item;
+        while (std::getline(rest, item, ',')) {
+            std::istringstream word(item);
+            if (std::string each; word >> each) under.push_back(each);
+        }
+    }
+    return order;
+}
+
+const LibraryOrder kBuiltOn = ReadDocumentedOrder();
 
 std::set<std::string> Below(const std::string& library) {
     std::set<std::string> seen;
@@ -102,6 +109,11 @@ TEST(Layering, EveryIncludeGoesDownTheDocumentedOrder) {
 }
 
 TEST(Layering, TheOrderHasNoCycle) {
+    ASSERT_TRUE(kBuiltOn.count("base") && kBuiltOn.count("station_program/ui"))
+        << "the library order block of docs/architecture.md was not read";
+    for (const auto& [library, under] : kBuiltOn) {
+        for (const std::string& each : under) ASSERT_TRUE(kBuiltOn.count(each)) << library << " <- " << each;
+    }
     for (const auto& [library, under] : kBuiltOn) EXPECT_EQ(Below(library).count(library), 0u) << library;
 }
 

@@ -12,6 +12,7 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 #include "support/test_station.h"
 
 namespace tribolog {
@@ -40,13 +41,9 @@ protected:
 
 TEST(EmployeeEditorFieldsTest, GroupIdBadgeAndLimits) {
     const auto formats = MakeDateFormatsFor("C");
-    EmployeeRecord r;
-    r.LastName = "Doe";
-    r.FirstName = "Jane";
-    r.Id = "ESD-1234";
+    EmployeeRecord r = test::TestEmployee();
     r.Badge = "77";
-    r.WristMin = 0.75f;
-    r.WristMax = 10;
+    r.FootMin = r.FootMax = -1;  // the heels on the tester's switches
     EmployeeEditorFields f = EditorFieldsFor(r, 4, *formats);
     EXPECT_EQ(f.Line, "5");
     EXPECT_EQ(f.Group, "ESD");

@@ -13,6 +13,7 @@
 #include "station/station_config.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 
 namespace tribolog {
 namespace {
@@ -85,11 +86,7 @@ TEST_F(EmployeeFileTest, ReferenceFileLoadsAndWritesBackByteForByte) {
 }
 
 TEST_F(EmployeeFileTest, RoundTripKeepsEveryFieldWithEmptyPasswordInTheMiddle) {
-    EmployeeRecord a;
-    a.LastName = "Doe";
-    a.FirstName = "Jane";
-    a.FullName = "Doe, Jane";
-    a.Id = "ESD-1234";
+    EmployeeRecord a = test::TestEmployee();
     a.Badge = "555";
     a.WristMin = 0.5f;
     a.WristMax = 10;

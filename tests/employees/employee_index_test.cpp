@@ -9,6 +9,7 @@
 
 #include "base/text_util.h"
 #include "employees/attendance.h"
+#include "support/test_employee.h"
 
 namespace tribolog {
 namespace {
@@ -28,11 +29,9 @@ TEST(EmployeeIndex, EqualsTableOrderScanOnDuplicatesAndLetterCase) {
     const std::vector<std::string> ids = {"ESD-1234", "1234", "esd-12a", "ESD-12A", "X-", "???", "7-8-9"};
     std::vector<EmployeeRecord> rows;
     for (int i = 0; i < 400; ++i) {
-        EmployeeRecord r;
-        r.LastName = names[rng() % names.size()];
-        r.FirstName = names[rng() % names.size()];
-        r.FullName = r.LastName + ", " + r.FirstName;
-        r.Id = ids[rng() % ids.size()];
+        const std::string last = names[rng() % names.size()];
+        const std::string first = names[rng() % names.size()];
+        EmployeeRecord r = test::TestEmployee(last, first, ids[rng() % ids.size()]);
         r.Badge = rng() % 3 ? r.IdNumber() : ids[rng() % ids.size()];
         rows.push_back(r);
     }

@@ -12,6 +12,7 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 #include "support/test_station.h"
 
 namespace tribolog {
@@ -57,10 +58,7 @@ TEST_F(EmployeeUpdateTest, EmployeeGoneFromFileChangesNothing) {
 }
 
 TEST_F(EmployeeUpdateTest, AppendStopsAtCapacity) {
-    EmployeeRecord r;
-    r.LastName = "New";
-    r.FirstName = "Nina";
-    r.Id = "ESD-5";
+    const EmployeeRecord r = test::TestEmployee("New", "Nina", "ESD-5");
     EXPECT_EQ(AppendEmployee(station.config, table(), ui, clock, r), 3);
     EXPECT_EQ(table().rows[3].FullName, "New, Nina");
     EXPECT_TRUE(table().rows[3].UpdateFlag);

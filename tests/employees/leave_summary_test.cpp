@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_employee.h"
+
 namespace tribolog {
 namespace {
 
@@ -16,10 +18,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(LeaveSummary, TitleHeaderAndMonthRows) {
-    EmployeeRecord e;
-    e.LastName = "Doe";
-    e.FirstName = "Jane";
-    e.Id = "ESD-1234";
+    const EmployeeRecord e = test::TestEmployee();
     std::string attendance(372, 'A');
     attendance[31] = 'V';  // 1 February
     attendance[59] = 'S';  // 29 February in a leap year

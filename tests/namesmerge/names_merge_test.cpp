@@ -12,6 +12,7 @@
 #include "namesmerge/names_merge_status.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 
 namespace tribolog {
 namespace {
@@ -147,10 +148,7 @@ TEST_F(NamesMergeTest, SortIgnoresLetterCaseAndUnchangedRecordsRoundTrip) {
 }
 
 TEST_F(NamesMergeTest, LinesOfTheEmployeeFileWriterComeBackByteForByte) {
-    EmployeeRecord r;
-    r.LastName = "Brandt";
-    r.FirstName = "Ola";
-    r.Id = "ESD-1234";
+    EmployeeRecord r = test::TestEmployee("Brandt", "Ola");
     r.Badge = "98765";  // written as "ESD-1234:98765"
     r.WristMin = 0.75f;
     r.FootMax = 1500;

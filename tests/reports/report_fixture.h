@@ -13,6 +13,7 @@
 #include "station/station_context.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 #include "support/test_station.h"
 
 namespace tribolog::test {
@@ -31,11 +32,7 @@ struct ReportFixture : TestStation {
     // Adds a row; `wrist`/`foot` are the required flags (-1 true, 0 false).
     EmployeeRecord& Add(const std::string& last, const std::string& first, const std::string& id, int wrist = -1,
                         int foot = -1) {
-        EmployeeRecord r;
-        r.LastName = last;
-        r.FirstName = first;
-        r.FullName = last + ", " + first;
-        r.Id = id;
+        EmployeeRecord r = test::TestEmployee(last, first, id);
         r.WristRequired = wrist;
         r.FootRequired = foot;
         r.CertExpiration = Date{2010, 1, 1};

@@ -17,6 +17,7 @@
 #include "station_program/ui/settings_windows.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 #include "support/test_station.h"
 #include "support/ui/modal_helpers.h"
 #include "support/ui/user_input.h"
@@ -40,10 +41,7 @@ struct Directories : ::testing::Test, test::TestStation {
         c.NamesDir = where;
         ComputeDerivedPaths(c);
         EmployeeTable t;
-        EmployeeRecord r;
-        r.LastName = lastName;
-        r.Id = "7";
-        t.rows.push_back(r);
+        t.rows.push_back(test::TestEmployee(lastName, "Jane", "7"));
         ASSERT_TRUE(SaveEmployeeFile(c, t, ui));
     }
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_employee.h"
+
 namespace tribolog::web {
 namespace {
 
@@ -16,9 +18,7 @@ LoggedTest Reading(float wrist, float heel = 3.0f, char wristCode = 'g') {
 }
 
 TEST(Trend, RisingTowardsTheHighLimit) {
-    EmployeeRecord e;
-    e.WristMax = 10;
-    e.FootMax = 35;
+    EmployeeRecord e = test::TestEmployee();  // high limits 10 and 35
     auto comFail = [] {
         LoggedTest t;
         t.comFail = true;
@@ -52,9 +52,7 @@ TEST(Trend, RisingTowardsTheHighLimit) {
 TEST(Trend, HeelsUseTheFootLimitAndAutomaticLimitsNeverWarn) {
     std::vector<LoggedTest> tests;
     for (float heel : {20.0f, 24.0f, 26.0f, 28.0f, 30.0f}) tests.push_back(Reading(1, heel));
-    EmployeeRecord e;
-    e.WristMax = 10;
-    e.FootMax = 35;
+    EmployeeRecord e = test::TestEmployee();  // high limits 10 and 35
     const auto notices = RisingTrends(tests, e);
     ASSERT_EQ(notices.size(), 2u);  // left and right heel
     EXPECT_EQ(notices[0].strap, 1);

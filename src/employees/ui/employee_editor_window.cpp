@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "base/text_util.h"
 #include "employees/ui/leave_status_panel.h"
 #include "station/station_context.h"
 #include "station/ui/form_helpers.h"

@@ -24,7 +24,6 @@ public:
 
     QPushButton* Button(const char* objectName) const;
     QLineEdit* Text(const char* objectName) const;
-    EmployeeEditor& Editor() { return editor_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -19,7 +19,6 @@ public:
     LeaveEditorWindow(StationContext& station, LeaveTextViewer viewer, QWidget* parent = nullptr);
 
     bool HasEmployee() const { return editor_.HasEmployee(); }
-    LeaveEditor& Editor() { return editor_; }
     LeaveStatusPanel* Panel() const { return panel_; }
     QPushButton* OKBut() const { return okBut_; }
     QPushButton* CancelBut() const { return cancelBut_; }

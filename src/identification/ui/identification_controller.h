@@ -30,7 +30,6 @@ public:
     void ApplyDontShowCardNumbers();
     // The test window closed: a reader's Enter reaching the list is ignored until a key is released there.
     void TestWindowClosed() { keys_.TestWindowClosed(); }
-    void SetOpenTestWindow(OpenTestWindow openTestWindow) { openTestWindow_ = std::move(openTestWindow); }
 
     const NameListKeys& Keys() const { return keys_; }
 

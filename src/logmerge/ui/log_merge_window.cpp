@@ -43,23 +43,23 @@ LogMergeWindow::LogMergeWindow(Variant variant, UserInterface& ui, CombinerOptio
     duplicateLab_->setObjectName("DuplicateLab");
     duplicateLab_->hide();
 
-    command1_ = new QPushButton("OK", this);
-    command1_->setObjectName("Command1");
-    command1_->setDefault(true);
-    connect(command1_, &QPushButton::clicked, this, &LogMergeWindow::Command1_Click);
+    okBut_ = new QPushButton("OK", this);
+    okBut_->setObjectName("Command1");
+    okBut_->setDefault(true);
+    connect(okBut_, &QPushButton::clicked, this, &LogMergeWindow::OkBut_Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titleLabel_);
     layout->addLayout(grid);
     layout->addWidget(duplicateLab_);
-    layout->addWidget(command1_, 0, Qt::AlignHCenter);
+    layout->addWidget(okBut_, 0, Qt::AlignHCenter);
 
     mergeStartTimer_ = new QTimer(this);
     mergeStartTimer_->setObjectName("Timer1");
     mergeStartTimer_->setInterval(500);
     mergeStartTimer_->setSingleShot(true);
     connect(mergeStartTimer_, &QTimer::timeout, this, &LogMergeWindow::MergeStartTimer_Timer);
-    command1_->setEnabled(false);  // until the run is over
+    okBut_->setEnabled(false);  // until the run is over
 }
 
 QLabel* LogMergeWindow::Label(int number) const {
@@ -81,7 +81,7 @@ void LogMergeWindow::MergeStartTimer_Timer() {
 
 bool LogMergeWindow::Runit(const std::string& commandLine) {
     const CombinerCommandLine parsed = ParseCombinerCommandLine(commandLine);
-    command1_->setEnabled(false);
+    okBut_->setEnabled(false);
     running_ = true;
     ui_.SetBusy(true);
     CombinerRunResult result = RunCombiner(parsed, options_, ui_, *this);
@@ -90,7 +90,7 @@ bool LogMergeWindow::Runit(const std::string& commandLine) {
     doneMarker_ = result.doneMarker;
     lastRun_ = result;
     succeeded_ = succeeded_ && result.ok;
-    command1_->setEnabled(true);
+    okBut_->setEnabled(true);
     if (result.closeWindow || parsed.closeWhenDone) {
         close();
         return false;
@@ -98,7 +98,7 @@ bool LogMergeWindow::Runit(const std::string& commandLine) {
     return true;
 }
 
-void LogMergeWindow::Command1_Click() {
+void LogMergeWindow::OkBut_Click() {
     if (running_) return;
     if (!WriteDoneMarker(CombinerPath(options_, doneMarker_))) ui_.ShowMessageBox("Error writing " + doneMarker_);
     close();

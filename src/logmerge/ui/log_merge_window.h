@@ -51,7 +51,7 @@ protected:
     void reject() override;
 
 private slots:
-    void Command1_Click();
+    void OkBut_Click();
     void MergeStartTimer_Timer();
 
 private:
@@ -66,7 +66,7 @@ private:
     QLabel* fileLabels_[3];
     QLabel* countLabels_[3];
     QLabel* duplicateLab_;
-    QPushButton* command1_;
+    QPushButton* okBut_;
     QTimer* mergeStartTimer_;
 };
 

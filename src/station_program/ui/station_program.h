@@ -37,7 +37,6 @@ public:
     QtSerialPort& TesterPort() { return *testerPort_; }
     QtPrinter& StationPrinter() { return *printer_; }
     StationWindow& Form() { return *form_; }
-    ReaderPortController& ReaderController() { return *readerController_; }
 
 private:
     void StartTestSender();

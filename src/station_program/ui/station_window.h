@@ -82,9 +82,7 @@ public:
     QAction* MenuItem(const char* objectName) const;
     // Every item of the menu bar, menu by menu.
     static const std::vector<StationWindowMenuItem>& MenuItems();
-    const StationDevices& Devices() const { return devices_; }
     StationContext& Station() const { return station_; }
-    AdminGate& Gate() { return gate_; }
     // SITE.INI [display] kiosk=1: the main window takes the whole screen and is never minimised.
     bool Kiosk() const;
 
@@ -93,10 +91,6 @@ public:
     // The Reports and Help menus with their one report window, and the parameters of the next report.
     ReportMenus& Reports() { return *reports_; }
     ReportRequest& Request() { return reportRequest_; }
-
-    // State of other windows that a settings read puts back (test state, viewer macro, ...).
-    void AddSettingsReadObserver(SettingsReadObserver* observer) { settingsReadObservers_.push_back(observer); }
-    const std::vector<SettingsReadObserver*>& SettingsReadObservers() const { return settingsReadObservers_; }
 
     // Opens the badge reader port for reader kinds 2 to 5; set by the badge reader code.
     std::function<void()> openReaderPort;

@@ -17,7 +17,6 @@ public:
 
     // True while the failed straps show their failure picture.
     bool ShowingFailures() const { return counter_ % 2 == 0; }
-    int Counter() const { return counter_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -59,7 +59,6 @@ public:
     // which a badge hand-over or a timer may close it).
     void DeleteWhenIdle();
 
-    const EmployeeIdentity& TestedEmployee() const { return employee_; }
     // The link state and the windows around the test, for the station's own checks and for tests.
     const TesterInput& Input() const { return input_; }
     const TestResult& LastResult() const { return result_; }
@@ -67,7 +66,6 @@ public:
     ResultCartoonWindow* Cartoon() const;
     TesterSimulatorWindow* Simulator() const;
     QTimer& LeaveFormTimer() { return leaveFormTimer_; }
-    QTimer& ReadingTimer() { return readingTimer_; }
     QPushButton* CancelBut() const { return cancel_; }
     QLabel* Field(const char* objectName) const;
     bool IsClosed() const { return closed_; }

@@ -28,6 +28,7 @@
 #include "support/recording_launcher.h"
 #include "support/scripted_user_interface.h"
 #include "support/temp_dir.h"
+#include "support/test_employee.h"
 #include "support/test_station.h"
 #include "support/ui/user_input.h"
 
@@ -40,17 +41,8 @@ struct WindowFixture : test::TestStation {
         station.config.LogPath = dir.File("LOG.TXT");
         station.config.NamesPath = dir.File("NAMES.TXT");
         station.config.AltViewerPath = "/usr/bin/viewer";
-        EmployeeRecord r;
-        r.LastName = "Doe";
-        r.FirstName = "Jane";
-        r.FullName = "Doe, Jane";
-        r.Id = "12-0457";
-        station.employees.rows.push_back(r);
-        r.LastName = "Adams";
-        r.FirstName = "Al";
-        r.FullName = "Adams, Al";
-        r.Id = "34-1";
-        station.employees.rows.push_back(r);
+        station.employees.rows.push_back(test::TestEmployee("Doe", "Jane", "12-0457"));
+        station.employees.rows.push_back(test::TestEmployee("Adams", "Al", "34-1"));
         dir.Write("LOG.TXT",
                   "Doe, Jane           , 12-0457            , 03-15-2004, 08:00:00, Wok, Lok, Rok, 01.25, "
                   "12.50, 10.00\r\n");
