@@ -4,6 +4,7 @@
 
 #include "cli_command.h"
 #include "identification/badge_decoder.h"
+#include "station/reader_kind.h"
 
 namespace tribolog::cli {
 
@@ -54,8 +55,11 @@ int Badge(CliInvocation& inv) {
     const StationConfig& config = inv.station.config;
     auto kindText = inv.Option("kind");
     if (!kindText) return UsageError("badge needs --kind 2, 3 or 5");
-    auto kind = SmallWholeNumber(*kindText, 2, 5);
-    if (!kind || *kind == 4) return UsageError("badge decodes reader kinds 2, 3 and 5, not \"" + *kindText + "\"");
+    const auto number = SmallWholeNumber(*kindText, 2, 5);
+    const ReaderKind kind = ReaderKindFromNumber(number.value_or(0));
+    const ReaderKindRow* row = FindReaderKind(kind);
+    if (!number || !row || row->decoder == ReaderDecoder::TextLine)
+        return UsageError("badge decodes reader kinds 2, 3 and 5, not \"" + *kindText + "\"");
     int skip = config.SkipProxBits;
     int bits = config.UseProxMiddleBits;
     if (auto text = inv.Option("skip")) {
@@ -71,9 +75,9 @@ int Badge(CliInvocation& inv) {
     auto bytes = ParseBytes(inv.Positionals({"kind", "skip", "bits"}));
     if (!bytes) return UsageError("badge needs the reading as hexadecimal byte pairs");
     // The port of kinds 2 and 3 discards null bytes before the station sees them.
-    if (*kind != 5) std::erase(*bytes, '\0');
+    if (row->discardNulls) std::erase(*bytes, '\0');
 
-    const BadgeDecodeResult result = DecodeBadgeReading(*kind, *bytes, skip, bits);
+    const BadgeDecodeResult result = DecodeBadgeReading(kind, *bytes, skip, bits);
     switch (result.status) {
         case BadgeDecodeStatus::NeedMore:
             inv.PrintLine("incomplete");

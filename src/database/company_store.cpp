@@ -503,6 +503,14 @@ std::optional<std::vector<StoredStation>> CompanyStore::ReadStations(std::string
     return out;
 }
 
+const StoredStationTester* FindStationTester(const std::vector<StoredStationTester>& testers, const std::string& plant,
+                                             const std::string& station) {
+    for (const StoredStationTester& t : testers) {
+        if (t.plant == plant && t.station == station) return &t;
+    }
+    return nullptr;
+}
+
 std::optional<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters(std::string& problem) {
     // Each station's tester with its last verification and its last good one, from the end of the index by tester.
     const std::string sql =

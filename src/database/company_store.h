@@ -108,6 +108,9 @@ struct StoredStationTester {
     bool overdue = false;
     bool failed = false;
 };
+// The tester of `station` of `plant` among `testers`; nullptr when it has none.
+const StoredStationTester* FindStationTester(const std::vector<StoredStationTester>& testers, const std::string& plant,
+                                             const std::string& station);
 
 // How long the server may take over one statement of a page, and how many connections the pages share.
 inline constexpr std::chrono::milliseconds kCompanyStatementTimeout{10000};

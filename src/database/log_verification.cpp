@@ -1,6 +1,12 @@
 #include "database/log_verification.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "base/copy_text.h"
 #include "base/file_util.h"
@@ -27,25 +33,59 @@ std::string Shown(std::string_view line) {
     return text;
 }
 
-// Reads the test lines of every file, in order, handing each with its file and line number to `each`.
-bool ForEachTestLine(const std::vector<std::string>& files, std::string& problem,
-                     const std::function<void(size_t, long, std::string_view, const TestRow&)>& each) {
+// One line of a file: its test, or (`row` null) why it is none.
+struct FileLine {
+    size_t file;
+    long number;
+    std::string_view text;
+    const TestRow* row;
+    const std::string& why;
+};
+
+// Reads every line of every file, in order, up to the size each file had at the first reading (`sizes`, filled
+// then), handing each that is not blank to `each`. A last line without its line end may still be being written:
+// it is handed on only when it is a test.
+bool ForEachLine(const std::vector<std::string>& files, std::vector<std::uint64_t>& sizes, std::string& problem,
+                 const std::function<void(const FileLine&)>& each) {
     TestRow row;
+    std::string why;
+    const bool first = sizes.empty();
     for (size_t file = 0; file < files.size(); ++file) {
-        LineReader reader(ResolvePath(files[file]));
-        if (!reader.IsOpen()) {
-            problem = "the log " + files[file] + " cannot be read";
+        problem = "the log " + files[file] + " cannot be read";
+        const int fd = ::open(ResolvePath(files[file]).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (first && ::fstat(fd, &st) == 0) sizes.push_back(static_cast<std::uint64_t>(st.st_size));
+        char last = '\n';
+        if (sizes.size() <= file ||
+            (sizes[file] > 0 && ::pread(fd, &last, 1, static_cast<off_t>(sizes[file] - 1)) != 1)) {
+            ::close(fd);
             return false;
         }
+        const bool endsWhole = last == '\n' || last == '\r';
+        LineReader reader(fd, 0, sizes[file]);
         std::string_view line;
-        for (long number = 1; reader.Next(line); ++number) {
-            if (ReadTestRow(line, row)) each(file, number, line, row);
+        // A line is handed on once the next one is read, so the last one is known.
+        std::optional<std::pair<std::string, long>> pending;
+        long number = 1;
+        for (; reader.Next(line); ++number) {
+            if (pending) each({file, pending->second, pending->first, nullptr, why});
+            pending.reset();
+            if (ReadTestRow(line, row, why)) {
+                each({file, number, line, &row, why});
+            } else if (!IsBlankLine(line)) {
+                pending.emplace(std::string(line), number);
+            }
         }
-        if (reader.Failed()) {
-            problem = "the log " + files[file] + " cannot be read";
-            return false;
+        const bool failed = reader.Failed();
+        ::close(fd);
+        if (failed) return false;
+        // One longer than any test is none, whatever is still to come.
+        if (pending && (endsWhole || pending->first.size() >= LineReader::kMaxLineLength)) {
+            each({file, pending->second, pending->first, nullptr, why});
         }
     }
+    problem.clear();
     return true;
 }
 
@@ -74,20 +114,26 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
         copy.clear();
     };
     std::string readProblem;
-    const bool read =
-        ForEachTestLine(files, readProblem, [&](size_t file, long number, std::string_view, const TestRow& r) {
-            copy += std::to_string(file) + "\t" + std::to_string(number);
-            for (const std::string* field : {&r.employee, &r.employeeId, &r.testedAt, &r.wristResult, &r.leftResult,
-                                             &r.rightResult, &r.wristReading, &r.leftReading, &r.rightReading}) {
-                copy += '\t';
-                AppendCopyField(copy, *field);
-            }
-            copy += '\n';
-            const std::string day = r.testedAt.substr(0, 10);
-            if (firstDay.empty() || day < firstDay) firstDay = day;
-            if (lastDay.empty() || day > lastDay) lastDay = day;
-            if (copy.size() >= kCopyBytes) flush();
-        });
+    std::vector<std::uint64_t> sizes;
+    long unreadable = 0;  // lines that are no test: no database holds them
+    const bool read = ForEachLine(files, sizes, readProblem, [&](const FileLine& l) {
+        if (!l.row) {
+            ++unreadable;
+            return;
+        }
+        const TestRow& r = *l.row;
+        copy += std::to_string(l.file) + "\t" + std::to_string(l.number);
+        for (const std::string* field : {&r.employee, &r.employeeId, &r.testedAt, &r.wristResult, &r.leftResult,
+                                         &r.rightResult, &r.wristReading, &r.leftReading, &r.rightReading}) {
+            copy += '\t';
+            AppendCopyField(copy, *field);
+        }
+        copy += '\n';
+        const std::string day = r.testedAt.substr(0, 10);
+        if (firstDay.empty() || day < firstDay) firstDay = day;
+        if (lastDay.empty() || day > lastDay) lastDay = day;
+        if (copy.size() >= kCopyBytes) flush();
+    });
     flush();
     if (!read) {
         db.Exec("ROLLBACK");
@@ -95,7 +141,7 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
         return -1;
     }
     if (!sent) return fail();
-    if (firstDay.empty()) {
+    if (firstDay.empty() && unreadable == 0) {
         // The files hold no test: there are no days to compare.
         step = db.Exec("COMMIT");
         return step.ok ? 0 : fail();
@@ -116,16 +162,16 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
     if (!step.ok) return fail();
     if (!(step = db.Exec("CLOSE differences")).ok) return fail();
     long differences = 0;
-    if (!missing.empty()) {
+    if (!missing.empty() || unreadable > 0) {
         size_t next = 0;
-        const bool again =
-            ForEachTestLine(files, readProblem, [&](size_t file, long number, std::string_view line, const TestRow&) {
-                while (next < missing.size() && missing[next] < std::make_pair(file, number)) ++next;
-                if (next < missing.size() && missing[next] == std::make_pair(file, number)) {
-                    difference("+ " + Shown(line));
-                    ++differences;
-                }
-            });
+        const bool again = ForEachLine(files, sizes, readProblem, [&](const FileLine& l) {
+            const auto at = std::make_pair(l.file, l.number);
+            while (next < missing.size() && missing[next] < at) ++next;
+            if (!l.row || (next < missing.size() && missing[next] == at)) {
+                difference("+ " + Shown(l.text));
+                ++differences;
+            }
+        });
         if (!again) {
             db.Exec("ROLLBACK");
             problem = readProblem;
@@ -134,6 +180,10 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
     }
 
     // The plant's tests of those days that the files lack, by time.
+    if (firstDay.empty()) {
+        step = db.Exec("COMMIT");
+        return step.ok ? differences : fail();
+    }
     step =
         db.Exec(std::string("DECLARE differences CURSOR FOR SELECT t.employee, t.employee_id, to_char(t.tested_at, "
                             "'YYYY-MM-DD HH24:MI:SS'), t.wrist_result, t.left_result, t.right_result, t.wrist_reading, "

@@ -13,7 +13,9 @@ namespace tribolog {
 
 class PgConnection;
 
-// Calls `difference` with "+ LINE" for each test line of `files` that the database lacks (in the files' order) and
+// Calls `difference` with "+ LINE" for each line of `files` that the database lacks (in the files' order): a test
+// it does not hold, or a line that is no test (an impossible date, a fragment; not a blank line, nor a last line
+// without its line end, which may still be being written), and
 // "- LINE" for each test of the database that the files lack (by time; LINE as the log writes it), both in
 // Windows-1252 with control bytes shown as "?". Returns the number of differences, or -1 with the reason in
 // `problem`.

@@ -14,12 +14,27 @@ namespace {
 // How much longer than the server's statement timeout a bounded statement waits for its answer.
 constexpr std::chrono::milliseconds kAnswerMargin{2000};
 
-std::string ConnectionError(const pq::Functions& pq, pg_conn* conn) {
-    std::string text = conn ? Trim(pq.errorMessage(conn)) : "out of memory";
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
+// libpq's text as one line for stderr: each line end, with the tab and blanks that indent the line after it,
+// becomes one blank.
+std::string OneLine(std::string_view message) {
+    std::string text;
+    bool joining = false;
+    for (char c : TrimView(message)) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            text += ' ';
+            joining = true;
+        } else if (!(joining && c == ' ')) {
+            text += c;
+            joining = false;
+        }
     }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+std::string ConnectionError(const pq::Functions& pq, pg_conn* conn) {
+    return conn ? OneLine(pq.errorMessage(conn)) : "out of memory";
 }
 
 }  // namespace
@@ -105,14 +120,11 @@ PgResult PgConnection::Finish(pg_result* result) {
     out.ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!out.ok) {
         out.error = ConnectionError(*pq_, conn_);
-        if (result && pq_->resultErrorMessage(result)[0]) out.error = Trim(pq_->resultErrorMessage(result));
+        if (result && pq_->resultErrorMessage(result)[0]) out.error = OneLine(pq_->resultErrorMessage(result));
         const char* state = result ? pq_->resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         const char* primary = result ? pq_->resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         if (state) out.sqlState = state;
-        out.reason = primary ? Trim(primary) : out.error;
-        for (char& c : out.reason) {
-            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-        }
+        out.reason = primary ? OneLine(primary) : out.error;
     }
     if (result && status == PGRES_TUPLES_OK) {
         const int rows = pq_->ntuples(result), columns = pq_->nfields(result);

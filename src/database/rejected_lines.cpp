@@ -41,7 +41,7 @@ std::string_view LineOf(std::string_view entry) {
 
 }  // namespace
 
-void RejectedLines::Keep(std::string_view line, const std::string& reason) {
+void RejectedLines::Keep(std::string_view line, const std::string& reason, By by) {
     const std::string path = folder_ + kRejectedLinesName;
     FolderLock lock(folder_, kRejectedLinesLock, FolderLock::Mode::Exclusive);
     // The file is read again only when it changed since this object last saw it (another program kept a line, or
@@ -72,8 +72,8 @@ void RejectedLines::Keep(std::string_view line, const std::string& reason) {
     // The notice shows the start of the line, its control bytes as pictures, so it stays one readable line.
     std::string start = Cp1252ToVisibleUtf8(line.substr(0, kNoticeLineBytes));
     if (line.size() > kNoticeLineBytes) start += "...";
-    notices_.push_back("The database refused a line (" + reason + "); it is kept in " + kRejectedLinesName + ": " +
-                       start);
+    notices_.push_back((by == By::Server ? "The database refused a line (" : "A line of the log is no test (") +
+                       reason + "); it is kept in " + kRejectedLinesName + ": " + start);
 }
 
 std::vector<std::string> RejectedLines::TakeNotices() {

@@ -1,9 +1,9 @@
 #pragma once
 // The folder's dead-letter file DbRejected.txt: lines of the log, the test queue or the queue of employee changes
-// that the server refused for what they hold. One refused line never stops the lines after it: it is kept here
-// with the time and the server's reason, once, and everything else is delivered. A line is sent again by later
-// deliveries (the log still holds it), so a refusal the database no longer makes lets it in; it is kept here only
-// the first time.
+// that the server refused for what they hold, and lines of a log that are no test (which no database holds). One
+// refused line never stops the lines after it: it is kept here with the time and the server's reason, once, and
+// everything else is delivered. A line is sent again by later deliveries (the log still holds it), so a refusal the
+// database no longer makes lets it in; it is kept here only the first time.
 
 #include <optional>
 #include <string>
@@ -20,10 +20,13 @@ public:
     // `folder` ends with "/".
     explicit RejectedLines(std::string folder) : folder_(std::move(folder)) {}
 
-    // Keeps `line` (Windows-1252, without its line end) with the server's reason (UTF-8), unless the file holds
-    // that line already. Each line of the file: the local time "MM-DD-YYYY HH:MM:SS", a tab, the reason, a tab,
-    // the line as it was.
-    void Keep(std::string_view line, const std::string& reason);
+    // Who would not take a line: the server, or this program's reader of the log (a line that is no test).
+    enum class By { Server, Reader };
+
+    // Keeps `line` (Windows-1252, without its line end) with the reason (UTF-8), unless the file holds that line
+    // already. Each line of the file: the local time "MM-DD-YYYY HH:MM:SS", a tab, the reason, a tab, the line as
+    // it was.
+    void Keep(std::string_view line, const std::string& reason, By by = By::Server);
     // Lines kept by this object (each also described in Notices), and the one-line notices for them.
     long Kept() const { return kept_; }
     const std::vector<std::string>& Notices() const { return notices_; }

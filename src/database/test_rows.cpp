@@ -5,6 +5,7 @@
 
 #include "base/calendar.h"
 #include "base/copy_text.h"
+#include "base/file_util.h"
 #include "base/text_codec.h"
 #include "base/text_lines.h"
 #include "base/text_util.h"
@@ -49,13 +50,21 @@ bool IsDateText(std::string_view date, Date& d) {
            Digits(date.substr(6, 4), 4, d.year) && d.IsValid() && d.year >= 1;
 }
 
-// "MM-DD-YYYY" and "HH:MM:SS" as "YYYY-MM-DD HH:MM:SS"; empty for anything else.
-std::string Timestamp(std::string_view date, std::string_view time) {
+// "MM-DD-YYYY" and "HH:MM:SS" as "YYYY-MM-DD HH:MM:SS"; empty for anything else, with the reason in `why`.
+std::string Timestamp(std::string_view date, std::string_view time, std::string& why) {
     Date d;
     int hour = 0, minute = 0, second = 0;
-    if (!IsDateText(date, d) || time.size() != 8 || time[2] != ':' || time[5] != ':') return {};
-    if (!Digits(time.substr(0, 2), 2, hour) || !Digits(time.substr(3, 2), 2, minute) ||
-        !Digits(time.substr(6, 2), 2, second) || hour > 23 || minute > 59 || second > 59) {
+    if (!IsDateText(date, d)) {
+        const bool shaped = date.size() == 10 && date[2] == '-' && date[5] == '-' &&
+                            Digits(date.substr(0, 2), 2, d.month) && Digits(date.substr(3, 2), 2, d.day) &&
+                            Digits(date.substr(6, 4), 4, d.year);
+        why = shaped ? "impossible date " + std::string(date) : "not a test line: no date where a test has one";
+        return {};
+    }
+    const bool shaped = time.size() == 8 && time[2] == ':' && time[5] == ':' && Digits(time.substr(0, 2), 2, hour) &&
+                        Digits(time.substr(3, 2), 2, minute) && Digits(time.substr(6, 2), 2, second);
+    if (!shaped || hour > 23 || minute > 59 || second > 59) {
+        why = shaped ? "impossible time " + std::string(time) : "not a test line: no time where a test has one";
         return {};
     }
     return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" +
@@ -81,6 +90,11 @@ bool IsReadingText(std::string_view field) {
     return true;
 }
 
+bool NoTest(std::string& why, const std::string& what) {
+    why = "not a test line: " + what;
+    return false;
+}
+
 std::string Padded(std::string text, size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
@@ -89,6 +103,11 @@ std::string Padded(std::string text, size_t width) {
 }  // namespace
 
 bool ReadTestRow(std::string_view line, TestRow& row) {
+    std::string why;
+    return ReadTestRow(line, row, why);
+}
+
+bool ReadTestRow(std::string_view line, TestRow& row, std::string& why) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     std::vector<std::string_view> fields;
     size_t start = 0;
@@ -104,7 +123,7 @@ bool ReadTestRow(std::string_view line, TestRow& row) {
     if (n >= 11 && fields[n - 7] == "ComFail") {
         dateAt = n - 9;
         for (size_t i = n - 6; i < n; ++i) {
-            if (fields[i] != "*") return false;
+            if (fields[i] != "*") return NoTest(why, "a ComFail test without its six \"*\"");
         }
         row.wristResult = "ComFail";
         for (std::string* field :
@@ -115,10 +134,10 @@ bool ReadTestRow(std::string_view line, TestRow& row) {
         dateAt = n - 8;
         if (!IsStatusCode(fields[n - 6], 'W') || !IsStatusCode(fields[n - 5], 'L') ||
             !IsStatusCode(fields[n - 4], 'R')) {
-            return false;
+            return NoTest(why, "no status codes where a test has them");
         }
         for (size_t i = n - 3; i < n; ++i) {
-            if (!IsReadingText(fields[i])) return false;
+            if (!IsReadingText(fields[i])) return NoTest(why, "a reading \"" + std::string(fields[i]) + "\"");
         }
         row.wristResult = fields[n - 6];
         row.leftResult = fields[n - 5];
@@ -127,24 +146,29 @@ bool ReadTestRow(std::string_view line, TestRow& row) {
         row.leftReading = fields[n - 2];
         row.rightReading = fields[n - 1];
     } else {
-        return false;
+        return NoTest(why, std::to_string(n) + (n == 1 ? " field" : " fields") + " where a test has 11");
     }
-    row.testedAt = Timestamp(fields[dateAt], fields[dateAt + 1]);
+    row.testedAt = Timestamp(fields[dateAt], fields[dateAt + 1], why);
     if (row.testedAt.empty()) return false;
     // The name is everything before the ID's comma, as written (it may hold a comma of its own); a part of it that
     // is a date is the fragment of a line cut short that the next line was written onto.
     const size_t idAt = dateAt - 1;
     Date date;
     for (size_t i = 0; i < idAt; ++i) {
-        if (IsDateText(fields[i], date)) return false;
+        if (IsDateText(fields[i], date))
+            return NoTest(why, "a date in the name (a line cut short, another written on)");
     }
     size_t nameEnd = 0;
     for (size_t i = 0; i < idAt; ++i) nameEnd = line.find(',', nameEnd) + 1;
     const std::string_view name = TrimView(line.substr(0, nameEnd - 1));
-    if (name.empty() || name == "*") return false;
+    if (name.empty() || name == "*") return NoTest(why, "no name");
     row.employee = Cp1252ToVisibleUtf8(name);
     row.employeeId = Cp1252ToVisibleUtf8(fields[idAt]);
     return true;
+}
+
+bool IsBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 std::string TestRowLine(const TestRow& r) {
@@ -161,14 +185,22 @@ std::string TestRowLine(const TestRow& r) {
 
 namespace {
 
+// `setAside`: how many of the first lines that are no test are set aside.
 TestBatch MakeBatch(const std::string& plant, const std::string& station, const std::vector<std::string_view>& lines,
-                    const std::string& testerId) {
+                    const std::string& testerId, size_t setAside) {
     std::vector<std::pair<TestRow, std::string_view>> rows;
     rows.reserve(lines.size());
+    std::vector<TestBatch::Unreadable> unreadable;
     TestRow row;
-    for (std::string_view line : lines) {
+    std::string why;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (ReadTestRow(line, row)) rows.emplace_back(row, line);
+        if (ReadTestRow(line, row, why)) {
+            rows.emplace_back(row, line);
+        } else if (i < setAside && !IsBlankLine(line)) {
+            unreadable.push_back({line, why});
+        }
     }
     std::vector<const std::pair<TestRow, std::string_view>*> order;
     order.reserve(rows.size());
@@ -177,6 +209,7 @@ TestBatch MakeBatch(const std::string& plant, const std::string& station, const 
               [](const auto* a, const auto* b) { return IdentityOf(a->first) < IdentityOf(b->first); });
 
     TestBatch batch;
+    batch.unreadable = std::move(unreadable);
     if (order.empty()) return batch;
     batch.copyData.reserve(rows.size() * 120);
     batch.rows.reserve(rows.size());
@@ -289,25 +322,43 @@ bool DeliverRows(PgConnection& db, const std::string& plant, const TestBatch& ba
 
 }  // namespace
 
+void TestBatch::KeepText(std::string lines) {
+    // The rows' lines stay valid: a moved string keeps its buffer (one short enough to be held in place holds no
+    // record line, so no row refers to it). A line that is no test may be that short: it is pointed at the kept text.
+    const char* before = lines.data();
+    text = std::move(lines);
+    for (Unreadable& line : unreadable) {
+        line.line = std::string_view(text.data() + (line.line.data() - before), line.line.size());
+    }
+}
+
 TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
-                        const std::vector<std::string_view>& lines, const std::string& testerId) {
-    return MakeBatch(plant, station, lines, testerId);
+                        const std::vector<std::string_view>& lines, const std::string& testerId, NoTestLines noTests) {
+    return MakeBatch(plant, station, lines, testerId, noTests == NoTestLines::SetAside ? lines.size() : 0);
 }
 
 TestBatch MakeTestBatch(const std::string& plant, const std::string& station, std::string text,
-                        const std::string& testerId) {
-    TestBatch batch = MakeBatch(plant, station, SplitLines(text), testerId);
-    // The rows' lines stay valid: a moved string keeps its buffer (one short enough to be held in place holds no
-    // record line, so no row refers to it).
-    batch.text = std::move(text);
+                        const std::string& testerId, NoTestLines noTests) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    const size_t whole = !text.empty() && text.back() != '\n' ? lines.size() - 1 : lines.size();
+    TestBatch batch = MakeBatch(plant, station, lines, testerId, noTests == NoTestLines::SetAside ? whole : 0);
+    batch.KeepText(std::move(text));
     return batch;
 }
 
 bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, RejectedLines& rejected,
                    SendCount& count, std::string& problem) {
     count.skipped += batch.repeats;
-    if (batch.rows.empty()) return true;
-    return DeliverRows(db, Cp1252ToVisibleUtf8(plant), batch, 0, batch.rows.size(), rejected, count, problem);
+    if (!batch.rows.empty() &&
+        !DeliverRows(db, Cp1252ToVisibleUtf8(plant), batch, 0, batch.rows.size(), rejected, count, problem)) {
+        return false;
+    }
+    for (const TestBatch::Unreadable& line : batch.unreadable) {
+        // A line of a megabyte is no test whatever follows: its start is kept, as db verify shows it.
+        rejected.Keep(line.line.substr(0, LineReader::kMaxLineLength), line.reason, RejectedLines::By::Reader);
+        ++count.rejected;
+    }
+    return true;
 }
 
 bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,

@@ -30,6 +30,12 @@ struct TestRow {
 // "Whi", "W-" and their L and R forms), readings as FormatMegohms writes them or "-", a "ComFail" line with "*" for
 // all six fields after it, and a name none of whose comma-separated parts is a date.
 bool ReadTestRow(std::string_view line, TestRow& row);
+// The same, with the reason a line is no test in `why`: "not a test line: ..." for a line not shaped as one, or
+// "impossible date ..." ("impossible time ...") for a test on a day (at a time) that does not exist.
+bool ReadTestRow(std::string_view line, TestRow& row, std::string& why);
+
+// A line that holds nothing: empty or blanks only.
+bool IsBlankLine(std::string_view line);
 
 // The line the station writes for `row` (name and ID padded, the right heel's dash followed by a blank), in
 // Windows-1252, without its line end.
@@ -55,18 +61,36 @@ struct TestBatch {
     std::string copyData;
     std::vector<Row> rows;
     long repeats = 0;  // lines of the batch that repeated an earlier line of it
+    // Lines of a log that are no test (never those of a queue: a queue fragment's test arrives from the log), with
+    // the reason: they are set aside in DbRejected.txt like lines the server refuses.
+    struct Unreadable {
+        std::string_view line;
+        std::string reason;
+    };
+    std::vector<Unreadable> unreadable;
+
+    // Takes over the text (moved) that the lines of the batch refer to.
+    void KeepText(std::string lines);
 };
 
-// Reads the record lines of `lines` (Windows-1252, CR LF or not); lines that are no test record are passed over.
-// `plant`, `station` and `testerId` (the tester in force at the station, empty for none) are Windows-1252. The batch
-// refers to the lines: they must outlive it.
-TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
-                        const std::vector<std::string_view>& lines, const std::string& testerId = "");
-// The same for the lines of `text`, which the batch keeps.
-TestBatch MakeTestBatch(const std::string& plant, const std::string& station, std::string text,
-                        const std::string& testerId = "");
+// Whether MakeTestBatch sets aside the lines that are no test (a log's, which is the record) or passes them over (a
+// queue's).
+enum class NoTestLines { PassOver, SetAside };
 
-// Sends `batch`, in one transaction when the server takes all of it. When it refuses the batch for what a row
+// Reads the record lines of `lines` (Windows-1252, CR LF or not, each a whole line); blank lines are passed over,
+// and so are the other lines that are no test record unless `noTests` sets them aside. `plant`, `station` and
+// `testerId` (the tester in force at the station, empty for none) are Windows-1252. The batch refers to the lines:
+// they must outlive it.
+TestBatch MakeTestBatch(const std::string& plant, const std::string& station,
+                        const std::vector<std::string_view>& lines, const std::string& testerId = "",
+                        NoTestLines noTests = NoTestLines::PassOver);
+// The same for the lines of `text`, which the batch keeps. A last line without its line end may still be being
+// written: it is never set aside.
+TestBatch MakeTestBatch(const std::string& plant, const std::string& station, std::string text,
+                        const std::string& testerId = "", NoTestLines noTests = NoTestLines::PassOver);
+
+// Sends `batch`, in one transaction when the server takes all of it; its unreadable lines go to `rejected` once
+// its rows are in. When it refuses the batch for what a row
 // holds, the batch is split until the refused rows are found: their lines go to `rejected` and the others are
 // delivered. False with the reason in `problem` when the server cannot take rows now (gone, busy, full); the rows
 // not yet delivered are not in the database then.

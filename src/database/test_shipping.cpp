@@ -11,6 +11,7 @@
 #include "base/file_util.h"
 #include "base/text_lines.h"
 #include "database/log_cursor.h"
+#include "database/rejected_lines.h"
 #include "station/test_queue.h"
 
 namespace tribolog {
@@ -36,16 +37,18 @@ struct MadeBlock {
 
 TestBatch MakeBlockBatch(const DatabaseSettings& settings, std::string block, const DeliveredLines* delivered) {
     if (!delivered || delivered->empty()) {
-        return MakeTestBatch(settings.plant, settings.station, std::move(block), settings.testerId);
+        return MakeTestBatch(settings.plant, settings.station, std::move(block), settings.testerId,
+                             NoTestLines::SetAside);
     }
+    // Only a read of whole lines leaves lines out (the sender's), so each of these ends with its line end.
     std::vector<std::string_view> lines;
     for (std::string_view line : SplitLines(block)) {
         std::string_view bare = line;
         if (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
         if (!delivered->count(std::string(bare))) lines.push_back(line);
     }
-    TestBatch batch = MakeTestBatch(settings.plant, settings.station, lines, settings.testerId);
-    batch.text = std::move(block);  // the lines are views into its buffer, which a move keeps
+    TestBatch batch = MakeTestBatch(settings.plant, settings.station, lines, settings.testerId, NoTestLines::SetAside);
+    batch.KeepText(std::move(block));
     return batch;
 }
 
@@ -100,12 +103,22 @@ bool ShipLog(PgConnection& db, const DatabaseSettings& settings, const std::stri
                 carry = block.substr(keep);
                 block.resize(keep);
                 if (carry.size() > kLongestQueueLine) {
+                    // No test is this long: its start is set aside and the rest passed over up to its end.
+                    rejected.Keep(std::string_view(carry).substr(0, LineReader::kMaxLineLength),
+                                  "not a test line: longer than any test line", RejectedLines::By::Reader);
+                    ++count.rejected;
                     carry.clear();
                     skipping = true;
                 }
             }
             // Past a line being passed over the cursor may stand inside it; it is passed over from there again.
             made.end = position - carry.size();
+            if (end && !reading.wholeLinesOnly) {
+                // A last line without its line end is sent as it stands, but the cursor stays before it: the
+                // station's sender reads it again once it is whole.
+                const size_t lastEnd = block.rfind('\n');
+                made.end -= block.size() - (lastEnd == std::string::npos ? 0 : lastEnd + 1);
+            }
             made.batch = std::async(std::launch::async, [&settings, &reading, block = std::move(block)]() mutable {
                 return MakeBlockBatch(settings, std::move(block), reading.delivered);
             });

@@ -88,29 +88,33 @@ std::uint64_t ExtractBadgeNumber(std::string_view hex, int skipBits, int useBits
     return badge;
 }
 
-BadgeDecodeResult DecodeBadgeReading(int kind, std::string_view buffer, int skipBits, int useBits) {
+BadgeDecodeResult DecodeBadgeReading(ReaderKind kind, std::string_view buffer, int skipBits, int useBits) {
     BadgeDecodeResult result;
-    const size_t minimum = kind == 5 ? 3 : 4;
+    const ReaderKindRow* row = FindReaderKind(kind);
+    const ReaderDecoder decoder = row ? row->decoder : ReaderDecoder::None;
+    // Three byte values already make a number; the other decoders need four characters.
+    const size_t minimum = decoder == ReaderDecoder::ByteValues ? 3 : 4;
     if (buffer.size() < minimum) return result;
-    switch (kind) {
-        case 2:
+    switch (decoder) {
+        case ReaderDecoder::HexLine:
             if (!IsLineEnd(buffer.back())) {
                 result.display = std::string(buffer);
                 return result;
             }
             result.hex = LineText(buffer);
             break;
-        case 3:
+        case ReaderDecoder::BitPerByte:
             result.hex = HexOfBitBytes(buffer);
             break;
-        case 5:
+        case ReaderDecoder::ByteValues:
             if (buffer == "????") {
                 result.status = BadgeDecodeStatus::Dropped;
                 return result;
             }
             result.hex = HexOfByteValues(buffer);
             break;
-        default:
+        case ReaderDecoder::None:
+        case ReaderDecoder::TextLine:
             return result;
     }
     result.status = BadgeDecodeStatus::Valid;

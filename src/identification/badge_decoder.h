@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "station/reader_kind.h"
+
 namespace tribolog {
 
 enum class BadgeDecodeStatus {
@@ -23,8 +25,9 @@ struct BadgeDecodeResult {
     std::string display;      // kind 2 while incomplete: the bytes so far, which the entry box shows
 };
 
-// Decodes `buffer` (ReaderBuffer) for reader kind 2, 3 or 5 with SkipProxBits and UseProxMiddleBits.
-BadgeDecodeResult DecodeBadgeReading(int kind, std::string_view buffer, int skipBits, int useBits);
+// Decodes `buffer` (ReaderBuffer) for a reader kind whose decoder ends in a bit field (kinds 2, 3 and 5) with
+// SkipProxBits and UseProxMiddleBits; any other kind never completes a reading.
+BadgeDecodeResult DecodeBadgeReading(ReaderKind kind, std::string_view buffer, int skipBits, int useBits);
 
 // B of a hexadecimal text: `useBits` bits starting after the first `skipBits`, most significant bit first.
 std::uint64_t ExtractBadgeNumber(std::string_view hex, int skipBits, int useBits);

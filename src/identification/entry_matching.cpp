@@ -30,14 +30,14 @@ bool IsNumberLikeEntry(std::string_view selected, std::string_view entry) {
 }
 
 bool ModeTakesBadgeNumbers(const StationConfig& config) {
-    return config.EmployeeSelectionType >= 1 && config.EmployeeSelectionType <= 4;
+    return IsTypingMode(config.EmployeeSelectionType);
 }
 
 int FindTypedEntry(const EmployeeTable& table, const StationConfig& config, std::string_view entry,
                    std::string_view selected) {
     // A keyboard or wedge entry is always tried as a badge (this also covers a wedge badge in the name modes), and
     // so is a badge number typed at a station with a serial reader in a mode that takes badge numbers.
-    const bool wedgeOrKeyboard = config.BarCodeFlag == 0 || config.BarCodeFlag == 1;
+    const bool wedgeOrKeyboard = TypesIntoEntry(config.BarCodeFlag);
     const bool byBadge = config.UseBadgeToIdentifyFlag != 0 || wedgeOrKeyboard || ModeTakesBadgeNumbers(config);
     const bool byId = config.UseIdToIdentifyFlag != 0;
     const bool byName = config.UseNameToIdentifyFlag != 0;
@@ -68,12 +68,12 @@ NotFoundMessage TypedEntryNotFoundMessage(const StationConfig& config, const Emp
                                           std::string_view entry, bool numberLike) {
     NotFoundMessage message;
     switch (config.EmployeeSelectionType) {
-        case 2:
+        case IdentificationMode::TypeBadge:
             message = numberLike ? NotFoundMessage{"Badge# not found", config.UnknownIdMessage}
                                  : NotFoundMessage{"Incorrect entry",
                                                    "Sorry, names are not accepted, please enter your badge#"};
             break;
-        case 3:
+        case IdentificationMode::TypeId:
             message = numberLike
                           ? NotFoundMessage{"ID not found", config.UnknownIdMessage}
                           : NotFoundMessage{"Incorrect entry", "Sorry, names are not accepted, please enter your ID#"};

@@ -4,10 +4,10 @@
 
 namespace tribolog {
 
-NameListAction NameListKeys::Enter(int barCodeFlag) {
+NameListAction NameListKeys::Enter(ReaderKind reader) {
     Reset();
     NameListAction action;
-    action.handOver = !(ignoreListEnter_ && barCodeFlag != 0);
+    action.handOver = !(ignoreListEnter_ && HasBadgeReader(reader));
     return action;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "station/employee_table.h"
+#include "station/reader_kind.h"
 
 namespace tribolog {
 
@@ -18,7 +19,7 @@ class NameListKeys {
 public:
     // Enter: forgets what was typed; hands over unless a badge reader is configured and no key was touched in the
     // list since the test window closed.
-    NameListAction Enter(int barCodeFlag);
+    NameListAction Enter(ReaderKind reader);
     NameListAction Backspace();
     // A printable character (single-byte): a digit extends the line number, anything else the name search.
     NameListAction Character(char c, const EmployeeTable& table);

@@ -44,19 +44,10 @@ std::string LineText(std::string_view buffer) {
 
 }  // namespace
 
-ReaderLineSettings ReaderLineSettingsFor(int kind) {
-    switch (kind) {
-        case 2:
-            return {"9600,n,8,1", true};
-        case 3:
-            return {"19200,n,8,1", true};
-        case 4:
-            return {"9600,n,8,1", true};
-        case 5:
-            return {"57600,n,8,1", false};
-        default:
-            return {"", true};
-    }
+ReaderLineSettings ReaderLineSettingsFor(ReaderKind kind) {
+    const ReaderKindRow* row = FindReaderKind(kind);
+    if (!row || row->connection != ReaderConnection::ReaderPort) return {"", true};
+    return {row->lineSettings, row->discardNulls};
 }
 
 int FindBadgeNumber(const EmployeeTable& table, unsigned long long badge) {
@@ -73,46 +64,57 @@ int FindBadgeNumber(const EmployeeTable& table, unsigned long long badge) {
 
 BadgeReader::BadgeReader(StationContext& station, ReaderHooks hooks) : station_(station), hooks_(std::move(hooks)) {}
 
-void BadgeReader::SetKind(int kind) {
+void BadgeReader::SetKind(ReaderKind kind) {
     kind_ = kind;
     buffer_.clear();
 }
 
+bool BadgeReader::ReadsOnReceive() const {
+    const ReaderKindRow* row = FindReaderKind(kind_);
+    return !row || row->readsOnReceive;
+}
+
 int BadgeReader::Receive(std::string_view bytes) {
-    switch (kind_) {
-        case 2:
-        case 4:
-            buffer_.append(bytes);
-            if (buffer_.size() > kMaxReaderLine) {
-                buffer_.clear();  // no line end in sight: not a reading
-                if (!handingOver_) ShowEntry(std::string());
-                return 0;
-            }
-            if (handingOver_) {
-                DropCompleteLines();
-            } else if (kind_ == 2) {
-                HandleProxReading();
-            } else {
-                HandleGeneralRS232Reading();
-            }
-            return 0;
-        case 3:
-            buffer_.append(bytes);
-            return 200;
-        case 5:
-            return 100;
-        default:
-            return 0;
+    const ReaderKindRow* row = FindReaderKind(kind_);
+    if (!row || row->connection != ReaderConnection::ReaderPort) return 0;
+    if (row->burstMs > 0) {
+        // A burst is decoded whole when the burst timer fires.
+        if (row->readsOnReceive) buffer_.append(bytes);
+        return row->burstMs;
     }
+    buffer_.append(bytes);
+    if (buffer_.size() > kMaxReaderLine) {
+        buffer_.clear();  // no line end in sight: not a reading
+        if (!handingOver_) ShowEntry(std::string());
+        return 0;
+    }
+    if (handingOver_) {
+        DropCompleteLines();
+    } else if (row->decoder == ReaderDecoder::TextLine) {
+        HandleGeneralRS232Reading();
+    } else {
+        HandleProxReading();
+    }
+    return 0;
 }
 
 void BadgeReader::BurstTimerFired(std::string_view burst) {
-    if (kind_ == 5) buffer_.append(burst);
+    if (!ReadsOnReceive()) buffer_.append(burst);
     if (handingOver_) {
         buffer_.clear();  // a whole burst that came while a hand-over is open
         return;
     }
-    if (kind_ == 2 || kind_ == 3 || kind_ == 5) HandleProxReading();
+    if (DecodesBitField()) HandleProxReading();
+}
+
+bool BadgeReader::DecodesBitField() const {
+    const ReaderKindRow* row = FindReaderKind(kind_);
+    return row && row->decoder != ReaderDecoder::None && row->decoder != ReaderDecoder::TextLine;
+}
+
+bool BadgeReader::ShowsLine() const {
+    const ReaderKindRow* row = FindReaderKind(kind_);
+    return row && row->decoder == ReaderDecoder::HexLine;
 }
 
 // Readings that come while a hand-over's prompts are open are dropped whole; the start of a line still arriving
@@ -141,12 +143,12 @@ void BadgeReader::HandleProxReading() {
     const StationConfig& config = station_.config;
     const BadgeDecodeResult reading = DecodeBadgeReading(kind_, buffer_, config.SkipProxBits, config.UseProxMiddleBits);
     if (reading.status == BadgeDecodeStatus::NeedMore) {
-        if (kind_ == 2 && !reading.display.empty()) ShowEntry(reading.display);
+        if (ShowsLine() && !reading.display.empty()) ShowEntry(reading.display);
         return;
     }
     buffer_.clear();
     if (reading.status == BadgeDecodeStatus::Dropped) return;
-    ShowEntry(kind_ == 2 ? reading.hex : std::string());
+    ShowEntry(ShowsLine() ? reading.hex : std::string());
 
     // From here on prompts and message windows may let events run; see DropCompleteLines.
     HandOverScope scope(handingOver_);

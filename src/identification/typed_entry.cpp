@@ -10,8 +10,7 @@ TypedEntryOutcome HandleTypedEntry(StationContext& station, const std::string& t
     if (text.empty()) return TypedEntryOutcome::Ignored;
     const StationConfig& config = station.config;
     EmployeeTable& table = station.employees;
-    const std::string selected =
-        config.BarCodeFlag == 0 || config.BarCodeFlag == 1 ? SelectBadgeCharacters(text, config) : text;
+    const std::string selected = TypesIntoEntry(config.BarCodeFlag) ? SelectBadgeCharacters(text, config) : text;
 
     table.SelectedEmployee = FindTypedEntry(table, config, text, selected);
     const bool numberLike = IsNumberLikeEntry(selected, text);

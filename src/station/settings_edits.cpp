@@ -83,9 +83,8 @@ void ApplyGeneralEdits(const GeneralEdits& e, StationConfig& c, UserInterface& u
 
 SelectionEdits SelectionEditsFrom(const StationConfig& c) {
     SelectionEdits e;
-    e.BarCodeFlag = (c.BarCodeFlag >= 0 && c.BarCodeFlag <= 5) ? c.BarCodeFlag : 0;
-    e.EmployeeSelectionType =
-        (c.EmployeeSelectionType >= 0 && c.EmployeeSelectionType <= 4) ? c.EmployeeSelectionType : 4;
+    e.BarCodeFlag = KnownReaderKindOrKeyboard(c.BarCodeFlag);
+    e.EmployeeSelectionType = KnownIdentificationMode(c.EmployeeSelectionType);
     e.DontShowCardNumbers = c.DontShowCardNumbers != 0;
     e.NoMonitorFlag = c.NoMonitorFlag != 0;
     e.Simulation = c.Simulation != 0;
@@ -97,7 +96,7 @@ SelectionEdits SelectionEditsFrom(const StationConfig& c) {
 }
 
 void ApplySelectionEdits(const SelectionEdits& e, StationConfig& c) {
-    c.BarCodeFlag = (e.BarCodeFlag >= 0 && e.BarCodeFlag <= 5) ? e.BarCodeFlag : 0;
+    c.BarCodeFlag = KnownReaderKindOrKeyboard(e.BarCodeFlag);
     c.DontShowCardNumbers = Flag(e.DontShowCardNumbers);
     c.NoMonitorFlag = Flag(e.NoMonitorFlag);
     c.Simulation = Flag(e.Simulation);

@@ -34,8 +34,8 @@ GeneralEdits GeneralEditsFrom(const StationConfig& config);
 void ApplyGeneralEdits(const GeneralEdits& edits, StationConfig& config, UserInterface& ui);
 
 struct SelectionEdits {
-    int BarCodeFlag = 0;            // the reader option that is set, 0..5
-    int EmployeeSelectionType = 0;  // the Identify option that is set, 0..4
+    ReaderKind BarCodeFlag = ReaderKind::Keyboard;                            // the reader option that is set
+    IdentificationMode EmployeeSelectionType = IdentificationMode::NameList;  // the Identify option that is set
     bool DontShowCardNumbers = false;
     bool NoMonitorFlag = false;
     bool Simulation = false;

@@ -15,7 +15,8 @@ namespace tribolog {
 
 namespace {
 
-enum class Kind { Integer, Boolean, Single, Text, Password };
+// Reader and Mode: the reader kind and the identification mode, stored as their numbers.
+enum class Kind { Integer, Boolean, Single, Text, Password, Reader, Mode };
 // How a value is written: sign-space (" 2", "-1"), padded (sign-space and one blank), bare ("10"; booleans as
 // 1 or 0), text (unchanged).
 enum class Form { SignSpace, Padded, Bare, Text };
@@ -44,8 +45,8 @@ const SettingDef kSettings[kSettingCount] = {
      nullptr, nullptr},
     {"AdminPassword", Kind::Password, Form::Text, ", Password for administrator (main password)", nullptr, nullptr,
      &StationConfig::AdminPassword},
-    {"BarCodeFlag", Kind::Integer, Form::SignSpace, ", BarCodeFlag (0=keybd 1=barcd 2=HID 3=Casi 4=GeneralRS232)",
-     &StationConfig::BarCodeFlag, nullptr, nullptr},
+    {"BarCodeFlag", Kind::Reader, Form::SignSpace, ", BarCodeFlag (0=keybd 1=barcd 2=HID 3=Casi 4=GeneralRS232)",
+     nullptr, nullptr, nullptr},
     {"NoMonitorFlag", Kind::Boolean, Form::SignSpace, ", NoMonitorFlag (-1=True  0=False)",
      &StationConfig::NoMonitorFlag, nullptr, nullptr},
     {"DontShowNamesFlag", Kind::Boolean, Form::SignSpace, ", DontShowNamesFlag (-1=True  0=False)",
@@ -119,9 +120,9 @@ const SettingDef kSettings[kSettingCount] = {
     {"UnknownIdMessage", Kind::Text, Form::Text,
      ", Message that is displayed if a scanned ID can not be found.  Do not use commas.", nullptr, nullptr,
      &StationConfig::UnknownIdMessage},
-    {"EmployeeSelectionType", Kind::Integer, Form::Bare,
+    {"EmployeeSelectionType", Kind::Mode, Form::Bare,
      ", EmployeeSelectionType (0=select name  1=type name  2= type badge#  3 = type id#  4 = name id or badge)",
-     &StationConfig::EmployeeSelectionType, nullptr, nullptr},
+     nullptr, nullptr, nullptr},
     {"AutoStartEmail", Kind::Boolean, Form::Bare, ", Auto start the email server(0=no 1=yes)",
      &StationConfig::AutoStartEmail, nullptr, nullptr},
     {"EmailAttachments", Kind::Integer, Form::Bare, ", Attachments email server(1=body 2=.csv csv 4=.txt)",
@@ -189,10 +190,19 @@ bool StoreValue(StationConfig& config, int n, const std::string& field) {
     const SettingDef& def = Def(n);
     switch (def.kind) {
         case Kind::Integer:
-        case Kind::Boolean: {
+        case Kind::Boolean:
+        case Kind::Reader:
+        case Kind::Mode: {
             long value = 0;
             if (!ParseWholeNumber(field, -32768, 32767, value)) return false;
-            config.*def.whole = static_cast<int>(value);
+            const int number = static_cast<int>(value);
+            if (def.kind == Kind::Reader) {
+                config.BarCodeFlag = ReaderKindFromNumber(number);
+            } else if (def.kind == Kind::Mode) {
+                config.EmployeeSelectionType = IdentificationModeFromNumber(number);
+            } else {
+                config.*def.whole = number;
+            }
             return true;
         }
         case Kind::Single: {
@@ -226,8 +236,10 @@ bool ReadFields(StationConfig& config, std::string_view contents) {
         bool stored = StoreValue(config, n, value);
         fields.Next(comment);
         // Files from before setting 42 existed carry the identification mode in settings 9 and 10.
-        if (stored && n == kDontShowNamesSetting && config.DontShowNamesFlag != 0) config.EmployeeSelectionType = 1;
-        if (stored && n == kUseBadgeSetting && config.UseBadgeToIdentifyFlag != 0) config.EmployeeSelectionType = 2;
+        if (stored && n == kDontShowNamesSetting && config.DontShowNamesFlag != 0)
+            config.EmployeeSelectionType = IdentificationMode::TypeName;
+        if (stored && n == kUseBadgeSetting && config.UseBadgeToIdentifyFlag != 0)
+            config.EmployeeSelectionType = IdentificationMode::TypeBadge;
     }
     return true;
 }
@@ -271,16 +283,13 @@ void ComputeDerivedPaths(StationConfig& config) {
 }
 
 void ApplyIdentificationMode(StationConfig& config) {
-    // Mode: DontShowNames, UseBadge, UseId, UseName.
-    static const int kFlags[5][4] = {
-        {0, 0, 0, 0}, {-1, 0, 0, -1}, {-1, -1, 0, 0}, {-1, 0, -1, 0}, {-1, 0, -1, -1},
-    };
-    if (config.EmployeeSelectionType < 0 || config.EmployeeSelectionType > 4) config.EmployeeSelectionType = 4;
-    const int* f = kFlags[config.EmployeeSelectionType];
-    config.DontShowNamesFlag = f[0];
-    config.UseBadgeToIdentifyFlag = f[1];
-    config.UseIdToIdentifyFlag = f[2];
-    config.UseNameToIdentifyFlag = f[3];
+    config.EmployeeSelectionType = KnownIdentificationMode(config.EmployeeSelectionType);
+    const IdentificationModeRow& row = *FindIdentificationMode(config.EmployeeSelectionType);
+    auto flag = [](bool on) { return on ? -1 : 0; };
+    config.DontShowNamesFlag = flag(row.dontShowNames);
+    config.UseBadgeToIdentifyFlag = flag(row.useBadge);
+    config.UseIdToIdentifyFlag = flag(row.useId);
+    config.UseNameToIdentifyFlag = flag(row.useName);
 }
 
 bool ReadSettings(StationConfig& config, const std::string& currentDirectory, UserInterface& ui) {
@@ -332,6 +341,10 @@ std::string SettingValueText(const StationConfig& config, int n) {
     switch (def.kind) {
         case Kind::Integer:
             return NumberText(config.*def.whole, def.form);
+        case Kind::Reader:
+            return NumberText(ReaderKindNumber(config.BarCodeFlag), def.form);
+        case Kind::Mode:
+            return NumberText(IdentificationModeNumber(config.EmployeeSelectionType), def.form);
         case Kind::Boolean:
             if (def.form == Form::Bare) return config.*def.whole != 0 ? "1" : "0";
             return NumberText(config.*def.whole, def.form);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/version.h"
+#include "station/identification_mode.h"
+#include "station/reader_kind.h"
 
 namespace tribolog {
 
@@ -19,7 +21,7 @@ struct StationConfig {
     std::string CompanyName;
     int Simulation = 0;
     std::string AdminPassword;  // stored password form
-    int BarCodeFlag = 0;
+    ReaderKind BarCodeFlag = ReaderKind::Keyboard;
     int NoMonitorFlag = 0;
     int DontShowNamesFlag = 0;
     int UseBadgeToIdentifyFlag = 0;
@@ -54,7 +56,7 @@ struct StationConfig {
     std::string WelcomeMessage = "Welcome";
     std::string ScanBadgeMessage = "Please scan your badge";
     std::string UnknownIdMessage = kDefaultUnknownIdMessage;
-    int EmployeeSelectionType = 0;
+    IdentificationMode EmployeeSelectionType = IdentificationMode::NameList;
     int AutoStartEmail = 0;
     int EmailAttachments = 3;
     std::string NamesDir;

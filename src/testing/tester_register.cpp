@@ -1,5 +1,6 @@
 #include "testing/tester_register.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <tuple>
@@ -213,7 +214,10 @@ std::optional<TesterVerification> ParseTesterVerification(std::string_view line)
         return std::nullopt;
     }
     v.at = {*date, *time};
+    // A comma in a name was written as a semicolon; a name holds commas ("Jones, Pat") far more often than
+    // semicolons, so it reads back as the supervisor typed it.
     v.by = Trim(fields[4]);
+    std::replace(v.by.begin(), v.by.end(), ';', ',');
     v.passed = result == "PASS";
     for (long i = 0; i < count; ++i) {
         auto check = ParsePointCheck(fields[static_cast<size_t>(7 + i)]);

@@ -80,7 +80,8 @@ struct TesterVerification {
 // each point as "JACK MEGOHMS EXPECTED MEASURED VERDICT PASS|FAIL", then the note. Commas in the free texts become
 // semicolons, so every field stays where a reader splitting at commas looks for it.
 std::string FormatTesterVerification(const TesterVerification& v);
-// nullopt for a line that is not a verification.
+// nullopt for a line that is not a verification. A semicolon in who verified reads back as the comma it was
+// written for (a semicolon typed in a name cannot be told apart and reads as a comma too).
 std::optional<TesterVerification> ParseTesterVerification(std::string_view line);
 
 // LogDir + TesterLog.txt.

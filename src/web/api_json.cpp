@@ -24,6 +24,14 @@ json OrNull(const std::string& text) {
     return text.empty() ? json(nullptr) : json(text);
 }
 
+// A station's tester as both /api/stations answers give it.
+json TesterJson(const std::string& id, const std::string& lastVerification, const std::string& result,
+                const std::string& due, bool overdue, bool failed) {
+    return {{"id", Utf8(id)},           {"lastVerification", OrNull(lastVerification)},
+            {"result", OrNull(result)}, {"due", due},
+            {"overdue", overdue},       {"failed", failed}};
+}
+
 json Strap(char code, float value) {
     return {{"result", StrapResult(code)}, {"megohms", Megohms(value)}};
 }
@@ -93,14 +101,21 @@ std::string PlantsJson(const std::string& date, const std::vector<PlantCounts>& 
     return list.dump();
 }
 
-std::string CompanyStationsJson(const std::vector<StoredStation>& stations) {
+std::string CompanyStationsJson(const std::vector<StoredStation>& stations,
+                                const std::vector<StoredStationTester>& testers) {
     json list = json::array();
     for (const StoredStation& s : stations) {
+        json tester = nullptr;
+        if (const StoredStationTester* t = FindStationTester(testers, s.plant, s.station)) {
+            tester = TesterJson(t->testerId, IsoFromStoredLocal(t->lastVerification), t->result, t->due, t->overdue,
+                                t->failed);
+        }
         list.push_back({{"plant", Utf8(s.plant)},
                         {"station", Utf8(s.station)},
                         {"lastTest", OrNull(IsoFromStoredLocal(s.lastTest))},
                         {"lastReceived", OrNull(s.lastReceived)},
-                        {"sentLastHour", s.sentLastHour}});
+                        {"sentLastHour", s.sentLastHour},
+                        {"tester", tester}});
     }
     return json{{"stations", std::move(list)}}.dump();
 }
@@ -170,23 +185,17 @@ std::string StationsJson(const std::vector<StationStatus>& stations, bool listFo
         if (s.lastTest) last = IsoLocalDateTime(s.lastTest->date, s.lastTest->time.Seconds());
         json tester = nullptr;
         if (s.tester) {
-            json verified = nullptr;
-            if (s.tester->lastVerification) {
-                verified =
-                    IsoLocalDateTime(s.tester->lastVerification->date, s.tester->lastVerification->time.Seconds());
-            }
-            tester = {{"id", Utf8(s.tester->id)},
-                      {"lastVerification", verified},
-                      {"result", s.tester->result.empty() ? json(nullptr) : json(s.tester->result)},
-                      {"due", FormatIsoDate(s.tester->due)},
-                      {"overdue", s.tester->overdue},
-                      {"failed", s.tester->failed}};
+            const auto& verified = s.tester->lastVerification;
+            tester =
+                TesterJson(s.tester->id, verified ? IsoLocalDateTime(verified->date, verified->time.Seconds()) : "",
+                           s.tester->result, FormatIsoDate(s.tester->due), s.tester->overdue, s.tester->failed);
         }
         list.push_back({{"directory", Utf8(s.directory)},
                         {"reachable", s.reachable},
                         {"logBytes", s.hasLog ? json(s.logBytes) : json(nullptr)},
                         {"lastTest", last},
-                        {"tester", tester}});
+                        {"tester", tester},
+                        {"own", s.own}});
     }
     return json{{"stationList", listFound}, {"stations", std::move(list)}}.dump();
 }

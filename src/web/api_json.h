@@ -18,7 +18,10 @@ namespace tribolog::web {
 std::string TodayJson(const TodayList& list, const TodayFilters& filters);
 // [{"plant", "date", "required", "passed", "failed", "notTested", "onLeave", "certificateExpired"}, ...]
 std::string PlantsJson(const std::string& date, const std::vector<PlantCounts>& plants);
-std::string CompanyStationsJson(const std::vector<StoredStation>& stations);
+// {"stations": [{"plant", "station", "lastTest", "lastReceived", "sentLastHour", "tester"}, ...]}: "tester" as the
+// folder's answer gives it, null for a station without one in `testers`.
+std::string CompanyStationsJson(const std::vector<StoredStation>& stations,
+                                const std::vector<StoredStationTester>& testers);
 // {"version": n, "unchanged": true}: the answer to a client that already shows version n.
 std::string UnchangedJson(uint64_t version);
 std::string EmployeeJson(const EmployeeView& view);

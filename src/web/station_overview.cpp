@@ -66,9 +66,10 @@ std::optional<DateTime> LastTestOfLog(const std::string& logPath, int currentYea
     return std::nullopt;
 }
 
-std::optional<StationTester> ReadStationTester(const std::string& directory, Date today) {
-    std::string folder = StationFilePath(directory, "");
-    auto settings = ReadTesterSettings(SiteSettings::Load(folder), StationConfig{});
+namespace {
+// The tester of `settings` (read from a station's SITE.INI) and what `testerLog` says of it on `today`.
+std::optional<StationTester> TesterOnRecord(const Result<TesterSettings>& settings, const std::string& testerLog,
+                                            Date today) {
     StationTester tester;
     if (!settings) {
         tester.problem = settings.Message();
@@ -76,7 +77,7 @@ std::optional<StationTester> ReadStationTester(const std::string& directory, Dat
     }
     if (!settings->Registered()) return std::nullopt;
     tester.id = settings->id;
-    auto log = ReadTesterLog(StationFilePath(directory, kTesterLogName));
+    auto log = ReadTesterLog(testerLog);
     if (!log) tester.problem = log.Message();
     const TesterStatus status = TesterStatusOf(settings->id, settings->verifyEveryDays,
                                                log ? log.Value() : std::vector<TesterVerification>{}, today);
@@ -90,6 +91,35 @@ std::optional<StationTester> ReadStationTester(const std::string& directory, Dat
     return tester;
 }
 
+void ReadLogOf(StationStatus& s, const std::string& logPath, int currentYear) {
+    const std::string log = ResolvePath(logPath);
+    struct stat st;
+    if (::stat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        s.hasLog = true;
+        s.logBytes = static_cast<uint64_t>(st.st_size);
+        s.lastTest = LastTestOfLog(log, currentYear);
+    }
+}
+}  // namespace
+
+std::optional<StationTester> ReadStationTester(const std::string& directory, Date today) {
+    return TesterOnRecord(ReadTesterSettings(SiteSettings::Load(StationFilePath(directory, "")), StationConfig{}),
+                          StationFilePath(directory, kTesterLogName), today);
+}
+
+std::optional<StationStatus> ReadOwnStation(const StationConfig& config, const SiteSettings& site, int currentYear,
+                                            Date today) {
+    auto tester = TesterOnRecord(ReadTesterSettings(site, config), TesterLogPath(config), today);
+    if (!tester) return std::nullopt;
+    StationStatus s;
+    s.directory = config.AppDir;
+    s.reachable = true;
+    s.own = true;
+    ReadLogOf(s, config.LogPath, currentYear);
+    s.tester = std::move(tester);
+    return s;
+}
+
 std::vector<StationStatus> ReadStationOverview(const std::string& appDir, int currentYear, bool* listFound,
                                                std::optional<Date> today) {
     std::vector<StationStatus> stations;
@@ -97,13 +127,7 @@ std::vector<StationStatus> ReadStationOverview(const std::string& appDir, int cu
         StationStatus s;
         s.directory = dir;
         s.reachable = StationDirectoryReachable(dir);
-        const std::string log = ResolvePath(StationFilePath(dir, "Log.txt"));
-        struct stat st;
-        if (s.reachable && ::stat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            s.hasLog = true;
-            s.logBytes = static_cast<uint64_t>(st.st_size);
-            s.lastTest = LastTestOfLog(log, currentYear);
-        }
+        if (s.reachable) ReadLogOf(s, StationFilePath(dir, "Log.txt"), currentYear);
         if (s.reachable && today) s.tester = ReadStationTester(dir, *today);
         stations.push_back(std::move(s));
     }

@@ -43,9 +43,10 @@ std::string TesterCells(const std::optional<StationTester>& t, const DateFormats
 std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool listFound, const DateFormats& formats,
                                const std::string& company) {
     std::string b = "<h1>Stations</h1>";
-    if (!listFound) {
+    if (!listFound && stations.empty()) {
         b += "<p class=\"message\">This folder has no NetList.txt: it lists no stations.</p>";
     } else {
+        if (!listFound) b += "<p class=\"message\">This folder has no NetList.txt: it shows its own station.</p>";
         b += "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Stations\">"
              "<table id=\"stations\"><thead><tr><th>Station folder</th><th>Reachable</th><th>Last test</th>"
              "<th>Log size</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
@@ -79,8 +80,8 @@ std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations
          "<th>In the last hour</th><th>Tester</th><th>Last verification</th><th>Result</th><th>Due</th></tr></thead>"
          "<tbody>";
     auto testerCells = [&](const StoredStation& s) {
-        for (const StoredStationTester& t : testers) {
-            if (t.plant != s.plant || t.station != s.station) continue;
+        if (const StoredStationTester* found = FindStationTester(testers, s.plant, s.station)) {
+            const StoredStationTester& t = *found;
             const std::string mark = t.failed    ? " class=\"tester-failed\""
                                      : t.overdue ? " class=\"tester-overdue\""
                                                  : "";

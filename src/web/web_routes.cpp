@@ -330,24 +330,28 @@ void WebRoutes::AnswerStations(const Request& req, Response& res, bool json) {
         std::string problem;
         const auto stations = company_->ReadStations(problem);
         if (!stations) return DatabaseUnavailable(req, res, problem);
-        if (json) return res.set_content(CompanyStationsJson(*stations), kJson);
         // A database not yet brought up to the testers' schema (db init) shows the stations without them.
         std::string testerProblem;
-        const auto testers = company_->ReadStationTesters(testerProblem);
-        return res.set_content(
-            RenderCompanyStationsPage(*stations, companyName_, testers.value_or(std::vector<StoredStationTester>{})),
-            kHtml);
+        const auto testers = company_->ReadStationTesters(testerProblem).value_or(std::vector<StoredStationTester>{});
+        if (json) return res.set_content(CompanyStationsJson(*stations, testers), kJson);
+        return res.set_content(RenderCompanyStationsPage(*stations, companyName_, testers), kHtml);
     }
-    std::string appDir;
+    StationConfig config;
+    SiteSettings site;
     Date today;
     {
         std::lock_guard<std::mutex> lock(monitor_.Mutex());
-        appDir = monitor_.Station().config.AppDir;
+        config = monitor_.Station().config;
+        site = monitor_.Station().site;
         today = monitor_.Station().clock.Today();
     }
     // Station folders may be slow network mounts: looked at without holding up the other pages.
     bool found = false;
-    const auto list = ReadStationOverview(appDir, today.year, &found, today);
+    auto list = ReadStationOverview(config.AppDir, today.year, &found, today);
+    // A folder without NetList.txt is one station: its own tester is shown when it registers one.
+    if (!found) {
+        if (auto own = ReadOwnStation(config, site, today.year, today)) list.push_back(std::move(*own));
+    }
     if (json) {
         res.set_content(StationsJson(list, found), kJson);
     } else {

@@ -2,9 +2,11 @@
 // records no one changes unseen: against the test's own PostgreSQL server, through the built tribolog-cli and the
 // station's own sender.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -316,6 +318,127 @@ TEST_F(DbDelivery, VerifyShowsEveryDifferenceBetweenTheFileAndTheDatabase) {
     EXPECT_EQ(r.out, "+ " + edited + "\n+ " + inserted + "\n- " + original + "\n- " + deleted + "\nDifferences=4\n");
     // The folder's own log still agrees.
     EXPECT_EQ(RunCli(dir, {"db", "verify"}).out, "Differences=0\n");
+}
+
+// Lines that are no test: dates that do not exist and a line of garbage among good ones. No database holds them,
+// so db verify shows each, db ship and the station's sender set each aside once, and all good lines arrive. A blank
+// line and a last line still being written are neither.
+class DbLinesThatAreNoTests : public DbDelivery {
+protected:
+    const std::string feb30 = RecordLine("Doe, Jane", "A-1", "02-30-2027", "08:00:00");
+    const std::string year0 = RecordLine("Doe, Jane", "A-1", "01-04-0000", "08:00:01");
+    const std::string garbage = "#@! power loss \x01\x02 here";
+    const std::string late = RecordLine("Doe, Jane", "A-9", "03-17-2004", "10:00:00");
+    // The good lines with the bad ones, a blank line and a line being written among and after them.
+    std::string Log() const {
+        return RecordLines(3) + feb30 + "\r\n" + RecordLines(2, 3) + "\r\n   \r\n" + year0 + "\r\n" + garbage + "\r\n" +
+               RecordLines(1, 5) + late.substr(0, 7);
+    }
+};
+
+TEST_F(DbLinesThatAreNoTests, VerifyShowsEachAsALineTheDatabaseLacks) {
+    dir.Write("LOG.TXT", RecordLines(6));
+    ASSERT_EQ(RunCli(dir, {"db", "ship"}).out, "Shipped=6 Rejected=0\n");
+    dir.Write("LOG.TXT", Log());
+    RunResult r = RunCli(dir, {"db", "verify"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "+ " + feb30 + "\n+ " + year0 + "\n+ #@! power loss ?? here\nDifferences=3\n");
+    EXPECT_EQ(r.err, "");
+    // A file of nothing but such lines has no days to compare, and still differs.
+    dir.Write("Bad.txt", feb30 + "\r\n");
+    r = RunCli(dir, {"db", "verify", "Bad.txt"});
+    EXPECT_EQ(r.out, "+ " + feb30 + "\nDifferences=1\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(DbLinesThatAreNoTests, ShipAndTheStationsSenderSetEachAsideOnce) {
+    dir.Write("LOG.TXT", Log());
+    RunResult r = RunCli(dir, {"db", "ship"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Shipped=6 Rejected=3\n");
+    EXPECT_EQ(
+        r.err,
+        "A line of the log is no test (impossible date 02-30-2027); it is kept in DbRejected.txt: " + feb30 +
+            "\nA line of the log is no test (impossible date 01-04-0000); it is kept in DbRejected.txt: " + year0 +
+            "\nA line of the log is no test (not a test line: 1 field where a test has 11); it is kept in "
+            "DbRejected.txt: #@! power loss ?? here\n");
+    EXPECT_EQ(Tests(), 6);
+    using Entry = std::pair<std::string, std::string>;
+    const std::vector<Entry> kept{{"impossible date 02-30-2027", feb30},
+                                  {"impossible date 01-04-0000", year0},
+                                  {"not a test line: 1 field where a test has 11", garbage}};
+    EXPECT_EQ(Rejected(), kept);
+    r = RunCli(dir, {"db", "ship"});
+    EXPECT_EQ(r.out, "Shipped=0 Rejected=0\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Rejected(), kept);
+
+    // The station's sender reads the log from its cursor, which stayed before the line being written: that line
+    // arrives once whole, a line edited into an impossible one after it is set aside, once, and the good line after
+    // it arrives.
+    const std::string edited = RecordLine("Doe, Jane", "A-1", "13-01-2027", "08:00:00");
+    const std::string good = RecordLine("Roe, Ann", "B-1", "03-16-2004", "09:00:00");
+    dir.Write("LOG.TXT", Log() + late.substr(7) + "\r\n" + edited + "\r\n" + good + "\r\n");
+    DatabaseSettings settings = LoadDatabaseSettings(SiteSettings::Load(dir.Path()), dir.Path());
+    ASSERT_EQ(settings.problem, "");
+    TestQueue queue(dir.Path());
+    std::vector<std::string> notices;
+    std::mutex noticed;
+    {
+        BackgroundSender sender(settings, queue, nullptr, dir.File("LOG.TXT"), [&](const std::string& notice) {
+            std::lock_guard<std::mutex> lock(noticed);
+            notices.push_back(notice);
+        });
+        EXPECT_TRUE(WaitFor([&] { return Tests() == 8 && Rejected().size() == 4; })) << Tests();
+    }
+    EXPECT_EQ(Rejected().back(), Entry("impossible date 13-01-2027", edited));
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(RunCli(dir, {"db", "ship"}).out, "Shipped=0 Rejected=0\n");
+    EXPECT_EQ(Rejected().size(), 4u);
+    EXPECT_EQ(RunCli(dir, {"db", "verify"}).out,
+              "+ " + feb30 + "\n+ " + year0 + "\n+ #@! power loss ?? here\n+ " + edited + "\nDifferences=4\n");
+}
+
+TEST(TestRowReading, ALineThatIsNoTestSaysWhy) {
+    const std::string tail = ", 08:00:00, Wok, Lok, Rok, 01.25, 02.50, 03.75";
+    for (const auto& [line, why] : std::vector<std::pair<std::string, std::string>>{
+             {"Doe, Jane, A-1, 02-30-2027" + tail, "impossible date 02-30-2027"},
+             {"Doe, Jane, A-1, 01-04-0000" + tail, "impossible date 01-04-0000"},
+             {"Doe, Jane, A-1, 2027-01-04" + tail, "not a test line: no date where a test has one"},
+             {"Doe, Jane, A-1, 01-04-2027, 24:00:00, Wok, Lok, Rok, 01.25, 02.50, 03.75", "impossible time 24:00:00"},
+             {"Doe, Jane, A-1, 01-04-2027, 08:00:00, Wok, Lok, Rok, 01.25, 02.50, 3.75",
+              "not a test line: a reading \"3.75\""},
+             {"Doe, Jane, A-1, 01-04-2027, 08:00:00, OK, Lok, Rok, 01.25, 02.50, 03.75",
+              "not a test line: no status codes where a test has them"},
+             {"garbage", "not a test line: 1 field where a test has 11"}}) {
+        TestRow row;
+        std::string reason;
+        EXPECT_FALSE(ReadTestRow(line, row, reason)) << line;
+        EXPECT_EQ(reason, why) << line;
+    }
+}
+
+// The server cannot be reached: db verify fails (exit 1, as for differences) with one clean line on stderr, not
+// libpq's text with its line end and tab.
+TEST(DbVerifyUnreachable, SaysSoInOneLine) {
+    TempDir dir, nowhere;
+    test::WriteFolderSettings(dir.Path());
+    const std::string url = "host=" + nowhere.Path() + " port=5432 dbname=tribolog user=tribolog";
+    dir.Write("SITE.INI", "[database]\r\nurl=" + url + "\r\npassword_file=db.pw\r\nplant=P\r\n");
+    dir.Write("db.pw", "x\n");
+    ::chmod(dir.File("db.pw").c_str(), 0600);
+    dir.Write("LOG.TXT", RecordLines(1));
+    const RunResult r = RunCli(dir, {"db", "verify"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    // libpq's own words, each line end with the indent after it one blank.
+    PGconn* conn = PQconnectdb(url.c_str());
+    std::string libpq = PQerrorMessage(conn);
+    PQfinish(conn);
+    ASSERT_NE(libpq.find("\n\t"), std::string::npos) << libpq;
+    while (!libpq.empty() && libpq.back() == '\n') libpq.pop_back();
+    for (size_t at; (at = libpq.find("\n\t")) != std::string::npos;) libpq.replace(at, 2, " ");
+    EXPECT_EQ(r.err, "the database cannot be reached: " + libpq + "\n");
 }
 
 }  // namespace

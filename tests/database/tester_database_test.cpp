@@ -32,10 +32,11 @@ TEST(TesterDatabase, ShippedTestsCarryTheTesterInForceAndVerificationsArriveOnce
 
     EXPECT_EQ(server.Query("SELECT DISTINCT coalesce(tester_id, 'none') FROM tribolog.tests"),
               std::vector<std::string>{"T-1001"});
+    // Who verified as typed: TesterLog.txt keeps the comma as a semicolon, the view shows it as the comma.
     EXPECT_EQ(
         server.Query("SET ROLE tribolog_reader; SELECT concat_ws('|', plant, station, tester_id, verified_at, "
                      "verified_by, result, points, note) FROM tribolog.tester_verifications ORDER BY verified_at"),
-        (std::vector<std::string>{"Plant 1|ST1|T-1001|2004-03-15 09:00:00|Doe; Jane|PASS|0|meter 7",
+        (std::vector<std::string>{"Plant 1|ST1|T-1001|2004-03-15 09:00:00|Doe, Jane|PASS|0|meter 7",
                                   "Plant 1|ST1|T-1001|2004-03-16 09:00:00|Smith|FAIL|0|"}));
 
     // Imported logs of other stations are not said to be measured by this station's tester.

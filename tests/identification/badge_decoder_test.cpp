@@ -47,13 +47,13 @@ TEST(BadgeDecoder, Readings) {
         {4, "1234\r", 0, 24, BadgeDecodeStatus::NeedMore, "", 0},
     };
     for (const auto& c : cases) {
-        const BadgeDecodeResult r = DecodeBadgeReading(c.kind, c.bytes, c.skip, c.use);
+        const BadgeDecodeResult r = DecodeBadgeReading(ReaderKindFromNumber(c.kind), c.bytes, c.skip, c.use);
         EXPECT_EQ(r.status, c.status) << c.kind << " " << c.hex;
         EXPECT_EQ(r.hex, c.hex) << c.kind << " " << c.hex;
         EXPECT_EQ(r.badge, c.badge) << c.kind << " " << c.hex;
     }
     // An incomplete kind-2 line is shown as it stands.
-    EXPECT_EQ(DecodeBadgeReading(2, "1A2B", 0, 24).display, "1A2B");
+    EXPECT_EQ(DecodeBadgeReading(ReaderKind::HidProx, "1A2B", 0, 24).display, "1A2B");
 }
 
 TEST(BadgeDecoder, BitFieldExtraction) {

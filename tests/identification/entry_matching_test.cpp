@@ -75,12 +75,12 @@ TEST_F(TypedEntryTest, FirstRowInTableOrderWinsAcrossRules) {
 
 TEST_F(TypedEntryTest, WedgeReaderUsesSelectedCharacters) {
     SetMode(2);
-    station.config.BarCodeFlag = 1;
+    station.config.BarCodeFlag = ReaderKind::Wedge;
     station.config.BarcodeUseLastChars = 4;
     EXPECT_EQ(Type("000001234"), TypedEntryOutcome::HandedOver);
     EXPECT_EQ(station.employees.SelectedEmployee, 1);
     // A serial reader kind types nothing here that is cut.
-    station.config.BarCodeFlag = 4;
+    station.config.BarCodeFlag = ReaderKind::GeneralRs232;
     EXPECT_EQ(Type("000001234"), TypedEntryOutcome::NotFound);
 }
 
@@ -118,7 +118,7 @@ TEST_F(TypedEntryTest, TypedBadgeNumbersAreFoundInEveryTypingModeWithASerialRead
     for (int kind : {2, 3, 4, 5}) {
         for (int mode : {1, 2, 3, 4}) {
             SetMode(mode);
-            station.config.BarCodeFlag = kind;
+            station.config.BarCodeFlag = ReaderKindFromNumber(kind);
             station.employees.SelectedEmployee = -1;
             EXPECT_EQ(Type("555"), TypedEntryOutcome::HandedOver) << "kind " << kind << " mode " << mode;
             EXPECT_EQ(station.employees.SelectedEmployee, 0) << "kind " << kind << " mode " << mode;

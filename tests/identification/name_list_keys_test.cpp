@@ -59,7 +59,7 @@ TEST(NameListKeys, IncrementalNameSearch) {
     EXPECT_EQ(Type(keys, "x", t), -1);  // no match: the selection stays
     keys.Backspace();
     EXPECT_EQ(keys.ListTypedText(), "Doe, jo");
-    keys.Enter(0);
+    keys.Enter(ReaderKind::Keyboard);
     EXPECT_EQ(keys.ListTypedText(), "");
     EXPECT_EQ(Type(keys, "\xE9", t), 4);
     keys.Picked();
@@ -71,15 +71,15 @@ TEST(NameListKeys, IncrementalNameSearch) {
 TEST(NameListKeys, ReaderEnterAfterTestIsIgnoredUntilAKeyIsTouched) {
     NameListKeys keys;
     EXPECT_TRUE(keys.IgnoreListEnter());
-    EXPECT_TRUE(keys.Enter(0).handOver);
-    EXPECT_FALSE(keys.Enter(1).handOver);
-    EXPECT_FALSE(keys.Enter(3).handOver);
+    EXPECT_TRUE(keys.Enter(ReaderKind::Keyboard).handOver);
+    EXPECT_FALSE(keys.Enter(ReaderKind::Wedge).handOver);
+    EXPECT_FALSE(keys.Enter(ReaderKind::CasiRusco).handOver);
     keys.KeyReleased();
-    EXPECT_TRUE(keys.Enter(1).handOver);
+    EXPECT_TRUE(keys.Enter(ReaderKind::Wedge).handOver);
     keys.TestWindowClosed();
-    EXPECT_FALSE(keys.Enter(1).handOver);
+    EXPECT_FALSE(keys.Enter(ReaderKind::Wedge).handOver);
     keys.OtherKey();
-    EXPECT_TRUE(keys.Enter(1).handOver);
+    EXPECT_TRUE(keys.Enter(ReaderKind::Wedge).handOver);
 }
 
 }  // namespace

@@ -31,10 +31,11 @@ protected:
         return hooks;
     }
     // One burst or line as the port delivers it: kinds 3 and 5 through the burst timer, kind 5 reading at the timer.
-    void Feed(int kind, const std::string& bytes) {
+    void Feed(int number, const std::string& bytes) {
+        const ReaderKind kind = ReaderKindFromNumber(number);
         if (reader.Kind() != kind) reader.SetKind(kind);
         const int interval = reader.Receive(reader.ReadsOnReceive() ? bytes : std::string());
-        if (interval > 0) reader.BurstTimerFired(kind == 5 ? bytes : std::string());
+        if (interval > 0) reader.BurstTimerFired(kind == ReaderKind::HidRw400 ? bytes : std::string());
     }
     int Selected() const { return station.employees.SelectedEmployee; }
 
@@ -45,16 +46,16 @@ protected:
 };
 
 TEST(ReaderLineSettingsTest, EachKindHasItsLine) {
-    EXPECT_EQ(ReaderLineSettingsFor(2).settings, "9600,n,8,1");
-    EXPECT_EQ(ReaderLineSettingsFor(3).settings, "19200,n,8,1");
-    EXPECT_EQ(ReaderLineSettingsFor(4).settings, "9600,n,8,1");
-    EXPECT_EQ(ReaderLineSettingsFor(5).settings, "57600,n,8,1");
-    EXPECT_TRUE(ReaderLineSettingsFor(2).discardNulls);
-    EXPECT_TRUE(ReaderLineSettingsFor(3).discardNulls);
-    EXPECT_TRUE(ReaderLineSettingsFor(4).discardNulls);
-    EXPECT_FALSE(ReaderLineSettingsFor(5).discardNulls);
-    EXPECT_TRUE(ReaderLineSettingsFor(0).settings.empty());
-    EXPECT_TRUE(ReaderLineSettingsFor(1).settings.empty());
+    EXPECT_EQ(ReaderLineSettingsFor(ReaderKind::HidProx).settings, "9600,n,8,1");
+    EXPECT_EQ(ReaderLineSettingsFor(ReaderKind::CasiRusco).settings, "19200,n,8,1");
+    EXPECT_EQ(ReaderLineSettingsFor(ReaderKind::GeneralRs232).settings, "9600,n,8,1");
+    EXPECT_EQ(ReaderLineSettingsFor(ReaderKind::HidRw400).settings, "57600,n,8,1");
+    EXPECT_TRUE(ReaderLineSettingsFor(ReaderKind::HidProx).discardNulls);
+    EXPECT_TRUE(ReaderLineSettingsFor(ReaderKind::CasiRusco).discardNulls);
+    EXPECT_TRUE(ReaderLineSettingsFor(ReaderKind::GeneralRs232).discardNulls);
+    EXPECT_FALSE(ReaderLineSettingsFor(ReaderKind::HidRw400).discardNulls);
+    EXPECT_TRUE(ReaderLineSettingsFor(ReaderKind::Keyboard).settings.empty());
+    EXPECT_TRUE(ReaderLineSettingsFor(ReaderKind::Wedge).settings.empty());
 }
 
 TEST_F(ReaderFlowsTest, ReceiveAsksBurstTimerOnlyForBurstKinds) {
@@ -64,7 +65,7 @@ TEST_F(ReaderFlowsTest, ReceiveAsksBurstTimerOnlyForBurstKinds) {
         bool reads;
     } cases[] = {{2, 0, true}, {3, 200, true}, {4, 0, true}, {5, 100, false}};
     for (const Case& c : cases) {
-        reader.SetKind(c.kind);
+        reader.SetKind(ReaderKindFromNumber(c.kind));
         EXPECT_EQ(reader.ReadsOnReceive(), c.reads) << c.kind;
         EXPECT_EQ(reader.Receive("0"), c.interval) << c.kind;
     }
@@ -159,11 +160,11 @@ TEST_F(ReaderFlowsTest, ReadingsDuringAHandOverAreDroppedWholeNeverHalved) {
 TEST_F(ReaderFlowsTest, LineThatNeverEndsIsDroppedAtItsLimit) {
     for (int kind : {2, 4}) {
         SCOPED_TRACE(kind);
-        reader.SetKind(kind);
+        reader.SetKind(ReaderKindFromNumber(kind));
         for (int i = 0; i < 40; ++i) reader.Receive("0123456789");
         EXPECT_LE(reader.ReaderBuffer().size(), 256u);
     }
-    reader.SetKind(4);
+    reader.SetKind(ReaderKind::GeneralRs232);
     reader.Receive(std::string(300, 'x'));
     EXPECT_TRUE(reader.ReaderBuffer().empty());
     Feed(4, "Doe, Jane\r");

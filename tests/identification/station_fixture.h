@@ -37,7 +37,7 @@ protected:
     }
     void SetMode(int mode) {
         StationConfig& c = station.config;
-        c.EmployeeSelectionType = mode;
+        c.EmployeeSelectionType = IdentificationModeFromNumber(mode);
         c.DontShowNamesFlag = mode == 0 ? 0 : -1;
         c.UseBadgeToIdentifyFlag = mode == 2 ? -1 : 0;
         c.UseIdToIdentifyFlag = mode == 3 || mode == 4 ? -1 : 0;

@@ -18,8 +18,9 @@ struct TesterReportTest : ::testing::Test, test::ReportFixture {
     static std::string Line(const char* date, const char* time) {
         return LogLine("Doe, Jane", "ESD-1234", date, time, "Wok, Lok, Rok, 01.25, 03.40, 02.10");
     }
-    static std::string Check(const char* id, const char* date, const char* time, const char* result) {
-        return std::string(id) + ", LINE-3, " + date + ", " + time + ", Smith, " + result + ", 0, \r\n";
+    static std::string Check(const char* id, const char* date, const char* time, const char* result,
+                             const char* by = "Smith") {
+        return std::string(id) + ", LINE-3, " + date + ", " + time + ", " + by + ", " + result + ", 0, \r\n";
     }
 };
 
@@ -79,13 +80,16 @@ TEST_F(TesterReportTest, TheTestsInDoubtLieBetweenTheLastPassAndTheFailAfterIt) 
 
 TEST_F(TesterReportTest, TheFilesNameTheTesterItsChecksAndTheTestsAsLogged) {
     WriteLog(Line("01-05-2027", "08:00:00") + "\r\n" + Line("01-07-2027", "08:00:00") + "\r\n");
-    dir.Write("TesterLog.txt",
-              Check("T-7", "01-04-2027", "12:00:00", "PASS") + Check("T-7", "01-06-2027", "12:00:00", "FAIL"));
+    // A comma in who verified is stored as a semicolon, and read as the comma the supervisor typed.
+    TesterVerification typed{"T-7", "LINE-3", {{2027, 1, 4}, {12, 0, 0}}, "Jones, Pat", true, {}, ""};
+    const std::string stored = FormatTesterVerification(typed);
+    ASSERT_NE(stored.find(", Jones; Pat, "), std::string::npos) << stored;
+    dir.Write("TesterLog.txt", stored + "\r\n" + Check("T-7", "01-06-2027", "12:00:00", "FAIL"));
     ASSERT_TRUE(Make(ReportId::Tester));
     EXPECT_EQ(Txt("TESTER"),
               "  Tests since last good verification of tester T-7    as of 1/20/2027 09:00:00\r\n"
               "\r\n"
-              " Last good verification: 1/4/2027 12:00:00 by Smith\r\n"
+              " Last good verification: 1/4/2027 12:00:00 by Jones, Pat\r\n"
               " Failed verification:    1/6/2027 12:00:00 by Smith\r\n"
               "\r\n"
               " Tests between the last good verification and the failed one, whose validity must be assessed: 1\r\n" +

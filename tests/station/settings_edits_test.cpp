@@ -85,15 +85,15 @@ INSTANTIATE_TEST_SUITE_P(Boxes, GeneralNumbers,
 
 TEST(SelectionEdits, ModeSetsTheIdentificationFlagsAndOutOfRangeReaderShowsAsKeyboard) {
     StationConfig c;
-    c.BarCodeFlag = 9;
+    c.BarCodeFlag = ReaderKindFromNumber(9);
     SelectionEdits e = SelectionEditsFrom(c);
-    EXPECT_EQ(e.BarCodeFlag, 0);
-    e.EmployeeSelectionType = 3;
+    EXPECT_EQ(e.BarCodeFlag, ReaderKind::Keyboard);
+    e.EmployeeSelectionType = IdentificationMode::TypeId;
     e.ShowLastPerson = true;
     ApplySelectionEdits(e, c);
-    EXPECT_EQ(c.BarCodeFlag, 0);
+    EXPECT_EQ(c.BarCodeFlag, ReaderKind::Keyboard);
     EXPECT_EQ(c.ShowLastPerson, -1);
-    EXPECT_EQ(c.EmployeeSelectionType, 3);
+    EXPECT_EQ(c.EmployeeSelectionType, IdentificationMode::TypeId);
     EXPECT_EQ(c.DontShowNamesFlag, -1);
     EXPECT_EQ(c.UseIdToIdentifyFlag, -1);
     EXPECT_EQ(c.UseBadgeToIdentifyFlag, 0);

@@ -110,7 +110,7 @@ TEST_F(SettingsFileTest, StrictSettingsFailureKeepsWhatWasReadAndWarns) {
 TEST_F(SettingsFileTest, LenientFieldThatDoesNotConvertKeepsDefaultAndReadingGoesOn) {
     EXPECT_TRUE(Read(MakeIni(49, {{7, "abc"}, {8, "70000"}, {16, " x "}, {26, " 4"}})));
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(config.BarCodeFlag, 0);
+    EXPECT_EQ(config.BarCodeFlag, ReaderKind::Keyboard);
     EXPECT_EQ(config.NoMonitorFlag, 0);
     EXPECT_FLOAT_EQ(config.WristRMinDefault, -1);
     EXPECT_EQ(config.ProximityComport, 4);
@@ -135,7 +135,7 @@ TEST_F(SettingsFileTest, ModeFromLinesNineAndTenUnlessSettingFortyTwoFollows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.count << " mode " << c.mode);
         Read(MakeIni(c.count, c.values));
-        EXPECT_EQ(config.EmployeeSelectionType, c.mode);
+        EXPECT_EQ(config.EmployeeSelectionType, IdentificationModeFromNumber(c.mode));
         EXPECT_EQ(config.DontShowNamesFlag, c.mode == 0 ? 0 : -1);
         EXPECT_EQ(config.UseBadgeToIdentifyFlag, c.mode == 2 ? -1 : 0);
         EXPECT_EQ(config.UseIdToIdentifyFlag, c.mode >= 3 ? -1 : 0);
@@ -150,9 +150,22 @@ TEST_F(SettingsFileTest, ValuesAreClampedAndNormalizedAfterReading) {
         std::string written;  // as WriteSettings writes it afterwards
     };
     const Case cases[] = {
-        {44, "8", "3"},  {44, "13", "5"},  {44, "0", "3"}, {44, "6", "6"}, {37, "45", "30"},
-        {37, "-3", "0"}, {37, "30", "30"}, {42, "7", "4"}, {31, "5", "1"}, {49, "-1", "1"},
-        {41, "", ""},    {5, " 5", " 5"},  // booleans in sign-space form are kept as read
+        {44, "8", "3"},
+        {44, "13", "5"},
+        {44, "0", "3"},
+        {44, "6", "6"},
+        {37, "45", "30"},
+        {37, "-3", "0"},
+        {37, "30", "30"},
+        {42, "7", "4"},
+        {31, "5", "1"},
+        {49, "-1", "1"},
+        {41, "", ""},
+        {5, " 5", " 5"},  // booleans in sign-space form are kept as read
+        // The reader kind keeps its number, also one that names no kind.
+        {7, " 5", " 5"},
+        {7, " 9", " 9"},
+        {7, "-1", "-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SettingName(c.setting) + " " + c.value);
@@ -204,7 +217,7 @@ TEST_F(SettingsFileTest, FullReferenceFileRoundTripsByteForByte) {
     EXPECT_FLOAT_EQ(config.WristRMinDefault, 0.5f);
     EXPECT_FLOAT_EQ(config.FootRMinDefault, -0.5f);
     EXPECT_EQ(config.BarcodeSkipChars, -2);
-    EXPECT_EQ(config.EmployeeSelectionType, 1);
+    EXPECT_EQ(config.EmployeeSelectionType, IdentificationMode::TypeName);
     EXPECT_EQ(config.NamesPath, "/srv/tribolog/names/NAMES.TXT");
     EXPECT_EQ(config.UnknownIdMessage, "Unknown badge.  See the lead.");
     EXPECT_TRUE(VerifyPassword("secret", config.AdminPassword));

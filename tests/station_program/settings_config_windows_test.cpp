@@ -139,8 +139,8 @@ TEST_F(SettingsWindows, SelectionAndReaderWindowsOpenOnTopAndChangeTheSettings) 
     EXPECT_EQ(c.BarcodeSkipChars, -2);
     EXPECT_EQ(c.UseProxMiddleBits, 26);
     EXPECT_EQ(c.ProximityComport, 1);
-    EXPECT_EQ(c.BarCodeFlag, 2);
-    EXPECT_EQ(c.EmployeeSelectionType, 3);
+    EXPECT_EQ(c.BarCodeFlag, ReaderKind::HidProx);
+    EXPECT_EQ(c.EmployeeSelectionType, IdentificationMode::TypeId);
     EXPECT_EQ(c.UseIdToIdentifyFlag, -1);
     EXPECT_EQ(c.ShowLastPerson, -1);
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Use middle bits can not be more than 28.",

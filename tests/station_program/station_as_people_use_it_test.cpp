@@ -87,11 +87,11 @@ protected:
         ASSERT_TRUE(reader.Start(TRIBOLOG_BIN_DIR "/reader-emulator"));
 
         ASSERT_TRUE(test::WriteFolderSettings(dir.Path(), [&](StationConfig& c) {
-            c.EmployeeSelectionType = 4;  // typed name or ID
+            c.EmployeeSelectionType = IdentificationMode::TypeNameIdOrBadge;  // typed name or ID
             c.DontShowNamesFlag = -1;
             c.TagType = 2;
             c.ComboComport = 1;
-            c.BarCodeFlag = 4;  // a general RS232 reader sends names
+            c.BarCodeFlag = ReaderKind::GeneralRs232;  // a general RS232 reader sends names
             c.ProximityComport = 2;
             c.AllowEmployeeVacationChange = -1;
             c.AskPasswordEachTest = -1;
@@ -618,7 +618,7 @@ TEST_F(StationAsPeopleUseIt, CancelOnTheLogBackupPromptCancels) {
 // first name is highlighted; a click on a name tests that employee.
 TEST_F(StationAsPeopleUseIt, OnlyAClickOnANameStartsATest) {
     StartStation([](StationConfig& c) {
-        c.EmployeeSelectionType = 0;
+        c.EmployeeSelectionType = IdentificationMode::NameList;
         c.DontShowNamesFlag = 0;
         c.AskPasswordEachTest = 0;
     });

@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(emulator.Start(TRIBOLOG_BIN_DIR "/tester-emulator", emulatorOptions));
 
         ASSERT_TRUE(test::WriteFolderSettings(dir.Path(), [](StationConfig& c) {
-            c.EmployeeSelectionType = 4;  // typed name or ID
+            c.EmployeeSelectionType = IdentificationMode::TypeNameIdOrBadge;  // typed name or ID
             c.DontShowNamesFlag = -1;
             c.TagType = 2;
             c.Simulation = 0;

@@ -80,8 +80,8 @@ struct StationWindowFixture : ::testing::Test, test::TestStation {
     }
 
     void SetMode(int mode, int reader) {
-        station.config.EmployeeSelectionType = mode;
-        station.config.BarCodeFlag = reader;
+        station.config.EmployeeSelectionType = IdentificationModeFromNumber(mode);
+        station.config.BarCodeFlag = ReaderKindFromNumber(reader);
         ApplyIdentificationMode(station.config);
         form->ArrangeIdentificationArea();
     }
@@ -205,7 +205,7 @@ TEST_F(StationWindowFixture, StartupReadsSettingsLoadsNamesAndReportsAMissingTes
     WriteIni([](StationConfig& c) {
         c.CompanyName = "Acme";
         c.ComboComport = 3;
-        c.EmployeeSelectionType = 4;
+        c.EmployeeSelectionType = IdentificationMode::TypeNameIdOrBadge;
         c.DontShowNamesFlag = -1;
     });
     tester.opens = false;
@@ -291,7 +291,7 @@ TEST_F(StationWindowFixture, MissingSettingsFileWarnsAndStartsWithDefaults) {
 
 TEST_F(StationWindowFixture, ClockBlinkAndLastPerson) {
     WriteIni([](StationConfig& c) {
-        c.EmployeeSelectionType = 4;
+        c.EmployeeSelectionType = IdentificationMode::TypeNameIdOrBadge;
         c.ShowLastPerson = -1;
     });
     form->Startup(ProgramDir());
@@ -378,7 +378,7 @@ TEST(StationWindowClock, TicksDuringAReloadMessageDoNotStackMessages) {
 
 TEST_F(StationWindowFixture, TypedNameOpensTheTestWindowOverTheMainWindow) {
     WriteIni([](StationConfig& c) {
-        c.EmployeeSelectionType = 4;
+        c.EmployeeSelectionType = IdentificationMode::TypeNameIdOrBadge;
         c.DontShowNamesFlag = -1;
     });
     form->Startup(ProgramDir());

@@ -276,12 +276,13 @@ TEST_F(CompanyView, ApiTimesCarryTheirOffsetAndAMissingNameIsABadRequest) {
     for (const json& st : stations["stations"]) {
         times.push_back(st["lastTest"]);
         times.push_back(st["lastReceived"]);
+        times.push_back(st["tester"]["lastVerification"]);
     }
     const json today = Api("/api/today?plant=Plant%20A");
     for (const json& e : today["employees"]) {
         if (!e["lastTest"].is_null()) times.push_back(e["lastTest"]);
     }
-    EXPECT_GE(times.size(), 8u);
+    EXPECT_GE(times.size(), 10u);
     for (const std::string& t : times) EXPECT_TRUE(std::regex_match(t, iso)) << t;
     EXPECT_EQ(rick["tests"][0]["testedAt"].get<std::string>().substr(11, 8), "07:01:00");  // as logged
 
@@ -337,6 +338,15 @@ TEST_F(CompanyView, StationsPageMarksTheStationThatWentSilent) {
     for (const json& s : stations["stations"]) {
         EXPECT_EQ(s["sentLastHour"], s["station"] == "A1") << s.dump();
         EXPECT_FALSE(s["lastTest"].is_null());
+        // The tester as the page shows it and as a folder's answer gives it.
+        const json& t = s["tester"];
+        ASSERT_TRUE(t.is_object()) << s.dump();
+        const bool plantA = s["station"] == "A1";
+        EXPECT_EQ(t["id"], plantA ? "T-A" : "T-B");
+        EXPECT_EQ(t["result"], plantA ? "PASS" : "FAIL");
+        EXPECT_EQ(t["overdue"], !plantA);
+        EXPECT_EQ(t["failed"], !plantA);
+        EXPECT_TRUE(std::regex_match(t["due"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\d)"))) << t.dump();
     }
     auto page = Get("/stations");
     ASSERT_TRUE(page);

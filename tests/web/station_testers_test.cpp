@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/date_formats.h"
+#include "station/site_settings.h"
+#include "station/station_config.h"
 #include "support/local_zone.h"
 #include "support/temp_dir.h"
 #include "web/api_json.h"
@@ -68,6 +70,51 @@ TEST(StationTesters, EachStationShowsItsTesterAndMarksAnOverdueOrFailedOne) {
     EXPECT_EQ(json["stations"][1]["tester"]["overdue"], true);
     EXPECT_EQ(json["stations"][2]["tester"]["lastVerification"], "2004-03-10T09:30:00+00:00");
     EXPECT_TRUE(json["stations"][3]["tester"].is_null());
+}
+
+// A folder without NetList.txt is one station: it shows its own tester, from its SITE.INI and the TesterLog.txt of
+// its log folder, and nothing when it registers none.
+TEST(StationTesters, AFolderWithoutAStationListShowsItsOwnTester) {
+    const test::LocalZone utc("UTC0");
+    test::TempDir app, logs;
+    app.Write("SITE.INI", "[tester]\nid=T-9\n");
+    logs.Write("TesterLog.txt", "T-9, S9, 03-10-2004, 09:30:00, Smith, FAIL, 0, \r\n");
+    logs.Write("Log.txt", "Doe, Jane, ESD-1, 03-15-2004, 07:58:12, Wok, Lok, Rok, 01.25, 03.40, 02.10\r\n");
+    StationConfig config;
+    config.AppDir = app.Path();
+    config.LogDir = logs.Path();
+    config.LogPath = logs.File("Log.txt");
+    const Date today{2004, 3, 15};
+
+    bool found = true;
+    auto list = ReadStationOverview(app.Path(), 2004, &found, today);
+    ASSERT_FALSE(found);
+    auto own = ReadOwnStation(config, SiteSettings::Load(app.Path()), 2004, today);
+    ASSERT_TRUE(own && own->tester);
+    list.push_back(*own);
+    EXPECT_TRUE(list[0].hasLog);
+    EXPECT_EQ(list[0].tester->id, "T-9");
+    EXPECT_TRUE(list[0].tester->failed);
+
+    const auto formats = MakeDateFormatsFor("C");
+    const std::string page = RenderStationsPage(list, found, *formats, "Acme");
+    EXPECT_EQ(page.find("it lists no stations"), std::string::npos) << page;
+    EXPECT_NE(page.find("This folder has no NetList.txt: it shows its own station."), std::string::npos) << page;
+    EXPECT_NE(page.find("<td class=\"tester-failed\">T-9</td>"), std::string::npos) << page;
+    const auto json = nlohmann::json::parse(StationsJson(list, found));
+    EXPECT_EQ(json["stationList"], false);
+    ASSERT_EQ(json["stations"].size(), 1u);
+    EXPECT_EQ(json["stations"][0]["own"], true);
+    EXPECT_EQ(json["stations"][0]["tester"]["id"], "T-9");
+    EXPECT_EQ(json["stations"][0]["tester"]["lastVerification"], "2004-03-10T09:30:00+00:00");
+    EXPECT_EQ(json["stations"][0]["lastTest"], "2004-03-15T07:58:12+00:00");
+
+    // No tester registered: nothing of it, and the page says as before that no station is listed.
+    app.Write("SITE.INI", "[tester]\nid=\n");
+    EXPECT_FALSE(ReadOwnStation(config, SiteSettings::Load(app.Path()), 2004, today).has_value());
+    EXPECT_NE(
+        RenderStationsPage({}, false, *formats, "Acme").find("This folder has no NetList.txt: it lists no stations."),
+        std::string::npos);
 }
 
 }  // namespace

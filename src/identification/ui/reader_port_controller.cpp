@@ -25,7 +25,7 @@ ReaderPortController::~ReaderPortController() {
 
 void ReaderPortController::OpenReaderPort() {
     if (!proxComm_) return;
-    const int kind = station_.config.BarCodeFlag;
+    const ReaderKind kind = station_.config.BarCodeFlag;
     if (burstTimer_) burstTimer_->stop();
     proxComm_->SetReceiveHandler(nullptr);
     proxComm_->Close();
@@ -55,7 +55,7 @@ void ReaderPortController::ProxComm_Receive() {
 void ReaderPortController::BurstTimer_Timer() {
     if (burstTimer_) burstTimer_->stop();
     std::string burst;
-    if (reader_.Kind() == 5 && proxComm_) {
+    if (!reader_.ReadsOnReceive() && proxComm_) {
         burst = proxComm_->ReadAll();
         // Whatever follows the burst is dropped by closing and reopening the port.
         proxComm_->Close();

@@ -22,8 +22,8 @@ public:
                          QObject* parent = nullptr);
     ~ReaderPortController() override;
 
-    // OpenReaderPort: (re)opens ProxComm for BarCodeFlag 2 to 5 with the kind's line settings, drops what was
-    // waiting and empties ReaderBuffer. A port that cannot be opened stays closed without a message.
+    // OpenReaderPort: (re)opens ProxComm for the reader-port kinds (2 to 5) with the kind's line settings, drops what
+    // was waiting and empties ReaderBuffer. A port that cannot be opened stays closed without a message.
     void OpenReaderPort();
 
     BadgeReader& Reader() { return reader_; }

@@ -76,7 +76,7 @@ void QtUserInterface::ShowMessageBox(const std::string& text, const std::string&
 }
 
 void QtUserInterface::ShowMessageWindow(const MessageWindowRequest& request) {
-    TimedMessageWindow window(config_ && config_->BarCodeFlag != 0, parent_);
+    TimedMessageWindow window(config_ && HasBadgeReader(config_->BarCodeFlag), parent_);
     window.SetText(ToQt(request.text));
     window.setWindowTitle(ToQt(request.caption));
     if (request.seconds > 0) window.SetPendingDuration(4 * request.seconds);

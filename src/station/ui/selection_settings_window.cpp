@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "station/settings_edits.h"
 #include "station/station_config.h"
@@ -23,37 +24,28 @@ SelectionSettingsWindow::SelectionSettingsWindow(StationConfig& config, UserInte
     auto* readerFrame = new QGroupBox("Enter employee identification via", this);
     auto* readerLayout = new QVBoxLayout(readerFrame);
     static const char* const kReaderNames[] = {"Option1", "Option2", "Option3", "Option4", "Option5", "Option6"};
-    static const char* const kReaders[] = {"Keyboard",
-                                           "BarCode/Mag reader",
-                                           "HID Prox card reader",
-                                           "Casi-Rusco or Wiegand",
-                                           "General RS232 reader",
-                                           "HID RW-400 reader"};
+    static_assert(std::size(kReaderNames) == kReaderKinds.size());
     auto* readerGroup = new QButtonGroup(this);
-    for (int i = 0; i < 6; ++i) {
-        readerOptions_[i] = forms::Option(kReaderNames[i], kReaders[i], readerFrame);
+    for (size_t i = 0; i < kReaderKinds.size(); ++i) {
+        readerOptions_[i] = forms::Option(kReaderNames[i], kReaderKinds[i].caption, readerFrame);
         readerGroup->addButton(readerOptions_[i]);
         readerLayout->addWidget(readerOptions_[i]);
+        if (kReaderKinds[i].kind == e.BarCodeFlag) readerOptions_[i]->setChecked(true);
     }
-    readerOptions_[e.BarCodeFlag]->setChecked(true);
     auto* editReader = Button("EditReaderBut", "Edit reader params", readerFrame);
     readerLayout->addWidget(editReader);
 
     auto* identifyFrame = new QGroupBox("Identify  Employee", this);
     auto* identifyLayout = new QVBoxLayout(identifyFrame);
-    static const char* const kModes[] = {"from list of names",
-                                         "by scanning badge number or typing name or badge number",
-                                         "by scanning badge number or typing badge number",
-                                         "by scanning badge number or typing ID number or badge number",
-                                         "by scanning badge number or typing name, ID number, or badge number"};
     auto* identifyGroup = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i) {
-        modeOptions_[i] = forms::Option("Identify", kModes[i], identifyFrame);
-        modeOptions_[i]->setObjectName(QString("Identify(%1)").arg(i));
+    for (size_t i = 0; i < kIdentificationModes.size(); ++i) {
+        const IdentificationModeRow& row = kIdentificationModes[i];
+        modeOptions_[i] = forms::Option("Identify", row.caption, identifyFrame);
+        modeOptions_[i]->setObjectName(QString("Identify(%1)").arg(IdentificationModeNumber(row.mode)));
         identifyGroup->addButton(modeOptions_[i]);
         identifyLayout->addWidget(modeOptions_[i]);
+        if (row.mode == e.EmployeeSelectionType) modeOptions_[i]->setChecked(true);
     }
-    modeOptions_[e.EmployeeSelectionType]->setChecked(true);
 
     noNumbersCheck_ =
         Check("NoNumbersCheck", "Don't show numbers ( Do not display badge or ID numbers while scanning badges )",
@@ -95,13 +87,13 @@ SelectionSettingsWindow::SelectionSettingsWindow(StationConfig& config, UserInte
 
 void SelectionSettingsWindow::OkBut_Click() {
     SelectionEdits e;
-    e.BarCodeFlag = 0;
-    for (int i = 0; i < 6; ++i)
-        if (readerOptions_[i]->isChecked()) e.BarCodeFlag = i;
+    e.BarCodeFlag = ReaderKind::Keyboard;
+    for (size_t i = 0; i < kReaderKinds.size(); ++i)
+        if (readerOptions_[i]->isChecked()) e.BarCodeFlag = kReaderKinds[i].kind;
     // The first mode that is set wins; none of the first four means the last one.
-    e.EmployeeSelectionType = 4;
-    for (int i = 3; i >= 0; --i)
-        if (modeOptions_[i]->isChecked()) e.EmployeeSelectionType = i;
+    e.EmployeeSelectionType = IdentificationMode::TypeNameIdOrBadge;
+    for (size_t i = kIdentificationModes.size() - 1; i-- > 0;)
+        if (modeOptions_[i]->isChecked()) e.EmployeeSelectionType = kIdentificationModes[i].mode;
     e.DontShowCardNumbers = noNumbersCheck_->isChecked();
     e.NoMonitorFlag = noMonitorCheck_->isChecked();
     e.Simulation = simulateCheck_->isChecked();

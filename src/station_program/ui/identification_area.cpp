@@ -11,17 +11,9 @@ std::string OrResource(const std::string& text, int number) {
     return text.empty() ? ResourceText(number) : text;
 }
 
-int MoreNameResource(int mode) {
-    switch (mode) {
-        case 1:
-            return 177;  // "or type name (Doe, Jane)"
-        case 2:
-            return 179;  // "or type badge#"
-        case 3:
-            return 178;  // "or type ID#"
-        default:
-            return 180;  // "or type name (Doe, Jane) or ID#"
-    }
+int MoreNameResource(IdentificationMode mode) {
+    const IdentificationModeRow* row = FindIdentificationMode(mode);
+    return row ? row->moreResource : 180;  // "or type name (Doe, Jane) or ID#"
 }
 
 }  // namespace
@@ -35,7 +27,7 @@ IdentificationArea ArrangeIdentification(const StationConfig& config) {
     area.showEntry = true;
     area.welcomeText = OrResource(config.WelcomeMessage, 159);
     area.showLastPerson = config.ShowLastPerson != 0;
-    if (config.BarCodeFlag > 0) {
+    if (PromptsToScanBadge(config.BarCodeFlag)) {
         area.prompt = IdentificationPrompt::ScanYourBadge;
         area.promptText = OrResource(config.ScanBadgeMessage, 161);
     } else if (config.UseBadgeToIdentifyFlag && !config.UseNameToIdentifyFlag) {

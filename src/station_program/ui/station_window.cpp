@@ -399,7 +399,7 @@ void StationWindow::Startup(const std::string& currentDirectory) {
     TakeKeyboard();
 
     readerBurstTimer_->stop();
-    if (config.BarCodeFlag >= 2 && config.BarCodeFlag <= 5 && openReaderPort) openReaderPort();
+    if (UsesReaderPort(config.BarCodeFlag) && openReaderPort) openReaderPort();
 
     checkTimer_->start();
     gate_.ResetCountdown();
@@ -644,8 +644,7 @@ void StationWindow::ShowScheduler() {
 
 // After a settings window: the badge reader port follows the reader kind now configured.
 void StationWindow::ReopenReaderPort() {
-    const int kind = station_.config.BarCodeFlag;
-    if (kind >= 2 && kind <= 5 && openReaderPort) openReaderPort();
+    if (UsesReaderPort(station_.config.BarCodeFlag) && openReaderPort) openReaderPort();
 }
 
 }  // namespace tribolog

@@ -85,7 +85,7 @@ TEST_F(IdentificationControllerTest, ListDigitsPickALineAndEnterHandsOver) {
 }
 
 TEST_F(IdentificationControllerTest, ReaderEnterRightAfterATestIsIgnored) {
-    station.config.BarCodeFlag = 1;
+    station.config.BarCodeFlag = ReaderKind::Wedge;
     controller->TestWindowClosed();
     QTest::keyPress(&list, Qt::Key_Return);
     EXPECT_EQ(testsOpened, 0);

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(ReaderPortControllerTest, RW400BurstSelectsTheEmployeeAndHandsOver) {
-    station.config.BarCodeFlag = 5;
+    station.config.BarCodeFlag = ReaderKind::HidRw400;
     controller->OpenReaderPort();
     ASSERT_TRUE(port->IsOpen());
     EXPECT_EQ(port->DeviceName().toStdString(), pty.SlaveName());
@@ -68,7 +68,7 @@ TEST_F(ReaderPortControllerTest, RW400BurstSelectsTheEmployeeAndHandsOver) {
 }
 
 TEST_F(ReaderPortControllerTest, ProxLineInPartsSelectsTheEmployee) {
-    station.config.BarCodeFlag = 2;
+    station.config.BarCodeFlag = ReaderKind::HidProx;
     controller->OpenReaderPort();
     ASSERT_TRUE(port->IsOpen());
     // Null bytes on the line are dropped by the port for this kind.
@@ -82,14 +82,14 @@ TEST_F(ReaderPortControllerTest, ProxLineInPartsSelectsTheEmployee) {
 }
 
 TEST_F(ReaderPortControllerTest, KeyboardKindsLeaveThePortClosed) {
-    station.config.BarCodeFlag = 5;
+    station.config.BarCodeFlag = ReaderKind::HidRw400;
     controller->OpenReaderPort();
     ASSERT_TRUE(port->IsOpen());
-    station.config.BarCodeFlag = 1;
+    station.config.BarCodeFlag = ReaderKind::Wedge;
     controller->OpenReaderPort();
     EXPECT_FALSE(port->IsOpen());
     // A port that does not exist stays closed without a message.
-    station.config.BarCodeFlag = 2;
+    station.config.BarCodeFlag = ReaderKind::HidProx;
     station.config.ProximityComport = 9;
     controller->OpenReaderPort();
     EXPECT_FALSE(port->IsOpen());

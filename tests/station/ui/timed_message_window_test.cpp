@@ -106,7 +106,7 @@ TEST(TimedMessageWindow, MsgBoxTOfFortyEightSecondsClosesAtOk) {
 
 TEST(TimedMessageWindow, ReaderStationGetsNoOkButtonThroughTheUserInterface) {
     StationConfig config;
-    config.BarCodeFlag = 2;
+    config.BarCodeFlag = ReaderKind::HidProx;
     QtUserInterface ui;
     ui.SetStationConfig(&config);
     bool okShown = true;
