@@ -10,8 +10,8 @@
 
 #include "base/file_util.h"
 #include "base/text_lines.h"
-#include "database/log_cursor.h"
 #include "database/rejected_lines.h"
+#include "station/log_cursor.h"
 #include "station/test_queue.h"
 
 namespace tribolog {

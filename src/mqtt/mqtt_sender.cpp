@@ -1,40 +1,111 @@
 #include "mqtt/mqtt_sender.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 
 #include "base/clock.h"
 #include "base/file_util.h"
 #include "mqtt/mqtt_client.h"
 #include "mqtt/test_event.h"
+#include "station/log_cursor.h"
 #include "station/test_queue.h"
 
 namespace tribolog {
 
 namespace {
+
 constexpr auto kRetryInterval = std::chrono::milliseconds(2000);
 constexpr const char* kRejectedName = "MqttRejected.txt";
+// Lines published from the log are remembered this long for the outbox entry that may still follow (one a writer).
+constexpr size_t kFromLogKept = 1024;
+
+// Publishes one log line as its event; a line that is no test record goes to MqttRejected.txt and counts as done.
+bool PublishLine(MqttClient& client, const std::string& topic, std::string_view line, const std::string& folder,
+                 int currentYear, std::string& problem) {
+    const MqttSettings& s = client.Settings();
+    const auto event = TestEventJson(line, s.plant, s.station, currentYear);
+    if (!event) {
+        AppendToFile(folder + kRejectedName, std::string(line) + "\tno test record\r\n");
+        return true;
+    }
+    auto sent = client.Publish(topic, *event, false);
+    if (!sent) problem = sent.Message();
+    return sent.Ok();
+}
+
+// The log's lines after its cursor that the outbox did not bring. Without a cursor publishing starts at the log's
+// end: what was logged before it was set up is not sent.
+bool PublishLogAfterCursor(MqttClient& client, const std::string& topic, OutboxLog& log, const std::string& folder,
+                           int currentYear, std::string& problem) {
+    const int fd = ::open(ResolvePath(log.path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // No log yet: publishing starts at its beginning (a cursor at 0 reads nothing of a descriptor).
+        if (!FileExists(LogCursorPath(log.path, kMqttLogCursorName))) {
+            KeepLogCursor(log.path, -1, 0, kMqttLogCursorName);
+        }
+        log.delivered.clear();
+        return true;
+    }
+    if (fd < 0) {
+        problem = "the log " + log.path + " cannot be read";
+        return false;
+    }
+    bool ok = true;
+    if (const auto kept = KeptLogCursor(log.path, fd, kMqttLogCursorName); !kept) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0)
+            KeepLogCursor(log.path, fd, static_cast<std::uint64_t>(st.st_size), kMqttLogCursorName);
+    } else {
+        std::uint64_t cursor = *kept;
+        const bool read = ReadLogLinesFrom(fd, *kept, [&](std::string_view line, std::uint64_t end) {
+            std::string text(line);
+            if (!log.delivered.count(text)) {
+                if (!PublishLine(client, topic, line, folder, currentYear, problem)) {
+                    ok = false;
+                    return false;
+                }
+                if (log.fromLog.insert(text).second) log.fromLogOrder.push_back(std::move(text));
+                if (log.fromLogOrder.size() > kFromLogKept) {
+                    log.fromLog.erase(log.fromLogOrder.front());
+                    log.fromLogOrder.pop_front();
+                }
+            }
+            cursor = end;
+            return true;
+        });
+        if (!read) {
+            problem = "the log " + log.path + " cannot be read";
+            ok = false;
+        }
+        // Also after a failure: what the broker acknowledged is not published again.
+        if (cursor != *kept) KeepLogCursor(log.path, fd, cursor, kMqttLogCursorName);
+    }
+    ::close(fd);
+    if (ok) log.delivered.clear();
+    return ok;
+}
+
 }  // namespace
 
-Result<void> PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear) {
-    const MqttSettings& s = client.Settings();
-    const std::string topic = s.topic + "/tests";
-    std::string problem;
-    const bool drained = queue.DrainInPart(false, [&](const std::vector<std::string>& lines) {
+bool PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, std::string& problem, OutboxLog* log) {
+    const std::string topic = client.Settings().topic + "/tests";
+    const bool readLog = log && !log->path.empty();
+    auto publish = [&](const std::vector<std::string>& lines) {
         for (size_t i = 0; i < lines.size(); ++i) {
-            const auto event = TestEventJson(lines[i], s.plant, s.station, currentYear);
-            if (!event) {
-                AppendToFile(queue.Folder() + kRejectedName, lines[i] + "\tno test record\r\n");
-                continue;
-            }
-            if (auto sent = client.Publish(topic, *event, false); !sent) {
-                problem = sent.Message();
-                return i;
-            }
+            if (log && log->fromLog.erase(lines[i])) continue;  // published from the log already
+            if (!PublishLine(client, topic, lines[i], queue.Folder(), currentYear, problem)) return i;
+            if (readLog) log->delivered.insert(lines[i]);
         }
         return lines.size();
+    };
+    if (!readLog) return queue.DrainInPart(false, publish);
+    return queue.DrainInPart(false, publish, [&] {
+        return PublishLogAfterCursor(client, topic, *log, queue.Folder(), currentYear, problem);
     });
-    if (!drained) return Failure{problem};
-    return {};
 }
 
 MqttSender::MqttSender(MqttSettings settings, TestQueue& queue, const std::string& role,
@@ -52,6 +123,14 @@ MqttSender::~MqttSender() {
     rounds_.reset();
 }
 
+void MqttSender::SetLogPath(std::string logPath) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        logPath_ = std::move(logPath);
+    }
+    WakeUp();
+}
+
 std::string MqttSender::LastProblem() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return problem_;
@@ -59,12 +138,22 @@ std::string MqttSender::LastProblem() const {
 
 bool MqttSender::Round() {
     if (beforeRound_) beforeRound_();
-    Result<void> published = client_->Connected() ? Result<void>() : client_->Connect();
-    if (published) published = PublishQueue(*client_, queue_, SystemClock().Today().year);
-    if (!published) client_->Drop();  // the next round connects afresh (a restarted broker)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        log_.path = logPath_;
+    }
+    std::string problem;
+    bool ok = client_->Connected();
+    if (!ok) {
+        auto connected = client_->Connect();
+        ok = connected.Ok();
+        problem = connected.Message();
+    }
+    ok = ok && PublishQueue(*client_, queue_, SystemClock().Today().year, problem, &log_);
+    if (!ok) client_->Drop();  // the next round connects afresh (a restarted broker)
     std::lock_guard<std::mutex> lock(mutex_);
-    problem_ = published.Message();
-    return published.Ok();
+    problem_ = problem;
+    return ok;
 }
 
 }  // namespace tribolog

@@ -117,6 +117,11 @@ void TestQueue::DropAside() const {
 
 bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
                       const std::function<bool()>& afterwards) const {
+    return DrainFiles(wait, send, afterwards, {});
+}
+
+bool TestQueue::DrainFiles(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
+                           const std::function<bool()>& afterwards, const std::function<void()>& asideDropped) const {
     FolderLock lock = wait ? FolderLock(folder_, files_.sendLock, FolderLock::Mode::Exclusive)
                            : FolderLock::TryExclusive(folder_, files_.sendLock);
     if (!lock.Held() && !lock.Unavailable()) return true;
@@ -131,31 +136,36 @@ bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std:
         }
         if (!ReadLinesInBatches(aside, send)) return false;
         DropAside();
+        if (asideDropped) asideDropped();
     }
     return afterwards ? afterwards() : true;
 }
 
-bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send) const {
+bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send,
+                            const std::function<bool()>& afterwards) const {
     size_t delivered = 0;  // lines of the file aside, from its start, that are through
-    return Drain(wait, [&](const std::vector<std::string>& lines) {
-        const size_t done = std::min(send(lines), lines.size());
-        delivered += done;
-        if (done == lines.size()) return true;
-        if (delivered > 0) {
-            // Still under the send lock: the file aside keeps what was not delivered, read as the batches were.
-            const std::string aside = folder_ + files_.aside;
-            std::string rest;
-            size_t seen = 0;
-            ReadLinesInBatches(aside, [&](const std::vector<std::string>& batch) {
-                for (const std::string& line : batch) {
-                    if (seen++ >= delivered) rest += line + "\r\n";
-                }
-                return true;
-            });
-            ReplaceFile(aside, rest);
-        }
-        return false;
-    });
+    return DrainFiles(
+        wait,
+        [&](const std::vector<std::string>& lines) {
+            const size_t done = std::min(send(lines), lines.size());
+            delivered += done;
+            if (done == lines.size()) return true;
+            if (delivered > 0) {
+                // Still under the send lock: the file aside keeps what was not delivered, read as the batches were.
+                const std::string aside = folder_ + files_.aside;
+                std::string rest;
+                size_t seen = 0;
+                ReadLinesInBatches(aside, [&](const std::vector<std::string>& batch) {
+                    for (const std::string& line : batch) {
+                        if (seen++ >= delivered) rest += line + "\r\n";
+                    }
+                    return true;
+                });
+                ReplaceFile(aside, rest);
+            }
+            return false;
+        },
+        afterwards, [&] { delivered = 0; });  // the next file aside (tests added meanwhile) counts from its start
 }
 
 size_t TestQueue::Count() const {

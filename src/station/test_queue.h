@@ -63,14 +63,19 @@ public:
     // The same for a sender that delivers line by line (a broker acknowledging each message): `send` gives how
     // many lines from the batch's start were delivered. When that is not all, the lines delivered (of this batch and
     // of the batches before it) are removed from the lines aside, which are rewritten whole; the rest wait for the
-    // next round, and the result is false. So a line that was delivered is not sent again.
-    bool DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send) const;
+    // next round, and the result is false. So a line that was delivered is not sent again. `afterwards` as for Drain.
+    bool DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send,
+                     const std::function<bool()>& afterwards = {}) const;
     // Tests waiting: the queue and the lines aside.
     size_t Count() const;
     const std::string& Folder() const { return folder_; }
     const QueueFiles& Files() const { return files_; }
 
 private:
+    // Drain, telling `asideDropped` each time the lines aside were all sent and deleted.
+    bool DrainFiles(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
+                    const std::function<bool()>& afterwards, const std::function<void()>& asideDropped) const;
+
     std::string folder_;
     QueueFiles files_;
     std::function<void()> wakeUp_;

@@ -58,7 +58,7 @@ bool TestLogWriter::WritePending(const std::string& logPath, UserInterface* ui, 
             return false;
         });
         if (!written) return false;
-        // The log is the record: a line the queue could not take (a full disk) is found by the sender in the log,
+        // The log is the record: a line a queue could not take (a full disk) is found by its sender in the log,
         // after its cursor.
         if (queue_ && !queue_->Add(line)) ++unqueued_;
         if (eventQueue_) eventQueue_->Add(line);

@@ -1,8 +1,9 @@
 // Every logged test to a real Mosquitto broker on loopback: each test appended through the log writer reaches the
-// MES subscriber as JSON on TOPIC/tests, in order and once, while the broker is stopped and started again; the
-// retained TOPIC/status says online, and offline when the publisher stops.
+// MES subscriber as JSON on TOPIC/tests, in order and once, while the broker is stopped and started again and when
+// its outbox entry was lost; the retained TOPIC/status says online, and offline when the publisher stops.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@
 #include "mqtt/mqtt_settings.h"
 #include "mqtt/test_event.h"
 #include "mqtt_subscriber.h"
+#include "station/log_cursor.h"
+#include "station/log_lock.h"
 #include "station/test_queue.h"
 #include "support/mosquitto_broker.h"
 #include "support/run_program.h"
@@ -33,6 +36,20 @@ std::string Line(int i) {
 bool Emptied(const TestQueue& outbox) {
     for (int i = 0; i < 500 && outbox.Count() > 0; ++i) SleepMilliseconds(20);
     return outbox.Count() == 0;
+}
+
+// How many tests the station's publisher sent, as the broker logged them.
+size_t PublishedTests(const MosquittoBroker& broker) {
+    const std::string log = broker.Log();
+    size_t published = 0;
+    for (std::string_view rest = log; !rest.empty();) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        published += line.find("Received PUBLISH from tribolog-station") != std::string_view::npos &&
+                     line.find("'tribolog/North/LINE-1/tests'") != std::string_view::npos;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return published;
 }
 
 MqttSettings Settings(const MosquittoBroker& broker, const TempDir& dir) {
@@ -72,16 +89,7 @@ TEST(MqttOutboxTest, EveryTestArrivesInOrderOnceOverABrokerRestart) {
         ASSERT_EQ(mes.WaitForDistinct("/tests", 20).size(), 20u);
     }
     // The publisher sent each test once, in order: the broker saw 20 of them.
-    const std::string log = broker.Log();
-    size_t published = 0;
-    for (std::string_view rest = log; !rest.empty();) {
-        const size_t end = std::min(rest.find('\n'), rest.size());
-        const std::string_view line = rest.substr(0, end);
-        published += line.find("Received PUBLISH from tribolog-station") != std::string_view::npos &&
-                     line.find("'tribolog/North/LINE-1/tests'") != std::string_view::npos;
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    EXPECT_EQ(published, 20u) << log;
+    EXPECT_EQ(PublishedTests(broker), 20u) << broker.Log();
     // The MES got every one in order. A message it held when the broker went down may come again (QoS 1 from the
     // broker to it); it tells them by "line", as a receiver of QoS 1 does.
     const auto tests = mes.WaitForDistinct("/tests", 20);
@@ -107,6 +115,71 @@ TEST(MqttOutboxTest, EveryTestArrivesInOrderOnceOverABrokerRestart) {
     std::string testLog;
     ASSERT_TRUE(ReadWholeFile(dir.File("Log.txt"), testLog));
     EXPECT_EQ(std::count(testLog.begin(), testLog.end(), '\n'), 20);
+}
+
+// The log is the record: tests whose outbox entry was lost (the outbox could not be written, the writer was killed
+// between the log append and the outbox add) are found in the log after the sender's cursor and published, each
+// once, in order; those the outbox brought are not published again from the log.
+TEST(MqttOutboxTest, TestsTheOutboxLostArriveFromTheLogOnce) {
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.Running());
+    MqttSubscriber mes(broker.Port(), "tribolog/North/LINE-1/#");
+    ASSERT_TRUE(mes.WaitSubscribed());
+    TempDir dir;
+    const MqttSettings settings = Settings(broker, dir);
+    const std::string logPath = dir.File("Log.txt");
+    TestQueue outbox(dir.Path(), kMqttQueueFiles);
+    TestLogWriter writer;
+    writer.SetEventQueue(&outbox);
+    ScriptedUserInterface ui;
+    int logged = 0;
+    auto logTests = [&](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(writer.Append(logPath, Line(logged++), ui));
+    };
+    // What a writer killed after its log append leaves: the line in the log, none in the outbox.
+    auto logOnly = [&](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(AppendToLog(logPath, Line(logged++) + "\r\n"));
+    };
+    auto arrived = [&](int n) {
+        return mes.WaitForDistinct("/tests", static_cast<size_t>(n)).size() == static_cast<size_t>(n);
+    };
+    // Logged before publishing was set up: not published.
+    ASSERT_TRUE(ReplaceFile(logPath, Line(500) + "\r\n" + Line(501) + "\r\n"));
+    {
+        MqttSender sender(settings, outbox, "station", {}, 500);
+        sender.SetLogPath(logPath);
+        for (int i = 0; i < 500 && !FileExists(dir.File(kMqttLogCursorName)); ++i) SleepMilliseconds(20);
+        ASSERT_TRUE(FileExists(dir.File(kMqttLogCursorName)));
+        logTests(3);
+        ASSERT_TRUE(arrived(3));
+        // The outbox cannot be written: its name leads into a folder that is gone.
+        ASSERT_EQ(::symlink(dir.File("gone/MqttQueue.txt").c_str(), dir.File("MqttQueue.txt").c_str()), 0);
+        ASSERT_FALSE(outbox.Add(Line(99) + "\r\n"));
+        logTests(4);
+        ASSERT_TRUE(arrived(7));
+        ::unlink(dir.File("MqttQueue.txt").c_str());
+        logOnly(1);  // found by the next round without a wake-up
+        ASSERT_TRUE(arrived(8));
+        logTests(2);
+        ASSERT_TRUE(arrived(10));
+        EXPECT_TRUE(Emptied(outbox));
+    }
+    // Killed between the log append and the outbox add while no sender ran: the next start publishes them.
+    logOnly(2);
+    {
+        MqttSender restarted(settings, outbox, "station", {}, 500);
+        restarted.SetLogPath(logPath);
+        ASSERT_TRUE(arrived(12));
+        logTests(1);
+        ASSERT_TRUE(arrived(13));
+        EXPECT_TRUE(Emptied(outbox));
+    }
+    const auto tests = mes.WaitForDistinct("/tests", 13, 1);
+    ASSERT_EQ(tests.size(), 13u);
+    for (size_t i = 0; i < tests.size(); ++i) {
+        EXPECT_EQ(nlohmann::json::parse(tests[i].payload)["line"], Line(static_cast<int>(i))) << i;
+    }
+    EXPECT_EQ(PublishedTests(broker), 13u) << broker.Log();
 }
 
 TEST(MqttOutboxTest, AWaitingTestReachesASubscriberThatComesLaterAsTheRetainedStatus) {

@@ -51,5 +51,34 @@ TEST(TestQueueInPart, WhatWasDeliveredLeavesWhateverItsBatch) {
     EXPECT_EQ(queue.Count(), 0u);
 }
 
+// Tests logged while the lines aside were sent are taken aside next in the same round; when the broker goes away
+// inside those, only what it acknowledged of them leaves.
+TEST(TestQueueInPart, APartOfTheLinesAddedDuringTheRoundLeaves) {
+    test::TempDir dir;
+    TestQueue queue(dir.Path(), kMqttQueueFiles);
+    auto add = [&](int from, int to) {
+        std::string text;
+        for (int i = from; i < to; ++i) text += Line(i) + "\r\n";
+        ASSERT_TRUE(queue.Add(text));
+    };
+    add(0, 10);
+    std::vector<std::string> sent;
+    EXPECT_FALSE(queue.DrainInPart(false, [&](const std::vector<std::string>& lines) {
+        if (sent.empty()) add(10, 20);  // logged while the first ten are published
+        const size_t n = sent.size() < 10 ? lines.size() : 3;
+        sent.insert(sent.end(), lines.begin(), lines.begin() + static_cast<long>(n));
+        return n;
+    }));
+    ASSERT_EQ(sent.size(), 13u);
+    EXPECT_EQ(queue.Count(), 7u);
+    std::vector<std::string> rest;
+    EXPECT_TRUE(queue.DrainInPart(false, [&](const std::vector<std::string>& lines) {
+        rest.insert(rest.end(), lines.begin(), lines.end());
+        return lines.size();
+    }));
+    ASSERT_EQ(rest.size(), 7u);
+    EXPECT_EQ(rest.front(), Line(13));
+}
+
 }  // namespace
 }  // namespace tribolog

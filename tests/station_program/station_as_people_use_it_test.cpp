@@ -4,9 +4,11 @@
 // keys through Qt's normal delivery, and plugs devices in; it reads back the windows, Log.txt and the printed tag.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -397,7 +399,7 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown)
 }
 
 // With [mqtt] in SITE.INI each test reaches the plant's MES from the station's own publisher, also a test logged
-// while the broker is down; the station says online on the status topic.
+// while the broker is down and one its outbox could not take; the station says online on the status topic.
 TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheMesOverMqtt) {
     test::MosquittoBroker broker;
     ASSERT_TRUE(broker.Running()) << "mosquitto is needed for the MQTT tests";
@@ -429,6 +431,16 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheMesOverMqtt) {
     tests = mes.WaitForDistinct("tribolog/Plant 1/ST9/tests", 2);
     EXPECT_EQ(tests.size(), 2u);
     EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path(), kMqttQueueFiles).Count() == 0; }, 10000));
+
+    // The outbox cannot be written (its name leads into a folder that is gone): the log is the record, and the
+    // station's publisher finds the test there.
+    ASSERT_EQ(::symlink(dir.File("gone/MqttQueue.txt").c_str(), dir.File("MqttQueue.txt").c_str()), 0);
+    clock.AdvanceSeconds(60);
+    ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
+    Click(Control<QPushButton>(simulator, "SimulateBut"));
+    ASSERT_TRUE(WaitForLogLines(3));
+    tests = mes.WaitForDistinct("tribolog/Plant 1/ST9/tests", 3);
+    EXPECT_EQ(tests.size(), 3u);
     Click(Control<QPushButton>(window, "CancelBut"));
 }
 
@@ -778,13 +790,14 @@ TEST_F(StationAsPeopleUseIt, WindowsOpenOverTheWindowTheyBelongTo) {
     QWidget* testWindow = Identify("doe, jane");
     QWidget* prompt = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (prompt = ShownWindow("PressForm")) != nullptr; }));
-    expectCentredOverMain(testWindow);
+    // The test window moves aside from the middle where that makes room for its prompt beside it.
+    EXPECT_TRUE(screen.contains(testWindow->frameGeometry()));
     EXPECT_TRUE(screen.contains(prompt->frameGeometry()))
         << prompt->x() << "," << prompt->y() << " " << prompt->width() << "x" << prompt->height();
     // Beside the test window where there is room; else over a corner of it, never over the results.
     const QRect promptPlace = prompt->frameGeometry();
     const QRect testPlace = testWindow->frameGeometry();
-    if (promptPlace.width() < std::max(testPlace.left() - screen.left(), screen.right() - testPlace.right())) {
+    if (promptPlace.width() + testPlace.width() < screen.width()) {
         EXPECT_FALSE(promptPlace.intersects(testPlace));
     }
     for (const char* shown : {"TitleLabel", "WristResultLabel", "LeftResultLabel", "RightResultLabel"}) {
@@ -1104,17 +1117,22 @@ TEST_F(StationAsPeopleUseIt, ResultsAndInstructionsAreLegibleFromTwoMetres) {
     }
     QWidget* window = Identify("doe, jane");
     ASSERT_NE(window, nullptr);
+    QWidget* prompt = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (prompt = ShownWindow("PressForm")) != nullptr; }));
+    // Where the fonts are too wide for the window and its prompt side by side at full size, the type shrinks to
+    // make room; never below half its share.
+    const int screenWidth = mainWindow->screen()->availableGeometry().width();
+    const bool widthBound = window->frameGeometry().width() + prompt->frameGeometry().width() >= screenWidth * 9 / 10;
     auto expectLegible = [&](const char* name, double share) {
         auto* label = Control<QLabel>(window, name);
         ASSERT_NE(label, nullptr);
         const Ink ink = InkOf(label);
         EXPECT_GE(ink.contrast, 4.5) << name << ": " << label->text().toStdString();
-        EXPECT_GE(ink.firstLetterHeight, share * screenHeight) << name << ": " << label->text().toStdString();
+        EXPECT_GE(ink.firstLetterHeight, share * screenHeight * (widthBound ? 0.5 : 1.0))
+            << name << ": " << label->text().toStdString();
     };
     expectLegible("InstructionLabel", 0.025);
     expectLegible("SecondsLeftLabel", 0.025);
-    QWidget* prompt = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (prompt = ShownWindow("PressForm")) != nullptr; }));
     for (QLabel* line : prompt->findChildren<QLabel*>()) {
         if (line->text().isEmpty() || !line->isVisible()) continue;
         EXPECT_GE(InkOf(line).contrast, 4.5) << line->text().toStdString();
@@ -1132,6 +1150,70 @@ TEST_F(StationAsPeopleUseIt, ResultsAndInstructionsAreLegibleFromTwoMetres) {
     expectLegible("TitleLabel", 0.05);
     expectLegible("InstructionLabel", 0.025);
     EXPECT_GE(InkOf(Control<QLabel>(window, "RightResultLabel")).contrast, 4.5);
+}
+
+// On every common screen the test window and the windows beside it (the prompt, the cartoon of a failed strap) lie
+// on the screen, and neither helper lies over the banner or the strap results. The type keeps its share of the
+// screen's height where the width allows it; where it does not, the window takes the screen's width and no more.
+// Run on each screen size by ctest (TRIBOLOG_TEST_SCREEN).
+TEST_F(StationAsPeopleUseIt, TheTestWindowAndItsHelpersFitTheScreen) {
+    StartStation([](StationConfig& c) {
+        c.NoMonitorFlag = -1;
+        c.RetestSeconds = 30;
+    });
+    const QRect screen = mainWindow->screen()->availableGeometry();
+    const std::string on = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+    auto where = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    QWidget* window = Identify("doe, jane");
+    ASSERT_NE(window, nullptr);
+    auto expectPlaced = [&](const char* helperName) {
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << "test window " << where(window->frameGeometry()) << " on " << on;
+        QWidget* helper = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (helper = ShownWindow(helperName)) != nullptr; }, 8000)) << helperName;
+        const QRect place = helper->frameGeometry();
+        EXPECT_TRUE(screen.contains(place)) << helperName << " " << where(place) << " on " << on;
+        for (const char* shown : {"TitleLabel", "WristResultLabel", "LeftResultLabel", "RightResultLabel"}) {
+            auto* label = Control<QLabel>(window, shown);
+            ASSERT_NE(label, nullptr);
+            const QRect drawn(label->mapToGlobal(QPoint(0, 0)), label->size());
+            EXPECT_FALSE(place.intersects(drawn))
+                << helperName << " " << where(place) << " over " << shown << " " << where(drawn) << " on " << on;
+        }
+    };
+    expectPlaced("PressForm");
+    // Each text is drawn whole within the window: nothing is cut off at its right edge.
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->window() != window || !label->isVisible() || label->text().isEmpty() || label->wordWrap()) {
+            continue;
+        }
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->objectName().toStdString() << ": " << label->text().toStdString() << " on " << on;
+        const QRect drawn(label->mapTo(window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(window->rect().contains(drawn)) << label->text().toStdString() << " on " << on;
+    }
+
+    tester.Send(kRightHeelHigh);
+    ASSERT_TRUE(WaitFor([&] { return Field(window, "TitleLabel") == "Right foot high"; }, 8000));
+    expectPlaced("CartoonForm");
+    expectPlaced("PressForm");
+    // The type's share of the height, unless the window and the cartoon beside it already take the screen's width.
+    const bool widthBound = window->frameGeometry().width() + ShownWindow("CartoonForm")->frameGeometry().width() >=
+                            screen.width() * 9 / 10;
+    for (auto [name, share] :
+         {std::pair("TitleLabel", 0.05), std::pair("WristResultLabel", 0.05), std::pair("InstructionLabel", 0.025)}) {
+        auto* label = Control<QLabel>(window, name);
+        const Ink ink = InkOf(label);
+        EXPECT_GE(ink.contrast, 4.5) << name << " on " << on;
+        if (!widthBound) {
+            EXPECT_GE(ink.firstLetterHeight, share * screen.height()) << name << " on " << on;
+        } else {
+            EXPECT_GE(ink.firstLetterHeight, share * screen.height() / 2) << name << " on " << on;
+        }
+    }
 }
 
 // The cartoon of a failed heel strap blinks between the strap with its verdict and the strap alone: no phase reads

@@ -30,18 +30,31 @@ QRect PlaceWindow(const QRect& parent, QSize size, const QRect& screen, bool bes
     if (!beside) return KeptInside(rect, screen);
     // To the right of its window where there is room, else to the left; a side another helper window holds
     // comes after a free one. With no room on either side, over its window's right edge.
+    // On each side: level with its window's middle, else with its top or its bottom (where two helpers share a
+    // side, one above the other).
     QRect right = rect;
     right.moveLeft(parent.right() + kGap);
     QRect left = rect;
     left.moveRight(parent.left() - kGap);
     const bool rightFits = right.right() <= screen.right();
     const bool leftFits = left.left() >= screen.left();
-    auto isFree = [&taken](const QRect& r) {
-        return std::none_of(taken.begin(), taken.end(), [&r](const QRect& t) { return t.intersects(r); });
+    auto isFree = [&taken, &screen](const QRect& r) {
+        const QRect kept = KeptInside(r, screen);
+        return std::none_of(taken.begin(), taken.end(), [&kept](const QRect& t) { return t.intersects(kept); });
     };
+    QList<QRect> sides;
+    for (const auto& [side, fits] : {std::pair(right, rightFits), std::pair(left, leftFits)}) {
+        if (!fits) continue;
+        QRect top = side;
+        top.moveTop(parent.top());
+        QRect bottom = side;
+        bottom.moveBottom(parent.bottom());
+        sides << side << top << bottom;
+    }
     QList<QRect> order;
-    if (rightFits && isFree(right)) order << right;
-    if (leftFits && isFree(left)) order << left;
+    for (const QRect& side : sides) {
+        if (isFree(side)) order << side;
+    }
     if (rightFits) order << right;
     if (leftFits) order << left;
     if (order.isEmpty()) {
@@ -55,6 +68,16 @@ QRect PlaceWindow(const QRect& parent, QSize size, const QRect& screen, bool bes
                           screen);
     }
     return KeptInside(order.front(), screen);
+}
+
+QRect RoomBeside(const QRect& parent, QSize size, const QRect& screen) {
+    const int needed = size.width() + kGap;
+    const int rightRoom = screen.right() - parent.right();
+    const int leftRoom = parent.left() - screen.left();
+    if (rightRoom >= needed || leftRoom >= needed || rightRoom + leftRoom < needed) return parent;
+    // The side that needs the shorter move; the other side still has room for what lies beside it there.
+    return needed - rightRoom <= needed - leftRoom ? parent.translated(rightRoom - needed, 0)
+                                                   : parent.translated(needed - leftRoom, 0);
 }
 
 WindowPlacement::WindowPlacement(QObject* parent) : QObject(parent) {
@@ -105,6 +128,12 @@ void WindowPlacement::Place(QWidget* window) {
                 taken << other->frameGeometry();
             }
         }
+    }
+    // An owned window (the test window) that has room for its helper on the screen but not beside it where it
+    // opened moves aside, so that the helper lies beside it and not over it.
+    if (beside && parent->parentWidget() != nullptr) {
+        const QRect room = RoomBeside(parent->frameGeometry(), size, area);
+        if (room != parent->frameGeometry()) parent->move(room.topLeft());
     }
     const QRect place = PlaceWindow(parent->frameGeometry(), size, area, beside, taken);
     if (place.size() - frame != window->size()) window->resize(place.size() - frame);

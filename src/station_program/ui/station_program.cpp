@@ -90,11 +90,12 @@ void StationProgram::StartEventSender() {
 
 void StationProgram::Start() {
     form_->Startup(currentDirectory_);
-    // The log is the record: the sender also sends its lines that a lost queue entry left out.
+    // The log is the record: the senders also deliver its lines that a lost queue entry left out.
     if (testSender_) {
         testSender_->SetLogPath(station_.config.LogPath);
         testSender_->SetTesterLogPath(TesterLogPath(station_.config));
     }
+    if (eventSender_) eventSender_->SetLogPath(station_.config.LogPath);
 }
 
 }  // namespace tribolog

@@ -8,9 +8,20 @@
 
 namespace tribolog {
 
+namespace {
+QScreen* ScreenOf(const QWidget* window) {
+    return window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+}  // namespace
+
 int ScreenHeightOf(const QWidget* window) {
-    QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = ScreenOf(window);
     return screen ? screen->geometry().height() : 768;
+}
+
+int ScreenWidthOf(const QWidget* window) {
+    QScreen* screen = ScreenOf(window);
+    return screen ? screen->availableGeometry().width() : 1024;
 }
 
 QFont WithCapHeight(QFont font, double share, int screenHeight) {

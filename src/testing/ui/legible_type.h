@@ -15,6 +15,8 @@ inline constexpr double kInstructionCapShare = 0.026;
 
 // The height of the screen `window` is on (or of the primary screen), in pixels.
 int ScreenHeightOf(const QWidget* window);
+// The width of the screen `window` is on (or of the primary screen) that windows may take, in pixels.
+int ScreenWidthOf(const QWidget* window);
 // `font` in the smallest pixel size whose capital letters are at least `share` of `screenHeight` high.
 QFont WithCapHeight(QFont font, double share, int screenHeight);
 

@@ -47,6 +47,12 @@ constexpr const char* kGreen = "background-color: #006400; color: white;";
 // The lines a result or instruction may take; the window is laid out for the longest, so it never grows.
 constexpr int kTitleTexts[] = {123, 124, 125, 126, 127, 128, 129, 137, 170};
 const char* const kLongestStrapResult = "**HIGH** = 999.9 Meg";
+// The window placement's gap between a window and a helper beside it, and room for the frames a window manager
+// draws around the window and its helper.
+constexpr int kHelperGap = 8 + 16;
+constexpr int kFrameRoom = 16;
+// The type shrinks to fit the width no further than it would be on a screen this high.
+constexpr int kSmallestTypeHeight = 300;
 
 // A strap's result field: green when it passed, red when it was too low or too high, plain when not judged.
 QString StrapResultStyle(const std::string& stat) {
@@ -146,15 +152,6 @@ void StrapTestWindow::EndTestEmployeeGone() {
 void StrapTestWindow::BuildWindow() {
     setWindowTitle(ToQt(station_.config.CompanyName + " " + ResourceText(102)));
 
-    const int screenHeight = ScreenHeightOf(parentWidget());
-    QFont banner = font();
-    banner.setBold(true);
-    banner = WithCapHeight(banner, kResultCapShare, screenHeight);
-    QFont instruction = WithCapHeight(font(), kInstructionCapShare, screenHeight);
-    QFont mono = FixedPitchFont("Courier", 12);
-    mono.setBold(true);
-    mono = WithCapHeight(mono, kResultCapShare, screenHeight);
-
     // Who and which limits, in two columns so that the results keep the height.
     auto* operatorBox = new QGroupBox(Resource(103), this);
     auto* og = new QGridLayout(operatorBox);
@@ -186,16 +183,8 @@ void StrapTestWindow::BuildWindow() {
     auto* actionBox = new QGroupBox(Resource(120), this);
     auto* al = new QVBoxLayout(actionBox);
     title_ = forms::Label("TitleLabel", actionBox);
-    title_->setFont(banner);
-    int titleWidth = 0;
-    for (int number : kTitleTexts) {
-        titleWidth = std::max(titleWidth, QFontMetrics(banner).horizontalAdvance(Resource(number)));
-    }
-    title_->setMinimumWidth(titleWidth + 16);
-    title_->setFixedHeight(QFontMetrics(banner).height() + 8);
     instruction_ = forms::Label("InstructionLabel", actionBox);
     instruction_->setWordWrap(true);
-    instruction_->setFont(instruction);
     received_ = forms::Label("ReceivedLabel", actionBox);
     received_->setTextFormat(Qt::PlainText);
     // Room for a whole reading from the start: the window keeps the size and place it opened with when the tester
@@ -205,8 +194,6 @@ void StrapTestWindow::BuildWindow() {
             .horizontalAdvance("W=00.00M=OK, L=00.00M=OK, R=00.00M=OK, 00.00M<W<00.00M, 00.00M<F<00.00M"));
     // The seconds until the window closes by itself, counted by the window.
     secondsLeft_ = forms::Label("SecondsLeftLabel", actionBox);
-    secondsLeft_->setFont(instruction);
-    secondsLeft_->setFixedHeight(QFontMetrics(instruction).height());
     al->setSpacing(2);
     al->addWidget(title_);
     al->addWidget(instruction_);
@@ -220,21 +207,13 @@ void StrapTestWindow::BuildWindow() {
     wristResult_ = forms::Label("WristResultLabel", resultsBox);
     leftResult_ = forms::Label("LeftResultLabel", resultsBox);
     rightResult_ = forms::Label("RightResultLabel", resultsBox);
-    QFont caption = instruction;
-    caption.setBold(true);
     const std::pair<int, QLabel*> results[] = {{141, wristResult_}, {142, leftResult_}, {143, rightResult_}};
     row = 0;
     for (auto [number, field] : results) {
-        field->setFont(mono);
         field->setTextFormat(Qt::PlainText);
-        // Room for a whole result from the start, so the window does not grow under the reader's eyes.
-        field->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(kLongestStrapResult) + 8);
-        // A result line has no letters above the capitals: the room some faces keep above them is not kept.
-        const QFontMetrics metrics(mono);
-        field->setFixedHeight(std::min(metrics.height(), metrics.capHeight() + metrics.descent() + 8));
         field->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         auto* label = new QLabel(Resource(number), resultsBox);
-        label->setFont(caption);
+        captions_ << label;
         rg->addWidget(label, row, 0);
         rg->addWidget(field, row, 1);
         ++row;
@@ -243,8 +222,6 @@ void StrapTestWindow::BuildWindow() {
 
     alsoGood_ = forms::Label("AlsoGoodLabel", this);
     alsoGood_->setStyleSheet("color: #006000;");
-    alsoGood_->setFont(caption);
-    alsoGood_->setFixedHeight(QFontMetrics(caption).height());
     // Hidden until a reading shows it, but its room is kept.
     QSizePolicy keep = alsoGood_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -283,14 +260,95 @@ void StrapTestWindow::BuildWindow() {
     layout->addWidget(resultsBox);
     layout->addWidget(alsoGood_);
     layout->addLayout(buttons);
+    SetTypeSizes(ScreenHeightOf(parentWidget()));
 }
 
-// The window takes the size its longest texts need once, before it is first shown, and keeps it: the instruction
-// line keeps the lines of the longest instruction at the width the window has, whatever the fonts.
+// The type read from two metres, sized for a screen `typeHeight` pixels high, and the room its longest texts need.
+void StrapTestWindow::SetTypeSizes(int typeHeight) {
+    QFont banner = font();
+    banner.setBold(true);
+    banner = WithCapHeight(banner, kResultCapShare, typeHeight);
+    QFont instruction = WithCapHeight(font(), kInstructionCapShare, typeHeight);
+    QFont mono = FixedPitchFont("Courier", 12);
+    mono.setBold(true);
+    mono = WithCapHeight(mono, kResultCapShare, typeHeight);
+    QFont caption = instruction;
+    caption.setBold(true);
+
+    // A label keeps the size hint it takes with its new font, its minimum size included: the sizes come first.
+    int titleWidth = 0;
+    for (int number : kTitleTexts) {
+        titleWidth = std::max(titleWidth, QFontMetrics(banner).horizontalAdvance(Resource(number)));
+    }
+    title_->setMinimumWidth(titleWidth + 16);
+    title_->setFixedHeight(QFontMetrics(banner).height() + 8);
+    title_->setFont(banner);
+    instruction_->setFont(instruction);
+    secondsLeft_->setFixedHeight(QFontMetrics(instruction).height());
+    secondsLeft_->setFont(instruction);
+    const QFontMetrics metrics(mono);
+    for (QLabel* field : {wristResult_, leftResult_, rightResult_}) {
+        // Room for a whole result from the start, so the window does not grow under the reader's eyes.
+        field->setMinimumWidth(metrics.horizontalAdvance(kLongestStrapResult) + 8);
+        // A result line has no letters above the capitals: the room some faces keep above them is not kept.
+        field->setFixedHeight(std::min(metrics.height(), metrics.capHeight() + metrics.descent() + 8));
+        field->setFont(mono);
+    }
+    for (QLabel* label : captions_) label->setFont(caption);
+    alsoGood_->setFixedHeight(QFontMetrics(caption).height());
+    alsoGood_->setFont(caption);
+}
+
+// The width the prompt and the cartoon take beside the window (with the gap and their frames), so that they open
+// beside it and never over the results.
+int StrapTestWindow::HelperRoom() const {
+    const PressButtonWindow prompt(true, {}, nullptr);
+    const ResultCartoonWindow cartoon("", "", "", nullptr);
+    return std::max(prompt.sizeHint().width(), cartoon.sizeHint().width()) + kHelperGap;
+}
+
+// The window takes the size its longest texts need once, before it is first shown, and keeps it. The type takes its
+// share of the screen's height where the screen is wide enough for the window and its helpers beside it; on a
+// narrower screen (1280 x 1024) it shrinks until they fit, rather than the window leaving the screen.
 void StrapTestWindow::FixSize() {
     ensurePolished();  // the style's fonts and margins, as the window will be shown with them
+    const int screenWidth = ScreenWidthOf(parentWidget()) - kFrameRoom;
+    const int besideHelpers = screenWidth - HelperRoom();
+    QSize size = SizeWithin(besideHelpers);
+    // A screen too narrow for the window and its helpers side by side at any type size (1024 x 768): the window
+    // alone fits the screen, and the helpers lie over a corner of it.
+    if (size.width() > besideHelpers) size = SizeWithin(screenWidth);
+    setFixedSize(size);
+}
+
+// The window's size with the largest type (up to its share of the screen's height) that fits `widest`. Only the
+// large type shrinks (the rest keeps its size), so each step shrinks it by more than the share the window is too
+// wide, and a few steps reach the width.
+QSize StrapTestWindow::SizeWithin(int widest) {
+    int typeHeight = ScreenHeightOf(parentWidget());
+    SetTypeSizes(typeHeight);
+    QSize size = FittedSize();
+    while (size.width() > widest && typeHeight > kSmallestTypeHeight) {
+        typeHeight = std::max(kSmallestTypeHeight, std::min(typeHeight - 1, typeHeight * widest / size.width()));
+        SetTypeSizes(typeHeight);
+        size = FittedSize();
+    }
+    return size;
+}
+
+// The size the window needs with its present type: the instruction line keeps the lines of the longest
+// instruction at the width the window has, whatever the fonts.
+QSize StrapTestWindow::FittedSize() {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The group boxes and their layouts learn of their labels' new type only from posted events: they are told now.
+    for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
+    for (QWidget* inner : findChildren<QWidget*>()) inner->updateGeometry();
+    layout()->activate();
+    // The width the fixed minimum widths ask for (a label's size hint may still hold its type of before).
+    const int windowWidth = layout()->totalMinimumSize().width();
     // The instruction's width: the window's less its margins and the frame's (a little less, to be safe).
-    const int width = sizeHint().width() - 64;
+    const int width = windowWidth - 64;
     int lines = 1;
     const QFontMetrics metrics(instruction_->font());
     for (const std::string& text : InstructionTexts()) {
@@ -299,7 +357,7 @@ void StrapTestWindow::FixSize() {
     }
     instruction_->setFixedHeight(lines * metrics.lineSpacing() + 8);
     layout()->activate();
-    QSize size = sizeHint().expandedTo(minimumSizeHint()).expandedTo(layout()->totalMinimumSize());
+    QSize size(windowWidth, std::max(sizeHint().height(), layout()->totalMinimumSize().height()));
     // A wrapped line asks for its height at the width it gets; the window keeps the most any of them asks for.
     if (layout()->hasHeightForWidth()) {
         size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
@@ -308,7 +366,7 @@ void StrapTestWindow::FixSize() {
             std::max(size.height(), layout()->minimumHeightForWidth(size.width() - margins.left() - margins.right()) +
                                         margins.top() + margins.bottom()));
     }
-    setFixedSize(size);
+    return size;
 }
 
 PressButtonWindow* StrapTestWindow::Prompt() const {

@@ -95,6 +95,10 @@ private:
     void CountdownTimer_Timer();
     void ShowSecondsLeft();
     void FixSize();
+    QSize SizeWithin(int widest);
+    QSize FittedSize();
+    void SetTypeSizes(int typeHeight);
+    int HelperRoom() const;
     void ShowResultMessage(const TestResult& r);
     void ShowFailure(const std::string& title, const std::string& text);
     void SetText(QLabel* label, const std::string& text);
@@ -153,6 +157,7 @@ private:
     QLabel* leftResult_ = nullptr;
     QLabel* rightResult_ = nullptr;
     QLabel* alsoGood_ = nullptr;
+    QList<QLabel*> captions_;  // "Wrist:", "Left foot:", "Right foot:" beside the results
     QPushButton* cancel_ = nullptr;
     QPushButton* sickTime_ = nullptr;
     QPushButton* password_ = nullptr;
