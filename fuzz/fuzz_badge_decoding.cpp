@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int skip = data[0] % 64 - 8;
     const int use = data[1] % 40 - 4;
     const std::string_view bytes = fuzz::AsText(data + 2, size - 2);
-    for (int kind : {2, 3, 5}) DecodeBadgeReading(kind, bytes, skip, use);
+    for (ReaderKind kind : {ReaderKind::HidProx, ReaderKind::CasiRusco, ReaderKind::HidRw400})
+        DecodeBadgeReading(kind, bytes, skip, use);
     ExtractBadgeNumber(bytes, skip, use);
     return 0;
 }
