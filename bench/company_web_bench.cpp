@@ -331,8 +331,9 @@ std::unique_ptr<test::PgServer> StartCompany(const Company& company, int days, c
     settings.url = pg->Url();
     settings.password = test::PgServer::kPassword;
     PgConnection db;
-    std::string problem;
-    if (!db.Connect(settings, problem) || MigrateSchema(db, problem) < 0) {
+    const Result<void> connected = db.Connect(settings);
+    const std::string problem = connected ? MigrateSchema(db).Message() : connected.Message();
+    if (!problem.empty()) {
         std::fprintf(stderr, "company_web_bench: %s\n", problem.c_str());
         return nullptr;
     }
@@ -359,7 +360,6 @@ int main(int argc, char** argv) {
     station.config.NamesPath = kDir + "Names.txt";
     station.config.LogPath = kDir + "LOG.TXT";
     ReportRunner reports(MakeDateFormatsFor("C"));
-    std::string problem;
 
     // 1. Twenty coordinators at once, asking the program itself (its today is the computer's).
     {
@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
     // Where a plant's page spends its time: the statement and its rows, then the day judged.
     std::vector<double> query, judged, listed;
     for (int i = 0; i < rounds; ++i) {
-        query.push_back(Milliseconds([&] { store.ReadDay(kToday, "Plant 07", problem); }));
+        query.push_back(Milliseconds([&] { (void)store.ReadDay(kToday, "Plant 07"); }));
         CompanyDay day;
         judged.push_back(Milliseconds([&] { (void)ReadCompanyDay(store, kToday, "Plant 07", day); }));
         listed.push_back(Milliseconds([&] { CompanyTodayList(day, TodayFilters{}, "", "today"); }));

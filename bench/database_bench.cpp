@@ -116,8 +116,9 @@ int main(int argc, char** argv) {
     settings.plant = "Plant 1";
     settings.station = "ST1";
     PgConnection db;
-    std::string problem;
-    if (!db.Connect(settings, problem) || MigrateSchema(db, problem) < 0) {
+    const Result<void> connected = db.Connect(settings);
+    const std::string problem = connected ? MigrateSchema(db).Message() : connected.Message();
+    if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
@@ -144,8 +145,8 @@ int main(int argc, char** argv) {
         db.Exec("TRUNCATE tribolog_store.test_records");
         count = {};
         start = Stopwatch::now();
-        if (!ShipLogFile(db, settings, kDir + "LOG.TXT", rejected, count, problem)) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
+        if (const auto imported = ShipLogFile(db, settings, kDir + "LOG.TXT", rejected, count); !imported) {
+            std::fprintf(stderr, "%s\n", imported.Message().c_str());
             return 1;
         }
         const double import = Since(start);
@@ -168,8 +169,8 @@ int main(int argc, char** argv) {
     TestQueue queue(folder);
     count = {};
     start = Stopwatch::now();
-    if (!ShipQueue(db, settings, queue, true, rejected, count, problem)) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+    if (const auto shipped = ShipQueue(db, settings, queue, true, rejected, count); !shipped) {
+        std::fprintf(stderr, "%s\n", shipped.Message().c_str());
         return 1;
     }
     std::printf("backlog:  %8.3f s for %ld tests\n", Since(start), count.sent);

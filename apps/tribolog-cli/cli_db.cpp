@@ -42,7 +42,7 @@ void ShowRefused(CliInvocation& inv, const RejectedLines& rejected) {
 bool Open(CliInvocation& inv, DbSession& session, bool connect = true) {
     session.settings = LoadDatabaseSettings(inv.station.site, inv.station.config.AppDir);
     std::string problem = session.settings.problem;
-    if (problem.empty() && connect) session.db.Connect(session.settings, problem);
+    if (problem.empty() && connect) problem = session.db.Connect(session.settings).Message();
     if (problem.empty()) return true;
     inv.station.ui.ShowMessageBox(problem);
     session.status = kFailed;
@@ -53,13 +53,12 @@ int DbInit(CliInvocation& inv) {
     if (!inv.args.empty()) return UsageError("db init takes no arguments");
     DbSession session;
     if (!Open(inv, session)) return session.status;
-    std::string problem;
-    const int version = MigrateSchema(session.db, problem);
-    if (version < 0) {
-        inv.station.ui.ShowMessageBox(problem);
+    const Result<int> version = MigrateSchema(session.db);
+    if (!version) {
+        inv.station.ui.ShowMessageBox(version.Message());
         return kFailed;
     }
-    inv.PrintLine("SchemaVersion=" + std::to_string(version));
+    inv.PrintLine("SchemaVersion=" + std::to_string(*version));
     // The reporting role is a matter of the database's administrator where this login may not make roles: said,
     // and the schema stays usable without it.
     const Result<std::string> reader = GrantReaderRole(session.db);
@@ -78,20 +77,21 @@ int DbShip(CliInvocation& inv) {
     TestQueue queue(inv.station.config.AppDir);
     RejectedLines rejected(inv.station.config.AppDir);
     SendCount count;
-    std::string problem;
-    bool ok =
-        ShipQueue(session.db, session.settings, queue, true, rejected, count, problem) &&
-        ShipEmployeeChanges(session.db, session.settings,
-                            TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected, problem);
-    const std::string& log = inv.station.config.LogPath;
-    if (ok && FileExists(ResolvePath(log))) {
-        ok = ShipLogFile(session.db, session.settings, log, rejected, count, problem, true);
+    Result<void> shipped = ShipQueue(session.db, session.settings, queue, true, rejected, count);
+    if (shipped) {
+        shipped = ShipEmployeeChanges(session.db, session.settings,
+                                      TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected);
     }
-    long verifications = 0;
-    if (ok) ok = ShipTesterLog(session.db, session.settings, TesterLogPath(inv.station.config), verifications, problem);
+    const std::string& log = inv.station.config.LogPath;
+    if (shipped && FileExists(ResolvePath(log)))
+        shipped = ShipLogFile(session.db, session.settings, log, rejected, count, true);
+    if (shipped) {
+        const Result<long> verified = ShipTesterLog(session.db, session.settings, TesterLogPath(inv.station.config));
+        if (!verified) shipped = Failure{verified.Message()};
+    }
     ShowRefused(inv, rejected);
-    if (!ok) {
-        inv.station.ui.ShowMessageBox(problem);
+    if (!shipped) {
+        inv.station.ui.ShowMessageBox(shipped.Message());
         return kFailed;
     }
     // Refused lines are kept in DbRejected.txt and counted; the others are in, so the delivery did its work.
@@ -109,11 +109,10 @@ int DbImport(CliInvocation& inv) {
     SendCount count;
     RejectedLines rejected(inv.station.config.AppDir);
     for (const std::string& file : files) {
-        std::string problem;
-        const bool ok = ShipLogFile(session.db, session.settings, file, rejected, count, problem);
+        const Result<void> imported = ShipLogFile(session.db, session.settings, file, rejected, count);
         ShowRefused(inv, rejected);
-        if (!ok) {
-            inv.station.ui.ShowMessageBox(problem);
+        if (!imported) {
+            inv.station.ui.ShowMessageBox(imported.Message());
             return kFailed;
         }
     }
@@ -128,32 +127,30 @@ int DbSyncNames(CliInvocation& inv) {
     StationContext& station = inv.station;
     // A file that cannot be read whole is never mirrored: the database would lose the employees not read.
     if (!LoadEmployeeFile(station.config, station.employees, station.ui, station.clock)) return kFailed;
-    std::string problem;
-    if (!session.db.Connect(session.settings, problem)) {
-        station.ui.ShowMessageBox(problem);
+    if (const auto connected = session.db.Connect(session.settings); !connected) {
+        station.ui.ShowMessageBox(connected.Message());
         return kFailed;
     }
     // The changes the programs queued go first, each named after its program; what differs after them was changed
     // outside the programs.
     RejectedLines rejected(station.config.AppDir);
-    const bool shipped =
-        ShipEmployeeChanges(session.db, session.settings, TestQueue(station.config.AppDir, kEmployeeChangeQueueFiles),
-                            true, rejected, problem);
+    const Result<void> shipped = ShipEmployeeChanges(
+        session.db, session.settings, TestQueue(station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected);
     ShowRefused(inv, rejected);
     if (!shipped) {
-        station.ui.ShowMessageBox(problem);
+        station.ui.ShowMessageBox(shipped.Message());
         return kFailed;
     }
     std::vector<std::string> refused;
-    const long changed =
-        SyncEmployees(session.db, session.settings, station.employees, kHandEditProgram, problem, refused);
-    if (changed < 0) {
-        station.ui.ShowMessageBox(problem);
+    const Result<long> changed =
+        SyncEmployees(session.db, session.settings, station.employees, kHandEditProgram, refused);
+    if (!changed) {
+        station.ui.ShowMessageBox(changed.Message());
         return kFailed;
     }
     // An employee the database refused is left out and said; the others are mirrored all the same.
     for (const std::string& line : refused) station.ui.ShowMessageBox(Utf8ToCp1252(line));
-    inv.PrintLine("Changed=" + std::to_string(changed));
+    inv.PrintLine("Changed=" + std::to_string(*changed));
     return refused.empty() ? kDone : kFailed;
 }
 
@@ -162,9 +159,10 @@ int DbStatus(CliInvocation& inv) {
     DbSession session;
     if (!Open(inv, session, false)) return session.status;
     inv.PrintLine("Url=" + session.settings.url);
-    std::string problem;
+    const Result<void> connected = session.db.Connect(session.settings);
+    const std::string& problem = connected.Message();
     int version = -1;
-    if (session.db.Connect(session.settings, problem)) version = SchemaVersion(session.db);
+    if (connected) version = SchemaVersion(session.db);
     inv.PrintLine("SchemaVersion=" + (version < 0 ? std::string() : std::to_string(version)));
     inv.PrintLine("Queued=" + std::to_string(TestQueue(inv.station.config.AppDir).Count()));
     inv.PrintLine("Rejected=" + std::to_string(RejectedLines::Count(inv.station.config.AppDir)));
@@ -178,15 +176,14 @@ int DbVerify(CliInvocation& inv) {
     if (files.empty()) files.push_back(inv.station.config.LogPath);
     DbSession session;
     if (!Open(inv, session)) return session.status;
-    std::string problem;
-    const long differences = VerifyLogFiles(
-        session.db, session.settings, files, [&](const std::string& line) { inv.PrintLine(line); }, problem);
-    if (differences < 0) {
-        inv.station.ui.ShowMessageBox(problem);
+    const Result<long> differences =
+        VerifyLogFiles(session.db, session.settings, files, [&](const std::string& line) { inv.PrintLine(line); });
+    if (!differences) {
+        inv.station.ui.ShowMessageBox(differences.Message());
         return kFailed;
     }
-    inv.PrintLine("Differences=" + std::to_string(differences));
-    return differences > 0 ? kFailed : kDone;
+    inv.PrintLine("Differences=" + std::to_string(*differences));
+    return *differences > 0 ? kFailed : kDone;
 }
 
 }  // namespace

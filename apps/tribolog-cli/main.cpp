@@ -143,8 +143,7 @@ int main(int argc, char** argv) {
         --i;
     }
 
-    std::string problem;
-    if (!EnterStationFolder(standard, problem)) return UsageError(problem);
+    if (const auto entered = EnterStationFolder(standard); !entered) return UsageError(entered.Message());
 
     ConsoleUserInterface ui;
     ui.SetUtf8Output(utf8Terminal);

@@ -95,8 +95,9 @@ Result<AlertRules> LoadAlertRules(const SiteSettings& site, const std::string& s
             return Failure{"[" + section + "] webhook= in SITE.INI needs webhook_secret_file= (the signing secret)"};
         }
         if (path.front() != '/') path = appDir + path;
-        std::string problem;
-        if (!ReadPasswordFile(path, "the webhook secret file", rules.webhookSecret, problem)) return Failure{problem};
+        auto secret = ReadPasswordFile(path, "the webhook secret file");
+        if (!secret) return Failure{secret.Message()};
+        rules.webhookSecret = secret.Value();
         if (rules.webhookSecret.empty()) return Failure{"the webhook secret file " + path + " is empty"};
     }
     return rules;

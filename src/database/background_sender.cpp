@@ -86,19 +86,18 @@ void BackgroundSender::Run() {
             logPath = logPath_;
             settings_.testerLogPath = testerLogPath_;
         }
-        std::string problem;
         SendCount count;
-        bool ok = db.Connected() || db.Connect(settings_, problem);
+        Result<void> shipped = db.Connected() ? Result<void>() : db.Connect(settings_);
         // The log after its cursor is read every round: at the start, after a queue entry that could not be
         // written and after a failed send alike, so nothing needs to say which of them happened.
-        ok = ok && ShipQueue(db, settings_, queue_, false, rejected, count, problem, logPath, &delivered);
-        ok = ok && ShipEmployeeChanges(db, settings_, changes_, false, rejected, problem);
-        ok = ok && testerLog.Ship(db, settings_, problem);
+        if (shipped) shipped = ShipQueue(db, settings_, queue_, false, rejected, count, logPath, &delivered);
+        if (shipped) shipped = ShipEmployeeChanges(db, settings_, changes_, false, rejected);
+        if (shipped) shipped = testerLog.Ship(db, settings_);
         for (const std::string& line : rejected.TakeNotices()) {
             if (notice_) notice_(line);
         }
-        if (!ok) db.Close();  // the next round connects afresh (a restarted server, a failover)
-        failed = !ok;
+        if (!shipped) db.Close();  // the next round connects afresh (a restarted server, a failover)
+        failed = !shipped;
     }
 }
 

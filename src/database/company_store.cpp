@@ -182,32 +182,31 @@ void CompanyStore::Give(std::unique_ptr<PgConnection> db) {
     poolFree_.notify_one();
 }
 
-std::optional<PgResult> CompanyStore::Query(const std::string& sql, const std::vector<std::string>& params,
-                                            std::string& problem) {
+Result<PgResult> CompanyStore::Query(const std::string& sql, const std::vector<std::string>& params) {
     // A connection the server dropped (a restart) is opened again once; one that had no answer in time is not
     // tried again, so a hung server costs a page one wait.
+    std::string problem;
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unique_ptr<PgConnection> db = Take();
-        if (!db) {
-            problem = "the program is stopping";
-            return std::nullopt;
-        }
-        if (!db->Connected() && !db->Connect(settings_, problem, kCompanyStatementTimeout)) {
-            Give(nullptr);
-            return std::nullopt;
+        if (!db) return Failure{"the program is stopping"};
+        if (!db->Connected()) {
+            if (auto connected = db->Connect(settings_, kCompanyStatementTimeout); !connected) {
+                Give(nullptr);
+                return Failure{connected.Message()};
+            }
         }
         PgResult result = db->ExecBounded(sql, params, stopping_);
         const bool connected = db->Connected();
         Give(std::move(db));
         if (result.ok) return result;
         problem = "the database cannot answer: " + result.error;
-        if (connected || result.gaveUp) return std::nullopt;
+        if (connected || result.gaveUp) break;
     }
-    return std::nullopt;
+    return Failure{problem};
 }
 
-std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plant, std::string& problem) {
-    std::optional<StoredDay> out = ReadDayOfPlants(day, plant, problem);
+Result<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plant) {
+    Result<StoredDay> out = ReadDayOfPlants(day, plant);
     if (!out) return out;
     // The plants' days merged in time order.
     std::vector<std::pair<long long, const StoredDayTest*>> all;
@@ -215,13 +214,12 @@ std::optional<StoredDay> CompanyStore::ReadDay(const Date& day, const std::strin
         for (size_t i = 0; i < d->tests.size(); ++i) all.emplace_back(d->order[i], &d->tests[i]);
     }
     std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    out->tests.reserve(all.size());
-    for (const auto& [order, test] : all) out->tests.push_back(*test);
+    out.Value().tests.reserve(all.size());
+    for (const auto& [order, test] : all) out.Value().tests.push_back(*test);
     return out;
 }
 
-std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const std::string& plant,
-                                                       std::string& problem) {
+Result<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const std::string& plant) {
     // One statement: the plants, from a walk along the employees' key (one probe a plant); for each asked plant the
     // count and latest change of its employees and the count of the day's tests (an index range each).
     const std::string sql =
@@ -236,8 +234,8 @@ std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const st
         " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant";
     const std::string dayText = FormatIsoDate(day);
     const std::string logDate = FormatMmDdYyyy(day, "-");
-    auto result = Query(sql, {dayText, Cp1252ToUtf8(plant)}, problem);
-    if (!result) return std::nullopt;
+    const Result<PgResult> result = Query(sql, {dayText, Cp1252ToUtf8(plant)});
+    if (!result) return Failure{result.Message()};
     StoredDay out;
     std::vector<std::pair<std::string, std::string>> stamps;  // of the asked plants
     std::vector<std::pair<std::string, long long>> counts;    // and the number of their tests of the day
@@ -277,21 +275,17 @@ std::optional<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const st
     for (auto& [name, d] : changed) single.push_back({{name, std::move(d)}});
     // Each task: a plant's new tests (and the tests that decide its day, made there too) or its employees.
     const size_t tasks = single.size() + stale.size();
-    std::vector<std::string> why(tasks);
-    std::vector<char> done(tasks, 0);
+    std::vector<Result<void>> done(tasks);
     ForEachSideBySide(tasks, connections_, [&](size_t i) {
         if (i < single.size()) {
-            done[i] = ReadNewTests(day, single[i], why[i]);
+            done[i] = ReadNewTests(day, single[i]);
             for (auto& [name, d] : single[i]) d.events = DayEvents(name, d.names, logDate);
         } else {
-            done[i] = ReadEmployees(stale[i - single.size()], why[i]);
+            done[i] = ReadEmployees(stale[i - single.size()]);
         }
     });
-    for (size_t i = 0; i < tasks; ++i) {
-        if (!done[i]) {
-            problem = why[i];
-            return std::nullopt;
-        }
+    for (const Result<void>& task : done) {
+        if (!task) return Failure{task.Message()};
     }
     changed.clear();
     for (auto& one : single) changed.insert(std::make_move_iterator(one.begin()), std::make_move_iterator(one.end()));
@@ -362,7 +356,7 @@ std::shared_ptr<const StoredEmployees> CompanyStore::Combined(const std::string&
     return made;
 }
 
-bool CompanyStore::ReadNewTests(const Date& day, std::map<std::string, PlantDay>& plants, std::string& problem) {
+Result<void> CompanyStore::ReadNewTests(const Date& day, std::map<std::string, PlantDay>& plants) {
     // Tests are only ever added, so a plant's day is the tests already read and those numbered above the highest
     // read. A test numbered lower that was committed late shows as a count that does not add up: that plant's day
     // is then read whole. Counts and tests come from one statement, so they see the same tests.
@@ -387,8 +381,8 @@ bool CompanyStore::ReadNewTests(const Date& day, std::map<std::string, PlantDay>
             from = from < 0 ? d.highest : std::min(from, d.highest);
             list += (list.empty() ? "" : "\n") + Cp1252ToUtf8(p);
         }
-        auto result = Query(sql, {dayText, std::to_string(from), list}, problem);
-        if (!result) return false;
+        const Result<PgResult> result = Query(sql, {dayText, std::to_string(from), list});
+        if (!result) return Failure{result.Message()};
         std::map<std::string, std::pair<long long, PlantDay>> next;  // the count and the day with the new tests
         for (const std::string& p : pending) next[p] = {0, plants[p]};
         for (const auto& row : result->rows) {
@@ -415,15 +409,15 @@ bool CompanyStore::ReadNewTests(const Date& day, std::map<std::string, PlantDay>
             }
         }
     }
-    return true;
+    return {};
 }
 
-bool CompanyStore::ReadEmployees(const std::string& plant, std::string& problem) {
+Result<void> CompanyStore::ReadEmployees(const std::string& plant) {
     const std::string sql = std::string("SELECT ") + kEmployeeColumns +
                             " FROM tribolog_store.employee_records e WHERE $1::text = '' OR e.plant = $1::text"
                             " ORDER BY e.plant, e.employee";
-    auto result = Query(sql, {Cp1252ToUtf8(plant)}, problem);
-    if (!result) return false;
+    const Result<PgResult> result = Query(sql, {Cp1252ToUtf8(plant)});
+    if (!result) return Failure{result.Message()};
     std::map<std::string, std::shared_ptr<EmployeeTable>> tables;
     for (const auto& row : result->rows) {
         auto& table = tables[Text(row[0])];
@@ -435,10 +429,10 @@ bool CompanyStore::ReadEmployees(const std::string& plant, std::string& problem)
         table->RebuildIndex();
         cache_[name].employees = std::move(table);
     }
-    return true;
+    return {};
 }
 
-std::optional<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::string& fullName, std::string& problem) {
+Result<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::string& fullName) {
     const std::string sql =
         "SELECT 'e' AS kind, e.plant AS sort_key, " + std::string(kEmployeeColumns) +
         " FROM tribolog_store.employee_records e WHERE upper(e.employee) = upper($1)"
@@ -454,8 +448,8 @@ std::optional<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::strin
         " NULL, NULL, NULL, NULL, NULL, NULL, NULL"
         " FROM tribolog_store.employee_change_rows c WHERE upper(c.employee) = upper($1)"
         " ORDER BY kind, sort_key";
-    auto result = Query(sql, {Cp1252ToUtf8(fullName)}, problem);
-    if (!result) return std::nullopt;
+    const Result<PgResult> result = Query(sql, {Cp1252ToUtf8(fullName)});
+    if (!result) return Failure{result.Message()};
     StoredEmployeeHistory out;
     for (const auto& row : result->rows) {
         if (row[0] == "e") {
@@ -478,7 +472,7 @@ std::optional<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::strin
     return out;
 }
 
-std::optional<std::vector<StoredStation>> CompanyStore::ReadStations(std::string& problem) {
+Result<std::vector<StoredStation>> CompanyStore::ReadStations() {
     // A walk along (plant, station) finds the stations with one probe each; their last test and last delivery
     // are read from the ends of two indexes.
     const std::string sql =
@@ -494,8 +488,8 @@ std::optional<std::vector<StoredStation>> CompanyStore::ReadStations(std::string
         " CROSS JOIN LATERAL (SELECT max(t.received_at) AS received FROM tribolog_store.test_records t"
         " WHERE t.plant = s.plant AND t.station = s.station) r"
         " ORDER BY s.plant, s.station";
-    auto result = Query(sql, {}, problem);
-    if (!result) return std::nullopt;
+    const Result<PgResult> result = Query(sql, {});
+    if (!result) return Failure{result.Message()};
     std::vector<StoredStation> out;
     for (const auto& row : result->rows) {
         out.push_back({Text(row[0]), Text(row[1]), row[2], row[3], row[4] == "true"});
@@ -511,7 +505,7 @@ const StoredStationTester* FindStationTester(const std::vector<StoredStationTest
     return nullptr;
 }
 
-std::optional<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters(std::string& problem) {
+Result<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters() {
     // Each station's tester with its last verification and its last good one, from the end of the index by tester.
     const std::string sql =
         "SELECT st.plant, st.station, st.tester_id, coalesce(to_char(l.verified_at, 'YYYY-MM-DD HH24:MI:SS'), ''),"
@@ -527,8 +521,8 @@ std::optional<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters
         " WHERE v.plant = st.plant AND v.tester_id = st.tester_id AND v.passed ORDER BY v.verified_at DESC LIMIT 1) g"
         " ON true"
         " ORDER BY st.plant, st.station";
-    auto result = Query(sql, {}, problem);
-    if (!result) return std::nullopt;
+    const Result<PgResult> result = Query(sql, {});
+    if (!result) return Failure{result.Message()};
     std::vector<StoredStationTester> out;
     for (const auto& row : result->rows) {
         out.push_back(

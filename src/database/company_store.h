@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/calendar.h"
+#include "base/result.h"
 #include "database/database_settings.h"
 #include "database/pg_connection.h"
 #include "station/employee_record.h"
@@ -123,16 +124,16 @@ public:
     CompanyStore(const CompanyStore&) = delete;
     CompanyStore& operator=(const CompanyStore&) = delete;
 
-    // Each nullopt with the reason in `problem` when the database cannot answer. Requests run side by side on a
+    // Each a failure that says why when the database cannot answer. Requests run side by side on a
     // few connections, each opened when first needed and again after the server dropped it; a statement that
     // gets no answer in time is given up with its connection.
 
-    std::optional<StoredDay> ReadDay(const Date& day, const std::string& plant, std::string& problem);
+    Result<StoredDay> ReadDay(const Date& day, const std::string& plant);
     // ReadDay without `tests`: each plant's day as the store keeps it, nothing copied.
-    std::optional<StoredDay> ReadDayOfPlants(const Date& day, const std::string& plant, std::string& problem);
-    std::optional<StoredEmployeeHistory> ReadEmployee(const std::string& fullName, std::string& problem);
-    std::optional<std::vector<StoredStation>> ReadStations(std::string& problem);
-    std::optional<std::vector<StoredStationTester>> ReadStationTesters(std::string& problem);
+    Result<StoredDay> ReadDayOfPlants(const Date& day, const std::string& plant);
+    Result<StoredEmployeeHistory> ReadEmployee(const std::string& fullName);
+    Result<std::vector<StoredStation>> ReadStations();
+    Result<std::vector<StoredStationTester>> ReadStationTesters();
     // The plants a ReadDay of `plant` asked for as one table, kept while they are the same tables.
     std::shared_ptr<const StoredEmployees> Combined(const std::string& plant, const std::vector<StoredPlant>& asked);
     // Gives up every statement under way and refuses new ones: the program is stopping.
@@ -149,7 +150,7 @@ public:
     };
 
 private:
-    std::optional<PgResult> Query(const std::string& sql, const std::vector<std::string>& params, std::string& problem);
+    Result<PgResult> Query(const std::string& sql, const std::vector<std::string>& params);
     // A connection of the pool (opened or not yet), waiting while all are in use; null when stopping.
     std::unique_ptr<PgConnection> Take();
     // Back to the pool; null: it was closed.
@@ -163,9 +164,9 @@ private:
         std::shared_ptr<const StoredPlantDay> events;  // made from `names` when first asked for
     };
     // The day's tests added since `plants` were read, or all of them where that does not add up.
-    bool ReadNewTests(const Date& day, std::map<std::string, PlantDay>& plants, std::string& problem);
+    Result<void> ReadNewTests(const Date& day, std::map<std::string, PlantDay>& plants);
     // The employees of `plant` (empty: all) read again into the cache.
-    bool ReadEmployees(const std::string& plant, std::string& problem);
+    Result<void> ReadEmployees(const std::string& plant);
 
     struct CachedPlant {
         std::string stamp;  // the count and the latest change of its rows when read

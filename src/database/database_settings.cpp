@@ -35,9 +35,9 @@ bool OnlyLoopback(const std::string& hosts) {
 
 // Checks the URL for a password and for TLS; empty when it may be used.
 std::string UrlProblem(const std::string& url) {
-    std::string problem;
-    const pq::Functions* pq = pq::Library(problem);
-    if (!pq) return problem;
+    const Result<const pq::Functions*> library = pq::Library();
+    if (!library) return library.Message();
+    const pq::Functions* pq = library.Value();
     char* error = nullptr;
     std::unique_ptr<PQconninfoOption, ConninfoFree> options(pq->conninfoParse(url.c_str(), &error), ConninfoFree{pq});
     if (!options) {
@@ -93,7 +93,11 @@ DatabaseSettings LoadDatabaseSettings(const SiteSettings& site, const std::strin
     if (auto file = site.Get("database", "password_file"); settings.problem.empty() && file && !Trim(*file).empty()) {
         std::string path = Trim(*file);
         if (path.front() != '/') path = appDir + path;
-        ReadPasswordFile(path, "the database password file", settings.password, settings.problem);
+        auto password = ReadPasswordFile(path, "the database password file");
+        if (password)
+            settings.password = password.Value();
+        else
+            settings.problem = password.Message();
     }
     return settings;
 }

@@ -50,10 +50,11 @@ bool ApplyChange(PgConnection& db, const std::string& plant, const QueuedEmploye
 
 }  // namespace
 
-bool ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
-                         RejectedLines& rejected, std::string& problem) {
+Result<void> ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
+                                 RejectedLines& rejected) {
     const std::string plant = Cp1252ToVisibleUtf8(settings.plant);
-    return queue.Drain(wait, [&](const std::vector<std::string>& lines) {
+    std::string problem;
+    const bool drained = queue.Drain(wait, [&](const std::vector<std::string>& lines) {
         PgResult step;
         auto fail = [&] {
             problem = "the employee changes cannot be sent to the database: " + step.error;
@@ -79,6 +80,8 @@ bool ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, con
         if (!(step = db.Exec("COMMIT")).ok) return fail();
         return true;
     });
+    if (!drained) return Failure{problem};
+    return {};
 }
 
 }  // namespace tribolog

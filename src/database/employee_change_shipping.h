@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "database/database_settings.h"
 
 namespace tribolog {
@@ -14,9 +15,9 @@ class RejectedLines;
 class TestQueue;
 
 // Sends what `queue` (the folder's queue of employee changes) holds and deletes it once it is in the database; a
-// change sent before is skipped. `wait` as for ShipQueue. False with the reason in `problem`: the changes stay
-// queued. A change the server refuses for what it holds goes to `rejected` and the others are applied.
-bool ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
-                         RejectedLines& rejected, std::string& problem);
+// change sent before is skipped. `wait` as for ShipQueue. A failure says why: the changes stay queued. A change the
+// server refuses for what it holds goes to `rejected` and the others are applied.
+Result<void> ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
+                                 RejectedLines& rejected);
 
 }  // namespace tribolog

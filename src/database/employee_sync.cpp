@@ -14,15 +14,14 @@ bool LockPlantEmployees(PgConnection& db, const std::string& plant, PgResult& st
     return step.ok;
 }
 
-long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const EmployeeTable& table,
-                   const std::string& program, std::string& problem, std::vector<std::string>& refused) {
+Result<long> SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const EmployeeTable& table,
+                           const std::string& program, std::vector<std::string>& refused) {
     constexpr size_t kCount = kEmployeeFieldNames.size();
     const std::string plant = Cp1252ToVisibleUtf8(settings.plant), station = Cp1252ToVisibleUtf8(settings.station);
     PgResult step;
-    auto fail = [&] {
-        problem = "the employees cannot be sent to the database: " + step.error;
+    auto fail = [&]() -> Result<long> {
         db.Exec("ROLLBACK");
-        return -1L;
+        return Failure{"the employees cannot be sent to the database: " + step.error};
     };
     step = db.Exec("BEGIN");
     if (!step.ok || !LockPlantEmployees(db, plant, step)) return fail();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "database/database_settings.h"
 #include "station/employee_table.h"
 
@@ -22,9 +23,9 @@ bool LockPlantEmployees(PgConnection& db, const std::string& plant, PgResult& st
 // ("tribolog-cli db sync-names"). An employee new to the database is one change row (field "created", the values he
 // starts with as its new value), each field that differs for the others one row, and each field of one gone from the
 // file one row. An employee whose rows the server refuses for what they hold is left out, with a line in
-// `refused`, and the others are brought in line. Returns the number of change rows written, or -1 with the reason
-// in `problem`.
-long SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const EmployeeTable& table,
-                   const std::string& program, std::string& problem, std::vector<std::string>& refused);
+// `refused`, and the others are brought in line. Gives the number of change rows written, or a failure that says
+// why.
+Result<long> SyncEmployees(PgConnection& db, const DatabaseSettings& settings, const EmployeeTable& table,
+                           const std::string& program, std::vector<std::string>& refused);
 
 }  // namespace tribolog

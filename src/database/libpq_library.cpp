@@ -8,12 +8,6 @@ namespace tribolog::pq {
 
 namespace {
 
-struct Loaded {
-    Functions functions{};
-    bool ok = false;
-    std::string problem;
-};
-
 template <typename F>
 bool Find(void* handle, const char* name, F& function, std::string& missing) {
     function = reinterpret_cast<F>(::dlsym(handle, name));
@@ -21,17 +15,15 @@ bool Find(void* handle, const char* name, F& function, std::string& missing) {
     return function != nullptr;
 }
 
-Loaded LoadLibrary() {
-    Loaded loaded;
+Result<Functions> LoadLibrary() {
     // The run-time name of the library the program was built against; it stays loaded until the program ends.
     void* handle = ::dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* reason = ::dlerror();
-        loaded.problem = std::string("the PostgreSQL client library (libpq.so.5) cannot be loaded: ") +
-                         (reason ? reason : "not found");
-        return loaded;
+        return Failure{std::string("the PostgreSQL client library (libpq.so.5) cannot be loaded: ") +
+                       (reason ? reason : "not found")};
     }
-    Functions& f = loaded.functions;
+    Functions f{};
     std::string missing;
     Find(handle, "PQconnectdbParams", f.connectdbParams, missing);
     Find(handle, "PQstatus", f.status, missing);
@@ -58,23 +50,16 @@ Loaded LoadLibrary() {
     Find(handle, "PQsocket", f.socket, missing);
     Find(handle, "PQconsumeInput", f.consumeInput, missing);
     Find(handle, "PQisBusy", f.isBusy, missing);
-    if (!missing.empty()) {
-        loaded.problem = "the PostgreSQL client library (libpq.so.5) is too old: it lacks " + missing;
-        return loaded;
-    }
-    loaded.ok = true;
-    return loaded;
+    if (!missing.empty()) return Failure{"the PostgreSQL client library (libpq.so.5) is too old: it lacks " + missing};
+    return f;
 }
 
 }  // namespace
 
-const Functions* Library(std::string& problem) {
-    static const Loaded loaded = LoadLibrary();  // thread-safe once
-    if (!loaded.ok) {
-        problem = loaded.problem;
-        return nullptr;
-    }
-    return &loaded.functions;
+Result<const Functions*> Library() {
+    static const Result<Functions> loaded = LoadLibrary();  // thread-safe once
+    if (!loaded) return Failure{loaded.Message()};
+    return &loaded.Value();
 }
 
 }  // namespace tribolog::pq

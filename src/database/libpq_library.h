@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "base/result.h"
+
 namespace tribolog::pq {
 
 // The library's functions this program calls.
@@ -38,8 +40,8 @@ struct Functions {
     decltype(&::PQisBusy) isBusy;
 };
 
-// The functions, loading the library on the first call (once, for every thread); null when it cannot be loaded,
-// with the reason in `problem`.
-const Functions* Library(std::string& problem);
+// The functions, loading the library on the first call (once, for every thread); a failure says why it cannot
+// be loaded.
+Result<const Functions*> Library();
 
 }  // namespace tribolog::pq

@@ -45,22 +45,22 @@ struct FileLine {
 // Reads every line of every file, in order, up to the size each file had at the first reading (`sizes`, filled
 // then), handing each that is not blank to `each`. A last line without its line end may still be being written:
 // it is handed on only when it is a test.
-bool ForEachLine(const std::vector<std::string>& files, std::vector<std::uint64_t>& sizes, std::string& problem,
-                 const std::function<void(const FileLine&)>& each) {
+Result<void> ForEachLine(const std::vector<std::string>& files, std::vector<std::uint64_t>& sizes,
+                         const std::function<void(const FileLine&)>& each) {
     TestRow row;
     std::string why;
     const bool first = sizes.empty();
     for (size_t file = 0; file < files.size(); ++file) {
-        problem = "the log " + files[file] + " cannot be read";
+        const Failure cannotRead{"the log " + files[file] + " cannot be read"};
         const int fd = ::open(ResolvePath(files[file]).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0) return cannotRead;
         struct stat st {};
         if (first && ::fstat(fd, &st) == 0) sizes.push_back(static_cast<std::uint64_t>(st.st_size));
         char last = '\n';
         if (sizes.size() <= file ||
             (sizes[file] > 0 && ::pread(fd, &last, 1, static_cast<off_t>(sizes[file] - 1)) != 1)) {
             ::close(fd);
-            return false;
+            return cannotRead;
         }
         const bool endsWhole = last == '\n' || last == '\r';
         LineReader reader(fd, 0, sizes[file]);
@@ -79,25 +79,28 @@ bool ForEachLine(const std::vector<std::string>& files, std::vector<std::uint64_
         }
         const bool failed = reader.Failed();
         ::close(fd);
-        if (failed) return false;
+        if (failed) return cannotRead;
         // One longer than any test is none, whatever is still to come.
         if (pending && (endsWhole || pending->first.size() >= LineReader::kMaxLineLength)) {
             each({file, pending->second, pending->first, nullptr, why});
         }
     }
-    problem.clear();
-    return true;
+    return {};
 }
 
 }  // namespace
 
-long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const std::vector<std::string>& files,
-                    const std::function<void(const std::string&)>& difference, std::string& problem) {
+Result<long> VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const std::vector<std::string>& files,
+                            const std::function<void(const std::string&)>& difference) {
     PgResult step;
-    auto fail = [&] {
-        problem = "the tests cannot be compared with the database: " + step.error;
+    auto fail = [&]() -> Result<long> {
         db.Exec("ROLLBACK");
-        return -1L;
+        return Failure{"the tests cannot be compared with the database: " + step.error};
+    };
+    // A file that cannot be read: the transaction ends, the reason is the reading's.
+    auto unread = [&](const Result<void>& reading) -> Result<long> {
+        db.Exec("ROLLBACK");
+        return Failure{reading.Message()};
     };
     if (!(step = db.Exec("BEGIN")).ok) return fail();
     step = db.Exec(
@@ -113,10 +116,9 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
         sent = step.ok;
         copy.clear();
     };
-    std::string readProblem;
     std::vector<std::uint64_t> sizes;
     long unreadable = 0;  // lines that are no test: no database holds them
-    const bool read = ForEachLine(files, sizes, readProblem, [&](const FileLine& l) {
+    const Result<void> read = ForEachLine(files, sizes, [&](const FileLine& l) {
         if (!l.row) {
             ++unreadable;
             return;
@@ -135,16 +137,12 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
         if (copy.size() >= kCopyBytes) flush();
     });
     flush();
-    if (!read) {
-        db.Exec("ROLLBACK");
-        problem = readProblem;
-        return -1;
-    }
+    if (!read) return unread(read);
     if (!sent) return fail();
     if (firstDay.empty() && unreadable == 0) {
         // The files hold no test: there are no days to compare.
         step = db.Exec("COMMIT");
-        return step.ok ? 0 : fail();
+        return step.ok ? Result<long>(0) : fail();
     }
     if (!(step = db.Exec("ANALYZE verify_lines")).ok) return fail();
     const std::string plant = Cp1252ToVisibleUtf8(settings.plant);
@@ -164,7 +162,7 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
     long differences = 0;
     if (!missing.empty() || unreadable > 0) {
         size_t next = 0;
-        const bool again = ForEachLine(files, sizes, readProblem, [&](const FileLine& l) {
+        const Result<void> again = ForEachLine(files, sizes, [&](const FileLine& l) {
             const auto at = std::make_pair(l.file, l.number);
             while (next < missing.size() && missing[next] < at) ++next;
             if (!l.row || (next < missing.size() && missing[next] == at)) {
@@ -172,11 +170,7 @@ long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const st
                 ++differences;
             }
         });
-        if (!again) {
-            db.Exec("ROLLBACK");
-            problem = readProblem;
-            return -1;
-        }
+        if (!again) return unread(again);
     }
 
     // The plant's tests of those days that the files lack, by time.

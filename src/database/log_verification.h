@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "database/database_settings.h"
 
 namespace tribolog {
@@ -17,9 +18,8 @@ class PgConnection;
 // it does not hold, or a line that is no test (an impossible date, a fragment; not a blank line, nor a last line
 // without its line end, which may still be being written), and
 // "- LINE" for each test of the database that the files lack (by time; LINE as the log writes it), both in
-// Windows-1252 with control bytes shown as "?". Returns the number of differences, or -1 with the reason in
-// `problem`.
-long VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const std::vector<std::string>& files,
-                    const std::function<void(const std::string&)>& difference, std::string& problem);
+// Windows-1252 with control bytes shown as "?". Gives the number of differences, or a failure that says why.
+Result<long> VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, const std::vector<std::string>& files,
+                            const std::function<void(const std::string&)>& difference);
 
 }  // namespace tribolog

@@ -60,16 +60,19 @@ bool PgConnection::Connected() const {
     return conn_ && pq_->status(conn_) == CONNECTION_OK;
 }
 
-bool PgConnection::Connect(const DatabaseSettings& settings, std::string& problem) {
-    return Connect(settings, problem, std::chrono::milliseconds(0));
+Result<void> PgConnection::Connect(const DatabaseSettings& settings) {
+    return Connect(settings, std::chrono::milliseconds(0));
 }
 
-bool PgConnection::Connect(const DatabaseSettings& settings, std::string& problem,
-                           std::chrono::milliseconds statementTimeout) {
+Result<void> PgConnection::Connect(const DatabaseSettings& settings, std::chrono::milliseconds statementTimeout) {
     Close();
     answerWait_ = std::chrono::milliseconds(0);
-    pq_ = pq::Library(problem);
-    if (!pq_) return false;
+    const Result<const pq::Functions*> library = pq::Library();
+    if (!library) {
+        pq_ = nullptr;
+        return Failure{library.Message()};
+    }
+    pq_ = library.Value();
     // The URL may be a whole connection string, expanded from dbname=: what it sets itself overrides the
     // defaults before it (an unreachable server is given up after a few seconds, the queue keeps the tests); the
     // password comes from its file, after it.
@@ -100,18 +103,17 @@ bool PgConnection::Connect(const DatabaseSettings& settings, std::string& proble
                 "SELECT (extract(epoch FROM current_setting('statement_timeout')::interval) * 1000)::bigint", {},
                 never);
             if (!set.ok || set.rows.empty()) {
-                problem = "the database cannot answer: " + set.error;
                 Close();
-                return false;
+                return Failure{"the database cannot answer: " + set.error};
             }
             const long long serverMs = std::stoll(set.rows[0][0]);
             answerWait_ = std::chrono::milliseconds(serverMs > 0 ? serverMs : statementTimeout.count()) + kAnswerMargin;
         }
-        return true;
+        return {};
     }
-    problem = "the database cannot be reached: " + ConnectionError(*pq_, conn_);
+    const std::string reason = ConnectionError(*pq_, conn_);
     Close();
-    return false;
+    return Failure{"the database cannot be reached: " + reason};
 }
 
 PgResult PgConnection::Finish(pg_result* result) {

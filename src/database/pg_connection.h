@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "database/database_settings.h"
 
 struct pg_conn;
@@ -42,13 +43,13 @@ public:
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
 
-    // Connects with the settings' URL and password (waiting at most a few seconds for the server); false with
-    // the reason in `problem`, which never holds the password.
-    bool Connect(const DatabaseSettings& settings, std::string& problem);
+    // Connects with the settings' URL and password (waiting at most a few seconds for the server); a failure
+    // says why, and never holds the password.
+    Result<void> Connect(const DatabaseSettings& settings);
     // The same, for a program that must answer its own users while the server may hang: the server ends each
     // statement after `statementTimeout` (unless the URL sets its own statement_timeout in options=), and
     // ExecBounded waits for an answer that long and two seconds more.
-    bool Connect(const DatabaseSettings& settings, std::string& problem, std::chrono::milliseconds statementTimeout);
+    Result<void> Connect(const DatabaseSettings& settings, std::chrono::milliseconds statementTimeout);
     bool Connected() const;
     void Close();
 

@@ -38,11 +38,10 @@ int SchemaVersion(PgConnection& db) {
     return std::stoi(version.rows[0][0]);
 }
 
-int MigrateSchema(PgConnection& db, std::string& problem) {
-    auto fail = [&](const std::string& what, const PgResult& result) {
-        problem = what + ": " + result.error;
+Result<int> MigrateSchema(PgConnection& db) {
+    auto fail = [&](const std::string& what, const PgResult& result) -> Result<int> {
         db.Exec("ROLLBACK");
-        return -1;
+        return Failure{what + ": " + result.error};
     };
     PgResult step = db.Exec("BEGIN");
     if (!step.ok) return fail("the schema cannot be updated", step);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/result.h"
+
 namespace tribolog {
 
 class PgConnection;
@@ -12,8 +14,8 @@ class PgConnection;
 int NewestSchemaVersion();
 
 // Applies every migration the database lacks, in one transaction (two programs doing it at once wait for each
-// other). Returns the version the database has afterwards, or -1 with the reason in `problem`.
-int MigrateSchema(PgConnection& db, std::string& problem);
+// other). Gives the version the database has afterwards, or a failure that says why.
+Result<int> MigrateSchema(PgConnection& db);
 
 // The version the database has: 0 for a database without the schema, -1 when it cannot be read.
 int SchemaVersion(PgConnection& db);

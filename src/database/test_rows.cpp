@@ -297,27 +297,25 @@ PgResult SendRows(PgConnection& db, const std::string& plant, const TestBatch& b
 }
 
 // Rows [begin, end), halved where the server refuses them for what a row holds, down to the refused rows.
-bool DeliverRows(PgConnection& db, const std::string& plant, const TestBatch& batch, size_t begin, size_t end,
-                 RejectedLines& rejected, SendCount& count, std::string& problem) {
+Result<void> DeliverRows(PgConnection& db, const std::string& plant, const TestBatch& batch, size_t begin, size_t end,
+                         RejectedLines& rejected, SendCount& count) {
     long added = 0;
     const PgResult result = SendRows(db, plant, batch, begin, end, added);
     if (result.ok) {
         count.sent += added;
         count.skipped += static_cast<long>(end - begin) - added;
-        return true;
+        return {};
     }
-    if (!RefusedForItsValues(result) || !db.Connected()) {
-        problem = "the tests cannot be sent to the database: " + result.error;
-        return false;
-    }
+    if (!RefusedForItsValues(result) || !db.Connected())
+        return Failure{"the tests cannot be sent to the database: " + result.error};
     if (end - begin == 1) {
         rejected.Keep(batch.rows[begin].line, result.reason);
         ++count.rejected;
-        return true;
+        return {};
     }
     const size_t middle = begin + (end - begin) / 2;
-    return DeliverRows(db, plant, batch, begin, middle, rejected, count, problem) &&
-           DeliverRows(db, plant, batch, middle, end, rejected, count, problem);
+    if (auto first = DeliverRows(db, plant, batch, begin, middle, rejected, count); !first) return first;
+    return DeliverRows(db, plant, batch, middle, end, rejected, count);
 }
 
 }  // namespace
@@ -346,25 +344,26 @@ TestBatch MakeTestBatch(const std::string& plant, const std::string& station, st
     return batch;
 }
 
-bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, RejectedLines& rejected,
-                   SendCount& count, std::string& problem) {
+Result<void> SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, RejectedLines& rejected,
+                           SendCount& count) {
     count.skipped += batch.repeats;
-    if (!batch.rows.empty() &&
-        !DeliverRows(db, Cp1252ToVisibleUtf8(plant), batch, 0, batch.rows.size(), rejected, count, problem)) {
-        return false;
+    if (!batch.rows.empty()) {
+        if (auto delivered = DeliverRows(db, Cp1252ToVisibleUtf8(plant), batch, 0, batch.rows.size(), rejected, count);
+            !delivered)
+            return delivered;
     }
     for (const TestBatch::Unreadable& line : batch.unreadable) {
         // A line of a megabyte is no test whatever follows: its start is kept, as db verify shows it.
         rejected.Keep(line.line.substr(0, LineReader::kMaxLineLength), line.reason, RejectedLines::By::Reader);
         ++count.rejected;
     }
-    return true;
+    return {};
 }
 
-bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
-                   const std::vector<std::string_view>& lines, RejectedLines& rejected, SendCount& count,
-                   std::string& problem, const std::string& testerId) {
-    return SendTestBatch(db, plant, MakeTestBatch(plant, station, lines, testerId), rejected, count, problem);
+Result<void> SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
+                           const std::vector<std::string_view>& lines, RejectedLines& rejected, SendCount& count,
+                           const std::string& testerId) {
+    return SendTestBatch(db, plant, MakeTestBatch(plant, station, lines, testerId), rejected, count);
 }
 
 }  // namespace tribolog

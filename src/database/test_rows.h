@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tribolog {
 
 class PgConnection;
@@ -92,14 +94,14 @@ TestBatch MakeTestBatch(const std::string& plant, const std::string& station, st
 // Sends `batch`, in one transaction when the server takes all of it; its unreadable lines go to `rejected` once
 // its rows are in. When it refuses the batch for what a row
 // holds, the batch is split until the refused rows are found: their lines go to `rejected` and the others are
-// delivered. False with the reason in `problem` when the server cannot take rows now (gone, busy, full); the rows
-// not yet delivered are not in the database then.
-bool SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, RejectedLines& rejected,
-                   SendCount& count, std::string& problem);
+// delivered. A failure says why when the server cannot take rows now (gone, busy, full); the rows not yet
+// delivered are not in the database then.
+Result<void> SendTestBatch(PgConnection& db, const std::string& plant, const TestBatch& batch, RejectedLines& rejected,
+                           SendCount& count);
 
 // MakeTestBatch and SendTestBatch in one.
-bool SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
-                   const std::vector<std::string_view>& lines, RejectedLines& rejected, SendCount& count,
-                   std::string& problem, const std::string& testerId = "");
+Result<void> SendTestLines(PgConnection& db, const std::string& plant, const std::string& station,
+                           const std::vector<std::string_view>& lines, RejectedLines& rejected, SendCount& count,
+                           const std::string& testerId = "");
 
 }  // namespace tribolog

@@ -52,13 +52,10 @@ TestBatch MakeBlockBatch(const DatabaseSettings& settings, std::string block, co
     return batch;
 }
 
-bool ShipLog(PgConnection& db, const DatabaseSettings& settings, const std::string& path, const LogReading& reading,
-             RejectedLines& rejected, SendCount& count, std::string& problem) {
+Result<void> ShipLog(PgConnection& db, const DatabaseSettings& settings, const std::string& path,
+                     const LogReading& reading, RejectedLines& rejected, SendCount& count) {
     const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        problem = "the log " + path + " cannot be read";
-        return false;
-    }
+    if (fd < 0) return Failure{"the log " + path + " cannot be read"};
     std::uint64_t position = reading.fromCursor ? LogCursorStart(path, fd) : 0;
     if (position > 0 && ::lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0) position = 0;
     const std::uint64_t start = position;
@@ -70,6 +67,7 @@ bool ShipLog(PgConnection& db, const DatabaseSettings& settings, const std::stri
     }
     // The next block is read and made into rows on a second thread while the server takes the one before.
     MadeBlock next;
+    Result<void> shipped;
     std::string carry;  // the start of a line that continues in the next block
     bool ok = true, end = false;
     std::uint64_t sentUpTo = start;
@@ -85,7 +83,7 @@ bool ShipLog(PgConnection& db, const DatabaseSettings& settings, const std::stri
                 n = ::read(fd, block.data() + kept, kBlockBytes);
             } while (n < 0 && errno == EINTR);
             if (n < 0) {
-                problem = "the log " + path + " cannot be read";
+                shipped = Failure{"the log " + path + " cannot be read"};
                 ok = false;
                 break;
             }
@@ -124,7 +122,8 @@ bool ShipLog(PgConnection& db, const DatabaseSettings& settings, const std::stri
             });
         }
         if (next.batch.valid()) {
-            ok = SendTestBatch(db, settings.plant, next.batch.get(), rejected, count, problem);
+            shipped = SendTestBatch(db, settings.plant, next.batch.get(), rejected, count);
+            ok = shipped.Ok();
             if (ok) sentUpTo = next.end;
         }
         next = std::move(made);
@@ -132,25 +131,25 @@ bool ShipLog(PgConnection& db, const DatabaseSettings& settings, const std::stri
     if (next.batch.valid()) next.batch.wait();
     if (ok && reading.keepCursor && sentUpTo != start) KeepLogCursor(path, fd, sentUpTo);
     ::close(fd);
-    return ok;
+    return shipped;
 }
 
 }  // namespace
 
-bool ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
-               RejectedLines& rejected, SendCount& count, std::string& problem, const std::string& logPath,
-               DeliveredLines* delivered) {
+Result<void> ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
+                       RejectedLines& rejected, SendCount& count, const std::string& logPath,
+                       DeliveredLines* delivered) {
+    Result<void> shipped;  // why the queue stopped draining
     auto send = [&](const std::vector<std::string>& lines) {
         std::vector<std::string_view> views(lines.begin(), lines.end());
-        if (!SendTestLines(db, settings.plant, settings.station, views, rejected, count, problem, settings.testerId)) {
-            return false;
-        }
+        shipped = SendTestLines(db, settings.plant, settings.station, views, rejected, count, settings.testerId);
+        if (!shipped) return false;
         // Kept only for the read of the log that follows.
         if (delivered && !logPath.empty()) delivered->insert(lines.begin(), lines.end());
         return true;
     };
-    if (logPath.empty() || !delivered) return queue.Drain(wait, send);
-    return queue.Drain(wait, send, [&] {
+    if (logPath.empty() || !delivered) return queue.Drain(wait, send) ? Result<void>() : shipped;
+    const bool drained = queue.Drain(wait, send, [&] {
         if (!FileExists(ResolvePath(logPath))) {
             delivered->clear();
             return true;
@@ -160,17 +159,19 @@ bool ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQue
         reading.delivered = delivered;
         reading.wholeLinesOnly = true;
         reading.keepCursor = true;
-        if (!ShipLog(db, settings, logPath, reading, rejected, count, problem)) return false;
+        shipped = ShipLog(db, settings, logPath, reading, rejected, count);
+        if (!shipped) return false;
         delivered->clear();
         return true;
     });
+    return drained ? Result<void>() : shipped;
 }
 
-bool ShipLogFile(PgConnection& db, const DatabaseSettings& settings, const std::string& path, RejectedLines& rejected,
-                 SendCount& count, std::string& problem, bool keepCursor) {
+Result<void> ShipLogFile(PgConnection& db, const DatabaseSettings& settings, const std::string& path,
+                         RejectedLines& rejected, SendCount& count, bool keepCursor) {
     LogReading reading;
     reading.keepCursor = keepCursor;
-    return ShipLog(db, settings, path, reading, rejected, count, problem);
+    return ShipLog(db, settings, path, reading, rejected, count);
 }
 
 }  // namespace tribolog

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "base/result.h"
 #include "database/database_settings.h"
 #include "database/test_rows.h"
 
@@ -22,17 +23,17 @@ using DeliveredLines = std::unordered_set<std::string>;
 // Sends what `queue` holds and deletes it once it is in the database. With `wait` it waits for another sender of
 // the folder to finish; without, it does nothing (true) while another one sends. With `logPath` (the folder's log)
 // and `delivered`, still holding the send lock it then sends the lines of the log after its cursor that are not in
-// `delivered` (a queue entry lost to a full disk or a kill), moves the cursor on and empties `delivered`. False with
-// the reason in `problem`: the tests stay queued.
-bool ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
-               RejectedLines& rejected, SendCount& count, std::string& problem, const std::string& logPath = {},
-               DeliveredLines* delivered = nullptr);
+// `delivered` (a queue entry lost to a full disk or a kill), moves the cursor on and empties `delivered`. A failure
+// says why: the tests stay queued.
+Result<void> ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
+                       RejectedLines& rejected, SendCount& count, const std::string& logPath = {},
+                       DeliveredLines* delivered = nullptr);
 
 // Sends every test of the log file at `path` (any letter case) the database lacks, a block of lines a
 // transaction: an interrupted send keeps the blocks it finished, and a repeat skips them. Lines longer than any
 // record (a block of NUL bytes without line ends) are passed over in constant memory. With `keepCursor` (the
 // folder's own log) the log's cursor follows the blocks sent.
-bool ShipLogFile(PgConnection& db, const DatabaseSettings& settings, const std::string& path, RejectedLines& rejected,
-                 SendCount& count, std::string& problem, bool keepCursor = false);
+Result<void> ShipLogFile(PgConnection& db, const DatabaseSettings& settings, const std::string& path,
+                         RejectedLines& rejected, SendCount& count, bool keepCursor = false);
 
 }  // namespace tribolog

@@ -27,13 +27,12 @@ PgResult RecordStationTester(PgConnection& db, const DatabaseSettings& settings)
 
 }  // namespace
 
-bool ShipTesterLog(PgConnection& db, const DatabaseSettings& settings, const std::string& path, long& sent,
-                   std::string& problem) {
-    auto fail = [&](const PgResult& result) {
-        problem = "the tester's verifications cannot be sent to the database: " + result.error;
+Result<long> ShipTesterLog(PgConnection& db, const DatabaseSettings& settings, const std::string& path) {
+    auto fail = [&](const PgResult& result) -> Result<long> {
         db.Exec("ROLLBACK");
-        return false;
+        return Failure{"the tester's verifications cannot be sent to the database: " + result.error};
     };
+    long sent = 0;
     PgResult step = db.Exec("BEGIN");
     if (!step.ok) return fail(step);
     if (!(step = RecordStationTester(db, settings)).ok) return fail(step);
@@ -41,8 +40,7 @@ bool ShipTesterLog(PgConnection& db, const DatabaseSettings& settings, const std
     LineReader reader(resolved);
     if (FileExists(resolved) && !reader.IsOpen()) {
         db.Exec("ROLLBACK");
-        problem = "the tester's verifications cannot be read from " + path;
-        return false;
+        return Failure{"the tester's verifications cannot be read from " + path};
     }
     std::string_view line;
     while (reader.IsOpen() && reader.Next(line)) {
@@ -68,22 +66,21 @@ bool ShipTesterLog(PgConnection& db, const DatabaseSettings& settings, const std
     }
     if (reader.Failed()) {
         db.Exec("ROLLBACK");
-        problem = "the tester's verifications cannot be read from " + path;
-        return false;
+        return Failure{"the tester's verifications cannot be read from " + path};
     }
     step = db.Exec("COMMIT");
     if (!step.ok) return fail(step);
-    return true;
+    return sent;
 }
 
-bool TesterLogShipper::Ship(PgConnection& db, const DatabaseSettings& settings, std::string& problem) {
-    if (settings.testerLogPath.empty()) return true;
+Result<void> TesterLogShipper::Ship(PgConnection& db, const DatabaseSettings& settings) {
+    if (settings.testerLogPath.empty()) return {};
     const std::string stamp = FileStamp(ResolvePath(settings.testerLogPath)).value_or("none");
-    if (sentStamp_ == stamp) return true;
-    long sent = 0;
-    if (!ShipTesterLog(db, settings, settings.testerLogPath, sent, problem)) return false;
+    if (sentStamp_ == stamp) return {};
+    if (const Result<long> sent = ShipTesterLog(db, settings, settings.testerLogPath); !sent)
+        return Failure{sent.Message()};
     sentStamp_ = stamp;
-    return true;
+    return {};
 }
 
 }  // namespace tribolog

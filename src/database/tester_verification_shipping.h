@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "database/database_settings.h"
 
 namespace tribolog {
@@ -13,14 +14,13 @@ namespace tribolog {
 class PgConnection;
 
 // Sends the verifications of the file at `path` (any letter case; a missing file holds none) in one transaction;
-// `sent` counts the rows added. False with the reason in `problem`.
-bool ShipTesterLog(PgConnection& db, const DatabaseSettings& settings, const std::string& path, long& sent,
-                   std::string& problem);
+// gives the number of rows added, or a failure that says why.
+Result<long> ShipTesterLog(PgConnection& db, const DatabaseSettings& settings, const std::string& path);
 
 // For a sender that runs all day: sends the file only when its stamp is not the one it sent last time.
 class TesterLogShipper {
 public:
-    bool Ship(PgConnection& db, const DatabaseSettings& settings, std::string& problem);
+    Result<void> Ship(PgConnection& db, const DatabaseSettings& settings);
 
 private:
     std::optional<std::string> sentStamp_;

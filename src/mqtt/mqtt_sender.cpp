@@ -91,7 +91,8 @@ bool PublishLogAfterCursor(MqttClient& client, const std::string& topic, OutboxL
 
 }  // namespace
 
-bool PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, std::string& problem, OutboxLog* log) {
+Result<void> PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, OutboxLog* log) {
+    std::string problem;
     const std::string topic = client.Settings().topic + "/tests";
     const bool readLog = log && !log->path.empty();
     auto publish = [&](const std::vector<std::string>& lines) {
@@ -102,10 +103,13 @@ bool PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, s
         }
         return lines.size();
     };
-    if (!readLog) return queue.DrainInPart(false, publish);
-    return queue.DrainInPart(false, publish, [&] {
-        return PublishLogAfterCursor(client, topic, *log, queue.Folder(), currentYear, problem);
-    });
+    const bool drained =
+        readLog ? queue.DrainInPart(
+                      false, publish,
+                      [&] { return PublishLogAfterCursor(client, topic, *log, queue.Folder(), currentYear, problem); })
+                : queue.DrainInPart(false, publish);
+    if (!drained) return Failure{problem};
+    return {};
 }
 
 MqttSender::MqttSender(MqttSettings settings, TestQueue& queue, const std::string& role,
@@ -142,18 +146,12 @@ bool MqttSender::Round() {
         std::lock_guard<std::mutex> lock(mutex_);
         log_.path = logPath_;
     }
-    std::string problem;
-    bool ok = client_->Connected();
-    if (!ok) {
-        auto connected = client_->Connect();
-        ok = connected.Ok();
-        problem = connected.Message();
-    }
-    ok = ok && PublishQueue(*client_, queue_, SystemClock().Today().year, problem, &log_);
-    if (!ok) client_->Drop();  // the next round connects afresh (a restarted broker)
+    Result<void> published = client_->Connected() ? Result<void>() : client_->Connect();
+    if (published) published = PublishQueue(*client_, queue_, SystemClock().Today().year, &log_);
+    if (!published) client_->Drop();  // the next round connects afresh (a restarted broker)
     std::lock_guard<std::mutex> lock(mutex_);
-    problem_ = problem;
-    return ok;
+    problem_ = published.Message();
+    return published.Ok();
 }
 
 }  // namespace tribolog

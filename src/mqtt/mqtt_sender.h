@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "base/result.h"
 #include "base/round_thread.h"
 #include "mqtt/mqtt_settings.h"
 
@@ -61,11 +62,10 @@ private:
     std::unique_ptr<RoundThread> rounds_;  // last: it stops first
 };
 
-// Publishes what `queue` holds through `client` until it is empty (true) or the broker fails (false, the reason in
-// `problem`; the lines not acknowledged wait). Lines that are no test record go to MqttRejected.txt. With `log` and
+// Publishes what `queue` holds through `client` until it is empty, or the broker fails (a failure that says why;
+// the lines not acknowledged wait). Lines that are no test record go to MqttRejected.txt. With `log` and
 // its path, still under the send lock, then the log's lines after its cursor that neither the outbox brought nor
 // were published from the log before, and the cursor moves on.
-bool PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, std::string& problem,
-                  OutboxLog* log = nullptr);
+Result<void> PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, OutboxLog* log = nullptr);
 
 }  // namespace tribolog

@@ -75,7 +75,12 @@ MqttSettings LoadMqttSettings(const SiteSettings& site, const std::string& appDi
     if (auto file = site.Get("mqtt", "password_file"); file && !Trim(*file).empty()) {
         std::string path = Trim(*file);
         if (path.front() != '/') path = appDir + path;
-        if (!ReadPasswordFile(path, "the MQTT password file", s.password, s.problem)) return s;
+        auto password = ReadPasswordFile(path, "the MQTT password file");
+        if (!password) {
+            s.problem = password.Message();
+            return s;
+        }
+        s.password = password.Value();
     }
     if (auto ca = site.Get("mqtt", "ca_file"); ca && !Trim(*ca).empty()) {
         s.caFile = Trim(*ca);

@@ -63,7 +63,11 @@ SmtpSettings LoadSmtpSettings(const SiteSettings& site, const std::string& appDi
     } else if (auto file = site.Get("mail", "password_file"); file && !Trim(*file).empty()) {
         std::string path = Trim(*file);
         if (path.front() != '/') path = appDir + path;
-        ReadPasswordFile(path, "the mail password file", settings.password, settings.problem);
+        auto password = ReadPasswordFile(path, "the mail password file");
+        if (password)
+            settings.password = password.Value();
+        else
+            settings.problem = password.Message();
     }
     return settings;
 }

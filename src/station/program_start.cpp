@@ -27,8 +27,8 @@ bool AnswerStandardOptions(const std::string& program, const StandardOptions& op
         status = Print(stdout, options.help ? helpText : VersionLine(program)) ? 0 : 1;
         return true;
     }
-    std::string problem;
-    if (!EnterStationFolder(options, problem)) return UsageError(program, problem, status);
+    if (const auto entered = EnterStationFolder(options); !entered)
+        return UsageError(program, entered.Message(), status);
     return false;
 }
 

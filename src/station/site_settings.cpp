@@ -88,17 +88,16 @@ std::string HostName() {
     return name;
 }
 
-bool ReadPasswordFile(const std::string& path, const std::string& what, std::string& password, std::string& problem) {
+Result<std::string> ReadPasswordFile(const std::string& path, const std::string& what) {
     const std::string resolved = ResolvePath(path);
     // Opened without waiting, so a FIFO or a device put there cannot hold up the start; only a regular file that
     // nobody else may read or change is used.
     const int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info {};
     const bool opened = fd >= 0 && ::fstat(fd, &info) == 0;
-    auto refuse = [&](const std::string& why) {
+    auto refuse = [&](const std::string& why) -> Result<std::string> {
         if (fd >= 0) ::close(fd);
-        problem = what + " " + path + " " + why;
-        return false;
+        return Failure{what + " " + path + " " + why};
     };
     if (!opened) return refuse("cannot be read");
     if (!S_ISREG(info.st_mode)) return refuse("is not a regular file");
@@ -116,8 +115,7 @@ bool ReadPasswordFile(const std::string& path, const std::string& what, std::str
     }
     ::close(fd);
     contents.resize(size);
-    password = contents.substr(0, contents.find_first_of("\r\n"));
-    return true;
+    return contents.substr(0, contents.find_first_of("\r\n"));
 }
 
 }  // namespace tribolog

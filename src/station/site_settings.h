@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tribolog {
 
 // The environment variable that may hold the mail password ([mail] in SITE.INI). No program the station starts
@@ -39,8 +41,8 @@ private:
 // This computer's host name ("localhost" when it has none).
 std::string HostName();
 
-// The first line of the password file at `path`, refused (false, the reason in `problem`) when other users may
-// read it or it cannot be read. `what` names the file in the reason ("the mail password file").
-bool ReadPasswordFile(const std::string& path, const std::string& what, std::string& password, std::string& problem);
+// The first line of the password file at `path`, refused (a failure that says why) when other users may read it
+// or it cannot be read. `what` names the file in the reason ("the mail password file").
+Result<std::string> ReadPasswordFile(const std::string& path, const std::string& what);
 
 }  // namespace tribolog

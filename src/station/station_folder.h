@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "base/standard_options.h"
 
 namespace tribolog {
@@ -19,12 +20,12 @@ std::string InstalledDemoFolder();
 
 // Makes `folder` when it does not exist yet, filled with a copy of every file of `seedFolder` (when that
 // exists); the folder appears whole or not at all. A folder that exists is left as it is: the user's station
-// is never overwritten. Returns false with the reason in `problem`.
-bool PrepareUserStation(const std::string& folder, const std::string& seedFolder, std::string& problem);
+// is never overwritten. A failure says why.
+Result<void> PrepareUserStation(const std::string& folder, const std::string& seedFolder);
 
 // Makes the folder the options choose the current directory, the station folder every path starts from: --dir,
 // or --user-station (prepared from the installed demo station); neither leaves the current directory.
-// Returns false with the reason in `problem`.
-bool EnterStationFolder(const StandardOptions& options, std::string& problem);
+// A failure says why.
+Result<void> EnterStationFolder(const StandardOptions& options);
 
 }  // namespace tribolog

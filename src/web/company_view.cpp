@@ -30,10 +30,9 @@ std::optional<LoggedTest> LoggedTestOf(const StoredTest& t, DateTextCache& dates
 }  // namespace
 
 Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out) {
-    std::string problem;
-    std::optional<StoredDay> stored = store.ReadDayOfPlants(day, plant, problem);
-    if (!stored) return Failure{problem};
-    out.plants = std::move(stored->plants);
+    Result<StoredDay> stored = store.ReadDayOfPlants(day, plant);
+    if (!stored) return Failure{stored.Message()};
+    out.plants = std::move(stored.Value().plants);
     out.employees = store.Combined(plant, stored->asked);
     out.rowStation.assign(out.Table().rows.size(), std::string());
     out.tally.Start(out.Table(), day);
@@ -103,9 +102,8 @@ void PlantCountsCache::Keep(const std::string& plant, Kept kept) {
 
 Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Date& day,
                                                    const std::string& ignoredGroup, PlantCountsCache* cache) {
-    std::string problem;
-    std::optional<StoredDay> stored = store.ReadDayOfPlants(day, "", problem);
-    if (!stored) return Failure{problem};
+    Result<StoredDay> stored = store.ReadDayOfPlants(day, "");
+    if (!stored) return Failure{stored.Message()};
     // Each plant's shared table judged by a tally of its own: nothing of 100,000 employees is copied. Plants are
     // counted side by side, those that did not change taken from the cache.
     std::vector<TodayCounts> plantCounts(stored->asked.size());
@@ -149,9 +147,8 @@ Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Da
 Result<std::optional<EmployeeView>> ReadCompanyEmployee(CompanyStore& store, const std::string& fullName,
                                                         const std::string& plant, const Period& period,
                                                         int currentYear) {
-    std::string problem;
-    std::optional<StoredEmployeeHistory> stored = store.ReadEmployee(fullName, problem);
-    if (!stored) return Failure{problem};
+    Result<StoredEmployeeHistory> stored = store.ReadEmployee(fullName);
+    if (!stored) return Failure{stored.Message()};
     if (stored->records.empty()) return std::optional<EmployeeView>();
     EmployeeView view;
     view.company = true;
@@ -177,7 +174,7 @@ Result<std::optional<EmployeeView>> ReadCompanyEmployee(CompanyStore& store, con
         }
     }
     view.trends = RisingTrends(all, view.employee);
-    view.changes = std::move(stored->changes);
+    view.changes = std::move(stored.Value().changes);
     return std::optional<EmployeeView>(std::move(view));
 }
 

@@ -92,12 +92,13 @@ void WebAlerts::RunPass() {
         }
         passes.push_back({"", rules.Value(), &folderDay});
     } else {
-        std::string problem;
-        auto read = company_->ReadDay(now.date, "", problem);
-        auto stations = read ? company_->ReadStations(problem) : std::nullopt;
-        auto testers = stations ? company_->ReadStationTesters(problem) : std::nullopt;
-        if (!read || !stations || !testers) return Report({problem});
-        stored = std::move(*read);
+        auto read = company_->ReadDay(now.date, "");
+        if (!read) return Report({read.Message()});
+        const auto stations = company_->ReadStations();
+        if (!stations) return Report({stations.Message()});
+        const auto testers = company_->ReadStationTesters();
+        if (!testers) return Report({testers.Message()});
+        stored = std::move(read.Value());
         std::map<std::string, size_t> byPlant;  // upper-cased plant -> its day
         for (const std::string& upper : PlantsWithAlertRules(site)) {
             const auto p = std::find_if(stored.asked.begin(), stored.asked.end(),

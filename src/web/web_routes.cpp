@@ -327,12 +327,11 @@ void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
 
 void WebRoutes::AnswerStations(const Request& req, Response& res, bool json) {
     if (company_) {
-        std::string problem;
-        const auto stations = company_->ReadStations(problem);
-        if (!stations) return DatabaseUnavailable(req, res, problem);
+        const auto stations = company_->ReadStations();
+        if (!stations) return DatabaseUnavailable(req, res, stations.Message());
         // A database not yet brought up to the testers' schema (db init) shows the stations without them.
-        std::string testerProblem;
-        const auto testers = company_->ReadStationTesters(testerProblem).value_or(std::vector<StoredStationTester>{});
+        const auto read = company_->ReadStationTesters();
+        const std::vector<StoredStationTester> testers = read ? *read : std::vector<StoredStationTester>{};
         if (json) return res.set_content(CompanyStationsJson(*stations, testers), kJson);
         return res.set_content(RenderCompanyStationsPage(*stations, companyName_, testers), kHtml);
     }

@@ -46,35 +46,35 @@ struct UserStationFixture : ::testing::Test {
 };
 
 TEST_F(UserStationFixture, FirstStartCopiesTheDemoStationAndLeavesNothingElse) {
-    std::string problem;
-    ASSERT_TRUE(PrepareUserStation(folder, seed, problem)) << problem;
+    const auto prepared = PrepareUserStation(folder, seed);
+    ASSERT_TRUE(prepared) << prepared.Message();
     EXPECT_EQ(dir.Read("home/.local/share/tribolog/station/TRIBOLOG.INI"), "demo settings\r\n");
     EXPECT_EQ(dir.Read("home/.local/share/tribolog/station/Names.txt"), "demo names\r\n");
     EXPECT_EQ(ListDirectory(dir.File("home/.local/share/tribolog")), std::vector<std::string>{"station"});
 }
 
 TEST_F(UserStationFixture, AnExistingStationIsNeverOverwritten) {
-    std::string problem;
-    ASSERT_TRUE(PrepareUserStation(folder, seed, problem));
+    ASSERT_TRUE(PrepareUserStation(folder, seed));
     ASSERT_TRUE(ReplaceFile(folder + "/TRIBOLOG.INI", "the plant's settings\r\n"));
     ASSERT_TRUE(DeleteFile(folder + "/Names.txt"));
-    ASSERT_TRUE(PrepareUserStation(folder, seed, problem)) << problem;
+    const auto again = PrepareUserStation(folder, seed);
+    ASSERT_TRUE(again) << again.Message();
     EXPECT_EQ(dir.Read("home/.local/share/tribolog/station/TRIBOLOG.INI"), "the plant's settings\r\n");
     EXPECT_FALSE(FileExists(folder + "/Names.txt"));
 }
 
 TEST_F(UserStationFixture, WithoutAnInstalledDemoTheFolderStartsEmpty) {
-    std::string problem;
-    ASSERT_TRUE(PrepareUserStation(folder, dir.File("not-installed"), problem)) << problem;
+    const auto prepared = PrepareUserStation(folder, dir.File("not-installed"));
+    ASSERT_TRUE(prepared) << prepared.Message();
     EXPECT_TRUE(DirectoryExists(folder));
     EXPECT_TRUE(ListDirectory(folder).empty());
 }
 
 TEST_F(UserStationFixture, AFolderThatCannotBeMadeIsReported) {
     ASSERT_TRUE(ReplaceFile(dir.File("home"), "a file where a folder belongs"));
-    std::string problem;
-    EXPECT_FALSE(PrepareUserStation(folder, seed, problem));
-    EXPECT_NE(problem.find(folder), std::string::npos) << problem;
+    const auto prepared = PrepareUserStation(folder, seed);
+    EXPECT_FALSE(prepared);
+    EXPECT_NE(prepared.Message().find(folder), std::string::npos) << prepared.Message();
 }
 
 }  // namespace

@@ -183,10 +183,12 @@ protected:
         dir.Write("db.pw", std::string(test::PgServer::kPassword) + "\n");
         ::chmod(dir.File("db.pw").c_str(), 0600);
         PgConnection db;
-        std::string problem;
         DatabaseSettings settings = LoadDatabaseSettings(SiteSettings::FromText(moreSiteSettings), dir.Path());
-        ASSERT_TRUE(db.Connect(settings, problem)) << problem;
-        ASSERT_EQ(MigrateSchema(db, problem), NewestSchemaVersion()) << problem;
+        const auto connected = db.Connect(settings);
+        ASSERT_TRUE(connected) << connected.Message();
+        const auto migrated = MigrateSchema(db);
+        ASSERT_TRUE(migrated) << migrated.Message();
+        ASSERT_EQ(*migrated, NewestSchemaVersion());
     }
 
     std::string moreSiteSettings;  // further sections of SITE.INI

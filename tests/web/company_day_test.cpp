@@ -40,9 +40,10 @@ TEST(CompanyDay, TheTestsTheServerKeepsJudgeEachEmployeeAsAllHisTestsWould) {
     settings.url = server.Url();
     settings.password = test::PgServer::kPassword;
     PgConnection db;
-    std::string problem;
-    ASSERT_TRUE(db.Connect(settings, problem)) << problem;
-    ASSERT_GE(MigrateSchema(db, problem), 0) << problem;
+    const auto connected = db.Connect(settings);
+    ASSERT_TRUE(connected) << connected.Message();
+    const auto migrated = MigrateSchema(db);
+    ASSERT_TRUE(migrated) << migrated.Message();
 
     for (const char* name : {"Ash, Ann", "Bay, Bob", "Cole, Cy", "Doe, Dee", "Eng, Eve", "Fox, Fay"}) {
         const PgResult r = db.Exec(
