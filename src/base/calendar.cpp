@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "base/text_util.h"
 
@@ -89,6 +90,23 @@ std::string FormatHhMmSs(const TimeOfDay& time) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", time.hour, time.minute, time.second);
     return buf;
+}
+
+std::string FormatIsoLocalWithOffset(const Date& date, const TimeOfDay& time) {
+    std::tm local{};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_hour = time.hour;
+    local.tm_min = time.minute;
+    local.tm_sec = time.second;
+    local.tm_isdst = -1;  // as the zone's rules have it on that day
+    if (std::mktime(&local) == static_cast<std::time_t>(-1)) local.tm_gmtoff = 0;
+    const long gmtoff = local.tm_gmtoff;
+    const int minutes = static_cast<int>((gmtoff < 0 ? -gmtoff : gmtoff) / 60 % (24 * 60));
+    char zone[8];
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", gmtoff < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return FormatIsoDate(date) + "T" + FormatHhMmSs(time) + zone;
 }
 
 std::optional<TimeOfDay> ParseTimeText(std::string_view time) {

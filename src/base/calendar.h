@@ -50,6 +50,9 @@ std::string FormatMmDdYyyy(const Date& date, std::string_view separator = "/");
 std::string FormatIsoDate(const Date& date);
 // "HH:MM:SS".
 std::string FormatHhMmSs(const TimeOfDay& time);
+// "2004-03-15T07:58:12-05:00": a local moment (as the station wrote it) with this computer's offset from UTC at
+// that moment, as the zone's rules have it on that day.
+std::string FormatIsoLocalWithOffset(const Date& date, const TimeOfDay& time);
 // "h:mm" or "hh:mm:ss" (one or two digits each) to a time of day; nullopt for anything else or out of range.
 std::optional<TimeOfDay> ParseTimeText(std::string_view text);
 

@@ -3,10 +3,6 @@
 #include <chrono>
 
 #include "database/employee_change_shipping.h"
-#include "database/pg_connection.h"
-#include "database/rejected_lines.h"
-#include "database/test_shipping.h"
-#include "database/tester_verification_shipping.h"
 #include "station/employee_change_log.h"
 #include "station/test_queue.h"
 
@@ -26,79 +22,58 @@ BackgroundSender::BackgroundSender(DatabaseSettings settings, TestQueue& queue, 
       queue_(queue),
       ownChanges_(changes ? nullptr : std::make_unique<TestQueue>(queue.Folder(), kEmployeeChangeQueueFiles)),
       changes_(changes ? *changes : *ownChanges_),
+      notice_(std::move(notice)),
       logPath_(std::move(logPath)),
-      notice_(std::move(notice)) {
+      rejected_(queue.Folder()),
+      rounds_([this] { return Round(); }, kSweepInterval, kRetryInterval) {
     queue_.SetWakeUp([this] { WakeUp(); });
     changes_.SetWakeUp([this] { WakeUp(); });
-    thread_ = std::thread([this] { Run(); });
 }
 
 BackgroundSender::~BackgroundSender() {
     queue_.SetWakeUp({});
     changes_.SetWakeUp({});
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
 }
 
 void BackgroundSender::WakeUp() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        woken_ = true;
-    }
-    wake_.notify_all();
+    rounds_.WakeUp();
 }
 
 void BackgroundSender::SetLogPath(std::string logPath) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(pathsMutex_);
         logPath_ = std::move(logPath);
-        woken_ = true;
     }
-    wake_.notify_all();
+    rounds_.WakeUp();
 }
 
 void BackgroundSender::SetTesterLogPath(std::string path) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(pathsMutex_);
         testerLogPath_ = std::move(path);
-        woken_ = true;
     }
-    wake_.notify_all();
+    rounds_.WakeUp();
 }
 
-void BackgroundSender::Run() {
-    PgConnection db;
-    RejectedLines rejected(queue_.Folder());
-    DeliveredLines delivered;  // kept over a failed round: the log after the cursor is read again
+bool BackgroundSender::Round() {
     std::string logPath;
-    TesterLogShipper testerLog;
-    bool failed = false;
-    while (true) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait_for(lock, failed ? kRetryInterval : kSweepInterval, [this] { return woken_ || stop_; });
-            if (stop_) return;
-            woken_ = false;
-            logPath = logPath_;
-            settings_.testerLogPath = testerLogPath_;
-        }
-        SendCount count;
-        Result<void> shipped = db.Connected() ? Result<void>() : db.Connect(settings_);
-        // The log after its cursor is read every round: at the start, after a queue entry that could not be
-        // written and after a failed send alike, so nothing needs to say which of them happened.
-        if (shipped) shipped = ShipQueue(db, settings_, queue_, false, rejected, count, logPath, &delivered);
-        if (shipped) shipped = ShipEmployeeChanges(db, settings_, changes_, false, rejected);
-        if (shipped) shipped = testerLog.Ship(db, settings_);
-        for (const std::string& line : rejected.TakeNotices()) {
-            if (notice_) notice_(line);
-        }
-        if (!shipped) db.Close();  // the next round connects afresh (a restarted server, a failover)
-        failed = !shipped;
+    {
+        std::lock_guard<std::mutex> lock(pathsMutex_);
+        logPath = logPath_;
+        settings_.testerLogPath = testerLogPath_;
     }
+    SendCount count;
+    Result<void> shipped = db_.Connected() ? Result<void>() : db_.Connect(settings_);
+    // The log after its cursor is read every round: at the start, after a queue entry that could not be
+    // written and after a failed send alike, so nothing needs to say which of them happened.
+    if (shipped) shipped = ShipQueue(db_, settings_, queue_, false, rejected_, count, logPath, &delivered_);
+    if (shipped) shipped = ShipEmployeeChanges(db_, settings_, changes_, false, rejected_);
+    if (shipped) shipped = testerLog_.Ship(db_, settings_);
+    for (const std::string& line : rejected_.TakeNotices()) {
+        if (notice_) notice_(line);
+    }
+    if (!shipped) db_.Close();  // the next round connects afresh (a restarted server, a failover)
+    return static_cast<bool>(shipped);
 }
 
 }  // namespace tribolog

@@ -4,14 +4,17 @@
 // reached. Nothing of it runs on the thread
 // that adds the tests, so a test never waits for the database.
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "base/round_thread.h"
 #include "database/database_settings.h"
+#include "database/pg_connection.h"
+#include "database/rejected_lines.h"
+#include "database/test_shipping.h"
+#include "database/tester_verification_shipping.h"
 
 namespace tribolog {
 
@@ -39,20 +42,23 @@ public:
     void SetTesterLogPath(std::string path);
 
 private:
-    void Run();
+    // One round on the sender's thread; false when something could not be sent.
+    bool Round();
 
     DatabaseSettings settings_;
     TestQueue& queue_;
     std::unique_ptr<TestQueue> ownChanges_;  // the folder's change queue when the program keeps none
     TestQueue& changes_;
-    std::string logPath_;
     std::function<void(const std::string&)> notice_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool woken_ = true;  // the first round sends what waited from before the start
-    bool stop_ = false;
+    std::mutex pathsMutex_;  // the paths below are set by the program's thread
+    std::string logPath_;
     std::string testerLogPath_;
-    std::thread thread_;
+    // Used by the rounds only.
+    PgConnection db_;
+    RejectedLines rejected_;
+    DeliveredLines delivered_;  // kept over a failed round: the log after the cursor is read again
+    TesterLogShipper testerLog_;
+    RoundThread rounds_;  // last: its thread starts once everything above is made, and stops first
 };
 
 }  // namespace tribolog

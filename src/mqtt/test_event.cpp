@@ -1,6 +1,5 @@
 #include "mqtt/test_event.h"
 
-#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "base/calendar.h"
@@ -12,27 +11,6 @@
 namespace tribolog {
 
 namespace {
-
-// "2027-01-04T07:00:00+01:00": the local moment with the zone's offset then.
-std::string LocalMomentWithOffset(const Date& date, const TimeOfDay& time) {
-    std::tm tm{};
-    tm.tm_year = date.year - 1900;
-    tm.tm_mon = date.month - 1;
-    tm.tm_mday = date.day;
-    tm.tm_hour = time.hour;
-    tm.tm_min = time.minute;
-    tm.tm_sec = time.second;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    std::tm local{};
-    long offset = 0;
-    if (t != static_cast<std::time_t>(-1) && ::localtime_r(&t, &local)) offset = local.tm_gmtoff;
-    const char sign = offset < 0 ? '-' : '+';
-    offset = offset < 0 ? -offset : offset;
-    char zone[48];
-    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", sign, offset / 3600, offset / 60 % 60);
-    return FormatIsoDate(date) + "T" + FormatHhMmSs(time) + zone;
-}
 
 nlohmann::json Megohms(std::string_view field) {
     field = TrimView(field);
@@ -71,7 +49,7 @@ std::optional<std::string> TestEventJson(std::string_view line, const std::strin
                                   {"station", u(station)},
                                   {"employee", u(std::string(f.LastName) + ", " + std::string(f.FirstName))},
                                   {"id", u(f.Id)},
-                                  {"time", LocalMomentWithOffset(*date, *time)},
+                                  {"time", FormatIsoLocalWithOffset(*date, *time)},
                                   {"wrist", u(f.Wrist)},
                                   {"left_heel", u(f.Left)},
                                   {"right_heel", u(f.Right)},

@@ -1,23 +1,10 @@
 #include "web/iso_time.h"
 
-#include <ctime>
-
 #include "web/web_text.h"
 
 namespace tribolog::web {
 
 namespace {
-std::string OffsetText(long gmtoff) {
-    const int minutes = static_cast<int>((gmtoff < 0 ? -gmtoff : gmtoff) / 60 % (24 * 60));
-    std::string text = gmtoff < 0 ? "-" : "+";
-    for (const int part : {minutes / 60, minutes % 60}) {
-        if (text.size() > 1) text += ':';
-        text += static_cast<char>('0' + part / 10);
-        text += static_cast<char>('0' + part % 10);
-    }
-    return text;
-}
-
 bool Digits(std::string_view text, size_t from, size_t count, int& value) {
     value = 0;
     for (size_t i = from; i < from + count; ++i) {
@@ -30,17 +17,7 @@ bool Digits(std::string_view text, size_t from, size_t count, int& value) {
 
 std::string IsoLocalDateTime(const Date& day, int32_t seconds) {
     if (seconds < 0) return "";
-    std::tm local{};
-    local.tm_year = day.year - 1900;
-    local.tm_mon = day.month - 1;
-    local.tm_mday = day.day;
-    local.tm_hour = seconds / 3600;
-    local.tm_min = seconds / 60 % 60;
-    local.tm_sec = seconds % 60;
-    local.tm_isdst = -1;  // as the zone's rules have it on that day
-    std::tm asked = local;
-    if (std::mktime(&asked) == static_cast<std::time_t>(-1)) asked.tm_gmtoff = 0;
-    return FormatIsoDate(day) + "T" + FormatHhMmSs(TimeOfDay::FromSeconds(seconds)) + OffsetText(asked.tm_gmtoff);
+    return FormatIsoLocalWithOffset(day, TimeOfDay::FromSeconds(seconds));
 }
 
 std::string IsoFromStoredLocal(std::string_view stored) {
