@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The station's windows keep their size and their legible type whichever fonts a desktop has: the window tests named
-# by FILTER run once with each font set below as the only fonts fontconfig knows (DejaVu alone; a desktop's set of
-# DejaVu, Liberation, URW base 35 and Lato; Lato and Noto Mono without DejaVu). Sets whose folder is missing are
-# skipped; with none at all the test is skipped (exit 77).
-#   windows_with_font_sets_test.sh TEST_PROGRAM FILTER
+# A window test whose result must not depend on the fonts a machine has: the tests named by FILTER run once with
+# each font set given as the only fonts fontconfig knows (a set is font folder names separated by blanks: "dejavu",
+# "dejavu liberation urw-base35 lato"). Sets whose folder is missing are skipped; with none at all the test is
+# skipped (exit 77).
+#   with_font_sets_test.sh TEST_PROGRAM FILTER SET...
 set -euo pipefail
 program=$1
 filter=$2
+shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder_of() {
@@ -17,7 +18,7 @@ folder_of() {
 }
 ran=0
 failures=0
-for set in "dejavu" "dejavu liberation urw-base35 lato" "lato noto"; do
+for set in "$@"; do
     dirs=""
     for name in $set; do
         folder=$(folder_of "$name")
