@@ -1,7 +1,7 @@
 // Log.txt as reports and merges read it: any line ends, any lengths, any field contents.
 #include "fuzz_support.h"
 #include "logmerge/log_sort_key.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tribolog;

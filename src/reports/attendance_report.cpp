@@ -6,7 +6,7 @@
 #include "base/file_util.h"
 #include "base/number_format.h"
 #include "employees/leave_summary.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 #include "reports/report_request.h"
 #include "reports/report_sink.h"
 #include "reports/report_text.h"

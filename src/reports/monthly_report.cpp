@@ -11,7 +11,7 @@
 #include "base/text_util.h"
 #include "reports/day_status.h"
 #include "reports/employee_name_index.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 #include "reports/name_column.h"
 #include "reports/report_dates.h"
 #include "reports/report_request.h"

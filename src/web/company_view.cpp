@@ -6,7 +6,7 @@
 #include "base/content_hash.h"
 #include "base/date_text_cache.h"
 #include "base/side_by_side.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 #include "web/compact_log_record.h"
 
 namespace tribolog::web {

@@ -11,7 +11,7 @@
 #include "base/date_formats.h"
 #include "base/line_parts.h"
 #include "reports/daily_log.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 #include "reports/name_column.h"
 #include "reports/report_fixture.h"
 #include "support/plain_readers.h"
