@@ -53,7 +53,7 @@ struct StationWindowMenuItem {
     const char* caption;
     const char* objectName;
     bool needsAdministrator;
-    void (*action)(StationWindow& form);
+    std::function<void(StationWindow& form)> action;
 };
 
 class StationWindow : public QMainWindow {

@@ -66,7 +66,7 @@ void WhenSelectionWindowShows(const std::function<void(EmployeePickerWindow&)>& 
 TEST(ReportMenusWindow, MonthPromptAnsweredWithTextEndsSilently) {
     WindowFixture fx;
     fx.ui.inputAnswers = {std::string("abc")};
-    fx.menus->RunMonthlyReportMenu();
+    fx.menus->RunReportMenu(ReportId::Monthly);
     EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{"Please enter the month number (1-12) for the report."});
     EXPECT_FALSE(FileExists(fx.dir.File("REPORT.TXT")));
     EXPECT_FALSE(fx.menus->ReportWindow().isVisible());
@@ -75,7 +75,7 @@ TEST(ReportMenusWindow, MonthPromptAnsweredWithTextEndsSilently) {
 TEST(ReportMenusWindow, MonthThreePointSixIsAprilOfLastYear) {
     WindowFixture fx;
     fx.ui.inputAnswers = {std::string("3.6"), std::string("12")};
-    fx.menus->RunMonthlyReportMenu();
+    fx.menus->RunReportMenu(ReportId::Monthly);
     EXPECT_EQ(fx.request.ReportMonth, 4);
     ReportViewWindow& window = fx.menus->ReportWindow();
     EXPECT_TRUE(window.isVisible());
@@ -102,7 +102,7 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
             QTest::mouseClick(form.OKBut(), Qt::LeftButton);
         },
         &shown);
-    fx.menus->RunExceptionsMenu();
+    fx.menus->RunReportMenu(ReportId::Exceptions);
     EXPECT_TRUE(shown);
     EXPECT_EQ(items, (std::vector<QString>{"Adams, Al", "Doe, Jane"}));
     EXPECT_EQ(fx.request.ReportEmployeeIndex, 0);
@@ -113,7 +113,7 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
     fx.ui.inputAnswers = {std::string("3/15/2004"), std::string(" ")};
     fx.dir.Write("EXCEPT.CSV", "old");
     WhenSelectionWindowShows([](EmployeePickerWindow& f) { QTest::mouseClick(f.CancelBut(), Qt::LeftButton); }, &shown);
-    fx.menus->RunExceptionsMenu();
+    fx.menus->RunReportMenu(ReportId::Exceptions);
     EXPECT_TRUE(shown);
     EXPECT_EQ(fx.dir.Read("EXCEPT.CSV"), "old");
 }
