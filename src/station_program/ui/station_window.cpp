@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "base/number_format.h"
@@ -203,111 +204,107 @@ QLabel* StationWindow::Label(const char* objectName) const {
     return centralWidget()->findChild<QLabel*>(QString::fromLatin1(objectName));
 }
 
+// The Reports menu opens with the report entries, one for each row of the report catalogue.
+std::vector<StationWindowMenuItem> StationWindow::WithReportEntries(std::vector<StationWindowMenuItem> items) {
+    auto reports = std::find_if(items.begin(), items.end(), [](const StationWindowMenuItem& item) {
+        return std::strcmp(item.menu, "&Reports") == 0;
+    });
+    for (const ReportMenuEntry& entry : ReportMenuEntries()) {
+        reports = std::next(items.insert(reports, {"&Reports", entry.item.caption, entry.item.objectName, true,
+                                                   [&entry](StationWindow& f) { f.reports_->RunMenuEntry(entry); }}));
+    }
+    return items;
+}
+
 const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
-    static const std::vector<StationWindowMenuItem> all = [] {
-        std::vector<StationWindowMenuItem> items = {
-            {"&File", "Minimize", "mnuMinimizw", true,
-             [](StationWindow& f) {
-                 if (f.Kiosk()) return;  // a kiosk station stays on the screen
-                 f.minimiseAsked_ = true;
-                 f.showMinimized();
-             }},
-            {"&File", "E&xit", "mnuExit", true,
-             [](StationWindow& f) {
-                 f.exiting_ = true;
-                 f.exitProgram_();
-             }},
-        };
-        // The report entries, one for each row of the report catalogue.
-        for (const ReportMenuEntry& entry : ReportMenuEntries()) {
-            items.push_back({"&Reports", entry.item.caption, entry.item.objectName, true,
-                             [&entry](StationWindow& f) { f.reports_->RunMenuEntry(entry); }});
-        }
-        items.insert(
-            items.end(),
-            {
-                {"&Reports", nullptr, nullptr, false, nullptr},
-                {"&Reports", "Auto &Generate Email", "mnuAutoGen", true, [](StationWindow& f) { f.ShowScheduler(); }},
-                {"&Reports", "Run &Combiner", "mnuRunCombiner", true,
-                 [](StationWindow& f) { f.ShowDone(RunCombinerMenu(f.station_, &f)); }},
-                {"Setu&p", "&User Information", "mnuName", true,
-                 [](StationWindow& f) {
-                     ShowEmployeeEditor(
-                         f.station_,
-                         [&f](const std::string& text, const std::string& caption, const std::string& printMacro) {
-                             f.reports_->ShowText(text, caption, printMacro);
-                         },
-                         &f);
-                 }},
-                {"Setu&p", "Sort user information Names.txt file", "mnuSortNamesFile", true,
-                 [](StationWindow& f) { f.ShowDone(SortNamesMenu(f.station_, &f)); }},
-                {"Setu&p", "Add new names entered from test stations", "mnuGetNames", true,
-                 [](StationWindow& f) { GetNamesMenu(f.station_, &f); }},
-                {"Setu&p", "Send user information to test stations", "mnuSendNames", true,
-                 [](StationWindow& f) { f.ShowDone(SendNamesMenu(f.station_, &f)); }},
-                {"Setu&p", "Change All Limits", "mnuChangeAllLimits", true,
-                 [](StationWindow& f) { ShowBulkLimitWindow(f.station_, &f); }},
-                {"Setu&p", "Reset Log File", "mnuResetLog", true,
-                 [](StationWindow& f) { f.reports_->RunResetLogMenu(); }},
-                {"Setu&p", "Reset Vacation/Sick time", "mnuResetSickTime", true,
-                 [](StationWindow& f) { ResetLeaveYear(f.station_); }},
-                // The password items ask for the password they concern themselves.
-                {"Setu&p", "Change employee Password", "mnuChangeEmployeePassword", false,
-                 [](StationWindow& f) { ChangeEmployeePassword(f.station_); }},
-                {"Setu&p", "Change main administrator Password", "mnuChangePassWord", false,
-                 [](StationWindow& f) { ChangeAdministratorPassword(f.station_); }},
-                {"Setu&p", "Use main administrator Password", "mnuUsePassWord", false,
-                 [](StationWindow& f) { UseAdministratorPassword(f.station_); }},
-                {"Setu&p", "General Configuration", "mnuConfig", true,
-                 [](StationWindow& f) {
-                     RunGeneralConfiguration(f.station_, f.devices_.testerPort, f.devices_.printerDialogs, &f);
-                     f.ArrangeIdentificationArea();
-                     f.ReopenReaderPort();
-                     f.TakeKeyboard();
-                 }},
-                {"Setu&p", "Employee selection Configuration", "mnuSelConfig", true,
-                 [](StationWindow& f) {
-                     RunEmployeeSelectionConfiguration(f.station_, &f);
-                     f.ArrangeIdentificationArea();
-                     f.ReopenReaderPort();
-                     f.TakeKeyboard();
-                 }},
-                {"Setu&p", "Unknown ID Configuration", "mnuUnknownID", true,
-                 [](StationWindow& f) {
-                     RunUnknownIdConfiguration(f.station_, &f);
-                     f.ArrangeIdentificationArea();
-                     f.TakeKeyboard();
-                 }},
-                {"Setu&p", "Certification Configuration", "mnuCertExp", true,
-                 [](StationWindow& f) { RunCertificationConfiguration(f.station_, &f); }},
-                {"Setu&p", "Directories", "mnuDirectories", true,
-                 [](StationWindow& f) { RunDirectories(f.station_, &f, f.settingsReadObservers_); }},
-                {"Setu&p", "Verify Tester", "mnuVerifyTester", true,
-                 [](StationWindow& f) {
-                     f.testWindows_->RunTesterVerification(&f);
-                     f.ShowTesterStatus();
-                     f.TakeKeyboard();
-                 }},
-                // Simple Help and About are for everyone at the station.
-                {"&Help", "Simple &Help", "mnuSimpleHelp", false,
-                 [](StationWindow& f) { f.reports_->ShowSimpleHelp(); }},
-                {"&Help", "User manual help", "mnuUserManual", true,
-                 [](StationWindow& f) { f.reports_->ShowUserManual(); }},
-                {"&Help", "Network help", "mnuNetworkHelp", true,
-                 [](StationWindow& f) { f.reports_->ShowNetworkHelp(); }},
-                {"&Help", "Check for software updates", "mnuCheckUpdates", true,
-                 [](StationWindow& f) { f.reports_->CheckForSoftwareUpdates(); }},
-                {"&Help", "Check for new products", "mnuNewProducts", true,
-                 [](StationWindow& f) { f.reports_->CheckForNewProducts(); }},
-                {"&Help", "&About", "mnuAbout", false,
-                 [](StationWindow& f) {
-                     f.ShowTitleWindow();
-                     f.TakeKeyboard();
-                 }},
-            });
-        return items;
-    }();
-    return all;
+    static const std::vector<StationWindowMenuItem> items = WithReportEntries({
+        {"&File", "Minimize", "mnuMinimizw", true,
+         [](StationWindow& f) {
+             if (f.Kiosk()) return;  // a kiosk station stays on the screen
+             f.minimiseAsked_ = true;
+             f.showMinimized();
+         }},
+        {"&File", "E&xit", "mnuExit", true,
+         [](StationWindow& f) {
+             f.exiting_ = true;
+             f.exitProgram_();
+         }},
+        {"&Reports", nullptr, nullptr, false, nullptr},
+        {"&Reports", "Auto &Generate Email", "mnuAutoGen", true, [](StationWindow& f) { f.ShowScheduler(); }},
+        {"&Reports", "Run &Combiner", "mnuRunCombiner", true,
+         [](StationWindow& f) { f.ShowDone(RunCombinerMenu(f.station_, &f)); }},
+        {"Setu&p", "&User Information", "mnuName", true,
+         [](StationWindow& f) {
+             ShowEmployeeEditor(
+                 f.station_,
+                 [&f](const std::string& text, const std::string& caption, const std::string& printMacro) {
+                     f.reports_->ShowText(text, caption, printMacro);
+                 },
+                 &f);
+         }},
+        {"Setu&p", "Sort user information Names.txt file", "mnuSortNamesFile", true,
+         [](StationWindow& f) { f.ShowDone(SortNamesMenu(f.station_, &f)); }},
+        {"Setu&p", "Add new names entered from test stations", "mnuGetNames", true,
+         [](StationWindow& f) { GetNamesMenu(f.station_, &f); }},
+        {"Setu&p", "Send user information to test stations", "mnuSendNames", true,
+         [](StationWindow& f) { f.ShowDone(SendNamesMenu(f.station_, &f)); }},
+        {"Setu&p", "Change All Limits", "mnuChangeAllLimits", true,
+         [](StationWindow& f) { ShowBulkLimitWindow(f.station_, &f); }},
+        {"Setu&p", "Reset Log File", "mnuResetLog", true, [](StationWindow& f) { f.reports_->RunResetLogMenu(); }},
+        {"Setu&p", "Reset Vacation/Sick time", "mnuResetSickTime", true,
+         [](StationWindow& f) { ResetLeaveYear(f.station_); }},
+        // The password items ask for the password they concern themselves.
+        {"Setu&p", "Change employee Password", "mnuChangeEmployeePassword", false,
+         [](StationWindow& f) { ChangeEmployeePassword(f.station_); }},
+        {"Setu&p", "Change main administrator Password", "mnuChangePassWord", false,
+         [](StationWindow& f) { ChangeAdministratorPassword(f.station_); }},
+        {"Setu&p", "Use main administrator Password", "mnuUsePassWord", false,
+         [](StationWindow& f) { UseAdministratorPassword(f.station_); }},
+        {"Setu&p", "General Configuration", "mnuConfig", true,
+         [](StationWindow& f) {
+             RunGeneralConfiguration(f.station_, f.devices_.testerPort, f.devices_.printerDialogs, &f);
+             f.ArrangeIdentificationArea();
+             f.ReopenReaderPort();
+             f.TakeKeyboard();
+         }},
+        {"Setu&p", "Employee selection Configuration", "mnuSelConfig", true,
+         [](StationWindow& f) {
+             RunEmployeeSelectionConfiguration(f.station_, &f);
+             f.ArrangeIdentificationArea();
+             f.ReopenReaderPort();
+             f.TakeKeyboard();
+         }},
+        {"Setu&p", "Unknown ID Configuration", "mnuUnknownID", true,
+         [](StationWindow& f) {
+             RunUnknownIdConfiguration(f.station_, &f);
+             f.ArrangeIdentificationArea();
+             f.TakeKeyboard();
+         }},
+        {"Setu&p", "Certification Configuration", "mnuCertExp", true,
+         [](StationWindow& f) { RunCertificationConfiguration(f.station_, &f); }},
+        {"Setu&p", "Directories", "mnuDirectories", true,
+         [](StationWindow& f) { RunDirectories(f.station_, &f, f.settingsReadObservers_); }},
+        {"Setu&p", "Verify Tester", "mnuVerifyTester", true,
+         [](StationWindow& f) {
+             f.testWindows_->RunTesterVerification(&f);
+             f.ShowTesterStatus();
+             f.TakeKeyboard();
+         }},
+        // Simple Help and About are for everyone at the station.
+        {"&Help", "Simple &Help", "mnuSimpleHelp", false, [](StationWindow& f) { f.reports_->ShowSimpleHelp(); }},
+        {"&Help", "User manual help", "mnuUserManual", true, [](StationWindow& f) { f.reports_->ShowUserManual(); }},
+        {"&Help", "Network help", "mnuNetworkHelp", true, [](StationWindow& f) { f.reports_->ShowNetworkHelp(); }},
+        {"&Help", "Check for software updates", "mnuCheckUpdates", true,
+         [](StationWindow& f) { f.reports_->CheckForSoftwareUpdates(); }},
+        {"&Help", "Check for new products", "mnuNewProducts", true,
+         [](StationWindow& f) { f.reports_->CheckForNewProducts(); }},
+        {"&Help", "&About", "mnuAbout", false,
+         [](StationWindow& f) {
+             f.ShowTitleWindow();
+             f.TakeKeyboard();
+         }},
+    });
+    return items;
 }
 
 void StationWindow::CreateMenus() {

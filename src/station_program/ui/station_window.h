@@ -111,6 +111,7 @@ protected:
 
 private:
     void CreateIdentificationArea();
+    static std::vector<StationWindowMenuItem> WithReportEntries(std::vector<StationWindowMenuItem> items);
     void CreateMenus();
     void RunMenuItem(const StationWindowMenuItem& item);
     void CreateTimers();
