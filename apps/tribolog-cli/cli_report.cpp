@@ -119,40 +119,48 @@ void ExceptionWindowOptions(CliInvocation& inv, ReportOptions& o) {
     if (auto t = TimeOption(inv, "window-end", TimeOfDay{23, 59, 59}, o)) o.request.ExceptionWindowEnd = *t;
 }
 
+void DayOption(CliInvocation& inv, ReportOptions& o) {
+    o.request.ReportDate = DateOption(inv, "date", o);
+}
+
 // Each prompt of a report as the command line gives it: its words in the usage text and how it is read.
 struct PromptOption {
-    ReportPrompt prompt;
     const char* usage;
     void (*read)(CliInvocation& inv, ReportOptions& o);
 };
 
-constexpr PromptOption kPromptOptions[] = {
-    {ReportPrompt::Month, "--month N",
-     [](CliInvocation& inv, ReportOptions& o) { o.request.ReportMonth = MonthOption(inv, o); }},
-    {ReportPrompt::Year, "--year Y", YearOption},
-    {ReportPrompt::Day, "--date D",
-     [](CliInvocation& inv, ReportOptions& o) { o.request.ReportDate = DateOption(inv, "date", o); }},
-    // The menu takes today; the command line asks for the day like the others.
-    {ReportPrompt::Today, "--date D",
-     [](CliInvocation& inv, ReportOptions& o) { o.request.ReportDate = DateOption(inv, "date", o); }},
-    {ReportPrompt::Start, "--from D",
-     [](CliInvocation& inv, ReportOptions& o) { o.request.ReportStartDate = DateOption(inv, "from", o); }},
-    {ReportPrompt::Stop, "--to D",
-     [](CliInvocation& inv, ReportOptions& o) { o.request.ReportStopDate = DateOption(inv, "to", o); }},
-    {ReportPrompt::WorkGroup, "[--workgroup G]", WorkGroupOption},
-    {ReportPrompt::Employee, "[--employee \"Last, First\"]",
-     [](CliInvocation& inv, ReportOptions& o) { EmployeeOption(inv, o); }},
-    {ReportPrompt::LoggedName, "[--employee \"Last, First\"]", LoggedNameOption},
-    {ReportPrompt::AttendanceEmployee, "--employee \"Last, First\"",
-     [](CliInvocation& inv, ReportOptions& o) { EmployeeOption(inv, o, true); }},
-    {ReportPrompt::ExceptionWindow, "[--window-start T] [--window-end T]", ExceptionWindowOptions},
-};
-
-const PromptOption& OptionOf(ReportPrompt prompt) {
-    for (const PromptOption& option : kPromptOptions) {
-        if (option.prompt == prompt) return option;
+PromptOption OptionOf(ReportPrompt prompt) {
+    switch (prompt) {
+        case ReportPrompt::Month:
+            return {"--month N",
+                    [](CliInvocation& inv, ReportOptions& o) { o.request.ReportMonth = MonthOption(inv, o); }};
+        case ReportPrompt::Year:
+            return {"--year Y", YearOption};
+        case ReportPrompt::Day:
+            return {"--date D", DayOption};
+        case ReportPrompt::Today:  // the menu takes today; the command line asks for the day like the others
+            return {"--date D", DayOption};
+        case ReportPrompt::Start:
+            return {"--from D", [](CliInvocation& inv, ReportOptions& o) {
+                        o.request.ReportStartDate = DateOption(inv, "from", o);
+                    }};
+        case ReportPrompt::Stop:
+            return {"--to D",
+                    [](CliInvocation& inv, ReportOptions& o) { o.request.ReportStopDate = DateOption(inv, "to", o); }};
+        case ReportPrompt::WorkGroup:
+            return {"[--workgroup G]", WorkGroupOption};
+        case ReportPrompt::Employee:
+            return {"[--employee \"Last, First\"]",
+                    [](CliInvocation& inv, ReportOptions& o) { EmployeeOption(inv, o); }};
+        case ReportPrompt::LoggedName:
+            return {"[--employee \"Last, First\"]", LoggedNameOption};
+        case ReportPrompt::AttendanceEmployee:
+            return {"--employee \"Last, First\"",
+                    [](CliInvocation& inv, ReportOptions& o) { EmployeeOption(inv, o, true); }};
+        case ReportPrompt::ExceptionWindow:
+            return {"[--window-start T] [--window-end T]", ExceptionWindowOptions};
     }
-    return kPromptOptions[0];  // every prompt has its row above
+    return {"", [](CliInvocation&, ReportOptions&) {}};
 }
 
 std::string UsageOf(const ReportDefinition& report) {
