@@ -1,9 +1,8 @@
 #pragma once
-// Test record lines of the log (read by station/log_record.h) as rows of the database, and the send that puts them
-// there. A test is its plant
-// and the fields of its line (name, ID, date, time, codes, readings), so a line sent twice, or arriving from a
-// station and again from the central log, is one row: the insert skips rows the database holds, and the row
-// keeps the station that sent it first.
+// Test record lines of the log (read by ReadTestRecord, station/log_record.h) as rows of the database, and the send
+// that puts them there. A test is its plant and the fields of its line (name, ID, date, time, codes, readings), so
+// a line sent twice, or arriving from a station and again from the central log, is one row: the insert skips rows
+// the database holds, and the row keeps the station that sent it first.
 
 #include <string>
 #include <string_view>
