@@ -129,11 +129,6 @@ void MqttSender::SetLogPath(std::string logPath) {
     WakeUp();
 }
 
-std::string MqttSender::LastProblem() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return problem_;
-}
-
 bool MqttSender::Round() {
     if (beforeRound_) beforeRound_();
     {
@@ -143,8 +138,6 @@ bool MqttSender::Round() {
     Result<void> published = client_->Connected() ? Result<void>() : client_->Connect();
     if (published) published = PublishQueue(*client_, queue_, SystemClock().Today().year, &log_);
     if (!published) client_->Drop();  // the next round connects afresh (a restarted broker)
-    std::lock_guard<std::mutex> lock(mutex_);
-    problem_ = published.Message();
     return published.Ok();
 }
 
