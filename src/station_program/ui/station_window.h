@@ -53,7 +53,7 @@ struct StationWindowMenuItem {
     const char* caption;
     const char* objectName;
     bool needsAdministrator;
-    void (*action)(StationWindow& form);
+    std::function<void(StationWindow& form)> action;
 };
 
 class StationWindow : public QMainWindow {
@@ -110,6 +110,7 @@ protected:
 
 private:
     void CreateIdentificationArea();
+    static std::vector<StationWindowMenuItem> WithReportEntries(std::vector<StationWindowMenuItem> items);
     void CreateMenus();
     void RunMenuItem(const StationWindowMenuItem& item);
     void CreateTimers();
