@@ -262,26 +262,27 @@ const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
          [](StationWindow& f) { UseAdministratorPassword(f.station_); }},
         {"Setu&p", "General Configuration", "mnuConfig", true,
          [](StationWindow& f) {
-             RunGeneralConfiguration(f.station_, f.devices_.testerPort, f.devices_.printerDialogs, &f);
+             RunGeneralConfiguration(f.station_.config, f.station_.ui, f.devices_.testerPort, f.devices_.printerDialogs,
+                                     &f);
              f.ArrangeIdentificationArea();
              f.ReopenReaderPort();
              f.TakeKeyboard();
          }},
         {"Setu&p", "Employee selection Configuration", "mnuSelConfig", true,
          [](StationWindow& f) {
-             RunEmployeeSelectionConfiguration(f.station_, &f);
+             RunEmployeeSelectionConfiguration(f.station_.config, f.station_.ui, &f);
              f.ArrangeIdentificationArea();
              f.ReopenReaderPort();
              f.TakeKeyboard();
          }},
         {"Setu&p", "Unknown ID Configuration", "mnuUnknownID", true,
          [](StationWindow& f) {
-             RunUnknownIdConfiguration(f.station_, &f);
+             RunUnknownIdConfiguration(f.station_.config, f.station_.ui, &f);
              f.ArrangeIdentificationArea();
              f.TakeKeyboard();
          }},
         {"Setu&p", "Certification Configuration", "mnuCertExp", true,
-         [](StationWindow& f) { RunCertificationConfiguration(f.station_, &f); }},
+         [](StationWindow& f) { RunCertificationConfiguration(f.station_.config, f.station_.ui, &f); }},
         {"Setu&p", "Directories", "mnuDirectories", true,
          [](StationWindow& f) { RunDirectories(f.station_, &f, f.settingsReadObservers_); }},
         {"Setu&p", "Verify Tester", "mnuVerifyTester", true,

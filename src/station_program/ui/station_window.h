@@ -82,7 +82,6 @@ public:
     QAction* MenuItem(const char* objectName) const;
     // Every item of the menu bar, menu by menu.
     static const std::vector<StationWindowMenuItem>& MenuItems();
-    StationContext& Station() const { return station_; }
     // SITE.INI [display] kiosk=1: the main window takes the whole screen and is never minimised.
     bool Kiosk() const;
 
