@@ -3,6 +3,7 @@
 // employee's records, tests and changes across plants, and the stations that have sent tests. One statement per
 // question, every value a parameter. Text comes back as Windows-1252, as the station's files hold it.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,16 +20,14 @@
 #include "database/pg_connection.h"
 #include "station/employee_record.h"
 #include "station/employee_table.h"
+#include "station/log_record.h"
 
 namespace tribolog {
 
-// A test row with its fields as the log line wrote them.
+// A test row: the test its log line records, typed, and the plant and station that sent it.
 struct StoredTest {
     std::string plant, station;
-    std::string date;  // "MM-DD-YYYY"
-    std::string time;  // "HH:MM:SS"
-    std::string wristResult, leftResult, rightResult;
-    std::string wristReading, leftReading, rightReading;
+    TestRecord record;
 };
 
 struct StoredEmployee {
@@ -43,10 +42,13 @@ struct StoredPlant {
     std::shared_ptr<const EmployeeTable> employees;
 };
 
-// A test of the day under the name it was logged with.
+// A test of the day that decides part of a name's day (record.name: the name as logged): it carries only the
+// results of the straps it `decides`; the other straps, its ID and its readings are left out, and leave the day as it
+// was. Only the name's last test carries its station.
 struct StoredDayTest {
-    std::string employee;
     StoredTest test;
+    std::array<bool, 3> decides{};  // in kStraps order
+    bool Decides(Strap strap) const { return decides[static_cast<size_t>(strap)]; }
 };
 
 // The asked plants' employees as one table, plant after plant (one plant: its own rows), kept while they do not
@@ -143,10 +145,9 @@ public:
     struct NameDay {
         long long last = -1;
         std::string station;  // of the last test
-        long long strapKey[3] = {-1, -1, -1};
-        std::string strapResult[3];
-        void Add(long long key, const std::string& stationName, const std::string& wrist, const std::string& left,
-                 const std::string& right);
+        std::array<long long, 3> strapKey{-1, -1, -1};
+        std::array<StrapStatus, 3> strapResult{};
+        void Add(long long key, const std::string& stationName, const TestRecord& test);
     };
 
 private:
