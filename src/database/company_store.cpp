@@ -561,14 +561,21 @@ Result<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::string& full
 Result<std::vector<StoredStation>> CompanyStore::ReadStations() {
     // A walk along (plant, station) finds the stations with one probe each; their last test and last delivery
     // are read from the ends of two indexes.
+    static constexpr SqlColumns kColumns{{
+        {"plant", "s.plant"},
+        {"station", "s.station"},
+        {"last_test", "to_char(l.tested, 'YYYY-MM-DD HH24:MI:SS')"},
+        {"last_received", "to_char(r.received, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM')"},
+        {"sent_last_hour", "r.received > now() - interval '1 hour'"},
+    }};
     const std::string sql =
         "WITH RECURSIVE s(plant, station) AS ("
         " (SELECT plant, station FROM tribolog_store.test_records ORDER BY plant, station LIMIT 1)"
         " UNION ALL SELECT n.plant, n.station FROM s CROSS JOIN LATERAL (SELECT t.plant, t.station"
         " FROM tribolog_store.test_records t WHERE (t.plant, t.station) > (s.plant, s.station)"
         " ORDER BY t.plant, t.station LIMIT 1) n)"
-        " SELECT s.plant, s.station, to_char(l.tested, 'YYYY-MM-DD HH24:MI:SS'),"
-        " to_char(r.received, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM'), (r.received > now() - interval '1 hour')::text"
+        " SELECT " +
+        kColumns.SelectList() +
         " FROM s CROSS JOIN LATERAL (SELECT max(t.tested_at) AS tested FROM tribolog_store.test_records t"
         " WHERE t.plant = s.plant AND t.station = s.station) l"
         " CROSS JOIN LATERAL (SELECT max(t.received_at) AS received FROM tribolog_store.test_records t"
@@ -578,7 +585,9 @@ Result<std::vector<StoredStation>> CompanyStore::ReadStations() {
     if (!result) return Failure{result.Message()};
     std::vector<StoredStation> out;
     for (const auto& row : result->rows) {
-        out.push_back({Text(row[0]), Text(row[1]), row[2], row[3], row[4] == "true"});
+        const auto& c = kColumns;
+        out.push_back({Text(row[c["plant"]]), Text(row[c["station"]]), row[c["last_test"]], row[c["last_received"]],
+                       row[c["sent_last_hour"]] == "t"});
     }
     return out;
 }
@@ -593,12 +602,18 @@ const StoredStationTester* FindStationTester(const std::vector<StoredStationTest
 
 Result<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters() {
     // Each station's tester with its last verification and its last good one, from the end of the index by tester.
+    static constexpr SqlColumns kColumns{{
+        {"plant", "st.plant"},
+        {"station", "st.station"},
+        {"tester_id", "st.tester_id"},
+        {"last_verification", "coalesce(to_char(l.verified_at, 'YYYY-MM-DD HH24:MI:SS'), '')"},
+        {"result", "CASE WHEN l.passed THEN 'PASS' WHEN NOT l.passed THEN 'FAIL' ELSE '' END"},
+        {"due", "to_char(coalesce(g.verified_at::date + st.verify_every_days, current_date), 'YYYY-MM-DD')"},
+        {"overdue", "g.verified_at IS NULL OR g.verified_at::date + st.verify_every_days < current_date"},
+        {"failed", "coalesce(NOT l.passed, false)"},
+    }};
     const std::string sql =
-        "SELECT st.plant, st.station, st.tester_id, coalesce(to_char(l.verified_at, 'YYYY-MM-DD HH24:MI:SS'), ''),"
-        " CASE WHEN l.passed THEN 'PASS' WHEN NOT l.passed THEN 'FAIL' ELSE '' END,"
-        " to_char(coalesce(g.verified_at::date + st.verify_every_days, current_date), 'YYYY-MM-DD'),"
-        " (g.verified_at IS NULL OR g.verified_at::date + st.verify_every_days < current_date)::text,"
-        " coalesce(NOT l.passed, false)::text"
+        "SELECT " + kColumns.SelectList() +
         " FROM tribolog_store.station_testers st"
         " LEFT JOIN LATERAL (SELECT v.verified_at, v.passed FROM tribolog_store.tester_verification_rows v"
         " WHERE v.plant = st.plant AND v.tester_id = st.tester_id ORDER BY v.verified_at DESC, v.id DESC LIMIT 1) l"
@@ -611,8 +626,10 @@ Result<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters() {
     if (!result) return Failure{result.Message()};
     std::vector<StoredStationTester> out;
     for (const auto& row : result->rows) {
-        out.push_back(
-            {Text(row[0]), Text(row[1]), Text(row[2]), row[3], row[4], row[5], row[6] == "true", row[7] == "true"});
+        const auto& c = kColumns;
+        out.push_back({Text(row[c["plant"]]), Text(row[c["station"]]), Text(row[c["tester_id"]]),
+                       row[c["last_verification"]], row[c["result"]], row[c["due"]], row[c["overdue"]] == "t",
+                       row[c["failed"]] == "t"});
     }
     return out;
 }
