@@ -1,7 +1,8 @@
 #pragma once
 // What tribolog-web reads of every plant from the database: the employees of one day with that day's tests, one
 // employee's records, tests and changes across plants, and the stations that have sent tests. One statement per
-// question, every value a parameter. Text comes back as Windows-1252, as the station's files hold it.
+// question (an employee's three kinds of rows three, side by side), every value a parameter, every column named.
+// Text comes back as Windows-1252, as the station's files hold it; a test as a typed record.
 
 #include <array>
 #include <atomic>
@@ -59,10 +60,6 @@ struct StoredEmployees {
     std::map<std::string, int> firstRow;  // where each plant's rows begin
 };
 
-// Every plant that has employees; the employees of the plant asked for (all plants: empty) and, in time order, the
-// tests of the day in those plants that decide the tally: for each name logged, his last test (with its station)
-// and the test of each strap's last counted result, each carrying only the results it decides. Applied in turn
-// they leave each employee's day as all his tests of the day would.
 // One plant's tests of the day that decide the tally, in time order, kept while no test is added to its day.
 struct StoredPlantDay {
     std::string plant;
@@ -70,6 +67,10 @@ struct StoredPlantDay {
     std::vector<long long> order;  // each test's place in the day, rising
 };
 
+// Every plant that has employees, in byte order; the employees of the plant asked for (all plants: empty, in the
+// same order) and, in time order, the tests of the day in those plants that decide the tally: for each name
+// logged, his last test (with its station) and the test of each strap's last counted result, each carrying only
+// the results it decides. Applied in turn they leave each employee's day as all his tests of the day would.
 struct StoredDay {
     std::vector<std::string> plants;
     std::vector<StoredPlant> asked;
