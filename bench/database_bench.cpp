@@ -21,14 +21,14 @@
 #include "base/file_util.h"
 #include "bench_options.h"
 #include "database/background_sender.h"
+#include "database/log_line_batch.h"
+#include "database/log_shipping.h"
 #include "database/pg_connection.h"
 #include "database/rejected_lines.h"
 #include "database/schema_migrations.h"
-#include "database/test_rows.h"
-#include "database/test_shipping.h"
 #include "plant_year_data.h"
+#include "station/record_queue.h"
 #include "station/site_settings.h"
-#include "station/test_queue.h"
 #include "support/pg_server.h"
 
 namespace {
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     size_t end = 0;
     for (int i = 0; i < 20000; ++i) end = log.find('\n', end) + 1;
     ReplaceFile(folder + kTestQueueName, std::string_view(log).substr(0, end));
-    TestQueue queue(folder);
+    RecordQueue queue(folder);
     count = {};
     start = Stopwatch::now();
     if (const auto shipped = ShipQueue(db, settings, queue, true, rejected, count); !shipped) {

@@ -8,16 +8,16 @@
 #include "database/database_settings.h"
 #include "database/employee_change_shipping.h"
 #include "database/employee_sync.h"
+#include "database/log_shipping.h"
 #include "database/log_verification.h"
 #include "database/pg_connection.h"
 #include "database/reader_role.h"
 #include "database/rejected_lines.h"
 #include "database/schema_migrations.h"
-#include "database/test_shipping.h"
 #include "database/tester_verification_shipping.h"
 #include "employees/employee_file.h"
 #include "station/employee_change_log.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 #include "testing/tester_register.h"
 
 namespace tribolog::cli {
@@ -74,13 +74,14 @@ int DbShip(CliInvocation& inv) {
     if (!inv.args.empty()) return UsageError("db ship takes no arguments");
     DbSession session;
     if (!Open(inv, session)) return session.status;
-    TestQueue queue(inv.station.config.AppDir);
+    RecordQueue queue(inv.station.config.AppDir);
     RejectedLines rejected(inv.station.config.AppDir);
     SendCount count;
     Result<void> shipped = ShipQueue(session.db, session.settings, queue, true, rejected, count);
     if (shipped) {
-        shipped = ShipEmployeeChanges(session.db, session.settings,
-                                      TestQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected);
+        shipped =
+            ShipEmployeeChanges(session.db, session.settings,
+                                RecordQueue(inv.station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected);
     }
     const std::string& log = inv.station.config.LogPath;
     if (shipped && FileExists(ResolvePath(log)))
@@ -135,7 +136,7 @@ int DbSyncNames(CliInvocation& inv) {
     // outside the programs.
     RejectedLines rejected(station.config.AppDir);
     const Result<void> shipped = ShipEmployeeChanges(
-        session.db, session.settings, TestQueue(station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected);
+        session.db, session.settings, RecordQueue(station.config.AppDir, kEmployeeChangeQueueFiles), true, rejected);
     ShowRefused(inv, rejected);
     if (!shipped) {
         station.ui.ShowMessageBox(shipped.Message());
@@ -164,7 +165,7 @@ int DbStatus(CliInvocation& inv) {
     int version = -1;
     if (connected) version = SchemaVersion(session.db);
     inv.PrintLine("SchemaVersion=" + (version < 0 ? std::string() : std::to_string(version)));
-    inv.PrintLine("Queued=" + std::to_string(TestQueue(inv.station.config.AppDir).Count()));
+    inv.PrintLine("Queued=" + std::to_string(RecordQueue(inv.station.config.AppDir).Count()));
     inv.PrintLine("Rejected=" + std::to_string(RejectedLines::Count(inv.station.config.AppDir)));
     if (problem.empty()) return kDone;
     inv.station.ui.ShowMessageBox(problem);

@@ -4,7 +4,7 @@
 #include "database/database_settings.h"
 #include "employees/employee_file.h"
 #include "mqtt/mqtt_settings.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 #include "testing/log_record_writer.h"
 #include "testing/reading_evaluation.h"
 #include "testing/tester_signal.h"
@@ -64,10 +64,10 @@ int Judge(CliInvocation& inv) {
     if (inv.Flag("log")) {
         TestLogWriter writer;
         // With [database] the record also waits in the folder's queue, for the station's sender or db ship.
-        TestQueue queue(station.config.AppDir);
+        RecordQueue queue(station.config.AppDir);
         if (LoadDatabaseSettings(station.site, station.config.AppDir).configured) writer.SetQueue(&queue);
         // With [mqtt] it waits in the MQTT outbox too, for the station's or tribolog-web's publisher.
-        TestQueue outbox(station.config.AppDir, kMqttQueueFiles);
+        RecordQueue outbox(station.config.AppDir, kMqttQueueFiles);
         if (LoadMqttSettings(station.site, station.config.AppDir).configured) writer.SetEventQueue(&outbox);
         if (!writer.Append(station.config.LogPath, logLine, station.ui)) return kFailed;
     }

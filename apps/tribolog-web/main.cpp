@@ -32,10 +32,10 @@
 #include "mqtt/mqtt_sender.h"
 #include "station/passwords.h"
 #include "station/program_start.h"
+#include "station/record_queue.h"
 #include "station/settings_file.h"
 #include "station/site_settings.h"
 #include "station/station_context.h"
-#include "station/test_queue.h"
 #include "web/memory_arena.h"
 #include "web/minute_ticker.h"
 #include "web/report_runner.h"
@@ -200,11 +200,11 @@ int main(int argc, char** argv) {
 
     // With [database] in SITE.INI the folder's queued tests (a station's, while its window is closed) keep being
     // sent while the view runs.
-    std::unique_ptr<TestQueue> testQueue;
+    std::unique_ptr<RecordQueue> testQueue;
     std::unique_ptr<BackgroundSender> testSender;
     if (DatabaseSettings db = LoadDatabaseSettings(station.site, station.config.AppDir);
         db.configured && db.problem.empty()) {
-        testQueue = std::make_unique<TestQueue>(station.config.AppDir);
+        testQueue = std::make_unique<RecordQueue>(station.config.AppDir);
         testSender = std::make_unique<BackgroundSender>(
             std::move(db), *testQueue, nullptr, station.config.LogPath,
             [](const std::string& notice) { std::fprintf(stderr, "tribolog-web: %s\n", notice.c_str()); });
@@ -212,14 +212,14 @@ int main(int argc, char** argv) {
 
     // With [mqtt] (the folder's own view) the tests that reach the folder's log are published from its outbox,
     // for a central computer whose stations have no broker.
-    std::unique_ptr<TestQueue> eventQueue;
+    std::unique_ptr<RecordQueue> eventQueue;
     std::unique_ptr<LogOutboxFeed> eventFeed;
     std::unique_ptr<MqttSender> eventSender;
     if (MqttSettings mqtt = LoadMqttSettings(station.site, station.config.AppDir); mqtt.configured && !fromDatabase) {
         if (!mqtt.problem.empty()) {
             std::fprintf(stderr, "tribolog-web: no tests are published: %s\n", mqtt.problem.c_str());
         } else {
-            eventQueue = std::make_unique<TestQueue>(station.config.AppDir, kMqttQueueFiles);
+            eventQueue = std::make_unique<RecordQueue>(station.config.AppDir, kMqttQueueFiles);
             eventFeed = std::make_unique<LogOutboxFeed>(station.config.LogPath, *eventQueue, clock.Today().year);
             eventSender = std::make_unique<MqttSender>(
                 std::move(mqtt), *eventQueue, "web",

@@ -4,7 +4,7 @@
 
 #include "database/employee_change_shipping.h"
 #include "station/employee_change_log.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 
 namespace tribolog {
 
@@ -16,11 +16,11 @@ constexpr auto kSweepInterval = std::chrono::seconds(10);
 
 }  // namespace
 
-BackgroundSender::BackgroundSender(DatabaseSettings settings, TestQueue& queue, TestQueue* changes, std::string logPath,
-                                   std::function<void(const std::string&)> notice)
+BackgroundSender::BackgroundSender(DatabaseSettings settings, RecordQueue& queue, RecordQueue* changes,
+                                   std::string logPath, std::function<void(const std::string&)> notice)
     : settings_(std::move(settings)),
       queue_(queue),
-      ownChanges_(changes ? nullptr : std::make_unique<TestQueue>(queue.Folder(), kEmployeeChangeQueueFiles)),
+      ownChanges_(changes ? nullptr : std::make_unique<RecordQueue>(queue.Folder(), kEmployeeChangeQueueFiles)),
       changes_(changes ? *changes : *ownChanges_),
       notice_(std::move(notice)),
       logPath_(std::move(logPath)),

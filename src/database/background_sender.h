@@ -11,14 +11,14 @@
 
 #include "base/round_thread.h"
 #include "database/database_settings.h"
+#include "database/log_shipping.h"
 #include "database/pg_connection.h"
 #include "database/rejected_lines.h"
-#include "database/test_shipping.h"
 #include "database/tester_verification_shipping.h"
 
 namespace tribolog {
 
-class TestQueue;
+class RecordQueue;
 
 class BackgroundSender {
 public:
@@ -27,7 +27,7 @@ public:
     // (the folder's log) each round also sends the log's lines after its cursor that the queue did not bring, so a
     // test whose queue entry was lost (a full disk, a kill between the log and the queue) still arrives.
     // `notice` (called on the sender's thread) is told once of each line the server refused.
-    BackgroundSender(DatabaseSettings settings, TestQueue& queue, TestQueue* changes = nullptr,
+    BackgroundSender(DatabaseSettings settings, RecordQueue& queue, RecordQueue* changes = nullptr,
                      std::string logPath = {}, std::function<void(const std::string&)> notice = {});
     // Stops the thread (a send under way is finished or given up first).
     ~BackgroundSender();
@@ -46,9 +46,9 @@ private:
     bool Round();
 
     DatabaseSettings settings_;
-    TestQueue& queue_;
-    std::unique_ptr<TestQueue> ownChanges_;  // the folder's change queue when the program keeps none
-    TestQueue& changes_;
+    RecordQueue& queue_;
+    std::unique_ptr<RecordQueue> ownChanges_;  // the folder's change queue when the program keeps none
+    RecordQueue& changes_;
     std::function<void(const std::string&)> notice_;
     std::mutex pathsMutex_;  // the paths below are set by the program's thread
     std::string logPath_;

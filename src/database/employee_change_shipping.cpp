@@ -6,7 +6,7 @@
 #include "database/rejected_lines.h"
 #include "employees/employee_changes.h"
 #include "employees/employee_fields.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 
 namespace tribolog {
 
@@ -50,8 +50,8 @@ bool ApplyChange(PgConnection& db, const std::string& plant, const QueuedEmploye
 
 }  // namespace
 
-Result<void> ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
-                                 RejectedLines& rejected) {
+Result<void> ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const RecordQueue& queue,
+                                 bool wait, RejectedLines& rejected) {
     const std::string plant = Cp1252ToVisibleUtf8(settings.plant);
     std::string problem;
     const bool drained = queue.Drain(wait, [&](const std::vector<std::string>& lines) {

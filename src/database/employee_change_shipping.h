@@ -12,12 +12,12 @@ namespace tribolog {
 
 class PgConnection;
 class RejectedLines;
-class TestQueue;
+class RecordQueue;
 
 // Sends what `queue` (the folder's queue of employee changes) holds and deletes it once it is in the database; a
 // change sent before is skipped. `wait` as for ShipQueue. A failure says why: the changes stay queued. A change the
 // server refuses for what it holds goes to `rejected` and the others are applied.
-Result<void> ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
-                                 RejectedLines& rejected);
+Result<void> ShipEmployeeChanges(PgConnection& db, const DatabaseSettings& settings, const RecordQueue& queue,
+                                 bool wait, RejectedLines& rejected);
 
 }  // namespace tribolog

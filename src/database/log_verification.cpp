@@ -11,8 +11,8 @@
 #include "base/copy_text.h"
 #include "base/file_util.h"
 #include "base/text_codec.h"
+#include "database/log_line_batch.h"
 #include "database/pg_connection.h"
-#include "database/test_rows.h"
 
 namespace tribolog {
 

@@ -12,7 +12,7 @@
 #include "base/file_util.h"
 #include "base/text_util.h"
 #include "reports/log_record_fields.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 
 namespace tribolog {
 
@@ -78,7 +78,7 @@ uint64_t ForEachLine(std::string_view text, uint64_t from, F&& each) {
 
 }  // namespace
 
-LogOutboxFeed::LogOutboxFeed(std::string logPath, TestQueue& queue, int currentYear)
+LogOutboxFeed::LogOutboxFeed(std::string logPath, RecordQueue& queue, int currentYear)
     : logPath_(std::move(logPath)), queue_(queue), currentYear_(currentYear) {}
 
 bool LogOutboxFeed::LoadCursor() {

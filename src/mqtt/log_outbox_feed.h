@@ -17,13 +17,13 @@
 
 namespace tribolog {
 
-class TestQueue;
+class RecordQueue;
 
 inline constexpr const char* kMqttCursorName = "MqttCursor.txt";
 
 class LogOutboxFeed {
 public:
-    LogOutboxFeed(std::string logPath, TestQueue& queue, int currentYear);
+    LogOutboxFeed(std::string logPath, RecordQueue& queue, int currentYear);
     // Queues what reached the log since the last poll.
     Result<void> Poll();
 
@@ -32,7 +32,7 @@ private:
     bool SaveCursor() const;
 
     std::string logPath_;
-    TestQueue& queue_;
+    RecordQueue& queue_;
     int currentYear_;
     bool started_ = false;
     uint64_t offset_ = 0;

@@ -12,7 +12,7 @@
 #include "mqtt/mqtt_client.h"
 #include "mqtt/test_event.h"
 #include "station/log_cursor.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 
 namespace tribolog {
 
@@ -91,7 +91,7 @@ bool PublishLogAfterCursor(MqttClient& client, const std::string& topic, OutboxL
 
 }  // namespace
 
-Result<void> PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, OutboxLog* log) {
+Result<void> PublishQueue(MqttClient& client, const RecordQueue& queue, int currentYear, OutboxLog* log) {
     std::string problem;
     const std::string topic = client.Settings().topic + "/tests";
     const bool readLog = log && !log->path.empty();
@@ -112,7 +112,7 @@ Result<void> PublishQueue(MqttClient& client, const TestQueue& queue, int curren
     return {};
 }
 
-MqttSender::MqttSender(MqttSettings settings, TestQueue& queue, const std::string& role,
+MqttSender::MqttSender(MqttSettings settings, RecordQueue& queue, const std::string& role,
                        std::function<void()> beforeRound, int sweepMs)
     : queue_(queue),
       beforeRound_(std::move(beforeRound)),

@@ -1,5 +1,5 @@
 #pragma once
-// The publisher of a folder's MQTT outbox (station/test_queue.h, kMqttQueueFiles): a thread of its own that
+// The publisher of a folder's MQTT outbox (station/record_queue.h, kMqttQueueFiles): a thread of its own that
 // publishes each waiting test on TOPIC/tests at QoS 1, in order, removing each line once the broker acknowledged
 // it, woken by each new test and retrying every 2 s while the broker cannot be reached. Nothing of it runs on the
 // thread that logs the tests. With a feed (log_outbox_feed.h) it first queues what reached the log. Given the log
@@ -20,7 +20,7 @@
 
 namespace tribolog {
 
-class TestQueue;
+class RecordQueue;
 class MqttClient;
 
 // What a sender knows of the log its outbox is fed from, between rounds.
@@ -36,8 +36,8 @@ class MqttSender {
 public:
     // `queue` must outlive the sender; its wake-up is set to it. `beforeRound` (may be empty) runs on the sender's
     // thread before each round; `sweepMs` is the longest wait between rounds.
-    MqttSender(MqttSettings settings, TestQueue& queue, const std::string& role, std::function<void()> beforeRound = {},
-               int sweepMs = 10000);
+    MqttSender(MqttSettings settings, RecordQueue& queue, const std::string& role,
+               std::function<void()> beforeRound = {}, int sweepMs = 10000);
     // Says "offline" on TOPIC/status and stops.
     ~MqttSender();
     MqttSender(const MqttSender&) = delete;
@@ -52,7 +52,7 @@ public:
 private:
     bool Round();
 
-    TestQueue& queue_;
+    RecordQueue& queue_;
     std::function<void()> beforeRound_;
     std::unique_ptr<MqttClient> client_;  // used on the sender's thread only
     mutable std::mutex mutex_;
@@ -66,6 +66,6 @@ private:
 // the lines not acknowledged wait). Lines that are no test record go to MqttRejected.txt. With `log` and
 // its path, still under the send lock, then the log's lines after its cursor that neither the outbox brought nor
 // were published from the log before, and the cursor moves on.
-Result<void> PublishQueue(MqttClient& client, const TestQueue& queue, int currentYear, OutboxLog* log = nullptr);
+Result<void> PublishQueue(MqttClient& client, const RecordQueue& queue, int currentYear, OutboxLog* log = nullptr);
 
 }  // namespace tribolog

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 
 namespace tribolog {
 
@@ -23,7 +23,7 @@ struct EmployeeChangeLog {
 
     std::string program;
     std::string station;
-    TestQueue queue;
+    RecordQueue queue;
 };
 
 class SiteSettings;

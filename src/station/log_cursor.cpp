@@ -8,7 +8,7 @@
 
 #include "base/content_hash.h"
 #include "base/file_util.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 
 namespace tribolog {
 

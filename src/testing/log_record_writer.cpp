@@ -7,7 +7,7 @@
 #include "base/number_format.h"
 #include "base/user_interface.h"
 #include "station/log_lock.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 #include "testing/reading_evaluation.h"
 
 namespace tribolog {

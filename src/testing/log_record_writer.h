@@ -10,7 +10,7 @@
 
 namespace tribolog {
 
-class TestQueue;
+class RecordQueue;
 class UserInterface;
 struct TestResult;
 
@@ -35,9 +35,9 @@ public:
     bool RetryPending(const std::string& logPath);
     size_t PendingCount() const { return pending_.size(); }
     // Every line written to the log is then added to `queue` (the database's), when one is given.
-    void SetQueue(TestQueue* queue) { queue_ = queue; }
+    void SetQueue(RecordQueue* queue) { queue_ = queue; }
     // And to `queue` as well (the MQTT outbox), when one is given.
-    void SetEventQueue(TestQueue* queue) { eventQueue_ = queue; }
+    void SetEventQueue(RecordQueue* queue) { eventQueue_ = queue; }
     // Lines written to the log that the queue could not take; the database's sender finds them in the log.
     size_t UnqueuedCount() const { return unqueued_; }
 
@@ -46,8 +46,8 @@ private:
 
     std::deque<std::string> pending_;
     int lastError_ = 0;  // errno of the last failed append
-    TestQueue* queue_ = nullptr;
-    TestQueue* eventQueue_ = nullptr;
+    RecordQueue* queue_ = nullptr;
+    RecordQueue* eventQueue_ = nullptr;
     size_t unqueued_ = 0;
 };
 

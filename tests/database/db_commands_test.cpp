@@ -17,7 +17,7 @@
 #include "db_test_folder.h"
 #include "employees/employee_file.h"
 #include "station/employee_change_log.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 #include "support/run_program.h"
 #include "support/scripted_user_interface.h"
 #include "support/test_employee.h"
@@ -138,7 +138,7 @@ TEST_F(DbCommands, WrongPasswordAndAPasswordFileOthersCanReadAreRefused) {
 }
 
 TEST_F(DbCommands, TestsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack) {
-    TestQueue queue(dir.Path());
+    RecordQueue queue(dir.Path());
     const std::string lines = RecordLines(40);
     server.Stop();
     for (size_t pos = 0; pos < lines.size(); pos = lines.find('\n', pos) + 1) {

@@ -14,16 +14,16 @@
 #include "base/text_codec.h"
 #include "database/background_sender.h"
 #include "database/database_settings.h"
+#include "database/log_line_batch.h"
 #include "database/rejected_lines.h"
-#include "database/test_rows.h"
 #include "db_test_folder.h"
 #include "employees/employee_changes.h"
 #include "employees/employee_file.h"
 #include "station/employee_change_log.h"
 #include "station/log_cursor.h"
 #include "station/log_lock.h"
+#include "station/record_queue.h"
 #include "station/site_settings.h"
-#include "station/test_queue.h"
 #include "support/run_program.h"
 #include "support/small_disk.h"
 #include "support/test_employee.h"
@@ -91,7 +91,7 @@ TEST_F(DbDelivery, OneRefusedLineAmongGoodOnesIsSetAsideAndTheRestArrives) {
     const std::string refused = RecordLine("Refused, Ray", "R-1", "03-15-2004", "08:00:02");
     dir.Write("LOG.TXT", RecordLines(500) + nul + "\r\n" + RecordLine(longName, "L-1", "03-15-2004", "08:00:01") +
                              "\r\n" + refused + "\r\n" + RecordLines(500, 500));
-    TestQueue(dir.Path()).Add(RecordLines(20, 2000) + refused + "\r\n");
+    RecordQueue(dir.Path()).Add(RecordLines(20, 2000) + refused + "\r\n");
 
     RunResult r = RunCli(dir, {"db", "ship"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -184,7 +184,7 @@ TEST_F(DbDelivery, TestsTheQueueLostArriveFromTheLog) {
     // Killed between the log and the queue before the sender started: only the log has these.
     const std::string early = RecordLines(5);
     ReplaceFile(logPath, early);
-    TestQueue queue(folder);
+    RecordQueue queue(folder);
     {
         BackgroundSender sender(settings, queue, nullptr, logPath);
         EXPECT_TRUE(WaitFor([&] { return Tests() == 5; }));
@@ -217,7 +217,7 @@ TEST_F(DbDelivery, CutAndGluedQueueLinesAreNoTests) {
     for (size_t cut : {whole.size() - 1, whole.size() - 2, whole.size() - 4, whole.size() - 5}) {
         dir.Write(kTestQueueName, whole.substr(0, cut));
         const std::string next = RecordLine("Roe, Ann", "ESD-2", "03-15-2004", "08:00:0" + std::to_string(cut % 10));
-        ASSERT_TRUE(TestQueue(dir.Path()).Add(next + "\r\n"));
+        ASSERT_TRUE(RecordQueue(dir.Path()).Add(next + "\r\n"));
         EXPECT_EQ(dir.Read(kTestQueueName), whole.substr(0, cut) + "\r\n" + next + "\r\n");
         EXPECT_EQ(RunCli(dir, {"db", "ship"}).status, 0);
     }
@@ -381,7 +381,7 @@ TEST_F(DbLinesThatAreNoTests, ShipAndTheStationsSenderSetEachAsideOnce) {
     dir.Write("LOG.TXT", Log() + late.substr(7) + "\r\n" + edited + "\r\n" + good + "\r\n");
     DatabaseSettings settings = LoadDatabaseSettings(SiteSettings::Load(dir.Path()), dir.Path());
     ASSERT_EQ(settings.problem, "");
-    TestQueue queue(dir.Path());
+    RecordQueue queue(dir.Path());
     std::vector<std::string> notices;
     std::mutex noticed;
     {

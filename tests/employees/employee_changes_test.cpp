@@ -72,7 +72,7 @@ protected:
     }
     std::vector<QueuedEmployeeChange> Queued() {
         std::vector<QueuedEmployeeChange> out;
-        for (const std::string& line : TestQueue(dir.Path(), kEmployeeChangeQueueFiles).TakeAside()) {
+        for (const std::string& line : RecordQueue(dir.Path(), kEmployeeChangeQueueFiles).TakeAside()) {
             QueuedEmployeeChange queued;
             EXPECT_TRUE(ReadQueuedEmployeeChange(line, queued)) << line;
             out.push_back(queued);

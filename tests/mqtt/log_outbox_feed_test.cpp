@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/calendar.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 #include "support/temp_dir.h"
 
 namespace tribolog::test {
@@ -38,7 +38,7 @@ protected:
     }
 
     TempDir dir_;
-    TestQueue outbox_{dir_.Path(), kMqttQueueFiles};
+    RecordQueue outbox_{dir_.Path(), kMqttQueueFiles};
 };
 
 TEST_F(LogOutboxFeedTest, NewLinesOnceAcrossRestartsMergesAndResets) {

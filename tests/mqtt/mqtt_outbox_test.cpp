@@ -17,7 +17,7 @@
 #include "mqtt_subscriber.h"
 #include "station/log_cursor.h"
 #include "station/log_lock.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 #include "support/mosquitto_broker.h"
 #include "support/run_program.h"
 #include "support/scripted_user_interface.h"
@@ -33,7 +33,7 @@ std::string Line(int i) {
 }
 
 // Waits up to 10 s for the outbox to be empty.
-bool Emptied(const TestQueue& outbox) {
+bool Emptied(const RecordQueue& outbox) {
     for (int i = 0; i < 500 && outbox.Count() > 0; ++i) SleepMilliseconds(20);
     return outbox.Count() == 0;
 }
@@ -67,7 +67,7 @@ TEST(MqttOutboxTest, EveryTestArrivesInOrderOnceOverABrokerRestart) {
     TempDir dir;
     const MqttSettings settings = Settings(broker, dir);
     ASSERT_EQ(settings.problem, "");
-    TestQueue outbox(dir.Path(), kMqttQueueFiles);
+    RecordQueue outbox(dir.Path(), kMqttQueueFiles);
     TestLogWriter writer;
     writer.SetEventQueue(&outbox);
     ScriptedUserInterface ui;
@@ -128,7 +128,7 @@ TEST(MqttOutboxTest, TestsTheOutboxLostArriveFromTheLogOnce) {
     TempDir dir;
     const MqttSettings settings = Settings(broker, dir);
     const std::string logPath = dir.File("Log.txt");
-    TestQueue outbox(dir.Path(), kMqttQueueFiles);
+    RecordQueue outbox(dir.Path(), kMqttQueueFiles);
     TestLogWriter writer;
     writer.SetEventQueue(&outbox);
     ScriptedUserInterface ui;
@@ -186,7 +186,7 @@ TEST(MqttOutboxTest, AWaitingTestReachesASubscriberThatComesLaterAsTheRetainedSt
     MosquittoBroker broker;
     ASSERT_TRUE(broker.Running());
     TempDir dir;
-    TestQueue outbox(dir.Path(), kMqttQueueFiles);
+    RecordQueue outbox(dir.Path(), kMqttQueueFiles);
     {
         MqttSender sender(Settings(broker, dir), outbox, "station", {}, 500);
         ASSERT_TRUE(outbox.Add(Line(0) + "\r\n"));

@@ -61,7 +61,7 @@ TEST_F(NamesProgramsTest, NamesProgramQueuesItsChangesWithADatabase) {
     dir.Write("SITE.INI", "[database]\r\nurl=host=/nowhere dbname=x\r\nplant=Plant 1\r\nstation=CENTRAL\r\n");
     RunResult r = RunProgram(dir, "tribolog-names", {"/i"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = TestQueue(dir.Path(), kEmployeeChangeQueueFiles).TakeAside();
+    const std::vector<std::string> lines = RecordQueue(dir.Path(), kEmployeeChangeQueueFiles).TakeAside();
     ASSERT_EQ(lines.size(), 14u);  // Ann is new: each of her fields
     for (const std::string& line : lines) {
         QueuedEmployeeChange queued;

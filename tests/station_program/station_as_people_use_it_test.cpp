@@ -42,8 +42,8 @@
 #include "smtp_sink.h"
 #include "station/employee_change_log.h"
 #include "station/passwords.h"
+#include "station/record_queue.h"
 #include "station/settings_file.h"
-#include "station/test_queue.h"
 #include "station_program/ui/station_program.h"
 #include "support/mosquitto_broker.h"
 #include "support/pg_server.h"
@@ -384,17 +384,17 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheDatabaseAndWaitWhileItIsDown)
     ASSERT_TRUE(WaitForLogLines(1));
     EXPECT_TRUE(WaitFor([&] { return inDatabase() == 1; }, 20000));
     // The sender deletes the lines it sent just after the database took them.
-    EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 0; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return RecordQueue(dir.Path()).Count() == 0; }, 10000));
 
     server.Stop();
     clock.AdvanceSeconds(60);  // a later test, not the same one again
     ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
     Click(Control<QPushButton>(simulator, "SimulateBut"));
     ASSERT_TRUE(WaitForLogLines(2));
-    EXPECT_EQ(TestQueue(dir.Path()).Count(), 1u);
+    EXPECT_EQ(RecordQueue(dir.Path()).Count(), 1u);
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(WaitFor([&] { return inDatabase() == 2; }, 30000));
-    EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path()).Count() == 0; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return RecordQueue(dir.Path()).Count() == 0; }, 10000));
     Click(Control<QPushButton>(window, "CancelBut"));
 }
 
@@ -426,11 +426,11 @@ TEST_F(StationAsPeopleUseIt, SimulatedTestsReachTheMesOverMqtt) {
     ASSERT_TRUE(WaitFor([&] { return (simulator = ShownWindow("SimForm")) != nullptr; }));
     Click(Control<QPushButton>(simulator, "SimulateBut"));
     ASSERT_TRUE(WaitForLogLines(2));
-    EXPECT_EQ(TestQueue(dir.Path(), kMqttQueueFiles).Count(), 1u);
+    EXPECT_EQ(RecordQueue(dir.Path(), kMqttQueueFiles).Count(), 1u);
     ASSERT_TRUE(broker.Start());
     tests = mes.WaitForDistinct("tribolog/Plant 1/ST9/tests", 2);
     EXPECT_EQ(tests.size(), 2u);
-    EXPECT_TRUE(WaitFor([&] { return TestQueue(dir.Path(), kMqttQueueFiles).Count() == 0; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return RecordQueue(dir.Path(), kMqttQueueFiles).Count() == 0; }, 10000));
 
     // The outbox cannot be written (its name leads into a folder that is gone): the log is the record, and the
     // station's publisher finds the test there.
@@ -462,7 +462,7 @@ TEST_F(StationAsPeopleUseIt, EmployeeChangesInTheEditorReachTheDatabaseUnderTheS
             "SELECT concat_ws('|', employee, field, old_value, new_value, program, station) FROM "
             "tribolog.employee_changes WHERE field = 'wrist_max' ORDER BY new_value");
     };
-    const TestQueue queue(dir.Path(), kEmployeeChangeQueueFiles);
+    const RecordQueue queue(dir.Path(), kEmployeeChangeQueueFiles);
 
     test::Fill(Control<QLineEdit>(editor, "WristHiText"), "20");
     Click(Control<QPushButton>(editor, "ModifyBut"));

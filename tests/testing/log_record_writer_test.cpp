@@ -6,8 +6,8 @@
 #include <clocale>
 
 #include "base/file_util.h"
+#include "station/record_queue.h"
 #include "station/station_config.h"
-#include "station/test_queue.h"
 #include "support/scripted_user_interface.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
@@ -131,7 +131,7 @@ TEST_F(TestLogWriterTest, AFullDiskLeavesTheLogAsItWasAndSaysSo) {
 // The log is the record: a queue that cannot take the line (its folder gone, its disk full) neither stops the test
 // nor is it hidden; the database's sender finds the line in the log.
 TEST_F(TestLogWriterTest, ALineTheQueueCannotTakeIsLoggedAndCounted) {
-    TestQueue queue(dir.File("gone/"));
+    RecordQueue queue(dir.File("gone/"));
     writer.SetQueue(&queue);
     EXPECT_TRUE(writer.Append(dir.File("LOG.TXT"), "first", ui));
     EXPECT_EQ(dir.Read("LOG.TXT"), "first\r\n");

@@ -63,7 +63,7 @@ void StationProgram::StartTestSender() {
     if (!settings.configured) return;
     // Tests and employee changes are queued even while the settings are unusable, so none is missing once they
     // are put right.
-    testQueue_ = std::make_unique<TestQueue>(appDir);
+    testQueue_ = std::make_unique<RecordQueue>(appDir);
     changeLog_ = MakeEmployeeChangeLog(station_.site, appDir, "tribolog");
     station_.employees.changeLog = changeLog_;
     if (!settings.problem.empty()) {
@@ -80,7 +80,7 @@ void StationProgram::StartEventSender() {
     MqttSettings settings = LoadMqttSettings(station_.site, appDir);
     if (!settings.configured) return;
     // Tests are queued even while the settings are unusable, so none is missing once they are put right.
-    eventQueue_ = std::make_unique<TestQueue>(appDir, kMqttQueueFiles);
+    eventQueue_ = std::make_unique<RecordQueue>(appDir, kMqttQueueFiles);
     if (!settings.problem.empty()) {
         std::fprintf(stderr, "tribolog: tests wait in %s: %s\n", kMqttQueueFiles.queue, settings.problem.c_str());
         return;

@@ -9,8 +9,8 @@
 #include "database/background_sender.h"
 #include "identification/ui/reader_port_controller.h"
 #include "mqtt/mqtt_sender.h"
+#include "station/record_queue.h"
 #include "station/station_context.h"
-#include "station/test_queue.h"
 #include "station/ui/qt_launcher.h"
 #include "station/ui/qt_printer.h"
 #include "station/ui/qt_serial_port.h"
@@ -54,11 +54,11 @@ private:
     // With [database] in SITE.INI: the queue every logged test joins, the log of the employee file's changes
     // (also set on the station's employee table), and the thread that sends both. All outlive the windows that add
     // to them.
-    std::unique_ptr<TestQueue> testQueue_;
+    std::unique_ptr<RecordQueue> testQueue_;
     std::shared_ptr<EmployeeChangeLog> changeLog_;
     std::unique_ptr<BackgroundSender> testSender_;
     // With [mqtt]: the outbox every logged test joins and the thread that publishes it.
-    std::unique_ptr<TestQueue> eventQueue_;
+    std::unique_ptr<RecordQueue> eventQueue_;
     std::unique_ptr<MqttSender> eventSender_;
     std::unique_ptr<StationWindow> form_;
     std::unique_ptr<ReaderPortController> readerController_;  // ProxComm and Timer1 of the main window

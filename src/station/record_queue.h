@@ -35,10 +35,10 @@ inline constexpr QueueFiles kMqttQueueFiles = {"MqttQueue.txt", "MqttQueue.sendi
 // No record or change line is longer; a longer one (a block of NUL bytes without line ends) is passed over.
 inline constexpr size_t kLongestQueueLine = 1u << 20;
 
-class TestQueue {
+class RecordQueue {
 public:
     // `folder` ends with "/".
-    explicit TestQueue(std::string folder, QueueFiles files = kTestQueueFiles)
+    explicit RecordQueue(std::string folder, QueueFiles files = kTestQueueFiles)
         : folder_(std::move(folder)), files_(files) {}
 
     // Adds lines (each with its line end) at once and wakes the sender; false when they could not be put on disk.

@@ -9,13 +9,13 @@
 
 #include "base/result.h"
 #include "database/database_settings.h"
-#include "database/test_rows.h"
+#include "database/log_line_batch.h"
 
 namespace tribolog {
 
 class PgConnection;
 class RejectedLines;
-class TestQueue;
+class RecordQueue;
 
 // Lines of the log (without CR LF) a sender has delivered from the queue since it last read the log.
 using DeliveredLines = std::unordered_set<std::string>;
@@ -25,7 +25,7 @@ using DeliveredLines = std::unordered_set<std::string>;
 // and `delivered`, still holding the send lock it then sends the lines of the log after its cursor that are not in
 // `delivered` (a queue entry lost to a full disk or a kill), moves the cursor on and empties `delivered`. A failure
 // says why: the tests stay queued.
-Result<void> ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
+Result<void> ShipQueue(PgConnection& db, const DatabaseSettings& settings, const RecordQueue& queue, bool wait,
                        RejectedLines& rejected, SendCount& count, const std::string& logPath = {},
                        DeliveredLines* delivered = nullptr);
 

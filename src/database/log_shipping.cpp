@@ -1,4 +1,4 @@
-#include "database/test_shipping.h"
+#include "database/log_shipping.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include "base/text_lines.h"
 #include "database/rejected_lines.h"
 #include "station/log_cursor.h"
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 
 namespace tribolog {
 
@@ -136,7 +136,7 @@ Result<void> ShipLog(PgConnection& db, const DatabaseSettings& settings, const s
 
 }  // namespace
 
-Result<void> ShipQueue(PgConnection& db, const DatabaseSettings& settings, const TestQueue& queue, bool wait,
+Result<void> ShipQueue(PgConnection& db, const DatabaseSettings& settings, const RecordQueue& queue, bool wait,
                        RejectedLines& rejected, SendCount& count, const std::string& logPath,
                        DeliveredLines* delivered) {
     Result<void> shipped;  // why the queue stopped draining

@@ -1,4 +1,4 @@
-#include "database/test_rows.h"
+#include "database/log_line_batch.h"
 
 #include <algorithm>
 #include <tuple>

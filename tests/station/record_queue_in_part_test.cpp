@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 #include "support/temp_dir.h"
 
 namespace tribolog {
@@ -17,9 +17,9 @@ std::string Line(int i) {
            std::string(30, ' ');
 }
 
-TEST(TestQueueInPart, WhatWasDeliveredLeavesWhateverItsBatch) {
+TEST(RecordQueueInPart, WhatWasDeliveredLeavesWhateverItsBatch) {
     test::TempDir dir;
-    TestQueue queue(dir.Path(), kMqttQueueFiles);
+    RecordQueue queue(dir.Path(), kMqttQueueFiles);
     constexpr int kLines = 100000;
     std::string text;
     for (int i = 0; i < kLines; ++i) text += Line(i) + "\r\n";
@@ -53,9 +53,9 @@ TEST(TestQueueInPart, WhatWasDeliveredLeavesWhateverItsBatch) {
 
 // Tests logged while the lines aside were sent are taken aside next in the same round; when the broker goes away
 // inside those, only what it acknowledged of them leaves.
-TEST(TestQueueInPart, APartOfTheLinesAddedDuringTheRoundLeaves) {
+TEST(RecordQueueInPart, APartOfTheLinesAddedDuringTheRoundLeaves) {
     test::TempDir dir;
-    TestQueue queue(dir.Path(), kMqttQueueFiles);
+    RecordQueue queue(dir.Path(), kMqttQueueFiles);
     auto add = [&](int from, int to) {
         std::string text;
         for (int i = from; i < to; ++i) text += Line(i) + "\r\n";

@@ -1,4 +1,4 @@
-#include "station/test_queue.h"
+#include "station/record_queue.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,7 +85,7 @@ bool ReadLinesInBatches(const std::string& path, const std::function<bool(const 
 
 }  // namespace
 
-bool TestQueue::Add(const std::string& lines) {
+bool RecordQueue::Add(const std::string& lines) {
     bool ok;
     {
         FolderLock lock(folder_, files_.lock, FolderLock::Mode::Exclusive);
@@ -98,7 +98,7 @@ bool TestQueue::Add(const std::string& lines) {
     return ok;
 }
 
-std::vector<std::string> TestQueue::TakeAside() const {
+std::vector<std::string> RecordQueue::TakeAside() const {
     const std::string aside = folder_ + files_.aside;
     if (!FileExists(aside)) {
         FolderLock lock(folder_, files_.lock, FolderLock::Mode::Exclusive);
@@ -111,17 +111,17 @@ std::vector<std::string> TestQueue::TakeAside() const {
     return Lines(text);
 }
 
-void TestQueue::DropAside() const {
+void RecordQueue::DropAside() const {
     if (DeleteFile(folder_ + files_.aside)) SyncFile(folder_);
 }
 
-bool TestQueue::Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
-                      const std::function<bool()>& afterwards) const {
+bool RecordQueue::Drain(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
+                        const std::function<bool()>& afterwards) const {
     return DrainFiles(wait, send, afterwards, {});
 }
 
-bool TestQueue::DrainFiles(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
-                           const std::function<bool()>& afterwards, const std::function<void()>& asideDropped) const {
+bool RecordQueue::DrainFiles(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
+                             const std::function<bool()>& afterwards, const std::function<void()>& asideDropped) const {
     FolderLock lock = wait ? FolderLock(folder_, files_.sendLock, FolderLock::Mode::Exclusive)
                            : FolderLock::TryExclusive(folder_, files_.sendLock);
     if (!lock.Held() && !lock.Unavailable()) return true;
@@ -141,8 +141,8 @@ bool TestQueue::DrainFiles(bool wait, const std::function<bool(const std::vector
     return afterwards ? afterwards() : true;
 }
 
-bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send,
-                            const std::function<bool()>& afterwards) const {
+bool RecordQueue::DrainInPart(bool wait, const std::function<size_t(const std::vector<std::string>&)>& send,
+                              const std::function<bool()>& afterwards) const {
     size_t delivered = 0;  // lines of the file aside, from its start, that are through
     return DrainFiles(
         wait,
@@ -168,7 +168,7 @@ bool TestQueue::DrainInPart(bool wait, const std::function<size_t(const std::vec
         afterwards, [&] { delivered = 0; });  // the next file aside (tests added meanwhile) counts from its start
 }
 
-size_t TestQueue::Count() const {
+size_t RecordQueue::Count() const {
     // Under the lock the queue is taken aside with, so a line is never counted in both files; read in batches, so a
     // queue damaged into a long run without line ends is counted in constant memory.
     FolderLock lock(folder_, files_.lock, FolderLock::Mode::Shared);
