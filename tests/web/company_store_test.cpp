@@ -88,7 +88,8 @@ TEST_F(CompanyStoreRows, ATestReadBackFromItsRowMeansWhatItsLogLineMeans) {
     std::vector<std::string> lines;
     for (const TestFields& t : cases) {
         const std::string codes = std::string(t.wrist) + ", " + t.left + ", " + t.right;
-        const std::string readings = std::string(t.readings[0]) + ", " + t.readings[1] + ", " + t.readings[2];
+        std::string readings = std::string(t.readings[0]) + ", " + t.readings[1] + ", " + t.readings[2];
+        if (std::string(t.wrist) == "ComFail") readings += ", *";  // the line has six "*"; the row keeps five
         lines.push_back(test::RecordLine("Doe, Jane", "ESD-1", t.date, t.time, codes, readings));
         ASSERT_EQ(history.Add(lines.back()), 0) << lines.back();
         const PgResult r = db_.Exec(
