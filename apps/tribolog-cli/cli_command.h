@@ -7,6 +7,7 @@
 // does not count as a failure of the command.
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ struct CliInvocation {
     void Write(const std::string& text) const;
 };
 
-using CliHandler = int (*)(CliInvocation&);
+using CliHandler = std::function<int(CliInvocation&)>;
 
 struct CliCommand {
     std::string words;  // "settings show", "report monthly"

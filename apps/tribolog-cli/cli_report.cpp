@@ -1,5 +1,5 @@
-// report ...: the reports of the Reports menu, with the request fields set as the menu sets them. Each command
-// writes exactly the two files its report writes.
+// report ...: one command for each report of the catalogue, with the request fields set from its options as the
+// menu sets them from its prompts. Each command writes exactly the two files its report writes.
 #include <optional>
 #include <string>
 
@@ -98,17 +98,87 @@ void EmployeeOption(CliInvocation& inv, ReportOptions& o, bool required = false)
     if (o.error.empty()) o.error = "no employee \"" + *name + "\" in the employee file";
 }
 
+// --employee when it may name a name the log has and the file has not (the individual log compares names in the
+// log itself).
+void LoggedNameOption(CliInvocation& inv, ReportOptions& o) {
+    o.request.ReportEmployeeName = inv.Option("employee").value_or("");
+    o.request.ReportEmployeeIndex = -1;
+}
+
+void YearOption(CliInvocation& inv, ReportOptions& o) {
+    auto year = inv.Option("year");
+    long value = 0;
+    if (!year || !ParseWholeNumber(*year, 1, 9999, value)) {
+        if (o.error.empty()) o.error = "--year Y needs a year";
+    }
+    o.request.ReportYear = static_cast<int>(value);
+}
+
+void ExceptionWindowOptions(CliInvocation& inv, ReportOptions& o) {
+    if (auto t = TimeOption(inv, "window-start", TimeOfDay{0, 0, 0}, o)) o.request.ExceptionWindowStart = *t;
+    if (auto t = TimeOption(inv, "window-end", TimeOfDay{23, 59, 59}, o)) o.request.ExceptionWindowEnd = *t;
+}
+
+void DayOption(CliInvocation& inv, ReportOptions& o) {
+    o.request.ReportDate = DateOption(inv, "date", o);
+}
+
+// Each prompt of a report as the command line gives it: its words in the usage text and how it is read.
+struct PromptOption {
+    const char* usage;
+    void (*read)(CliInvocation& inv, ReportOptions& o);
+};
+
+PromptOption OptionOf(ReportPrompt prompt) {
+    switch (prompt) {
+        case ReportPrompt::Month:
+            return {"--month N",
+                    [](CliInvocation& inv, ReportOptions& o) { o.request.ReportMonth = MonthOption(inv, o); }};
+        case ReportPrompt::Year:
+            return {"--year Y", YearOption};
+        case ReportPrompt::Day:
+            return {"--date D", DayOption};
+        case ReportPrompt::Today:  // the menu takes today; the command line asks for the day like the others
+            return {"--date D", DayOption};
+        case ReportPrompt::Start:
+            return {"--from D", [](CliInvocation& inv, ReportOptions& o) {
+                        o.request.ReportStartDate = DateOption(inv, "from", o);
+                    }};
+        case ReportPrompt::Stop:
+            return {"--to D",
+                    [](CliInvocation& inv, ReportOptions& o) { o.request.ReportStopDate = DateOption(inv, "to", o); }};
+        case ReportPrompt::WorkGroup:
+            return {"[--workgroup G]", WorkGroupOption};
+        case ReportPrompt::Employee:
+            return {"[--employee \"Last, First\"]",
+                    [](CliInvocation& inv, ReportOptions& o) { EmployeeOption(inv, o); }};
+        case ReportPrompt::LoggedName:
+            return {"[--employee \"Last, First\"]", LoggedNameOption};
+        case ReportPrompt::AttendanceEmployee:
+            return {"--employee \"Last, First\"",
+                    [](CliInvocation& inv, ReportOptions& o) { EmployeeOption(inv, o, true); }};
+        case ReportPrompt::ExceptionWindow:
+            return {"[--window-start T] [--window-end T]", ExceptionWindowOptions};
+    }
+    return {"", [](CliInvocation&, ReportOptions&) {}};
+}
+
+std::string UsageOf(const ReportDefinition& report) {
+    std::string usage = std::string("report ") + report.key;
+    for (ReportPrompt prompt : report.prompts) usage += std::string(" ") + OptionOf(prompt).usage;
+    return usage;
+}
+
 // Failed when the report did not work or something before it (the employee file) showed a failure; the notices
 // of the report itself are information.
-int Run(CliInvocation& inv, const ReportOptions& o, ReportId id) {
+int Run(CliInvocation& inv, const ReportOptions& o, const ReportDefinition& report) {
     if (!o.error.empty()) return UsageError(o.error);
     StationContext& s = inv.station;
     if (o.illegalDate) {
         s.ui.ShowMessageBox(kIllegalDateMessage);
         return kFailed;
     }
-    const SavedReport saved =
-        MakeReportFiles(ReportDefinitionOf(id), {s.config, s.employees, s.formats, s.clock.Now()}, o.request);
+    const SavedReport saved = MakeReportFiles(report, {s.config, s.employees, s.formats, s.clock.Now()}, o.request);
     int notices = 0;
     for (const ReportMessage& message : saved.messages) {
         s.ui.ShowMessageBox(message.text, "", message.icon);
@@ -118,106 +188,25 @@ int Run(CliInvocation& inv, const ReportOptions& o, ReportId id) {
     return saved.worked && !failureShown ? kDone : kFailed;
 }
 
-int ReportMonthly(CliInvocation& inv) {
-    LoadTable(inv);
+// The request fields set from the options as the menu sets them from its prompts, in the same order.
+int RunReportCommand(CliInvocation& inv, const ReportDefinition& report) {
+    if (report.prompts.empty() && !inv.args.empty())
+        return UsageError(std::string("report ") + report.key + " takes no arguments");
+    if (report.readsEmployees) LoadTable(inv);
     ReportOptions o;
-    o.request.ReportMonth = MonthOption(inv, o);
-    WorkGroupOption(inv, o);
-    EmployeeOption(inv, o);
-    return Run(inv, o, ReportId::Monthly);
+    for (ReportPrompt prompt : report.prompts) OptionOf(prompt).read(inv, o);
+    return Run(inv, o, report);
 }
 
-int ReportDaily(CliInvocation& inv) {
-    ReportOptions o;
-    o.request.ReportDate = DateOption(inv, "date", o);
-    WorkGroupOption(inv, o);
-    return Run(inv, o, ReportId::Daily);
-}
-
-int ReportIndividual(CliInvocation& inv) {
-    ReportOptions o;
-    o.request.ReportStartDate = DateOption(inv, "from", o);
-    o.request.ReportStopDate = DateOption(inv, "to", o);
-    // The individual log compares names in the log itself: a name no row has is still a valid request.
-    o.request.ReportEmployeeName = inv.Option("employee").value_or("");
-    o.request.ReportEmployeeIndex = -1;
-    return Run(inv, o, ReportId::Individual);
-}
-
-int ExceptionsCommon(CliInvocation& inv, ReportId id) {
-    LoadTable(inv);
-    ReportOptions o;
-    o.request.ReportDate = DateOption(inv, "date", o);
-    WorkGroupOption(inv, o);
-    EmployeeOption(inv, o);
-    if (auto t = TimeOption(inv, "window-start", TimeOfDay{0, 0, 0}, o)) o.request.ExceptionWindowStart = *t;
-    if (auto t = TimeOption(inv, "window-end", TimeOfDay{23, 59, 59}, o)) o.request.ExceptionWindowEnd = *t;
-    return Run(inv, o, id);
-}
-
-int ReportExceptions(CliInvocation& inv) {
-    return ExceptionsCommon(inv, ReportId::Exceptions);
-}
-int ReportTwice(CliInvocation& inv) {
-    return ExceptionsCommon(inv, ReportId::Twice);
-}
-
-int ReportCertification(CliInvocation& inv) {
-    LoadTable(inv);
-    ReportOptions o;
-    o.request.ReportDate = DateOption(inv, "date", o);
-    WorkGroupOption(inv, o);
-    EmployeeOption(inv, o);
-    return Run(inv, o, ReportId::Certification);
-}
-
-int ReportAttendance(CliInvocation& inv) {
-    LoadTable(inv);
-    ReportOptions o;
-    EmployeeOption(inv, o, true);
-    auto year = inv.Option("year");
-    long value = 0;
-    if (!year || !ParseWholeNumber(*year, 1, 9999, value)) {
-        if (o.error.empty()) o.error = "--year Y needs a year";
+// One command for each report of the catalogue.
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const ReportDefinition& report : ReportCatalogue()) {
+        CliCommands().push_back({std::string("report ") + report.key, UsageOf(report),
+                                 [&report](CliInvocation& inv) { return RunReportCommand(inv, report); }});
     }
-    o.request.ReportYear = static_cast<int>(value);
-    return Run(inv, o, ReportId::Attendance);
-}
-
-int ReportVacation(CliInvocation& inv) {
-    LoadTable(inv);
-    ReportOptions o;
-    o.request.ReportMonth = MonthOption(inv, o);
-    WorkGroupOption(inv, o);
-    EmployeeOption(inv, o);
-    return Run(inv, o, ReportId::Vacation);
-}
-
-int ReportTester(CliInvocation& inv) {
-    if (!inv.args.empty()) return UsageError("report tester takes no arguments");
-    return Run(inv, ReportOptions{}, ReportId::Tester);
-}
+    return true;
+}();
 
 }  // namespace
-
-TRIBOLOG_CLI_COMMAND("report monthly", "report monthly --month N [--workgroup G] [--employee \"Last, First\"]",
-                     ReportMonthly);
-TRIBOLOG_CLI_COMMAND("report daily", "report daily --date D [--workgroup G]", ReportDaily);
-TRIBOLOG_CLI_COMMAND("report individual", "report individual --from D --to D [--employee \"Last, First\"]",
-                     ReportIndividual);
-TRIBOLOG_CLI_COMMAND("report exceptions",
-                     "report exceptions --date D [--workgroup G] [--employee \"Last, First\"] [--window-start T] "
-                     "[--window-end T]",
-                     ReportExceptions);
-TRIBOLOG_CLI_COMMAND("report twice",
-                     "report twice --date D [--workgroup G] [--employee \"Last, First\"] [--window-start T] "
-                     "[--window-end T]",
-                     ReportTwice);
-TRIBOLOG_CLI_COMMAND("report certification",
-                     "report certification --date D [--workgroup G] [--employee \"Last, First\"]", ReportCertification);
-TRIBOLOG_CLI_COMMAND("report attendance", "report attendance --employee \"Last, First\" --year Y", ReportAttendance);
-TRIBOLOG_CLI_COMMAND("report vacation", "report vacation --month N [--workgroup G] [--employee \"Last, First\"]",
-                     ReportVacation);
-TRIBOLOG_CLI_COMMAND("report tester", "report tester", ReportTester);
 
 }  // namespace tribolog::cli

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "base/file_util.h"
 #include "base/number_format.h"
 #include "base/text_util.h"
 #include "cli_command.h"

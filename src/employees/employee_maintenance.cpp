@@ -12,6 +12,7 @@
 #include "base/user_interface.h"
 #include "employees/employee_file.h"
 #include "station/station_config.h"
+#include "station/station_list.h"
 
 namespace tribolog {
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "station/employee_table.h"
-#include "station/station_list.h"
 
 namespace tribolog {
 

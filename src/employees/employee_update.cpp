@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/text_util.h"
 #include "employees/employee_file.h"
 #include "station/station_config.h"
 

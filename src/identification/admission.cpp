@@ -183,14 +183,11 @@ bool StartTest(StationContext& station, const OpenTestWindow& openTestWindow) {
     const EmployeeIdentity who = EmployeeIdentity::Of(table, index);
     const std::string password = table.rows[static_cast<size_t>(index)].Password;
     if (!password.empty() && station.config.AskPasswordEachTest != 0) {
-        // The prompts leave the administrator entry as it was.
-        const std::string entered = station.EnteredPassword;
         bool verified = false;
         for (int attempt = 0; attempt < 3 && !verified; ++attempt) {
             const std::optional<std::string> typed =
                 station.ui.AskPassword(attempt == 0 ? "Please enter your employee password."
                                                     : "Sorry, that is not the correct password. Please try again.");
-            station.EnteredPassword = entered;
             if (!typed) return false;
             verified = VerifyPassword(*typed, password);
         }
@@ -201,14 +198,11 @@ bool StartTest(StationContext& station, const OpenTestWindow& openTestWindow) {
     return true;
 }
 
-bool CheckVacationPassword(StationContext& station) {
+bool CheckVacationPassword(const StationContext& station) {
     if (station.config.VacationPassword.empty()) return true;
-    // The employee's entry never becomes the administrator entry.
-    const std::string entered = station.EnteredPassword;
     bool allowed = false;
     for (;;) {
         const std::optional<std::string> typed = station.ui.AskPassword("Please enter employee password.");
-        station.EnteredPassword = entered;
         if (!typed) break;
         if (VerifyPassword(*typed, station.config.VacationPassword)) {
             allowed = true;

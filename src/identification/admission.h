@@ -28,7 +28,7 @@ int AddUnrecognisedBadge(StationContext& station, const std::string& number);
 bool StartTest(StationContext& station, const OpenTestWindow& openTestWindow);
 
 // Whether the employee may change his own sick and vacation time (VacationPassword).
-bool CheckVacationPassword(StationContext& station);
+bool CheckVacationPassword(const StationContext& station);
 
 // The hand-over after an identification of employee `index`: selects him, refuses a blocked day, checks the
 // certification and starts the test. True when the test window was opened.

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_util.h"
 
 namespace tribolog {
 

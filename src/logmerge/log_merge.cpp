@@ -289,7 +289,7 @@ private:
             bool replaced = false, unlocked = false;
             unsigned long long copiedTo = 0;
             std::optional<FolderLock> swapLock;
-            const MergeResult merged = MergeTwoLogs(
+            const Result<MergeResult> merged = MergeTwoLogs(
                 {snapshot.Path(), "log.txt", snapshot.Size()}, {working_, log_}, {central, "log.txt"}, options_.order,
                 ui_, status_,
                 [&](DurableFileWriter& out) {
@@ -303,14 +303,14 @@ private:
                 [&] { DeleteMergeJournal(options_); });
             swapLock.reset();
             if (replaced && attempt < kMergeAttempts) continue;
-            if (merged.outcome != MergeOutcome::Merged) {
+            if (!merged || merged->outcome != MergeOutcome::Merged) {
                 DeleteMergeJournal(options_);
                 if (!unlocked) Report(" The sort did not produce a log.txt file, so will revert to old one.");
                 PutBack();
                 return false;
             }
             KeepLateAppends(snapshot, copiedTo, central);
-            linesMoved_ += merged.read2;
+            linesMoved_ += merged->read2;
             break;
         }
         // The lines are safely in log.txt; from here on they must not be merged again, only kept in the history.
@@ -454,13 +454,17 @@ CombinerRunResult RunCombiner(const CombinerCommandLine& commandLine, const Comb
         auto file = [&](const std::string& name) {
             return MergeFile{name.empty() ? std::string() : CombinerPath(options, name), name};
         };
-        MergeResult merged = MergeTwoLogs(file(commandLine.input1), file(commandLine.input2), file(commandLine.output),
-                                          options.order, ui, status);
-        result.ok = merged.outcome == MergeOutcome::Merged;
+        const Result<MergeResult> merged = MergeTwoLogs(file(commandLine.input1), file(commandLine.input2),
+                                                        file(commandLine.output), options.order, ui, status);
+        if (!merged) {
+            ui.ShowMessageBox(merged.Message());
+            result.ok = false;
+            return result;
+        }
+        result.ok = merged->outcome == MergeOutcome::Merged;
         result.closeWindow =
-            merged.outcome == MergeOutcome::InputMissing || merged.outcome == MergeOutcome::NoOutputName;
-        if (merged.outcome == MergeOutcome::Failed) ui.ShowMessageBox(merged.failure);
-        if (result.ok) result.linesMoved = merged.written;
+            merged->outcome == MergeOutcome::InputMissing || merged->outcome == MergeOutcome::NoOutputName;
+        if (result.ok) result.linesMoved = merged->written;
         return result;
     }
 

@@ -104,9 +104,9 @@ private:
 
 }  // namespace
 
-MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output, LogMergeOrder order,
-                         UserInterface& ui, CombinerStatus& status, const BeforeCommit& beforeCommit,
-                         const BeforeAbandon& beforeAbandon) {
+Result<MergeResult> MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output,
+                                 LogMergeOrder order, UserInterface& ui, CombinerStatus& status,
+                                 const BeforeCommit& beforeCommit, const BeforeAbandon& beforeAbandon) {
     MergeResult result;
     status.ShowFileNames(input1.Shown(), input2.Shown(), output.Shown());
     status.ShowProcessing();
@@ -175,19 +175,18 @@ MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const
     ui.DoEvents(1);
     result.read1 = a.read;
     result.read2 = b.read;
+    std::string failure;
     if (a.input.Failed() || !a.input.IsOpen()) {
-        result.outcome = MergeOutcome::Failed;
-        result.failure = "Error reading " + input1.Shown();
+        failure = "Error reading " + input1.Shown();
     } else if (b.input.Failed() || !b.input.IsOpen()) {
-        result.outcome = MergeOutcome::Failed;
-        result.failure = "Error reading " + input2.Shown();
+        failure = "Error reading " + input2.Shown();
     } else if (out.Failed() || (beforeCommit && !beforeCommit(out)) || !out.Commit()) {
-        result.outcome = MergeOutcome::Failed;
-        result.failure = "Error writing " + output.Shown();
+        failure = "Error writing " + output.Shown();
     }
-    if (result.outcome == MergeOutcome::Failed) {
+    if (!failure.empty()) {
         if (beforeAbandon) beforeAbandon();
         out.Abandon();
+        return Failure{failure};
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/file_util.h"
+#include "base/result.h"
 #include "logmerge/log_sort_key.h"
 
 namespace tribolog {
@@ -18,12 +19,10 @@ enum class MergeOutcome {
     Merged,        // the output exists and holds every line
     InputMissing,  // "<name> not exist" was shown; the window closes
     NoOutputName,  // "No output file specified" was shown; the window closes
-    Failed,        // reading or writing failed; the output was left as it was and `failure` says why
 };
 
 struct MergeResult {
     MergeOutcome outcome = MergeOutcome::Merged;
-    std::string failure;  // for Failed: the message the caller may show
     long long read1 = 0, read2 = 0, written = 0;
     bool duplicatesRemoved = false;
 };
@@ -45,9 +44,10 @@ using BeforeAbandon = std::function<void()>;
 
 // Merges input1 and input2 into output. The output is built beside its target and renamed over it only when
 // complete, so a failed merge leaves no half-written output. Shows the counts every 100 written lines and lets
-// the window repaint (ui.DoEvents).
-MergeResult MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output, LogMergeOrder order,
-                         UserInterface& ui, CombinerStatus& status, const BeforeCommit& beforeCommit = {},
-                         const BeforeAbandon& beforeAbandon = {});
+// the window repaint (ui.DoEvents). When reading or writing fails the output is left as it was and the failure
+// says why ("Error reading <name>", "Error writing <name>"), for the caller to show.
+Result<MergeResult> MergeTwoLogs(const MergeFile& input1, const MergeFile& input2, const MergeFile& output,
+                                 LogMergeOrder order, UserInterface& ui, CombinerStatus& status,
+                                 const BeforeCommit& beforeCommit = {}, const BeforeAbandon& beforeAbandon = {});
 
 }  // namespace tribolog

@@ -24,23 +24,21 @@ constexpr const char* kRejectedName = "MqttRejected.txt";
 constexpr size_t kFromLogKept = 1024;
 
 // Publishes one log line as its event; a line that is no test record goes to MqttRejected.txt and counts as done.
-bool PublishLine(MqttClient& client, const std::string& topic, std::string_view line, const std::string& folder,
-                 int currentYear, std::string& problem) {
+Result<void> PublishLine(MqttClient& client, const std::string& topic, std::string_view line, const std::string& folder,
+                         int currentYear) {
     const MqttSettings& s = client.Settings();
     const auto event = TestEventJson(line, s.plant, s.station, currentYear);
     if (!event) {
         AppendToFile(folder + kRejectedName, std::string(line) + "\tno test record\r\n");
-        return true;
+        return {};
     }
-    auto sent = client.Publish(topic, *event, false);
-    if (!sent) problem = sent.Message();
-    return sent.Ok();
+    return client.Publish(topic, *event, false);
 }
 
 // The log's lines after its cursor that the outbox did not bring. Without a cursor publishing starts at the log's
 // end: what was logged before it was set up is not sent.
-bool PublishLogAfterCursor(MqttClient& client, const std::string& topic, OutboxLog& log, const std::string& folder,
-                           int currentYear, std::string& problem) {
+Result<void> PublishLogAfterCursor(MqttClient& client, const std::string& topic, OutboxLog& log,
+                                   const std::string& folder, int currentYear) {
     const int fd = ::open(ResolvePath(log.path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         // No log yet: publishing starts at its beginning (a cursor at 0 reads nothing of a descriptor).
@@ -48,13 +46,11 @@ bool PublishLogAfterCursor(MqttClient& client, const std::string& topic, OutboxL
             KeepLogCursor(log.path, -1, 0, kMqttLogCursorName);
         }
         log.delivered.clear();
-        return true;
+        return {};
     }
-    if (fd < 0) {
-        problem = "the log " + log.path + " cannot be read";
-        return false;
-    }
-    bool ok = true;
+    const Failure unreadable{"the log " + log.path + " cannot be read"};
+    if (fd < 0) return unreadable;
+    Result<void> published;
     if (const auto kept = KeptLogCursor(log.path, fd, kMqttLogCursorName); !kept) {
         struct stat st {};
         if (::fstat(fd, &st) == 0)
@@ -64,10 +60,8 @@ bool PublishLogAfterCursor(MqttClient& client, const std::string& topic, OutboxL
         const bool read = ReadLogLinesFrom(fd, *kept, [&](std::string_view line, std::uint64_t end) {
             std::string text(line);
             if (!log.delivered.count(text)) {
-                if (!PublishLine(client, topic, line, folder, currentYear, problem)) {
-                    ok = false;
-                    return false;
-                }
+                published = PublishLine(client, topic, line, folder, currentYear);
+                if (!published) return false;
                 if (log.fromLog.insert(text).second) log.fromLogOrder.push_back(std::move(text));
                 if (log.fromLogOrder.size() > kFromLogKept) {
                     log.fromLog.erase(log.fromLogOrder.front());
@@ -77,38 +71,38 @@ bool PublishLogAfterCursor(MqttClient& client, const std::string& topic, OutboxL
             cursor = end;
             return true;
         });
-        if (!read) {
-            problem = "the log " + log.path + " cannot be read";
-            ok = false;
-        }
+        if (!read) published = unreadable;
         // Also after a failure: what the broker acknowledged is not published again.
         if (cursor != *kept) KeepLogCursor(log.path, fd, cursor, kMqttLogCursorName);
     }
     ::close(fd);
-    if (ok) log.delivered.clear();
-    return ok;
+    if (published) log.delivered.clear();
+    return published;
 }
 
 }  // namespace
 
 Result<void> PublishQueue(MqttClient& client, const RecordQueue& queue, int currentYear, OutboxLog* log) {
-    std::string problem;
+    Result<void> published;
     const std::string topic = client.Settings().topic + "/tests";
     const bool readLog = log && !log->path.empty();
     auto publish = [&](const std::vector<std::string>& lines) {
         for (size_t i = 0; i < lines.size(); ++i) {
             if (log && log->fromLog.erase(lines[i])) continue;  // published from the log already
-            if (!PublishLine(client, topic, lines[i], queue.Folder(), currentYear, problem)) return i;
+            published = PublishLine(client, topic, lines[i], queue.Folder(), currentYear);
+            if (!published) return i;
             if (readLog) log->delivered.insert(lines[i]);
         }
         return lines.size();
     };
-    const bool drained =
-        readLog ? queue.DrainInPart(
-                      false, publish,
-                      [&] { return PublishLogAfterCursor(client, topic, *log, queue.Folder(), currentYear, problem); })
-                : queue.DrainInPart(false, publish);
-    if (!drained) return Failure{problem};
+    const bool drained = readLog ? queue.DrainInPart(false, publish,
+                                                     [&] {
+                                                         published = PublishLogAfterCursor(client, topic, *log,
+                                                                                           queue.Folder(), currentYear);
+                                                         return published.Ok();
+                                                     })
+                                 : queue.DrainInPart(false, publish);
+    if (!drained) return Failure{published.Message()};
     return {};
 }
 
@@ -135,11 +129,6 @@ void MqttSender::SetLogPath(std::string logPath) {
     WakeUp();
 }
 
-std::string MqttSender::LastProblem() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return problem_;
-}
-
 bool MqttSender::Round() {
     if (beforeRound_) beforeRound_();
     {
@@ -149,8 +138,6 @@ bool MqttSender::Round() {
     Result<void> published = client_->Connected() ? Result<void>() : client_->Connect();
     if (published) published = PublishQueue(*client_, queue_, SystemClock().Today().year, &log_);
     if (!published) client_->Drop();  // the next round connects afresh (a restarted broker)
-    std::lock_guard<std::mutex> lock(mutex_);
-    problem_ = published.Message();
     return published.Ok();
 }
 

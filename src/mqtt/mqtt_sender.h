@@ -46,8 +46,6 @@ public:
     void WakeUp() { rounds_->WakeUp(); }
     // The log the outbox is fed from, once the program knows it (after reading its settings).
     void SetLogPath(std::string logPath);
-    // The reason of the last failed round; empty after a good one.
-    std::string LastProblem() const;
 
 private:
     bool Round();
@@ -55,8 +53,7 @@ private:
     RecordQueue& queue_;
     std::function<void()> beforeRound_;
     std::unique_ptr<MqttClient> client_;  // used on the sender's thread only
-    mutable std::mutex mutex_;
-    std::string problem_;
+    std::mutex mutex_;                    // guards logPath_
     std::string logPath_;
     OutboxLog log_;                        // used on the sender's thread only
     std::unique_ptr<RoundThread> rounds_;  // last: it stops first

@@ -1,9 +1,12 @@
 #pragma once
-// The reports in one list: for each its key, its files, the prompts it needs and the function that builds
-// its text into two sinks (report_sink.h). The menus, the scheduler, the CLI and the web all run reports through this
-// list; they reload the employee file, show the busy pointer and the messages, and keep the files (report_files.h) or
-// the text.
+// The reports in one list, one row each: its key, its menu entries, its files, how the report window shows it, the
+// word a schedule line names it by, the prompts it needs, its write-error texts and the function that builds its
+// text into two sinks (report_sink.h). The Reports menu, the station's menu bar, tribolog-cli, the scheduler and the
+// web are all driven from these rows; they reload the employee file, show the busy pointer and the messages, and
+// keep the files (report_files.h) or the text.
 
+#include <array>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,29 +55,87 @@ struct BuiltReport {
     std::string failure;  // why it did not work, shown once the files are kept; may be empty
 };
 
-// Which prompts a report needs before it can be built. Only the web's report form reads them; the Reports menu and
-// tribolog-cli still ask their own questions (report_prompts.h).
-struct ReportPrompts {
-    bool month, date, range, workGroup, employee, year;
+// One value of the request a report needs, in the order the Reports menu asks for them. Each caller gets it its
+// own way: the menu asks (report_prompts.h), tribolog-cli reads the option named here, the web's form has a field,
+// the scheduler fills the request from the schedule line.
+enum class ReportPrompt {
+    Month,               // the month number; --month N
+    Year,                // the attendance report's year; --year Y
+    Day,                 // the day of the report; --date D
+    Today,               // the same, but the menu takes today without asking; --date D
+    Start,               // the individual log's first day; --from D
+    Stop,                // and its last; --to D
+    WorkGroup,           // blank for all work groups; [--workgroup G]
+    Employee,            // the selection window once all work groups were chosen; [--employee] a row of the file
+    LoggedName,          // the selection window; [--employee] a name as the log writes it, in the file or not
+    AttendanceEmployee,  // the selection window for attendance; --employee a row of the file, required
+    ExceptionWindow,     // the hours judged: the whole day from the menu, [--window-start T] [--window-end T],
+                         // up to the moment a scheduled line runs
 };
+
+// A report's prompts in their order.
+class ReportPrompts {
+public:
+    constexpr ReportPrompts() = default;
+    constexpr ReportPrompts(std::initializer_list<ReportPrompt> prompts) {
+        for (ReportPrompt prompt : prompts) items_[count_++] = prompt;  // more than kCapacity does not compile
+    }
+    constexpr const ReportPrompt* begin() const { return items_.data(); }
+    constexpr const ReportPrompt* end() const { return items_.data() + count_; }
+    constexpr bool empty() const { return count_ == 0; }
+    constexpr bool Has(ReportPrompt prompt) const {
+        for (ReportPrompt p : *this) {
+            if (p == prompt) return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kCapacity = 6;
+    std::array<ReportPrompt, kCapacity> items_{};
+    size_t count_ = 0;
+};
+
+// An entry of the station's Reports menu: its caption (with its accelerator) and its object name.
+struct ReportMenuItem {
+    const char* caption = nullptr;
+    const char* objectName = nullptr;
+};
+
+// What the report says when one of its files cannot be written.
+struct ReportWriteErrors {
+    const char* txt;
+    const char* csv;
+};
+
+using ReportBuilder = BuiltReport (*)(const ReportSources& sources, const ReportRequest& request, ReportSink& txt,
+                                      ReportSink& csv);
 
 struct ReportDefinition {
     ReportId id;
-    const char* key;       // "monthly", "daily", ... on the command line, in URLs and the API
-    const char* title;     // the menu's wording
-    const char* fileBase;  // "REPORT", "DAILY", ... (.TXT and .CSV)
-    ReportEntry entry;     // how the report window shows it
-    ReportPrompts prompts;
-    bool readsEmployees;  // the caller reloads the employee file before building it
-    const char* txtWriteError;
-    const char* csvWriteError;
-    bool emptyTextWhenCsvFails;  // the .TXT file is emptied again when the .CSV file cannot be written
-    BuiltReport (*build)(const ReportSources& sources, const ReportRequest& request, ReportSink& txt, ReportSink& csv);
+    const char* key;    // "monthly", "daily", ...: the report command's word, the web's and the API's
+    const char* title;  // the web form's wording
+    ReportMenuItem menu;
+    ReportMenuItem printMenu{};  // an entry before `menu` that prints the file at once; none for most
+    const char* fileBase;        // "REPORT", "DAILY", ... (.TXT and .CSV)
+    ReportView view;             // how the report window shows the .TXT file
+    // The word a schedule line names it by ("Monthly"; the file writes it padded to 12 characters, and a line names
+    // it by its first two letters in any case); nullptr for a report that is not scheduled.
+    const char* scheduleKeyword = nullptr;
+    ReportPrompts prompts{};
+    bool readsEmployees = false;  // the caller reloads the employee file before building it
+    ReportWriteErrors writeErrors;
+    bool emptyTextWhenCsvFails = false;  // the .TXT file is emptied again when the .CSV file cannot be written
+    ReportBuilder build;
 };
 
 std::span<const ReportDefinition> ReportCatalogue();
 const ReportDefinition& ReportDefinitionOf(ReportId id);
 // nullptr for a key no report has.
 const ReportDefinition* FindReportDefinition(std::string_view key);
+
+// The report window's presentation of the report's .TXT file.
+ReportPresentation PresentationFor(const ReportDefinition& report, const StationConfig& config,
+                                   const std::string& stamp);
 
 }  // namespace tribolog

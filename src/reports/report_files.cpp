@@ -33,18 +33,18 @@ Result<void> PutInPlace(const ReportDefinition& report, ReportFiles files, Repor
             ReplaceFile(txt.path, "");  // the report's own failure says what went wrong
             return {};
         case ReportFiles::EmptyBoth:
-            if (!ReplaceFile(txt.path, "")) return Failure{report.txtWriteError};
-            if (!ReplaceFile(csv.path, "")) return Failure{report.csvWriteError};
+            if (!ReplaceFile(txt.path, "")) return Failure{report.writeErrors.txt};
+            if (!ReplaceFile(csv.path, "")) return Failure{report.writeErrors.csv};
             return {};
         case ReportFiles::Write:
             break;
     }
     csv.rewrite.StartWriteback();  // the disk writes it while the text file's fsync waits
-    if (!txt.Commit()) return Failure{report.txtWriteError};
+    if (!txt.Commit()) return Failure{report.writeErrors.txt};
     if (!csv.Commit()) {
         // The text file alone would pass for a whole report.
         if (report.emptyTextWhenCsvFails) ReplaceFile(txt.path, "");
-        return Failure{report.csvWriteError};
+        return Failure{report.writeErrors.csv};
     }
     return {};
 }

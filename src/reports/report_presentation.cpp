@@ -10,6 +10,18 @@ constexpr const char* kColumns =
     "LastName, FirstName, ID#, Date, Time, WristStat, LeftStat, RightStat, WristMegs, LeftMegs, RightMegs\r\n";
 constexpr const char* kStatKey =
     "          Stat key: ok=in range, hi=resistance too high, lo=resistance too low, -=not used\r\n";
+
+std::string HeaderText(ReportHeader header) {
+    switch (header) {
+        case ReportHeader::None:
+            return {};
+        case ReportHeader::Records:
+            return RecordHeaderText();
+        case ReportHeader::Log:
+            return LogHeaderText();
+    }
+    return {};
+}
 }  // namespace
 
 std::string RecordHeaderText() {
@@ -20,65 +32,27 @@ std::string LogHeaderText() {
     return std::string(kColumns) + kStatKey + "                    Date is in mm-dd-yyyy format\r\n\r\n";
 }
 
-ReportPresentation PresentationFor(ReportEntry entry, const StationConfig& config, const std::string& stamp) {
+ReportPresentation PresentationFor(const ReportView& view, const std::string& path, const StationConfig& config,
+                                   const std::string& stamp) {
     ReportPresentation p;
-    p.windowFontSize = config.PrinterFontSize;
-    p.printerFontSize = config.PrinterFontSize;
-    const std::string company = config.CompanyName + " as of " + stamp;
-    switch (entry) {
-        case ReportEntry::Monthly:
-            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Monthly).fileBase);
-            p.caption = "ISO-9000 ESD Protection Monthly Test Report";
-            p.macroName = "Report.bat";
-            p.landscape = true;
-            break;
-        case ReportEntry::EntireLog:
-            p.path = config.LogPath;
-            p.caption = "ISO-9000 ESD Protection Test Log   " + company;
-            p.macroName = "ViewLog.bat";
-            p.header = LogHeaderText();
-            p.windowFontSize = config.PrinterFontSize + 1;
-            p.printerFontSize = config.PrinterFontSize + 2;
-            break;
-        case ReportEntry::Daily:
-            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Daily).fileBase);
-            p.caption = "ISO-9000 ESD Protection Daily Log Report   " + company;
-            p.macroName = "LogRep.bat";
-            p.header = RecordHeaderText();
-            break;
-        case ReportEntry::Individual:
-            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Individual).fileBase);
-            p.caption = "ISO-9000 ESD Protection Individual Log Report   " + company;
-            p.macroName = "Indiv.bat";
-            p.header = RecordHeaderText();
-            break;
-        case ReportEntry::Exceptions:
-            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Exceptions).fileBase);
-            p.caption = "ISO-9000 ESD Protection Exceptions Test Report";
-            p.macroName = "Except.bat";
-            break;
-        case ReportEntry::Certification:
-            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Certification).fileBase);
-            p.caption = "ISO-9000 ESD Protection Certification Expiration Report";
-            p.macroName = "Certif.bat";
-            break;
-        case ReportEntry::Attendance:
-            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Attendance).fileBase);
-            p.caption = "ISO-9000 ESD Attendance Report   " + company;
-            p.macroName = "Attend.bat";
-            break;
-        case ReportEntry::Vacation:
-            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Vacation).fileBase);
-            p.caption = "ISO-9000 ESD Protection Monthly Vacation";
-            p.macroName = "Vacation.bat";
-            break;
-        case ReportEntry::Tester:
-            p.path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Tester).fileBase);
-            p.caption = "ISO-9000 ESD Protection Tests Since Last Good Verification   " + company;
-            p.macroName = "Tester.bat";
-            break;
-    }
+    p.path = path;
+    p.caption = view.caption;
+    if (view.stamped) p.caption += config.CompanyName + " as of " + stamp;
+    p.macroName = view.macroName;
+    p.header = HeaderText(view.header);
+    p.windowFontSize = config.PrinterFontSize + view.windowFontStep;
+    p.printerFontSize = config.PrinterFontSize + view.printerFontStep;
+    p.landscape = view.landscape;
     return p;
+}
+
+ReportPresentation EntireLogPresentation(const StationConfig& config, const std::string& stamp) {
+    return PresentationFor(kEntireLogView, config.LogPath, config, stamp);
+}
+
+ReportPresentation PresentationFor(const ReportDefinition& report, const StationConfig& config,
+                                   const std::string& stamp) {
+    return PresentationFor(report.view, config.ReportTxtPath(report.fileBase), config, stamp);
 }
 
 }  // namespace tribolog

@@ -18,7 +18,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-void ResetLogFile(StationContext& station) {
+void ResetLogFile(const StationContext& station) {
     UserInterface& ui = station.ui;
     const std::string& logPath = station.config.LogPath;
     const auto answer = ui.InputBox("Name of file to copy Log.txt to: ", "Name of Log.txt backup file", "LOG2.TXT");

@@ -7,6 +7,6 @@ namespace tribolog {
 struct StationContext;
 
 // Everything after the administrator gate: the name prompt, the copy, the question, the delete.
-void ResetLogFile(StationContext& station);
+void ResetLogFile(const StationContext& station);
 
 }  // namespace tribolog

@@ -79,7 +79,7 @@ LineOutcome ParseLine(std::string_view raw, ScheduleEntry& entry, const char*& e
     std::string_view taskWord, afterTask;
     if (!SplitWord(afterTime, taskWord, afterTask)) taskWord = afterTime;
     entry.Report = TaskFromWord(taskWord);
-    if (entry.Report == ScheduleTask::None) {
+    if (entry.Report.job == ScheduleJob::None) {
         error = "Did not find a report type in line ";
         return LineOutcome::Grammar;
     }

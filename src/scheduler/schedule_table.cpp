@@ -22,25 +22,19 @@ constexpr std::array<DayName, 9> kDayNames{{
     {"La", kLastOfMonth},
 }};
 
-struct TaskInfo {
-    ScheduleTask task;
+struct JobName {
+    ScheduleJob job;
     const char* name;  // the first two letters, in lower case, are its keyword
 };
-constexpr std::array<TaskInfo, 14> kTasks{{
-    {ScheduleTask::Exception, "Exception"},
-    {ScheduleTask::Certificate, "Certificate"},
-    {ScheduleTask::DailyLog, "DailyLog"},
-    {ScheduleTask::Monthly, "Monthly"},
-    {ScheduleTask::Vacation, "Vacation"},
-    {ScheduleTask::Combiner, "Combiner"},
-    {ScheduleTask::GetNames, "GetNames"},
-    {ScheduleTask::SendNames, "SendNames"},
-    {ScheduleTask::M1Task, "M1Task"},
-    {ScheduleTask::M2Task, "M2Task"},
-    {ScheduleTask::M3Task, "M3Task"},
-    {ScheduleTask::M4Task, "M4Task"},
-    {ScheduleTask::M5Task, "M5Task"},
-    {ScheduleTask::TwoException, "2Exception"},
+constexpr std::array<JobName, 8> kJobNames{{
+    {ScheduleJob::Combiner, "Combiner"},
+    {ScheduleJob::GetNames, "GetNames"},
+    {ScheduleJob::SendNames, "SendNames"},
+    {ScheduleJob::M1Task, "M1Task"},
+    {ScheduleJob::M2Task, "M2Task"},
+    {ScheduleJob::M3Task, "M3Task"},
+    {ScheduleJob::M4Task, "M4Task"},
+    {ScheduleJob::M5Task, "M5Task"},
 }};
 
 char LowerAscii(char c) {
@@ -72,18 +66,31 @@ std::string DayLetters(int days) {
     return letters;
 }
 
+ScheduleTask ReportTask(ReportId id) {
+    return {ScheduleJob::Report, &ReportDefinitionOf(id)};
+}
+
+ScheduleTask JobTask(ScheduleJob job) {
+    return {job, nullptr};
+}
+
 ScheduleTask TaskFromWord(std::string_view word) {
-    if (word.size() < 2) return ScheduleTask::None;
+    if (word.size() < 2) return {};
     const std::string key = LowerAscii(word.substr(0, 2));
-    for (const TaskInfo& info : kTasks) {
-        if (LowerAscii(std::string_view(info.name).substr(0, 2)) == key) return info.task;
+    auto matches = [&key](const char* name) { return LowerAscii(std::string_view(name).substr(0, 2)) == key; };
+    for (const ReportDefinition& report : ReportCatalogue()) {
+        if (report.scheduleKeyword && matches(report.scheduleKeyword)) return ReportTask(report.id);
     }
-    return ScheduleTask::None;
+    for (const JobName& job : kJobNames) {
+        if (matches(job.name)) return JobTask(job.job);
+    }
+    return {};
 }
 
 std::string TaskName(ScheduleTask task) {
-    for (const TaskInfo& info : kTasks) {
-        if (info.task == task) return info.name;
+    if (task.report) return task.report->scheduleKeyword ? task.report->scheduleKeyword : task.report->key;
+    for (const JobName& job : kJobNames) {
+        if (job.job == task.job) return job.name;
     }
     return {};
 }

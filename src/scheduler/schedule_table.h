@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/calendar.h"
+#include "reports/report_catalogue.h"
 
 namespace tribolog {
 
@@ -27,14 +28,10 @@ enum ScheduleDay : int {
     kLastOfMonth = 256,
 };
 
-// What a line makes the scheduler do.
-enum class ScheduleTask {
+// The jobs a line can run that are not reports.
+enum class ScheduleJob {
     None,
-    Exception,
-    Certificate,
-    DailyLog,
-    Monthly,
-    Vacation,
+    Report,  // the line's report, made and mailed
     Combiner,
     GetNames,
     SendNames,
@@ -43,14 +40,25 @@ enum class ScheduleTask {
     M3Task,
     M4Task,
     M5Task,
-    TwoException,
 };
+
+// What a line makes the scheduler do: one of the jobs, or a report of the catalogue named by its schedule keyword.
+struct ScheduleTask {
+    ScheduleJob job = ScheduleJob::None;
+    const ReportDefinition* report = nullptr;  // with ScheduleJob::Report only
+
+    bool IsReport() const { return report != nullptr; }
+    bool operator==(const ScheduleTask&) const = default;
+};
+
+ScheduleTask ReportTask(ReportId id);
+ScheduleTask JobTask(ScheduleJob job);
 
 struct ScheduleEntry {
     std::string Comment;  // the comment line, ";" for a blank line; empty for a schedule line
     int Days = 0;         // ScheduleDay bits; 0 never runs
     int Time = 0;         // hours * 100 + minutes, 0..2359
-    ScheduleTask Report = ScheduleTask::None;
+    ScheduleTask Report;
     std::string WorkGroup;                 // "ALL" (any case) = every work group
     std::string EmailAddress;              // "a;b", or three characters or fewer ("no ") for no mail
     std::optional<Date> LastExecutedDate;  // the day the line last ran
@@ -70,11 +78,12 @@ struct ScheduleTable {
 int DaysFromWord(std::string_view word);
 // "Mo", "Tu", ... "La" for each set bit, in that order.
 std::string DayLetters(int days);
-// The task whose keyword is the first two letters of `word` (case ignored); None when nothing matches.
+// The task whose keyword's first two letters are those of `word` (case ignored): a job's, or a report's schedule
+// keyword; ScheduleJob::None when nothing matches.
 ScheduleTask TaskFromWord(std::string_view word);
 // The 12-character name the file shows ("Exception   "); empty for None.
 std::string TaskDisplayName(ScheduleTask task);
-// The name without its padding ("Combiner"), as the job notices use it.
+// The name without its padding ("Combiner", a report's schedule keyword), as the job notices use it.
 std::string TaskName(ScheduleTask task);
 
 }  // namespace tribolog

@@ -25,43 +25,6 @@ int ScheduledSeconds(const ScheduleEntry& entry) {
     return (entry.Time / 100 * 60 + entry.Time % 100) * 60;
 }
 
-const char* BatchFileName(ScheduleTask task) {
-    switch (task) {
-        case ScheduleTask::M1Task:
-            return "M1Task.BAT";
-        case ScheduleTask::M2Task:
-            return "M2Task.BAT";
-        case ScheduleTask::M3Task:
-            return "M3Task.BAT";
-        case ScheduleTask::M4Task:
-            return "M4Task.BAT";
-        case ScheduleTask::M5Task:
-            return "M5Task.BAT";
-        default:
-            return nullptr;
-    }
-}
-
-// The report a line's task makes and mails; none for the jobs.
-std::optional<ReportId> ReportOfTask(ScheduleTask task) {
-    switch (task) {
-        case ScheduleTask::Exception:
-            return ReportId::Exceptions;
-        case ScheduleTask::TwoException:
-            return ReportId::Twice;
-        case ScheduleTask::Certificate:
-            return ReportId::Certification;
-        case ScheduleTask::DailyLog:
-            return ReportId::Daily;
-        case ScheduleTask::Monthly:
-            return ReportId::Monthly;
-        case ScheduleTask::Vacation:
-            return ReportId::Vacation;
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace
 
 Scheduler::Scheduler(StationContext& station, ReportRequest& request, MailTransport& transport, SchedulerJobs& jobs,
@@ -158,7 +121,7 @@ PassOutcome Scheduler::RunPassHoldingLock(ScheduleView& view) {
         const ScheduleEntry before = entry;
         entry.LastExecutedDate = today;
         entry.LastExecutedTime = FormatHhMmSs(station_.clock.Now().time);
-        if (entry.Report == ScheduleTask::None) {
+        if (entry.Report.job == ScheduleJob::None) {
             station_.ui.ShowMessageBox("No such case of report");
             // Not saved, so it would come again at every run of the command: it, too, waits five minutes.
             Holds().Hold(entry, station_.clock.Now());
@@ -207,7 +170,7 @@ PassOutcome Scheduler::RunPassHoldingLock(ScheduleView& view) {
 // What Mail.log says of a line that ran well.
 std::string Scheduler::RanWell(const ScheduleEntry& entry) const {
     if (entry.EmailAddress.size() <= 3) return "done, no mail (no address)";
-    if (ReportOfTask(entry.Report) && (station_.config.EmailAttachments & 7) == 0)
+    if (entry.Report.IsReport() && (station_.config.EmailAttachments & 7) == 0)
         return "done, no mail (no attachment box is ticked)";
     return "done, mailed";
 }
@@ -231,8 +194,7 @@ void Scheduler::FillReportRequest(const ScheduleEntry& entry, const Date& today)
 }
 
 // A failure when the report could not be made or its mail could not be sent.
-Result<void> Scheduler::RunReport(const ScheduleEntry& entry, ReportId id) {
-    const ReportDefinition& report = ReportDefinitionOf(id);
+Result<void> Scheduler::RunReport(const ScheduleEntry& entry, const ReportDefinition& report) {
     UserInterface& ui = station_.ui;
     if (report.readsEmployees) ReloadEmployeeFileIfChanged(station_.config, station_.employees, ui, station_.clock);
     BusyPointer busy(ui);
@@ -256,27 +218,29 @@ Result<void> Scheduler::RunReport(const ScheduleEntry& entry, ReportId id) {
 
 // A failure when the job or the line's mail failed.
 Result<void> Scheduler::RunTask(const ScheduleEntry& entry) {
-    if (entry.Report == ScheduleTask::Exception || entry.Report == ScheduleTask::TwoException)
-        request_.ExceptionWindowEnd = station_.clock.Now().time;
-    if (const std::optional<ReportId> report = ReportOfTask(entry.Report)) return RunReport(entry, *report);
+    if (const ReportDefinition* report = entry.Report.report) {
+        // A scheduled exception report judges the day up to the moment it runs.
+        if (report->prompts.Has(ReportPrompt::ExceptionWindow)) request_.ExceptionWindowEnd = station_.clock.Now().time;
+        return RunReport(entry, *report);
+    }
     bool ran = true;
-    switch (entry.Report) {
-        case ScheduleTask::Combiner:
+    switch (entry.Report.job) {
+        case ScheduleJob::Combiner:
             ran = jobs_.RunLogMerge();
             break;
-        case ScheduleTask::GetNames:
+        case ScheduleJob::GetNames:
             ran = jobs_.RunNamesMerge();
             break;
-        case ScheduleTask::SendNames:
+        case ScheduleJob::SendNames:
             ran = jobs_.SendNamesToStations();
             break;
-        case ScheduleTask::M1Task:
-        case ScheduleTask::M2Task:
-        case ScheduleTask::M3Task:
-        case ScheduleTask::M4Task:
-        case ScheduleTask::M5Task: {
+        case ScheduleJob::M1Task:
+        case ScheduleJob::M2Task:
+        case ScheduleJob::M3Task:
+        case ScheduleJob::M4Task:
+        case ScheduleJob::M5Task: {
             // The site's own job: started if it is there, never waited for, and its failures are its own.
-            const std::string path = ResolvePath(station_.config.AppFile(BatchFileName(entry.Report)));
+            const std::string path = ResolvePath(station_.config.AppFile(TaskName(entry.Report) + ".BAT"));
             if (launcher_ && FileExists(path)) launcher_->StartBatchFile(path);
             break;
         }

@@ -100,7 +100,7 @@ private:
     PassOutcome RunPassHoldingLock(ScheduleView& view);
     void FillReportRequest(const ScheduleEntry& entry, const Date& today);
     Result<void> RunTask(const ScheduleEntry& entry);
-    Result<void> RunReport(const ScheduleEntry& entry, ReportId id);
+    Result<void> RunReport(const ScheduleEntry& entry, const ReportDefinition& report);
     Result<void> SendNotice(const ScheduleEntry& entry, const std::string& message);
     Result<void> Mailed(const Result<void>& sent);
     std::string RanWell(const ScheduleEntry& entry) const;

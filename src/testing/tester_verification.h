@@ -59,7 +59,6 @@ public:
     size_t PointNumber() const { return next_ + 1; }
     size_t PointCount() const { return tester_.points.size(); }
     bool Passed() const;
-    const std::vector<PointCheck>& Checks() const { return checks_; }
     // The TesterLog.txt line of the finished run.
     TesterVerification Record(const std::string& by, const DateTime& at) const;
 

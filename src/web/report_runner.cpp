@@ -42,6 +42,26 @@ ReportRequest RequestFor(const ReportParameters& p, const EmployeeTable& table) 
 
 }  // namespace
 
+bool Uses(const ReportDefinition& report, FormField field) {
+    const ReportPrompts& prompts = report.prompts;
+    switch (field) {
+        case FormField::Date:
+            return prompts.Has(ReportPrompt::Day) || prompts.Has(ReportPrompt::Today);
+        case FormField::Range:
+            return prompts.Has(ReportPrompt::Start) || prompts.Has(ReportPrompt::Stop);
+        case FormField::Month:
+            return prompts.Has(ReportPrompt::Month);
+        case FormField::Year:
+            return prompts.Has(ReportPrompt::Year);
+        case FormField::WorkGroup:
+            return prompts.Has(ReportPrompt::WorkGroup);
+        case FormField::Employee:
+            return prompts.Has(ReportPrompt::Employee) || prompts.Has(ReportPrompt::LoggedName) ||
+                   prompts.Has(ReportPrompt::AttendanceEmployee);
+    }
+    return false;
+}
+
 std::string ShortDateText(const Date& date) {
     return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" + std::to_string(date.year);
 }
@@ -51,21 +71,20 @@ Result<ReportParameters> ReadReportParameters(const std::function<std::optional<
     ReportParameters p;
     p.report = FindReportDefinition(get("kind").value_or(""));
     if (!p.report) return Failure{"Choose one of the reports."};
-    const ReportPrompts& asks = p.report->prompts;
-    const bool individual = p.report->id == ReportId::Individual;
+    const ReportDefinition& report = *p.report;
     auto date = [&](const char* name) -> std::optional<Date> {
         const std::string text = Trim(get(name).value_or(""));
         if (text.empty()) return today;
         return ParseExactDateText(text, today.year);
     };
     const std::string form = " Write it month/day/year, such as " + ShortDateText(today) + ".";
-    if (asks.date && !(p.date = date("date"))) return Failure{"The day is not a date." + form};
-    if (asks.range) {
+    if (Uses(report, FormField::Date) && !(p.date = date("date"))) return Failure{"The day is not a date." + form};
+    if (Uses(report, FormField::Range)) {
         if (!(p.from = date("from"))) return Failure{"From is not a date." + form};
         if (!(p.to = date("to"))) return Failure{"To is not a date." + form};
     }
     long number = 0;
-    if (asks.month) {
+    if (Uses(report, FormField::Month)) {
         const std::string text = Trim(get("month").value_or(""));
         if (text.empty()) {
             p.month = today.month;
@@ -75,7 +94,7 @@ Result<ReportParameters> ReadReportParameters(const std::function<std::optional<
             return Failure{"The month is a number from 1 to 12."};
         }
     }
-    if (asks.year) {
+    if (Uses(report, FormField::Year)) {
         const std::string text = Trim(get("year").value_or(""));
         if (text.empty()) {
             p.year = today.year;
@@ -85,14 +104,15 @@ Result<ReportParameters> ReadReportParameters(const std::function<std::optional<
             return Failure{"The year is a number such as " + std::to_string(today.year) + "."};
         }
     }
-    if (asks.workGroup) p.workGroup = get("workgroup").value_or("");
-    if (asks.employee) {
+    if (Uses(report, FormField::WorkGroup)) p.workGroup = get("workgroup").value_or("");
+    if (Uses(report, FormField::Employee)) {
         p.employee = get("employee").value_or("");
-        // Only the individual log looks names up in the log itself; the others need a row of the employee file.
-        bool known = p.employee.empty() || individual;
+        // Only a name as the log writes it is looked up in the log itself; the others need a row of the employee file.
+        bool known = p.employee.empty() || report.prompts.Has(ReportPrompt::LoggedName);
         for (size_t i = 0; !known && i < table.rows.size(); ++i) known = table.rows[i].FullName == p.employee;
         if (!known) return Failure{"Nobody of that name is in the employee file."};
-        if (p.employee.empty() && p.report->id == ReportId::Attendance) return Failure{"Choose an employee."};
+        if (p.employee.empty() && report.prompts.Has(ReportPrompt::AttendanceEmployee))
+            return Failure{"Choose an employee."};
     }
     return p;
 }
@@ -175,7 +195,7 @@ ReportOutput ReportRunner::Make(const StationConfig& config, const EmployeeTable
     }
     const BuiltReport built = p.report->build({config, table, *formats_, now}, RequestFor(p, table), *txt, *csv);
     ReportOutput out;
-    const ReportPresentation shown = PresentationFor(p.report->entry, config, TitleStamp(now, *formats_));
+    const ReportPresentation shown = PresentationFor(*p.report, config, TitleStamp(now, *formats_));
     out.caption = shown.caption;
     out.header = shown.header;
     if (onDisk) {
@@ -194,7 +214,7 @@ ReportOutput ReportRunner::Make(const StationConfig& config, const EmployeeTable
     const bool txtShort = txt->Failed() || (onDisk && !out.txtFile),
                csvShort = csv->Failed() || (onDisk && !out.csvFile);
     if (built.worked && (txtShort || csvShort)) {
-        out.messages.push_back(txtShort ? p.report->txtWriteError : p.report->csvWriteError);
+        out.messages.push_back(txtShort ? p.report->writeErrors.txt : p.report->writeErrors.csv);
         out.made = false;
     }
     return out;

@@ -1,5 +1,5 @@
 #pragma once
-// Any of the eight reports for a web page, built in memory from the catalogue; the station's report files are
+// Any report of the catalogue for a web page, built in memory from the catalogue; the station's report files are
 // never touched. Reports are made one at a time.
 
 #include <atomic>
@@ -22,6 +22,11 @@ class DateFormats;
 }  // namespace tribolog
 
 namespace tribolog::web {
+
+// The fields of the web's report form; a report's prompts say which it uses (the day also for a report the menu
+// makes of today; an employee of any kind).
+enum class FormField { Date, Range, Month, Year, WorkGroup, Employee };
+bool Uses(const ReportDefinition& report, FormField field);
 
 // "3/15/2004": a date as the web's forms ask for it.
 std::string ShortDateText(const Date& date);

@@ -10,27 +10,6 @@ namespace tribolog::web {
 
 namespace {
 
-// Which form fields a report uses.
-enum class FormField { Date, Range, Month, Year, WorkGroup, Employee };
-
-bool Uses(const ReportDefinition& k, FormField field) {
-    switch (field) {
-        case FormField::Date:
-            return k.prompts.date;
-        case FormField::Range:
-            return k.prompts.range;
-        case FormField::Month:
-            return k.prompts.month;
-        case FormField::Year:
-            return k.prompts.year;
-        case FormField::WorkGroup:
-            return k.prompts.workGroup;
-        case FormField::Employee:
-            return k.prompts.employee;
-    }
-    return false;
-}
-
 // The label's attributes: the reports that use the field (for the page's script, which shows only those of the
 // chosen report), and hidden when a chosen report does not use it.
 std::string FieldAttributes(FormField field, const std::string& chosen) {

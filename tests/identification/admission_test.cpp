@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "employees/attendance.h"
+#include "employees/employee_password.h"
 #include "identification/station_fixture.h"
+#include "station/admin_gate.h"
 #include "station/passwords.h"
 
 namespace tribolog {
@@ -309,6 +314,44 @@ TEST_F(AdmissionTest, VacationPassword) {
     ui.passwordAnswers = {std::nullopt};
     EXPECT_FALSE(CheckVacationPassword(station));
     EXPECT_EQ(station.EnteredPassword, "admin entry");
+}
+
+TEST_F(AdmissionTest, AnAdministratorLockThatLapsesDuringAnEmployeePromptStays) {
+    // The countdown may end while an employee types his own password: the administrator is locked from then on,
+    // whatever the employee answers.
+    station.config.AdminPassword = HashPassword("boss");
+    station.config.PasswordMinutes = 1;
+    station.config.AskPasswordEachTest = -1;
+    station.config.VacationPassword = HashPassword("holiday");
+    Row(0).Password = HashPassword("pw");
+    AdminGate gate(station);
+    const std::pair<const char*, std::function<void()>> prompts[] = {
+        {"test password",
+         [&] {
+             ui.passwordAnswers = {"pw"};
+             EXPECT_TRUE(StartTest(station, openTest));
+         }},
+        {"sick and vacation time password",
+         [&] {
+             ui.passwordAnswers = {"holiday"};
+             EXPECT_TRUE(CheckVacationPassword(station));
+         }},
+        {"new test password",
+         [&] {
+             ui.passwordAnswers = {"new", "new"};
+             EXPECT_TRUE(ModifyEmployeePassword(station));
+         }},
+    };
+    for (const auto& [what, prompt] : prompts) {
+        station.employees.SelectedEmployee = 0;
+        station.EnteredPassword = "boss";
+        ASSERT_TRUE(IsAdministratorUnlocked(station));
+        gate.ResetCountdown();
+        ui.onModal = [&] { gate.PasswordExpirationTick(); };
+        prompt();
+        ui.onModal = nullptr;
+        EXPECT_FALSE(IsAdministratorUnlocked(station)) << what;
+    }
 }
 
 }  // namespace

@@ -171,10 +171,11 @@ TEST(MergeInputTest, BlockWritingMatchesTheLineByLineMerge) {
         for (bool swapped : {false, true}) {
             const std::string first = dir.File(swapped ? "b.txt" : "a.txt"),
                               second = dir.File(swapped ? "a.txt" : "b.txt");
-            const MergeResult result =
+            const Result<MergeResult> result =
                 MergeTwoLogs({first, ""}, {second, ""}, {dir.File("o.txt"), ""}, order, ui, status);
-            ASSERT_EQ(result.outcome, MergeOutcome::Merged);
-            EXPECT_TRUE(result.duplicatesRemoved);
+            ASSERT_TRUE(result) << result.Message();
+            ASSERT_EQ(result->outcome, MergeOutcome::Merged);
+            EXPECT_TRUE(result->duplicatesRemoved);
             EXPECT_TRUE(dir.Read("o.txt") == LineByLineMerge(first, second, order)) << "swapped " << swapped;
         }
     }
@@ -193,10 +194,11 @@ TEST(MergeInputTest, RepeatsAreFoundAcrossEveryBufferMove) {
     dir.Write("b.txt", "");
     test::ScriptedUserInterface ui;
     CombinerStatus status;
-    const MergeResult result = MergeTwoLogs({dir.File("a.txt"), ""}, {dir.File("b.txt"), ""}, {dir.File("o.txt"), ""},
-                                            LogMergeOrder::YearThenKey, ui, status);
-    EXPECT_EQ(result.read1, 400000);
-    EXPECT_EQ(result.written, 200000);
+    const Result<MergeResult> result = MergeTwoLogs({dir.File("a.txt"), ""}, {dir.File("b.txt"), ""},
+                                                    {dir.File("o.txt"), ""}, LogMergeOrder::YearThenKey, ui, status);
+    ASSERT_TRUE(result) << result.Message();
+    EXPECT_EQ(result->read1, 400000);
+    EXPECT_EQ(result->written, 200000);
     EXPECT_TRUE(dir.Read("o.txt") == once);
 }
 

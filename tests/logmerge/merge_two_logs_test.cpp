@@ -22,7 +22,8 @@ struct RecordingStatus : CombinerStatus {
 
 class MergeTwoLogsTest : public ::testing::Test {
 protected:
-    MergeResult Merge(const std::string& a, const std::string& b, LogMergeOrder order = LogMergeOrder::YearThenKey) {
+    Result<MergeResult> Merge(const std::string& a, const std::string& b,
+                              LogMergeOrder order = LogMergeOrder::YearThenKey) {
         dir.Write("a.txt", a);
         dir.Write("b.txt", b);
         return MergeTwoLogs({dir.File("a.txt"), "a.txt"}, {dir.File("b.txt"), "b.txt"}, {dir.File("o.txt"), "o.txt"},
@@ -36,7 +37,8 @@ protected:
 TEST_F(MergeTwoLogsTest, YearBeforeKeySoJanuaryFollowsDecember) {
     auto r = Merge("x, y, 1, 12-30-2004, 08:00:00\r\nx, y, 1, 01-05-2005, 08:00:00\r\n",
                    "x, y, 2, 12-31-2004, 09:00:00\r\n");
-    ASSERT_EQ(r.outcome, MergeOutcome::Merged);
+    ASSERT_TRUE(r) << r.Message();
+    ASSERT_EQ(r->outcome, MergeOutcome::Merged);
     EXPECT_EQ(dir.Read("o.txt"),
               "x, y, 1, 12-30-2004, 08:00:00\r\nx, y, 2, 12-31-2004, 09:00:00\r\nx, y, 1, 01-05-2005, 08:00:00\r\n");
     EXPECT_EQ(status.lastCounts, (std::vector<long long>{2, 1, 3}));
@@ -45,8 +47,8 @@ TEST_F(MergeTwoLogsTest, YearBeforeKeySoJanuaryFollowsDecember) {
 }
 
 TEST_F(MergeTwoLogsTest, KeyOnlyOrderOfTheStandaloneCombiner) {
-    Merge("x, y, 1, 12-30-2004, 08:00:00\nx, y, 1, 01-05-2005, 08:00:00\n", "x, y, 2, 12-31-2004, 09:00:00\n",
-          LogMergeOrder::KeyOnly);
+    ASSERT_TRUE(Merge("x, y, 1, 12-30-2004, 08:00:00\nx, y, 1, 01-05-2005, 08:00:00\n",
+                      "x, y, 2, 12-31-2004, 09:00:00\n", LogMergeOrder::KeyOnly));
     EXPECT_EQ(dir.Read("o.txt"),
               "x, y, 1, 12-30-2004, 08:00:00\r\nx, y, 1, 01-05-2005, 08:00:00\r\nx, y, 2, 12-31-2004, 09:00:00\r\n");
 }
@@ -54,14 +56,16 @@ TEST_F(MergeTwoLogsTest, KeyOnlyOrderOfTheStandaloneCombiner) {
 TEST_F(MergeTwoLogsTest, LineEqualToTheOneJustWrittenIsDropped) {
     auto r = Merge("a, b, 1, 01-01-2004, 08:00:00\r\nz, z, 9, 02-01-2004, 08:00:00\r\n",
                    "a, b, 1, 01-01-2004, 08:00:00\r\na, b, 1, 01-01-2004, 08:00:00\r\n");
+    ASSERT_TRUE(r) << r.Message();
     EXPECT_EQ(dir.Read("o.txt"), "a, b, 1, 01-01-2004, 08:00:00\r\nz, z, 9, 02-01-2004, 08:00:00\r\n");
-    EXPECT_TRUE(r.duplicatesRemoved);
+    EXPECT_TRUE(r->duplicatesRemoved);
     EXPECT_TRUE(status.duplicates);
 }
 
 TEST_F(MergeTwoLogsTest, EqualLinesThatDoNotMeetBothStay) {
-    Merge("a, b, 1, 01-01-2004, 08:00:00\r\na, b, 1, 01-03-2004, 08:00:00\r\na, b, 1, 01-01-2004, 08:00:00\r\n",
-          "a, b, 1, 01-02-2004, 08:00:00\r\n");
+    ASSERT_TRUE(
+        Merge("a, b, 1, 01-01-2004, 08:00:00\r\na, b, 1, 01-03-2004, 08:00:00\r\na, b, 1, 01-01-2004, 08:00:00\r\n",
+              "a, b, 1, 01-02-2004, 08:00:00\r\n"));
     EXPECT_EQ(dir.Read("o.txt"),
               "a, b, 1, 01-01-2004, 08:00:00\r\na, b, 1, 01-02-2004, 08:00:00\r\na, b, 1, 01-03-2004, 08:00:00\r\n"
               "a, b, 1, 01-01-2004, 08:00:00\r\n");
@@ -69,10 +73,11 @@ TEST_F(MergeTwoLogsTest, EqualLinesThatDoNotMeetBothStay) {
 
 TEST_F(MergeTwoLogsTest, EmptyLinesAreCountedAndSkipped) {
     auto r = Merge("\r\n\r\na, b, 1, 01-01-2004, 08:00:00\r\n\r\n", "\n\nshort\n,,,\n");
+    ASSERT_TRUE(r) << r.Message();
     EXPECT_EQ(dir.Read("o.txt"), "a, b, 1, 01-01-2004, 08:00:00\r\nshort\r\n,,,\r\n");
-    EXPECT_EQ(r.read1, 4);
-    EXPECT_EQ(r.read2, 4);
-    EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(r->read1, 4);
+    EXPECT_EQ(r->read2, 4);
+    EXPECT_EQ(r->written, 3);
 }
 
 TEST_F(MergeTwoLogsTest, CountsAreShownEveryHundredLines) {
@@ -80,7 +85,7 @@ TEST_F(MergeTwoLogsTest, CountsAreShownEveryHundredLines) {
     for (int i = 0; i < 250; ++i) a += "n, m, 1, 01-01-2004, " + std::to_string(10000 + i) + "\r\n";
     int repaintsDuringMerge = 0;
     ui.onDoEvents = [&] { ++repaintsDuringMerge; };
-    Merge(a, "");
+    ASSERT_TRUE(Merge(a, ""));
     // Once before, twice at 100 and 200, once at the end.
     EXPECT_EQ(repaintsDuringMerge, 4);
 }
@@ -117,6 +122,14 @@ TEST(MergeTwoLogsRun, TwoFileModeAndItsMessages) {
         EXPECT_TRUE(f.closeWindow) << c.text;
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
     }
+    // An output that cannot be written: the merge says so, leaves nothing behind and the window stays.
+    ui.shown.clear();
+    auto unwritten = run("a.txt b.txt nodir/c.txt");
+    EXPECT_FALSE(unwritten.ok);
+    EXPECT_FALSE(unwritten.closeWindow);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Error writing nodir/c.txt"});
+    EXPECT_FALSE(DirectoryExists(dir.File("nodir")));
+
     ui.shown.clear();
     auto noOutput = run("a.txt b.txt /i");
     EXPECT_TRUE(noOutput.closeWindow);

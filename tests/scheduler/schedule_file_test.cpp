@@ -32,22 +32,23 @@ struct LineCase {
 
 TEST_F(ScheduleFileTest, ReadsTheFieldsOfOneLine) {
     const LineCase cases[] = {
-        {"mo 8:30 da Line1 addr1", kMonday, 830, ScheduleTask::DailyLog, "Line1", "addr1"},
-        {"mo 08:30 da", kMonday, 830, ScheduleTask::DailyLog, "ALL", "no "},
-        {"mo 08:30 ex Line1", kMonday, 830, ScheduleTask::Exception, "ALL", "no "},
-        {"mo 08:30", kMonday, 0, ScheduleTask::None, "", ""},
-        {"  MoWeFr   12:75   CERT  g  x@y  ", kMonday | kWednesday | kFriday, 1275, ScheduleTask::Certificate, "g",
-         "x@y"},
-        {"mo,we,fr 7:05 2e A b", kMonday | kWednesday | kFriday, 705, ScheduleTask::TwoException, "A", "b"},
-        {"Monday-Wednesday-Friday 0:00 m3 A b", kMonday | kWednesday | kFriday, 0, ScheduleTask::M3Task, "A", "b"},
-        {"mo-fr 6:00 se A b", kMonday | kFriday, 600, ScheduleTask::SendNames, "A", "b"},
-        {"saturday 6:00 ge A b", kSaturday | kTuesday, 600, ScheduleTask::GetNames, "A", "b"},
-        {"fi la 23:00 mo ALL addr1;addr2", kFirstOfMonth | kLastOfMonth, 2300, ScheduleTask::Monthly, "ALL",
+        {"mo 8:30 da Line1 addr1", kMonday, 830, ReportTask(ReportId::Daily), "Line1", "addr1"},
+        {"mo 08:30 da", kMonday, 830, ReportTask(ReportId::Daily), "ALL", "no "},
+        {"mo 08:30 ex Line1", kMonday, 830, ReportTask(ReportId::Exceptions), "ALL", "no "},
+        {"mo 08:30", kMonday, 0, ScheduleTask{}, "", ""},
+        {"  MoWeFr   12:75   CERT  g  x@y  ", kMonday | kWednesday | kFriday, 1275, ReportTask(ReportId::Certification),
+         "g", "x@y"},
+        {"mo,we,fr 7:05 2e A b", kMonday | kWednesday | kFriday, 705, ReportTask(ReportId::Twice), "A", "b"},
+        {"Monday-Wednesday-Friday 0:00 m3 A b", kMonday | kWednesday | kFriday, 0, JobTask(ScheduleJob::M3Task), "A",
+         "b"},
+        {"mo-fr 6:00 se A b", kMonday | kFriday, 600, JobTask(ScheduleJob::SendNames), "A", "b"},
+        {"saturday 6:00 ge A b", kSaturday | kTuesday, 600, JobTask(ScheduleJob::GetNames), "A", "b"},
+        {"fi la 23:00 mo ALL addr1;addr2", kFirstOfMonth | kLastOfMonth, 2300, ReportTask(ReportId::Monthly), "ALL",
          "addr1;addr2"},
         // The address ends at a blank; the next address then goes unread.
-        {"su 1:00 co ALL addr1; addr2", kSunday, 100, ScheduleTask::Combiner, "ALL", "addr1;"},
-        {"tu 1:2.5 va G a", kTuesday, 102, ScheduleTask::Vacation, "G", "a"},  // halves round to even
-        {"fi mo 06:00 va G a", kFirstOfMonth | kMonday, 600, ScheduleTask::Vacation, "G", "a"},
+        {"su 1:00 co ALL addr1; addr2", kSunday, 100, JobTask(ScheduleJob::Combiner), "ALL", "addr1;"},
+        {"tu 1:2.5 va G a", kTuesday, 102, ReportTask(ReportId::Vacation), "G", "a"},  // halves round to even
+        {"fi mo 06:00 va G a", kFirstOfMonth | kMonday, 600, ReportTask(ReportId::Vacation), "G", "a"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -180,7 +181,7 @@ TEST_F(ScheduleFileTest, ReadFailuresAreShownAndPartlyReadFilesStopTheScheduler)
     const ScheduleEntry& partly = table.Entries[1];
     EXPECT_EQ(partly.Days, 1);
     EXPECT_EQ(partly.Time, 200);
-    EXPECT_EQ(partly.Report, ScheduleTask::DailyLog);
+    EXPECT_EQ(partly.Report, ReportTask(ReportId::Daily));
     EXPECT_EQ(partly.WorkGroup, "H");
     EXPECT_EQ(partly.EmailAddress, "b");
     EXPECT_FALSE(partly.LastExecutedDate);

@@ -56,7 +56,7 @@ TEST_F(SettingsWindows, GeneralOkTakesTheBoxesWritesTheFileAndSetsDtr) {
         test::Control<QCheckBox>(f, "AllowOfflineTestingCheck")->setChecked(true);
         test::Click(test::Control<QAbstractButton>(f, "OKBut"));
     });
-    EXPECT_TRUE(RunGeneralConfiguration(station, &tester, nullptr, nullptr));
+    EXPECT_TRUE(RunGeneralConfiguration(station.config, station.ui, &tester, nullptr, nullptr));
     EXPECT_EQ(shownRetest, "10");
     EXPECT_EQ(station.config.CompanyName, "Acme  Inc.");
     EXPECT_EQ(station.config.RetestSeconds, 30);
@@ -77,7 +77,7 @@ TEST_F(SettingsWindows, GeneralCancelKeepsTheSettingsButStillWritesThem) {
         test::Retype(f, "CompanyNameTextBox", "Changed");
         test::Click(test::Control<QAbstractButton>(f, "CancelBut"));
     });
-    EXPECT_FALSE(RunGeneralConfiguration(station, &tester, nullptr, nullptr));
+    EXPECT_FALSE(RunGeneralConfiguration(station.config, station.ui, &tester, nullptr, nullptr));
     EXPECT_EQ(station.config.CompanyName, before.CompanyName);
     EXPECT_TRUE(tester.calls.empty());
     EXPECT_EQ(dir.Read("TRIBOLOG.INI"), IniFile());
@@ -90,7 +90,7 @@ TEST_F(SettingsWindows, FontDialogCancelLeavesTheFontName) {
         EXPECT_EQ(test::Control<QLabel>(f, "PrinterFontNameLabel")->text(), "Courier");
         test::Click(test::Control<QAbstractButton>(f, "OKBut"));
     });
-    RunGeneralConfiguration(station, nullptr, nullptr, nullptr);
+    RunGeneralConfiguration(station.config, station.ui, nullptr, nullptr, nullptr);
     EXPECT_EQ(station.config.PrinterFontName, "Courier");
     const std::vector<std::string> texts = ui.Texts();
     ASSERT_EQ(texts.size(), 2u);
@@ -131,7 +131,7 @@ TEST_F(SettingsWindows, SelectionAndReaderWindowsOpenOnTopAndChangeTheSettings) 
         });
         test::Click(test::Control<QAbstractButton>(general, "EmployeeSelBut"));
     });
-    EXPECT_TRUE(RunGeneralConfiguration(station, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(RunGeneralConfiguration(station.config, station.ui, nullptr, nullptr, nullptr));
     const StationConfig& c = station.config;
     EXPECT_TRUE(skipFrameEnabledForMiddle);
     EXPECT_TRUE(refusedKeptOpen);
@@ -165,7 +165,7 @@ TEST_F(SettingsWindows, ReaderWindowReopensWithMiddleAndTheSkipSide) {
         });
         test::Click(test::Control<QAbstractButton>(sel, "EditReaderBut"));
     });
-    EXPECT_FALSE(RunEmployeeSelectionConfiguration(station, nullptr));
+    EXPECT_FALSE(RunEmployeeSelectionConfiguration(station.config, station.ui, nullptr));
     EXPECT_EQ(station.config.BarcodeSkipChars, -2);
     EXPECT_EQ(dir.Read("TRIBOLOG.INI"), IniFile());
 }
@@ -182,7 +182,7 @@ TEST_F(SettingsWindows, UnknownIdWindowAddsTheFirstBitAndTakesDipSwAsAutomatic) 
         test::Retype(f, "FootHiText", "20");
         test::Click(test::Control<QAbstractButton>(f, "OKBut"));
     });
-    EXPECT_TRUE(RunUnknownIdConfiguration(station, nullptr));
+    EXPECT_TRUE(RunUnknownIdConfiguration(station.config, station.ui, nullptr));
     EXPECT_EQ(wristLoShown, "DipSw");
     EXPECT_EQ(station.config.AddUnknownId, 3);
     EXPECT_EQ(station.config.WristRMaxDefault, -1);
@@ -206,7 +206,7 @@ TEST_F(SettingsWindows, CertificationWindowNeverShowsThePasswordAndStoresItHashe
         test::Retype(f, "CertExEdit1", "30");
         test::Click(test::Control<QAbstractButton>(f, "OKBut"));
     });
-    EXPECT_TRUE(RunCertificationConfiguration(station, nullptr));
+    EXPECT_TRUE(RunCertificationConfiguration(station.config, station.ui, nullptr));
     EXPECT_EQ(station.config.CertExpiredAccess, 2);
     EXPECT_EQ(station.config.CertWarnDays, 30);
     EXPECT_TRUE(VerifyPassword("let me in", station.config.CertExpiredPassword));

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -440,6 +442,36 @@ TEST_F(StationWindowFixture, EverySupervisorItemStopsAtACancelledPrompt) {
     EXPECT_GT(supervisorItems, 0);
     EXPECT_EQ(exits, 0);
     EXPECT_TRUE(modalWindows.empty());
+}
+
+// The Reports menu made from the report catalogue: the entries the station's users know, in their order and wording.
+TEST_F(StationWindowFixture, TheReportsMenuKeepsItsEntriesInOrder) {
+    QMenu* reports = nullptr;
+    for (QAction* menu : form->menuBar()->actions()) {
+        if (menu->text() == "&Reports") reports = menu->menu();
+    }
+    ASSERT_NE(reports, nullptr);
+    std::vector<std::string> entries;
+    for (QAction* action : reports->actions()) {
+        entries.push_back(
+            action->isSeparator() ? "-" : action->objectName().toStdString() + " " + action->text().toStdString());
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{
+                           "mnuPrintReport &Print Monthly",
+                           "mnuDisplayReport View or Print &Monthly",
+                           "mnuViewLog View or Print Entire &Log",
+                           "mnuDaily View or Print &Daily Log",
+                           "mnuIndividualLog View or Print &Individual Log",
+                           "mnuExceptions View or Print &Exceptions",
+                           "mnuExceptions2 View or Print ExceptionsNotTestedTwice",
+                           "mnuCertification View or Print &Certification Expiration",
+                           "mnuAttendance View or Print Individual &Attendance",
+                           "mnuVacation View or Print Monthly &Vacation",
+                           "mnuTesterReport View or Print &Tests since last good verification",
+                           "-",
+                           "mnuAutoGen Auto &Generate Email",
+                           "mnuRunCombiner Run &Combiner",
+                       }));
 }
 
 struct FirstStepCase {

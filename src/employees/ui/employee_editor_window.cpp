@@ -37,10 +37,7 @@ QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent) 
 }  // namespace
 
 EmployeeEditorWindow::EmployeeEditorWindow(StationContext& station, LeaveTextViewer viewer, QWidget* parent)
-    : QWidget(parent, kOwnedWindowFlags | Qt::WindowMaximizeButtonHint),
-      station_(station),
-      viewer_(std::move(viewer)),
-      editor_(station) {
+    : QWidget(parent, kOwnedWindowFlags | Qt::WindowMaximizeButtonHint), viewer_(std::move(viewer)), editor_(station) {
     setObjectName("ModForm");
     setWindowTitle("Modify Names");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,11 +63,11 @@ EmployeeEditorWindow::EmployeeEditorWindow(StationContext& station, LeaveTextVie
     expirationText_ = Edit("ExpirationText", this);
     leavePanel_ = new LeaveStatusPanel(
         editor_.Fields().Leave, station.ui, station.clock, station.formats,
-        [this] {
+        [this, &clock = station.clock] {
             // The employee shown, wherever a reload has put him since.
             const EmployeeRecord record = editor_.ShownRecord();
             if (viewer_) {
-                viewer_(editor_.Fields().Leave.YearlySummaryText(record, station_.clock), kLeaveSummaryCaption,
+                viewer_(editor_.Fields().Leave.YearlySummaryText(record, clock), kLeaveSummaryCaption,
                         kLeaveSummaryPrintMacro);
             }
         },

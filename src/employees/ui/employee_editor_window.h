@@ -37,7 +37,6 @@ private:
     void ModifyBut_Click();
     void DeleteBut_Click();
 
-    StationContext& station_;
     LeaveTextViewer viewer_;
     EmployeeEditor editor_;
     bool showing_ = false;       // the fields are being filled: the scroll bar's signal is not a user's

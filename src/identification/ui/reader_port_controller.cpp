@@ -8,7 +8,7 @@ namespace tribolog {
 ReaderPortController::ReaderPortController(StationContext& station, SerialPort* proxComm, QTimer* burstTimer,
                                            ReaderHooks hooks, QObject* parent)
     : QObject(parent),
-      station_(station),
+      config_(station.config),
       proxComm_(proxComm),
       burstTimer_(burstTimer),
       reader_(station, std::move(hooks)) {
@@ -25,7 +25,7 @@ ReaderPortController::~ReaderPortController() {
 
 void ReaderPortController::OpenReaderPort() {
     if (!proxComm_) return;
-    const ReaderKind kind = station_.config.BarCodeFlag;
+    const ReaderKind kind = config_.BarCodeFlag;
     if (burstTimer_) burstTimer_->stop();
     proxComm_->SetReceiveHandler(nullptr);
     proxComm_->Close();
@@ -33,7 +33,7 @@ void ReaderPortController::OpenReaderPort() {
     const ReaderLineSettings line = ReaderLineSettingsFor(kind);
     if (line.settings.empty()) return;
 
-    proxComm_->SetPortNumber(station_.config.ProximityComport);
+    proxComm_->SetPortNumber(config_.ProximityComport);
     proxComm_->SetDiscardNulls(line.discardNulls);
     if (!proxComm_->SetSettings(line.settings) || !proxComm_->Open()) return;
     proxComm_->DiscardInput();

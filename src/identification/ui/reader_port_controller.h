@@ -11,6 +11,7 @@
 namespace tribolog {
 
 class SerialPort;
+struct StationConfig;
 struct StationContext;
 
 class ReaderPortController : public QObject {
@@ -32,7 +33,7 @@ private:
     void ProxComm_Receive();
     void BurstTimer_Timer();
 
-    StationContext& station_;
+    const StationConfig& config_;  // the reader kind and its port
     SerialPort* proxComm_;
     QPointer<QTimer> burstTimer_;
     BadgeReader reader_;

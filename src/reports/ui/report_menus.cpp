@@ -66,124 +66,91 @@ bool ReportMenus::AskEmployee(bool attendance) {
     return AcceptEmployeeSelection(request_);
 }
 
-// Month, work group, and the employee selection when all work groups were chosen.
-bool ReportMenus::MonthWorkGroupEmployee() {
-    request_.ReportEmployeeIndex = -1;
-    if (!GetReportMonth(station_.ui, station_.clock.Today(), request_)) return false;
-    if (!GetReportWorkGroup(station_.ui, request_)) return false;
-    return !request_.ReportWorkGroup.empty() || AskEmployee(false);
-}
-
-bool ReportMenus::DayWorkGroupEmployee(bool askDay) {
-    request_.ReportEmployeeIndex = -1;
-    if (askDay && !GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_, ReportDateField::Day))
-        return false;
-    if (!GetReportWorkGroup(station_.ui, request_)) return false;
-    return !request_.ReportWorkGroup.empty() || AskEmployee(false);
+bool ReportMenus::Ask(ReportPrompt prompt) {
+    UserInterface& ui = station_.ui;
+    const Date today = station_.clock.Today();
+    switch (prompt) {
+        case ReportPrompt::Month:
+            return GetReportMonth(ui, today, request_);
+        case ReportPrompt::Year:
+            return GetReportYear(ui, today, request_);
+        case ReportPrompt::Day:
+            return GetReportDate(ui, station_.formats, today, request_, ReportDateField::Day);
+        case ReportPrompt::Today:
+            request_.ReportDate = today;
+            return true;
+        case ReportPrompt::Start:
+            return GetReportDate(ui, station_.formats, today, request_, ReportDateField::Start);
+        case ReportPrompt::Stop:
+            return GetReportDate(ui, station_.formats, today, request_, ReportDateField::Stop);
+        case ReportPrompt::WorkGroup:
+            return GetReportWorkGroup(ui, request_);
+        case ReportPrompt::Employee:
+            // One work group already chose the employees.
+            request_.ReportEmployeeIndex = -1;
+            return !request_.ReportWorkGroup.empty() || AskEmployee(false);
+        case ReportPrompt::LoggedName:
+            return AskEmployee(false);
+        case ReportPrompt::AttendanceEmployee:
+            return AskEmployee(true);
+        case ReportPrompt::ExceptionWindow:
+            request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
+            request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
+            return true;
+    }
+    return false;
 }
 
 // Builds the report into its files under the busy pointer, then tells what there is to tell.
-bool ReportMenus::Make(ReportId id) {
+void ReportMenus::Make(const ReportDefinition& report) {
     BusyPointer busy(station_.ui);
-    const SavedReport saved =
-        MakeReportFiles(ReportDefinitionOf(id),
-                        {station_.config, station_.employees, station_.formats, station_.clock.Now()}, request_);
+    const SavedReport saved = MakeReportFiles(
+        report, {station_.config, station_.employees, station_.formats, station_.clock.Now()}, request_);
     busy.Restore();
     for (const ReportMessage& message : saved.messages) station_.ui.ShowMessageBox(message.text, "", message.icon);
-    return saved.worked;
 }
 
-void ReportMenus::Present(ReportEntry entry) {
-    ShowReportFile(PresentationFor(entry, station_.config, TitleStamp(station_.clock.Now(), station_.formats)));
+bool ReportMenus::AskAndMake(const ReportDefinition& report) {
+    // A report that asks or reads anything does so of the file as it is now.
+    if (report.readsEmployees || !report.prompts.empty()) ReloadEmployees();
+    for (ReportPrompt prompt : report.prompts) {
+        if (!Ask(prompt)) return false;
+    }
+    Make(report);
+    return true;
 }
 
-void ReportMenus::RunMonthlyReportMenu() {
-    ReloadEmployees();
-    if (!MonthWorkGroupEmployee()) return;
-    Make(ReportId::Monthly);
-    Present(ReportEntry::Monthly);
+void ReportMenus::RunMenuEntry(const ReportMenuEntry& entry) {
+    switch (entry.action) {
+        case ReportMenuAction::Show:
+            return RunReportMenu(entry.report->id);
+        case ReportMenuAction::Print:
+            return RunPrintMenu(entry.report->id);
+        case ReportMenuAction::ShowLog:
+            return RunViewLogMenu();
+    }
 }
 
-void ReportMenus::RunPrintMonthlyMenu() {
-    ReloadEmployees();
-    if (!MonthWorkGroupEmployee()) return;
-    Make(ReportId::Monthly);
-    if (!printer_) return;
+void ReportMenus::RunReportMenu(ReportId id) {
+    const ReportDefinition& report = ReportDefinitionOf(id);
+    if (!AskAndMake(report)) return;
+    ShowReportFile(PresentationFor(report, station_.config, TitleStamp(station_.clock.Now(), station_.formats)));
+}
+
+void ReportMenus::RunPrintMenu(ReportId id) {
+    const ReportDefinition& report = ReportDefinitionOf(id);
+    if (!AskAndMake(report) || !printer_) return;
     const std::string failure = " Cancel pressed or printer error";
     if (!printer_->EndDocument()) return station_.ui.ShowMessageBox(failure);
     const auto copies = copies_(parent_);
     if (!copies) return station_.ui.ShowMessageBox(failure);
     for (int i = 0; i < *copies; ++i) {
-        if (!PrintReportFile()) return;  // it has said why
+        if (!PrintReportFile(report)) return;  // it has said why
     }
 }
 
 void ReportMenus::RunViewLogMenu() {
-    Present(ReportEntry::EntireLog);
-}
-
-void ReportMenus::RunDailyLogMenu() {
-    ReloadEmployees();
-    if (!GetReportDate(station_.ui, station_.formats, station_.clock.Today(), request_, ReportDateField::Day)) return;
-    if (!GetReportWorkGroup(station_.ui, request_)) return;
-    Make(ReportId::Daily);
-    Present(ReportEntry::Daily);
-}
-
-void ReportMenus::RunIndividualLogMenu() {
-    ReloadEmployees();
-    const Date today = station_.clock.Today();
-    if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Start)) return;
-    if (!GetReportDate(station_.ui, station_.formats, today, request_, ReportDateField::Stop)) return;
-    if (!AskEmployee(false)) return;
-    Make(ReportId::Individual);
-    Present(ReportEntry::Individual);
-}
-
-void ReportMenus::RunExceptionsMenu() {
-    ReloadEmployees();
-    request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
-    request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
-    if (!DayWorkGroupEmployee(true)) return;
-    Make(ReportId::Exceptions);
-    Present(ReportEntry::Exceptions);
-}
-
-void ReportMenus::RunExceptionsNotTestedTwiceMenu() {
-    ReloadEmployees();
-    request_.ExceptionWindowStart = TimeOfDay{0, 0, 0};
-    request_.ExceptionWindowEnd = TimeOfDay{23, 59, 59};
-    request_.ReportDate = station_.clock.Today();
-    if (!DayWorkGroupEmployee(false)) return;
-    Make(ReportId::Twice);
-    Present(ReportEntry::Exceptions);
-}
-
-void ReportMenus::RunCertificationMenu() {
-    ReloadEmployees();
-    if (!DayWorkGroupEmployee(true)) return;
-    Make(ReportId::Certification);
-    Present(ReportEntry::Certification);
-}
-
-void ReportMenus::RunAttendanceMenu() {
-    ReloadEmployees();
-    if (!AskEmployee(true)) return;
-    if (!GetReportYear(station_.ui, station_.clock.Today(), request_)) return;
-    Make(ReportId::Attendance);
-    Present(ReportEntry::Attendance);
-}
-
-void ReportMenus::RunVacationMenu() {
-    ReloadEmployees();
-    if (!MonthWorkGroupEmployee()) return;
-    Make(ReportId::Vacation);
-    Present(ReportEntry::Vacation);
-}
-
-void ReportMenus::RunTesterReportMenu() {
-    Make(ReportId::Tester);
-    Present(ReportEntry::Tester);
+    ShowReportFile(EntireLogPresentation(station_.config, TitleStamp(station_.clock.Now(), station_.formats)));
 }
 
 void ReportMenus::RunResetLogMenu() {
@@ -240,7 +207,7 @@ void ReportMenus::ShowText(const std::string& text, const std::string& caption, 
     window_->WaitWhileModalUnder();
 }
 
-bool ReportMenus::PrintReportFile() {
+bool ReportMenus::PrintReportFile(const ReportDefinition& report) {
     if (!printer_) return false;
     const StationConfig& config = station_.config;
     UserInterface& ui = station_.ui;
@@ -256,7 +223,7 @@ bool ReportMenus::PrintReportFile() {
         return false;
     }
     BusyPointer busy(ui);
-    const std::string path = config.ReportTxtPath(ReportDefinitionOf(ReportId::Monthly).fileBase);
+    const std::string path = config.ReportTxtPath(report.fileBase);
     LineReader file(path);
     printer_->NameJob(FileNameOf(path), PrintJobKind::Document);
     bool ok = file.IsOpen();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "reports/report_catalogue.h"
+#include "reports/report_menu_entries.h"
 #include "reports/report_presentation.h"
 #include "reports/ui/report_view_window.h"
 
@@ -31,18 +32,12 @@ public:
     // Replaces the print dialog (the Qt printer's dialog by default).
     void SetCopiesDialog(CopiesDialog copies);
 
-    // Reports menu.
-    void RunPrintMonthlyMenu();              // mnuPrintReport "&Print Monthly"
-    void RunMonthlyReportMenu();             // mnuDisplayReport
-    void RunViewLogMenu();                   // mnuViewLog
-    void RunDailyLogMenu();                  // mnuDaily
-    void RunIndividualLogMenu();             // mnuIndividualLog
-    void RunExceptionsMenu();                // mnuExceptions
-    void RunExceptionsNotTestedTwiceMenu();  // mnuExceptions2
-    void RunCertificationMenu();             // mnuCertification
-    void RunAttendanceMenu();                // mnuAttendance
-    void RunVacationMenu();                  // mnuVacation
-    void RunTesterReportMenu();              // mnuTesterReport
+    // Reports menu: each entry of ReportMenuEntries() runs one of these. A report's entry asks its prompts in the
+    // row's order; a prompt answered with cancel, nothing or an illegal date ends it silently.
+    void RunMenuEntry(const ReportMenuEntry& entry);
+    void RunReportMenu(ReportId id);  // the report made and shown in the report window
+    void RunPrintMenu(ReportId id);   // the report made and its .TXT file printed in landscape ("&Print Monthly")
+    void RunViewLogMenu();            // mnuViewLog
     // Setup menu.
     void RunResetLogMenu();  // mnuResetLog
     // Help menu.
@@ -58,21 +53,21 @@ public:
     // A whole text file in the report window (help texts); `failure` chooses the buttons of the error box.
     void ShowTextInReportWindow(const std::string& path, const std::string& caption,
                                 FailureButtons failure = FailureButtons::Ok);
-    // Prints the monthly report file line by line in landscape; false when nothing or not all was printed.
     // Shows a text made by the program (not a file) in the report window with the printer font; `printMacro` is
     // the batch file "Print via macro" runs ("" for none).
     void ShowText(const std::string& text, const std::string& caption, const std::string& printMacro);
-    bool PrintReportFile();
 
     ReportViewWindow& ReportWindow() { return *window_; }
 
 private:
     void ReloadEmployees();
     bool AskEmployee(bool attendance);
-    bool MonthWorkGroupEmployee();
-    bool DayWorkGroupEmployee(bool askDay);
-    bool Make(ReportId id);
-    void Present(ReportEntry entry);
+    bool Ask(ReportPrompt prompt);
+    // The report's prompts, then the report made into its files; false when a prompt ended the entry.
+    bool AskAndMake(const ReportDefinition& report);
+    void Make(const ReportDefinition& report);
+    // Prints the report's .TXT file line by line in landscape; false when nothing or not all was printed.
+    bool PrintReportFile(const ReportDefinition& report);
     // Starts the alternate viewer on `path`; closes the report window after a successful start when asked to.
     void StartViewer(const std::string& path, bool closeWindow = true);
     void OpenSiteAddress(const char* key, const char* what);

@@ -22,7 +22,7 @@
 
 namespace tribolog {
 
-ReportViewWindow::ReportViewWindow(StationContext& station, ReportRequest& request, Printer* printer,
+ReportViewWindow::ReportViewWindow(const StationContext& station, ReportRequest& request, Printer* printer,
                                    Launcher* launcher, CopiesDialog copies, QWidget* parent)
     : QWidget(parent, kOwnedWindowFlags | Qt::WindowMaximizeButtonHint),
       station_(station),

@@ -23,7 +23,7 @@ using CopiesDialog = std::function<std::optional<int>(QWidget* parent)>;
 class ReportViewWindow : public QWidget {
     Q_OBJECT
 public:
-    ReportViewWindow(StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
+    ReportViewWindow(const StationContext& station, ReportRequest& request, Printer* printer, Launcher* launcher,
                      CopiesDialog copies, QWidget* parent = nullptr);
 
     // Shows the window without waiting and sets its caption; loading it afresh when it was closed.
@@ -55,7 +55,7 @@ private:
     void PrintViaMacroBut_Click();
     void FindText_ReturnPressed();
 
-    StationContext& station_;
+    const StationContext& station_;
     ReportRequest& request_;
     Printer* printer_;
     Launcher* launcher_;

@@ -13,8 +13,6 @@
 
 #include "base/calendar.h"
 #include "base/date_formats.h"
-#include "base/file_util.h"
-#include "base/printer.h"
 #include "reports/report_request.h"
 #include "reports/ui/report_view_window.h"
 #include "scheduler/email_delivery.h"

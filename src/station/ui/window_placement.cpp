@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -50,6 +51,16 @@ QRect PlaceWindow(const QRect& parent, QSize size, const QRect& screen, bool bes
         QRect bottom = side;
         bottom.moveBottom(parent.bottom());
         sides << side << top << bottom;
+        // Then below or above a helper already on this side, so two tall helpers share it without one covering the
+        // other (the simulator beside the press-the-button prompt).
+        for (const QRect& other : taken) {
+            if (other.right() < side.left() || other.left() > side.right()) continue;
+            QRect below = side;
+            below.moveTop(other.bottom() + kGap);
+            QRect above = side;
+            above.moveBottom(other.top() - kGap);
+            sides << below << above;
+        }
     }
     QList<QRect> order;
     for (const QRect& side : sides) {
@@ -125,7 +136,13 @@ void WindowPlacement::Place(QWidget* window) {
     if (beside) {
         for (QWidget* other : parent->findChildren<QWidget*>()) {
             if (other != window && other->isWindow() && other->isVisible() && other->windowType() == Qt::Tool) {
-                taken << other->frameGeometry();
+                QRect place = other->frameGeometry();
+                // A helper shown a moment ago may not have its frame yet: the window manager puts its title bar and
+                // border below the place it was moved to.
+                if (place == other->geometry()) {
+                    place.setHeight(place.height() + other->style()->pixelMetric(QStyle::PM_TitleBarHeight) + kGap);
+                }
+                taken << place;
             }
         }
     }

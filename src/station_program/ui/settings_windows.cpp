@@ -19,11 +19,11 @@ namespace tribolog {
 namespace {
 
 // Runs a settings window and writes the file afterwards, whether it was confirmed or not.
-bool RunThenWrite(StationContext& station, QDialog& form) {
-    const StationConfig before = station.config;
+bool RunThenWrite(StationConfig& config, UserInterface& ui, QDialog& form) {
+    const StationConfig before = config;
     form.exec();
-    WriteSettings(station.config, station.ui);
-    return SettingsDiffer(before, station.config);
+    WriteSettings(config, ui);
+    return SettingsDiffer(before, config);
 }
 
 // The directory ReadSettings expects: the program directory without its final separator.
@@ -35,8 +35,8 @@ std::string CurrentDirectoryOf(const StationConfig& config) {
 
 }  // namespace
 
-bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, PrinterDialogs* dialogs, QWidget* parent) {
-    const StationConfig& config = station.config;
+bool RunGeneralConfiguration(StationConfig& config, UserInterface& ui, SerialPort* tester, PrinterDialogs* dialogs,
+                             QWidget* parent) {
     auto fontDialog = [dialogs, &config](QWidget* owner) -> std::optional<std::string> {
         if (dialogs) return dialogs->AskFont(owner, config.PrinterFontName, config.PrinterFontSize);
         bool ok = false;
@@ -45,23 +45,23 @@ bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, Printe
         if (!ok) return std::nullopt;
         return FromQt(font.family());
     };
-    GeneralSettingsWindow form(station.config, station.ui, tester, fontDialog, parent);
-    return RunThenWrite(station, form);
+    GeneralSettingsWindow form(config, ui, tester, fontDialog, parent);
+    return RunThenWrite(config, ui, form);
 }
 
-bool RunEmployeeSelectionConfiguration(StationContext& station, QWidget* parent) {
-    SelectionSettingsWindow form(station.config, station.ui, parent);
-    return RunThenWrite(station, form);
+bool RunEmployeeSelectionConfiguration(StationConfig& config, UserInterface& ui, QWidget* parent) {
+    SelectionSettingsWindow form(config, ui, parent);
+    return RunThenWrite(config, ui, form);
 }
 
-bool RunUnknownIdConfiguration(StationContext& station, QWidget* parent) {
-    UnknownIdSettingsWindow form(station.config, station.ui, parent);
-    return RunThenWrite(station, form);
+bool RunUnknownIdConfiguration(StationConfig& config, UserInterface& ui, QWidget* parent) {
+    UnknownIdSettingsWindow form(config, ui, parent);
+    return RunThenWrite(config, ui, form);
 }
 
-bool RunCertificationConfiguration(StationContext& station, QWidget* parent) {
-    CertificationSettingsWindow form(station.config, parent);
-    return RunThenWrite(station, form);
+bool RunCertificationConfiguration(StationConfig& config, UserInterface& ui, QWidget* parent) {
+    CertificationSettingsWindow form(config, parent);
+    return RunThenWrite(config, ui, form);
 }
 
 bool RunDirectories(StationContext& station, QWidget* parent, const std::vector<SettingsReadObserver*>& observers) {

@@ -9,21 +9,27 @@ class QWidget;
 
 namespace tribolog {
 
+struct StationConfig;
 struct StationContext;
 struct SettingsReadObserver;
 class PrinterDialogs;
 class SerialPort;
+class UserInterface;
+
+// The four configuration windows change the settings and nothing else of the station; `ui` says what a window
+// refuses and why the file could not be written.
 
 // "General Configuration": GeneralSettingsWindow (with the employee selection and reader windows beneath its
 // button), then WriteSettings whether OK or Cancel. OK sets the tester's DTR line at once when `tester` is open.
 // The font dialog is the printer's (`dialogs`, starting from the printer font), or Qt's own when there is none.
-bool RunGeneralConfiguration(StationContext& station, SerialPort* tester, PrinterDialogs* dialogs, QWidget* parent);
+bool RunGeneralConfiguration(StationConfig& config, UserInterface& ui, SerialPort* tester, PrinterDialogs* dialogs,
+                             QWidget* parent);
 // "Employee selection Configuration": SelectionSettingsWindow (and the reader window), then WriteSettings.
-bool RunEmployeeSelectionConfiguration(StationContext& station, QWidget* parent);
+bool RunEmployeeSelectionConfiguration(StationConfig& config, UserInterface& ui, QWidget* parent);
 // "Unknown ID Configuration": UnknownIdSettingsWindow, then WriteSettings.
-bool RunUnknownIdConfiguration(StationContext& station, QWidget* parent);
+bool RunUnknownIdConfiguration(StationConfig& config, UserInterface& ui, QWidget* parent);
 // "Certification Configuration": CertificationSettingsWindow, then WriteSettings.
-bool RunCertificationConfiguration(StationContext& station, QWidget* parent);
+bool RunCertificationConfiguration(StationConfig& config, UserInterface& ui, QWidget* parent);
 // "Directories": on OK writes the settings, reads them again so the file paths follow the new directories (which
 // also locks the administrator again and resets what `observers` hold), then loads the employee file. Cancel
 // changes nothing and writes nothing.

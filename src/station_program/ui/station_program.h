@@ -33,7 +33,7 @@ public:
     void Start();
 
     QtUserInterface& Ui() { return ui_; }
-    StationContext& Station() { return station_; }
+    const StationContext& Station() const { return station_; }
     QtSerialPort& TesterPort() { return *testerPort_; }
     QtPrinter& StationPrinter() { return *printer_; }
     StationWindow& Form() { return *form_; }

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "base/number_format.h"
@@ -24,6 +25,7 @@
 #include "identification/ui/identification_controller.h"
 #include "logmerge/ui/combiner_menu.h"
 #include "namesmerge/ui/names_menu.h"
+#include "reports/report_menu_entries.h"
 #include "reports/ui/report_menus.h"
 #include "scheduler/ui/scheduler_window.h"
 #include "station/password_changes.h"
@@ -202,8 +204,20 @@ QLabel* StationWindow::Label(const char* objectName) const {
     return centralWidget()->findChild<QLabel*>(QString::fromLatin1(objectName));
 }
 
+// The Reports menu opens with the report entries, one for each row of the report catalogue.
+std::vector<StationWindowMenuItem> StationWindow::WithReportEntries(std::vector<StationWindowMenuItem> items) {
+    auto reports = std::find_if(items.begin(), items.end(), [](const StationWindowMenuItem& item) {
+        return std::strcmp(item.menu, "&Reports") == 0;
+    });
+    for (const ReportMenuEntry& entry : ReportMenuEntries()) {
+        reports = std::next(items.insert(reports, {"&Reports", entry.item.caption, entry.item.objectName, true,
+                                                   [&entry](StationWindow& f) { f.reports_->RunMenuEntry(entry); }}));
+    }
+    return items;
+}
+
 const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
-    static const std::vector<StationWindowMenuItem> items = {
+    static const std::vector<StationWindowMenuItem> items = WithReportEntries({
         {"&File", "Minimize", "mnuMinimizw", true,
          [](StationWindow& f) {
              if (f.Kiosk()) return;  // a kiosk station stays on the screen
@@ -215,28 +229,6 @@ const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
              f.exiting_ = true;
              f.exitProgram_();
          }},
-        {"&Reports", "&Print Monthly", "mnuPrintReport", true,
-         [](StationWindow& f) { f.reports_->RunPrintMonthlyMenu(); }},
-        {"&Reports", "View or Print &Monthly", "mnuDisplayReport", true,
-         [](StationWindow& f) { f.reports_->RunMonthlyReportMenu(); }},
-        {"&Reports", "View or Print Entire &Log", "mnuViewLog", true,
-         [](StationWindow& f) { f.reports_->RunViewLogMenu(); }},
-        {"&Reports", "View or Print &Daily Log", "mnuDaily", true,
-         [](StationWindow& f) { f.reports_->RunDailyLogMenu(); }},
-        {"&Reports", "View or Print &Individual Log", "mnuIndividualLog", true,
-         [](StationWindow& f) { f.reports_->RunIndividualLogMenu(); }},
-        {"&Reports", "View or Print &Exceptions", "mnuExceptions", true,
-         [](StationWindow& f) { f.reports_->RunExceptionsMenu(); }},
-        {"&Reports", "View or Print ExceptionsNotTestedTwice", "mnuExceptions2", true,
-         [](StationWindow& f) { f.reports_->RunExceptionsNotTestedTwiceMenu(); }},
-        {"&Reports", "View or Print &Certification Expiration", "mnuCertification", true,
-         [](StationWindow& f) { f.reports_->RunCertificationMenu(); }},
-        {"&Reports", "View or Print Individual &Attendance", "mnuAttendance", true,
-         [](StationWindow& f) { f.reports_->RunAttendanceMenu(); }},
-        {"&Reports", "View or Print Monthly &Vacation", "mnuVacation", true,
-         [](StationWindow& f) { f.reports_->RunVacationMenu(); }},
-        {"&Reports", "View or Print &Tests since last good verification", "mnuTesterReport", true,
-         [](StationWindow& f) { f.reports_->RunTesterReportMenu(); }},
         {"&Reports", nullptr, nullptr, false, nullptr},
         {"&Reports", "Auto &Generate Email", "mnuAutoGen", true, [](StationWindow& f) { f.ShowScheduler(); }},
         {"&Reports", "Run &Combiner", "mnuRunCombiner", true,
@@ -270,26 +262,27 @@ const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
          [](StationWindow& f) { UseAdministratorPassword(f.station_); }},
         {"Setu&p", "General Configuration", "mnuConfig", true,
          [](StationWindow& f) {
-             RunGeneralConfiguration(f.station_, f.devices_.testerPort, f.devices_.printerDialogs, &f);
+             RunGeneralConfiguration(f.station_.config, f.station_.ui, f.devices_.testerPort, f.devices_.printerDialogs,
+                                     &f);
              f.ArrangeIdentificationArea();
              f.ReopenReaderPort();
              f.TakeKeyboard();
          }},
         {"Setu&p", "Employee selection Configuration", "mnuSelConfig", true,
          [](StationWindow& f) {
-             RunEmployeeSelectionConfiguration(f.station_, &f);
+             RunEmployeeSelectionConfiguration(f.station_.config, f.station_.ui, &f);
              f.ArrangeIdentificationArea();
              f.ReopenReaderPort();
              f.TakeKeyboard();
          }},
         {"Setu&p", "Unknown ID Configuration", "mnuUnknownID", true,
          [](StationWindow& f) {
-             RunUnknownIdConfiguration(f.station_, &f);
+             RunUnknownIdConfiguration(f.station_.config, f.station_.ui, &f);
              f.ArrangeIdentificationArea();
              f.TakeKeyboard();
          }},
         {"Setu&p", "Certification Configuration", "mnuCertExp", true,
-         [](StationWindow& f) { RunCertificationConfiguration(f.station_, &f); }},
+         [](StationWindow& f) { RunCertificationConfiguration(f.station_.config, f.station_.ui, &f); }},
         {"Setu&p", "Directories", "mnuDirectories", true,
          [](StationWindow& f) { RunDirectories(f.station_, &f, f.settingsReadObservers_); }},
         {"Setu&p", "Verify Tester", "mnuVerifyTester", true,
@@ -311,7 +304,7 @@ const std::vector<StationWindowMenuItem>& StationWindow::MenuItems() {
              f.ShowTitleWindow();
              f.TakeKeyboard();
          }},
-    };
+    });
     return items;
 }
 

@@ -53,7 +53,7 @@ struct StationWindowMenuItem {
     const char* caption;
     const char* objectName;
     bool needsAdministrator;
-    void (*action)(StationWindow& form);
+    std::function<void(StationWindow& form)> action;
 };
 
 class StationWindow : public QMainWindow {
@@ -82,7 +82,6 @@ public:
     QAction* MenuItem(const char* objectName) const;
     // Every item of the menu bar, menu by menu.
     static const std::vector<StationWindowMenuItem>& MenuItems();
-    StationContext& Station() const { return station_; }
     // SITE.INI [display] kiosk=1: the main window takes the whole screen and is never minimised.
     bool Kiosk() const;
 
@@ -111,6 +110,7 @@ protected:
 
 private:
     void CreateIdentificationArea();
+    static std::vector<StationWindowMenuItem> WithReportEntries(std::vector<StationWindowMenuItem> items);
     void CreateMenus();
     void RunMenuItem(const StationWindowMenuItem& item);
     void CreateTimers();

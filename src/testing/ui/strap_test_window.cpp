@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/launcher.h"
 #include "base/number_format.h"
 #include "base/serial_port.h"
 #include "employees/employee_password.h"

@@ -19,8 +19,8 @@ constexpr int kReadingTimerMs = 2000;
 constexpr const char* kTesterLineSettings = "9600,N,7,1";
 }  // namespace
 
-TesterVerificationWindow::TesterVerificationWindow(StationContext& station, TesterSettings tester, SerialPort* port,
-                                                   QWidget* parent)
+TesterVerificationWindow::TesterVerificationWindow(const StationContext& station, TesterSettings tester,
+                                                   SerialPort* port, QWidget* parent)
     : QDialog(parent), station_(station), tester_(std::move(tester)), port_(port) {
     setObjectName("TesterVerifyForm");
     setWindowTitle("Verify Tester");

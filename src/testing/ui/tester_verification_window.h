@@ -25,7 +25,7 @@ struct StationContext;
 class TesterVerificationWindow : public QDialog {
     Q_OBJECT
 public:
-    TesterVerificationWindow(StationContext& station, TesterSettings tester, SerialPort* port,
+    TesterVerificationWindow(const StationContext& station, TesterSettings tester, SerialPort* port,
                              QWidget* parent = nullptr);
     ~TesterVerificationWindow() override;
 
@@ -42,7 +42,7 @@ private:
     void Finish();
     void OpenPort();
 
-    StationContext& station_;
+    const StationContext& station_;
     TesterSettings tester_;
     SerialPort* port_;
     std::unique_ptr<TesterVerificationRun> run_;

@@ -66,7 +66,7 @@ void WhenSelectionWindowShows(const std::function<void(EmployeePickerWindow&)>& 
 TEST(ReportMenusWindow, MonthPromptAnsweredWithTextEndsSilently) {
     WindowFixture fx;
     fx.ui.inputAnswers = {std::string("abc")};
-    fx.menus->RunMonthlyReportMenu();
+    fx.menus->RunReportMenu(ReportId::Monthly);
     EXPECT_EQ(fx.ui.Texts(), std::vector<std::string>{"Please enter the month number (1-12) for the report."});
     EXPECT_FALSE(FileExists(fx.dir.File("REPORT.TXT")));
     EXPECT_FALSE(fx.menus->ReportWindow().isVisible());
@@ -75,7 +75,7 @@ TEST(ReportMenusWindow, MonthPromptAnsweredWithTextEndsSilently) {
 TEST(ReportMenusWindow, MonthThreePointSixIsAprilOfLastYear) {
     WindowFixture fx;
     fx.ui.inputAnswers = {std::string("3.6"), std::string("12")};
-    fx.menus->RunMonthlyReportMenu();
+    fx.menus->RunReportMenu(ReportId::Monthly);
     EXPECT_EQ(fx.request.ReportMonth, 4);
     ReportViewWindow& window = fx.menus->ReportWindow();
     EXPECT_TRUE(window.isVisible());
@@ -102,7 +102,7 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
             QTest::mouseClick(form.OKBut(), Qt::LeftButton);
         },
         &shown);
-    fx.menus->RunExceptionsMenu();
+    fx.menus->RunReportMenu(ReportId::Exceptions);
     EXPECT_TRUE(shown);
     EXPECT_EQ(items, (std::vector<QString>{"Adams, Al", "Doe, Jane"}));
     EXPECT_EQ(fx.request.ReportEmployeeIndex, 0);
@@ -113,9 +113,70 @@ TEST(ReportMenusWindow, BlankWorkGroupAsksForTheEmployee) {
     fx.ui.inputAnswers = {std::string("3/15/2004"), std::string(" ")};
     fx.dir.Write("EXCEPT.CSV", "old");
     WhenSelectionWindowShows([](EmployeePickerWindow& f) { QTest::mouseClick(f.CancelBut(), Qt::LeftButton); }, &shown);
-    fx.menus->RunExceptionsMenu();
+    fx.menus->RunReportMenu(ReportId::Exceptions);
     EXPECT_TRUE(shown);
     EXPECT_EQ(fx.dir.Read("EXCEPT.CSV"), "old");
+}
+
+// Each report's entry asks its questions in the order and words the station has always used, the employee selection
+// window among them where the report needs it, and then makes the report.
+TEST(ReportMenusWindow, EveryReportAsksItsPromptsInOrder) {
+    const std::string month = "Please enter the month number (1-12) for the report.";
+    const std::string group =
+        "Please enter a work group designator of the employees to include in the report, or leave blank to include "
+        "all employees.";
+    const std::string day = "Please enter the date of the day to generate a report for ";
+    const std::string start = "Please enter the starting date to generate a report for ";
+    const std::string stop = "Please enter the stopping date to generate a report for ";
+    const std::string picker = "(employee selection)";
+    struct Case {
+        ReportId id;
+        std::vector<std::string> answers;
+        std::vector<std::string> asked;
+        const char* file;
+    } cases[] = {
+        {ReportId::Monthly, {"3", " "}, {month, group, picker}, "REPORT.TXT"},
+        {ReportId::Monthly, {"3", "A"}, {month, group}, "REPORT.TXT"},  // one work group: nobody to pick
+        {ReportId::Daily, {"3/15/2004", " "}, {day, group}, "DAILY.TXT"},
+        {ReportId::Individual, {"3/1/2004", "3/15/2004"}, {start, stop, picker}, "INDIV.TXT"},
+        {ReportId::Exceptions, {"3/15/2004", "A"}, {day, group}, "EXCEPT.TXT"},
+        {ReportId::Twice, {" "}, {group, picker}, "EXCEPT.TXT"},  // today's, without asking the day
+        {ReportId::Certification, {"3/15/2004", " "}, {day, group, picker}, "CERTIF.TXT"},
+        {ReportId::Attendance, {"2004"}, {picker, "Year?"}, "ATTEND.TXT"},
+        {ReportId::Vacation, {"3", "A"}, {month, group}, "VACATION.TXT"},
+        {ReportId::Tester, {}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ReportDefinitionOf(c.id).key);
+        WindowFixture fx;
+        for (const std::string& answer : c.answers) fx.ui.inputAnswers.push_back(answer);
+        size_t askedBeforePicker = 0;
+        bool shown = false;
+        auto inputs = [&fx] {
+            std::vector<std::string> texts;
+            for (const auto& m : fx.ui.shown) {
+                if (m.kind == "input") texts.push_back(m.text);
+            }
+            return texts;
+        };
+        WhenSelectionWindowShows(
+            [&](EmployeePickerWindow& form) {
+                askedBeforePicker = inputs().size();
+                QTest::mouseClick(form.OKBut(), Qt::LeftButton);
+            },
+            &shown);
+        fx.menus->RunReportMenu(c.id);
+        std::vector<std::string> asked = inputs();
+        if (shown) asked.insert(asked.begin() + static_cast<long>(askedBeforePicker), picker);
+        EXPECT_EQ(asked, c.asked);
+        if (c.file) {
+            EXPECT_TRUE(FileExists(fx.dir.File(c.file)));
+        }
+        if (c.id == ReportId::Twice) {
+            EXPECT_EQ(fx.request.ReportDate, (Date{2004, 3, 15}));
+        }
+        QApplication::processEvents();  // a selection window timer that found no window is spent
+    }
 }
 
 TEST(ReportMenusWindow, FilesOverThirtyTwoThousandBytesGoToTheViewer) {
