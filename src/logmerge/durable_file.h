@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace tribolog {
 
 // Appends the whole of `from` to `to` (created when missing) and fsyncs it; a file that does not end with a line
