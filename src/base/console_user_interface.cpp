@@ -44,14 +44,8 @@ bool ConsoleUserInterface::AskOkCancel(const std::string& text, const std::strin
 
 std::optional<std::string> ConsoleUserInterface::InputBox(const std::string& prompt, const std::string&,
                                                           const std::string&) {
-    // A question the command line has answered is not printed: only messages go to the terminal.
-    if (inputAnswers_.empty()) {
-        PrintLine(prompt);
-        return std::nullopt;
-    }
-    std::string answer = std::move(inputAnswers_.front());
-    inputAnswers_.pop_front();
-    return answer;
+    PrintLine(prompt);
+    return std::nullopt;
 }
 
 std::optional<std::string> ConsoleUserInterface::AskPassword(const std::string& prompt) {

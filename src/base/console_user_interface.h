@@ -1,11 +1,10 @@
 #pragma once
 // The UserInterface of the programs that run without a window (tribolog-cli, and the companions when no display is
 // available, e.g. from cron on a server): every message goes to standard error, one line each, with its exact
-// text; questions are answered Yes / OK, password prompts are cancelled, as nobody is there to answer, and input
-// boxes answer only what the running command has pre-loaded.
+// text; questions are answered Yes / OK, and input boxes and password prompts are cancelled, as nobody is there to
+// answer (a command takes its answers as options before it runs).
 
 #include <cstdio>
-#include <deque>
 #include <string>
 
 #include "base/user_interface.h"
@@ -31,14 +30,11 @@ public:
     void PrintLine(const std::string& text);
     // The terminal takes UTF-8: every line is converted from Windows-1252 as it is written.
     void SetUtf8Output(bool utf8) { utf8_ = utf8; }
-    // The next input box answers `answer` (answers are used in the order given).
-    void PreloadInput(std::string answer) { inputAnswers_.push_back(std::move(answer)); }
     // Boxes and message windows shown so far (questions, prompts and information notices not counted).
     int MessagesShown() const { return messagesShown_; }
 
 private:
     std::FILE* err_;
-    std::deque<std::string> inputAnswers_;
     int messagesShown_ = 0;
     bool utf8_ = false;
 };

@@ -7,22 +7,49 @@
 #include "base/calendar.h"
 #include "base/side_by_side.h"
 #include "base/text_codec.h"
+#include "base/text_util.h"
+#include "database/sql_columns.h"
 #include "employees/employee_file.h"
 
 namespace tribolog {
 
 namespace {
 
-// The mirrored columns of an employee, in the order of a line of the employee file after the name.
-constexpr const char* kEmployeeColumns =
-    "e.plant, e.employee, e.employee_id, e.badge, e.wrist_min, e.wrist_max, e.foot_min, e.foot_max, "
-    "e.wrist_required, e.foot_required, e.status, e.status_start, e.status_stop, e.cert_type, e.cert_expiration, "
-    "e.cert_warning";
-constexpr size_t kEmployeeColumnCount = 16;
-// A test's columns as its log line wrote them.
-constexpr const char* kTestColumns =
-    "t.station, to_char(t.tested_at, 'MM-DD-YYYY'), to_char(t.tested_at, 'HH24:MI:SS'), t.wrist_result, "
-    "t.left_result, t.right_result, t.wrist_reading, t.left_reading, t.right_reading";
+// The mirrored columns of an employee; from wrist_min to cert_expiration in the order of a line of the employee
+// file after the name.
+constexpr SqlColumns kEmployeeColumns{{
+    {"plant", "e.plant"},
+    {"employee", "e.employee"},
+    {"employee_id", "e.employee_id"},
+    {"badge", "e.badge"},
+    {"wrist_min", "e.wrist_min"},
+    {"wrist_max", "e.wrist_max"},
+    {"foot_min", "e.foot_min"},
+    {"foot_max", "e.foot_max"},
+    {"wrist_required", "e.wrist_required"},
+    {"foot_required", "e.foot_required"},
+    {"status", "e.status"},
+    {"status_start", "e.status_start"},
+    {"status_stop", "e.status_stop"},
+    {"cert_type", "e.cert_type"},
+    {"cert_expiration", "e.cert_expiration"},
+    {"cert_warning", "e.cert_warning"},
+}};
+// A test's columns: the day as Date::Serial counts it and the second of the day, so no date or time text is read.
+constexpr SqlColumns kTestColumns{{
+    {"plant", "t.plant"},
+    {"station", "t.station"},
+    {"employee", "t.employee"},
+    {"employee_id", "t.employee_id"},
+    {"day", "t.tested_at::date - DATE '1970-01-01'"},
+    {"second", "floor(extract(epoch FROM t.tested_at::time))::integer"},
+    {"wrist_result", "t.wrist_result"},
+    {"left_result", "t.left_result"},
+    {"right_result", "t.right_result"},
+    {"wrist_reading", "t.wrist_reading"},
+    {"left_reading", "t.left_reading"},
+    {"right_reading", "t.right_reading"},
+}};
 
 std::string Text(const std::string& utf8) {
     return Utf8ToCp1252(utf8);
@@ -30,13 +57,17 @@ std::string Text(const std::string& utf8) {
 
 // The record the employee file's own line reader makes of the mirrored fields, so a limit, a flag or a date reads
 // here exactly as the station reads it. The attendance string is not mirrored: every day reads as at work.
-EmployeeRecord RecordOf(const std::vector<std::string>& row, size_t at, const Date& today) {
-    const std::string name = Text(row[at + 1]), id = Text(row[at + 2]), badge = Text(row[at + 3]);
+EmployeeRecord RecordOf(const std::vector<std::string>& row, const Date& today) {
+    const std::string name = Text(row[kEmployeeColumns["employee"]]), id = Text(row[kEmployeeColumns["employee_id"]]),
+                      badge = Text(row[kEmployeeColumns["badge"]]);
     // Last name, first name: a name without a comma gets the reader's own placeholder first name.
     std::string line = name.find(',') == std::string::npos ? name + ", zzz" : name;
     line += ", " + id + (badge != DerivedBadge(id) ? ":" + badge : std::string());
-    for (size_t i = 4; i <= 14; ++i) line += ", " + Text(row[at + i]);  // limits, flags, leave, certificate
-    line += ", " + std::string(kAttendanceLength, 'A') + ", " + Text(row[at + 15]) + ", , 0";
+    // Limits, flags, leave, certificate.
+    for (size_t i = kEmployeeColumns["wrist_min"]; i <= kEmployeeColumns["cert_expiration"]; ++i) {
+        line += ", " + Text(row[i]);
+    }
+    line += ", " + std::string(kAttendanceLength, 'A') + ", " + Text(row[kEmployeeColumns["cert_warning"]]) + ", , 0";
     std::optional<EmployeeRecord> record = ParseEmployeeLine(line, 0, today);
     EmployeeRecord r = record ? *record : EmployeeRecord{};
     SplitIdAndBadge(r);
@@ -44,25 +75,40 @@ EmployeeRecord RecordOf(const std::vector<std::string>& row, size_t at, const Da
     return r;
 }
 
-// The station's column and the eight after it as the test's fields.
-StoredTest TestOf(const std::vector<std::string>& row, size_t at, const std::string& plant) {
-    return {plant,
-            Text(row[at]),
-            row[at + 1],
-            row[at + 2],
-            Text(row[at + 3]),
-            Text(row[at + 4]),
-            Text(row[at + 5]),
-            Text(row[at + 6]),
-            Text(row[at + 7]),
-            Text(row[at + 8])};
+// A reading column: a number, or none where the log writes "-" (or "*" after a communications failure).
+std::optional<double> MegohmsOf(std::string_view text) {
+    text = TrimView(text);
+    if (!IsNumberText(text)) return std::nullopt;
+    return LeadingNumber(text);
 }
 
-// A result the day's tally counts for the strap `letter` ("Wok", "Llo", "Rhi", ...); anything else (a strap not
-// used, a communications failure) leaves the strap as it was.
-bool Counted(const std::string& result, char letter) {
-    return result.size() == 3 && result[0] == letter &&
-           (result.compare(1, 2, "ok") == 0 || result.compare(1, 2, "lo") == 0 || result.compare(1, 2, "hi") == 0);
+// The three status columns into `record`: a communications failure has no strap results.
+void SetResults(TestRecord& record, std::string_view wrist, std::string_view left, std::string_view right) {
+    record.comFail = wrist == "ComFail";
+    record.straps = {};
+    if (record.comFail) return;
+    const std::string_view texts[3] = {wrist, left, right};
+    // A code no station writes changes nothing of a day, as a strap not used.
+    for (size_t strap = 0; strap < 3; ++strap) {
+        record.straps[strap].status = StatusOfCode(kStraps[strap], texts[strap]).value_or(StrapStatus::NotUsed);
+    }
+}
+
+// A row of kTestColumns as its test.
+StoredTest TestOf(const std::vector<std::string>& row) {
+    const auto& c = kTestColumns;
+    StoredTest t{Text(row[c["plant"]]), Text(row[c["station"]]), {}};
+    TestRecord& r = t.record;
+    r.name = Text(row[c["employee"]]);
+    r.id = Text(row[c["employee_id"]]);
+    r.date = Date::FromSerial(std::stol(row[c["day"]]));
+    r.time = TimeOfDay::FromSeconds(std::stoi(row[c["second"]]));
+    SetResults(r, row[c["wrist_result"]], row[c["left_result"]], row[c["right_result"]]);
+    if (!r.comFail) {
+        const size_t readings[3] = {c["wrist_reading"], c["left_reading"], c["right_reading"]};
+        for (size_t strap = 0; strap < 3; ++strap) r.straps[strap].megohms = MegohmsOf(row[readings[strap]]);
+    }
+    return t;
 }
 
 // A test's place in the day: its second, then its row number (the order the tests arrived in).
@@ -81,8 +127,8 @@ struct DayEvent {
 // A reduced day as the tests the tally applies in time order: one for each distinct test among his last test and
 // each strap's last counted result, carrying only the results that test decides. Names logged in different letter
 // case reach the same employee, so their days interleave exactly as their tests did.
-void AddDayEvents(const std::string& plant, const std::string& name, const CompanyStore::NameDay& d,
-                  const std::string& logDate, std::vector<DayEvent>& events) {
+void AddDayEvents(const std::string& plant, const std::string& name, const CompanyStore::NameDay& d, const Date& day,
+                  std::vector<DayEvent>& events) {
     const size_t first = events.size();
     auto at = [&](long long key) -> DayEvent& {
         for (size_t i = first; i < events.size(); ++i) {
@@ -90,29 +136,29 @@ void AddDayEvents(const std::string& plant, const std::string& name, const Compa
         }
         DayEvent& e = events.emplace_back();
         e.key = key;
-        e.test.employee = name;
         e.test.test.plant = plant;
-        e.test.test.date = logDate;
-        const long long s = key >> 44;
-        e.test.test.time = FormatHhMmSs(TimeOfDay::FromSeconds(static_cast<int>(s)));
+        e.test.test.record.name = name;
+        e.test.test.record.date = day;
+        e.test.test.record.time = TimeOfDay::FromSeconds(static_cast<int>(key >> 44));
         return e;
     };
     DayEvent& last = at(d.last);
     last.last = true;
     last.test.test.station = d.station;
-    std::string StoredTest::*const results[] = {&StoredTest::wristResult, &StoredTest::leftResult,
-                                                &StoredTest::rightResult};
-    for (int strap = 0; strap < 3; ++strap) {
-        if (d.strapKey[strap] >= 0) at(d.strapKey[strap]).test.test.*results[strap] = d.strapResult[strap];
+    for (size_t strap = 0; strap < 3; ++strap) {
+        if (d.strapKey[strap] < 0) continue;
+        StoredDayTest& t = at(d.strapKey[strap]).test;
+        t.test.record.straps[strap].status = d.strapResult[strap];
+        t.decides[strap] = true;
     }
 }
 
 // A plant's reduced day as the tests the tally applies, in time order.
 std::shared_ptr<const StoredPlantDay> DayEvents(const std::string& plant,
                                                 const std::map<std::string, CompanyStore::NameDay>& names,
-                                                const std::string& logDate) {
+                                                const Date& day) {
     std::vector<DayEvent> events;
-    for (const auto& [employee, d] : names) AddDayEvents(plant, employee, d, logDate, events);
+    for (const auto& [employee, d] : names) AddDayEvents(plant, employee, d, day, events);
     // The order sorted by number, so 100,000 tests are not moved about.
     std::vector<uint32_t> order(events.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -132,19 +178,17 @@ std::shared_ptr<const StoredPlantDay> DayEvents(const std::string& plant,
 
 }  // namespace
 
-void CompanyStore::NameDay::Add(long long key, const std::string& stationName, const std::string& wrist,
-                                const std::string& left, const std::string& right) {
+void CompanyStore::NameDay::Add(long long key, const std::string& stationName, const TestRecord& test) {
     if (key > last) {
         last = key;
         station = stationName;
     }
-    // The heels of a communications failure are not read.
-    const bool comFail = wrist == "ComFail";
-    const std::string* results[3] = {&wrist, comFail ? nullptr : &left, comFail ? nullptr : &right};
-    for (int strap = 0; strap < 3; ++strap) {
-        if (results[strap] && Counted(*results[strap], "WLR"[strap]) && key > strapKey[strap]) {
+    // A strap not used, and every strap of a communications failure, leaves the strap as it was.
+    if (test.comFail) return;
+    for (size_t strap = 0; strap < 3; ++strap) {
+        if (test.straps[strap].status != StrapStatus::NotUsed && key > strapKey[strap]) {
             strapKey[strap] = key;
-            strapResult[strap] = *results[strap];
+            strapResult[strap] = test.straps[strap].status;
         }
     }
 }
@@ -222,31 +266,41 @@ Result<StoredDay> CompanyStore::ReadDay(const Date& day, const std::string& plan
 Result<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const std::string& plant) {
     // One statement: the plants, from a walk along the employees' key (one probe a plant); for each asked plant the
     // count and latest change of its employees and the count of the day's tests (an index range each).
+    static constexpr SqlColumns kColumns{{
+        {"plant", "p.plant"},
+        {"asked", "s.plant IS NOT NULL"},
+        {"employees_stamp", "s.stamp"},
+        {"day_tests",
+         "CASE WHEN s.plant IS NOT NULL THEN (SELECT count(*) FROM tribolog_store.test_records t"
+         " WHERE t.plant = p.plant AND t.tested_at >= $1::date AND t.tested_at < $1::date + 1) END"},
+    }};
     const std::string sql =
         "WITH RECURSIVE plants(plant) AS ("
         " (SELECT plant FROM tribolog_store.employee_records ORDER BY plant LIMIT 1)"
         " UNION ALL SELECT (SELECT e.plant FROM tribolog_store.employee_records e WHERE e.plant > p.plant"
-        " ORDER BY e.plant LIMIT 1) FROM plants p WHERE p.plant IS NOT NULL)"
-        " SELECT 'p', plant, NULL, NULL FROM plants WHERE plant IS NOT NULL"
-        " UNION ALL SELECT 's', e.plant, count(*)::text || ' ' || max(e.updated_at)::text,"
-        " (SELECT count(*) FROM tribolog_store.test_records t WHERE t.plant = e.plant AND t.tested_at >= $1::date"
-        " AND t.tested_at < $1::date + 1)::text"
-        " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant";
-    const std::string dayText = FormatIsoDate(day);
-    const std::string logDate = FormatMmDdYyyy(day, "-");
-    const Result<PgResult> result = Query(sql, {dayText, Cp1252ToUtf8(plant)});
+        " ORDER BY e.plant LIMIT 1) FROM plants p WHERE p.plant IS NOT NULL),"
+        " stamps(plant, stamp) AS (SELECT e.plant, count(*)::text || ' ' || max(e.updated_at)::text"
+        " FROM tribolog_store.employee_records e WHERE $2::text = '' OR e.plant = $2::text GROUP BY e.plant)"
+        " SELECT " +
+        kColumns.SelectList() + " FROM plants p LEFT JOIN stamps s ON s.plant = p.plant WHERE p.plant IS NOT NULL";
+    const Result<PgResult> result = Query(sql, {FormatIsoDate(day), Cp1252ToUtf8(plant)});
     if (!result) return Failure{result.Message()};
     StoredDay out;
     std::vector<std::pair<std::string, std::string>> stamps;  // of the asked plants
     std::vector<std::pair<std::string, long long>> counts;    // and the number of their tests of the day
     for (const auto& row : result->rows) {
-        if (row[0] == "p") {
-            out.plants.push_back(Text(row[1]));
-        } else {
-            stamps.emplace_back(Text(row[1]), row[2]);
-            counts.emplace_back(Text(row[1]), std::stoll(row[3]));
+        std::string name = Text(row[kColumns["plant"]]);
+        if (row[kColumns["asked"]] == "t") {
+            stamps.emplace_back(name, row[kColumns["employees_stamp"]]);
+            counts.emplace_back(name, std::stoll(row[kColumns["day_tests"]]));
         }
+        out.plants.push_back(std::move(name));
     }
+    // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement;
+    // the asked plants in the same order, so a table of several plants holds them plant after plant as listed.
+    std::sort(out.plants.begin(), out.plants.end());
+    std::sort(stamps.begin(), stamps.end());
+    std::sort(counts.begin(), counts.end());
     // The plants whose day has tests not read yet are read further from a copy of their day, without the lock.
     std::map<std::string, PlantDay> changed;
     {
@@ -279,7 +333,7 @@ Result<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const std::stri
     ForEachSideBySide(tasks, connections_, [&](size_t i) {
         if (i < single.size()) {
             done[i] = ReadNewTests(day, single[i]);
-            for (auto& [name, d] : single[i]) d.events = DayEvents(name, d.names, logDate);
+            for (auto& [name, d] : single[i]) d.events = DayEvents(name, d.names, day);
         } else {
             done[i] = ReadEmployees(stale[i - single.size()]);
         }
@@ -289,8 +343,6 @@ Result<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const std::stri
     }
     changed.clear();
     for (auto& one : single) changed.insert(std::make_move_iterator(one.begin()), std::make_move_iterator(one.end()));
-    // Sorted here rather than by the server, whose text order follows its locale and costs more than the statement.
-    std::sort(out.plants.begin(), out.plants.end());
     {
         std::lock_guard<std::mutex> dayLock(dayMutex_);
         // A page that read further than another one meanwhile keeps its day; tests are only ever added.
@@ -300,7 +352,7 @@ Result<StoredDay> CompanyStore::ReadDayOfPlants(const Date& day, const std::stri
         }
         for (const auto& [name, stamp] : stamps) {
             PlantDay& d = days_[name];
-            if (!d.events) d.events = DayEvents(name, d.names, logDate);
+            if (!d.events) d.events = DayEvents(name, d.names, day);
             out.days.push_back(d.events);
         }
         for (auto it = days_.begin(); it != days_.end();) {
@@ -360,15 +412,27 @@ Result<void> CompanyStore::ReadNewTests(const Date& day, std::map<std::string, P
     // Tests are only ever added, so a plant's day is the tests already read and those numbered above the highest
     // read. A test numbered lower that was committed late shows as a count that does not add up: that plant's day
     // is then read whole. Counts and tests come from one statement, so they see the same tests.
+    // A row for each new test, with its plant's count; a plant without new tests has one row without a test.
+    static constexpr SqlColumns kColumns{{
+        {"plant", "p.plant"},
+        {"day_tests", "c.tests"},
+        {"id", "n.id"},
+        {"employee", "n.employee"},
+        {"station", "n.station"},
+        {"second", "n.second"},
+        {"wrist_result", "n.wrist_result"},
+        {"left_result", "n.left_result"},
+        {"right_result", "n.right_result"},
+    }};
     const std::string sql =
-        "SELECT 'c', p.plant, (SELECT count(*) FROM tribolog_store.test_records t WHERE t.plant = p.plant"
-        " AND t.tested_at >= $1::date AND t.tested_at < $1::date + 1)::text, NULL, NULL, NULL, NULL, NULL, NULL"
+        "SELECT " + kColumns.SelectList() +
         " FROM unnest(string_to_array($3, E'\\n')) p(plant)"
-        " UNION ALL SELECT 't', t.plant, t.employee, t.station, t.id::text,"
-        " floor(date_part('epoch', t.tested_at - $1::date))::bigint::text, t.wrist_result, t.left_result,"
-        " t.right_result"
-        " FROM tribolog_store.test_records t WHERE t.id > $2::bigint AND t.tested_at >= $1::date"
-        " AND t.tested_at < $1::date + 1 AND t.plant = ANY(string_to_array($3, E'\\n'))";
+        " CROSS JOIN LATERAL (SELECT count(*) AS tests FROM tribolog_store.test_records t WHERE t.plant = p.plant"
+        " AND t.tested_at >= $1::date AND t.tested_at < $1::date + 1) c"
+        " LEFT JOIN LATERAL (SELECT t.id, t.employee, t.station,"
+        " floor(date_part('epoch', t.tested_at - $1::date))::bigint AS second, t.wrist_result, t.left_result,"
+        " t.right_result FROM tribolog_store.test_records t WHERE t.plant = p.plant AND t.id > $2::bigint"
+        " AND t.tested_at >= $1::date AND t.tested_at < $1::date + 1) n ON true";
     const std::string dayText = FormatIsoDate(day);
     std::vector<std::string> pending;
     for (const auto& [name, d] : plants) pending.push_back(name);
@@ -379,24 +443,27 @@ Result<void> CompanyStore::ReadNewTests(const Date& day, std::map<std::string, P
             PlantDay& d = plants[p];
             if (pass == 1) d = PlantDay{day, 0, -1, {}, nullptr};  // read whole
             from = from < 0 ? d.highest : std::min(from, d.highest);
-            list += (list.empty() ? "" : "\n") + Cp1252ToUtf8(p);
+            if (!list.empty()) list += '\n';
+            list += Cp1252ToUtf8(p);
         }
         const Result<PgResult> result = Query(sql, {dayText, std::to_string(from), list});
         if (!result) return Failure{result.Message()};
         std::map<std::string, std::pair<long long, PlantDay>> next;  // the count and the day with the new tests
         for (const std::string& p : pending) next[p] = {0, plants[p]};
+        TestRecord results;
         for (const auto& row : result->rows) {
-            auto it = next.find(Text(row[1]));
+            auto it = next.find(Text(row[kColumns["plant"]]));
             if (it == next.end()) continue;
+            it->second.first = std::stoll(row[kColumns["day_tests"]]);
+            const std::string& idText = row[kColumns["id"]];
+            if (idText.empty()) continue;  // no new test
             PlantDay& d = it->second.second;
-            if (row[0] == "c") {
-                it->second.first = std::stoll(row[2]);
-                continue;
-            }
-            const long long id = std::stoll(row[4]);
+            const long long id = std::stoll(idText);
             if (id <= d.highest && pass == 0) continue;  // read before (another plant asked from lower)
-            d.names[Text(row[2])].Add(OrderKey(std::stoll(row[5]), id), Text(row[3]), Text(row[6]), Text(row[7]),
-                                      Text(row[8]));
+            SetResults(results, row[kColumns["wrist_result"]], row[kColumns["left_result"]],
+                       row[kColumns["right_result"]]);
+            d.names[Text(row[kColumns["employee"]])].Add(OrderKey(std::stoll(row[kColumns["second"]]), id),
+                                                         Text(row[kColumns["station"]]), results);
             d.highest = std::max(d.highest, id);
             ++d.count;
         }
@@ -413,16 +480,16 @@ Result<void> CompanyStore::ReadNewTests(const Date& day, std::map<std::string, P
 }
 
 Result<void> CompanyStore::ReadEmployees(const std::string& plant) {
-    const std::string sql = std::string("SELECT ") + kEmployeeColumns +
+    const std::string sql = "SELECT " + kEmployeeColumns.SelectList() +
                             " FROM tribolog_store.employee_records e WHERE $1::text = '' OR e.plant = $1::text"
                             " ORDER BY e.plant, e.employee";
     const Result<PgResult> result = Query(sql, {Cp1252ToUtf8(plant)});
     if (!result) return Failure{result.Message()};
     std::map<std::string, std::shared_ptr<EmployeeTable>> tables;
     for (const auto& row : result->rows) {
-        auto& table = tables[Text(row[0])];
+        auto& table = tables[Text(row[kEmployeeColumns["plant"]])];
         if (!table) table = std::make_shared<EmployeeTable>();
-        table->rows.push_back(RecordOf(row, 0, Date{}));
+        table->rows.push_back(RecordOf(row, Date{}));
     }
     std::lock_guard<std::mutex> lock(cacheMutex_);
     for (auto& [name, table] : tables) {
@@ -433,56 +500,74 @@ Result<void> CompanyStore::ReadEmployees(const std::string& plant) {
 }
 
 Result<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::string& fullName) {
-    const std::string sql =
-        "SELECT 'e' AS kind, e.plant AS sort_key, " + std::string(kEmployeeColumns) +
-        " FROM tribolog_store.employee_records e WHERE upper(e.employee) = upper($1)"
-        " UNION ALL SELECT 't', to_char(t.tested_at, 'YYYY-MM-DD HH24:MI:SS') || lpad(t.id::text, 20, '0'),"
-        " t.plant, " +
-        kTestColumns +
-        ", NULL, NULL, NULL, NULL, NULL, NULL"
-        " FROM tribolog_store.test_records t WHERE upper(t.employee) = upper($1)"
-        " UNION ALL SELECT 'c', to_char(c.changed_at, 'YYYY-MM-DD HH24:MI:SS.US') || lpad(c.id::text, 20, '0'),"
-        " c.plant, c.field, c.old_value, c.new_value, (c.old_value IS NOT NULL)::text,"
-        " (c.new_value IS NOT NULL)::text, to_char(c.changed_at, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM'), c.program,"
-        " c.station,"
-        " NULL, NULL, NULL, NULL, NULL, NULL, NULL"
-        " FROM tribolog_store.employee_change_rows c WHERE upper(c.employee) = upper($1)"
-        " ORDER BY kind, sort_key";
-    const Result<PgResult> result = Query(sql, {Cp1252ToUtf8(fullName)});
-    if (!result) return Failure{result.Message()};
-    StoredEmployeeHistory out;
-    for (const auto& row : result->rows) {
-        if (row[0] == "e") {
-            out.records.push_back({Text(row[2]), RecordOf(row, 2, Date{}), {}});
-        } else if (row[0] == "t") {
-            out.tests.push_back(TestOf(row, 3, Text(row[2])));
-        } else {
-            StoredChange c;
-            c.plant = Text(row[2]);
-            c.field = row[3];
-            if (row[6] == "true") c.oldValue = Text(row[4]);
-            if (row[7] == "true") c.newValue = Text(row[5]);
-            c.changedAt = row[8];
-            c.program = Text(row[9]);
-            c.station = Text(row[10]);
-            out.changes.push_back(std::move(c));
-        }
+    // Three statements side by side on the pool, each of one kind of row: his records by plant, his tests in time
+    // order (of the second, then as they arrived), the changes of his records newest first.
+    static constexpr SqlColumns kChangeColumns{{
+        {"plant", "c.plant"},
+        {"field", "c.field"},
+        {"old_value", "c.old_value"},
+        {"new_value", "c.new_value"},
+        {"had_old_value", "c.old_value IS NOT NULL"},
+        {"had_new_value", "c.new_value IS NOT NULL"},
+        {"changed_at", "to_char(c.changed_at, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM')"},
+        {"program", "c.program"},
+        {"station", "c.station"},
+    }};
+    const std::string statements[3] = {
+        "SELECT " + kEmployeeColumns.SelectList() +
+            " FROM tribolog_store.employee_records e WHERE upper(e.employee) = upper($1) ORDER BY e.plant",
+        "SELECT " + kTestColumns.SelectList() +
+            " FROM tribolog_store.test_records t WHERE upper(t.employee) = upper($1)"
+            " ORDER BY date_trunc('second', t.tested_at), t.id",
+        "SELECT " + kChangeColumns.SelectList() +
+            " FROM tribolog_store.employee_change_rows c WHERE upper(c.employee) = upper($1)"
+            " ORDER BY c.changed_at DESC, c.id DESC",
+    };
+    const std::vector<std::string> params = {Cp1252ToUtf8(fullName)};
+    std::vector<Result<PgResult>> results(3, Failure{});
+    ForEachSideBySide(3, 3, [&](size_t i) { results[i] = Query(statements[i], params); });
+    for (const Result<PgResult>& result : results) {
+        if (!result) return Failure{result.Message()};
     }
-    std::reverse(out.changes.begin(), out.changes.end());
+    StoredEmployeeHistory out;
+    for (const auto& row : results[0]->rows) {
+        out.records.push_back({Text(row[kEmployeeColumns["plant"]]), RecordOf(row, Date{}), {}});
+    }
+    out.tests.reserve(results[1]->rows.size());
+    for (const auto& row : results[1]->rows) out.tests.push_back(TestOf(row));
+    for (const auto& row : results[2]->rows) {
+        const auto& c = kChangeColumns;
+        StoredChange change;
+        change.plant = Text(row[c["plant"]]);
+        change.field = row[c["field"]];
+        if (row[c["had_old_value"]] == "t") change.oldValue = Text(row[c["old_value"]]);
+        if (row[c["had_new_value"]] == "t") change.newValue = Text(row[c["new_value"]]);
+        change.changedAt = row[c["changed_at"]];
+        change.program = Text(row[c["program"]]);
+        change.station = Text(row[c["station"]]);
+        out.changes.push_back(std::move(change));
+    }
     return out;
 }
 
 Result<std::vector<StoredStation>> CompanyStore::ReadStations() {
     // A walk along (plant, station) finds the stations with one probe each; their last test and last delivery
     // are read from the ends of two indexes.
+    static constexpr SqlColumns kColumns{{
+        {"plant", "s.plant"},
+        {"station", "s.station"},
+        {"last_test", "to_char(l.tested, 'YYYY-MM-DD HH24:MI:SS')"},
+        {"last_received", "to_char(r.received, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM')"},
+        {"sent_last_hour", "r.received > now() - interval '1 hour'"},
+    }};
     const std::string sql =
         "WITH RECURSIVE s(plant, station) AS ("
         " (SELECT plant, station FROM tribolog_store.test_records ORDER BY plant, station LIMIT 1)"
         " UNION ALL SELECT n.plant, n.station FROM s CROSS JOIN LATERAL (SELECT t.plant, t.station"
         " FROM tribolog_store.test_records t WHERE (t.plant, t.station) > (s.plant, s.station)"
         " ORDER BY t.plant, t.station LIMIT 1) n)"
-        " SELECT s.plant, s.station, to_char(l.tested, 'YYYY-MM-DD HH24:MI:SS'),"
-        " to_char(r.received, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM'), (r.received > now() - interval '1 hour')::text"
+        " SELECT " +
+        kColumns.SelectList() +
         " FROM s CROSS JOIN LATERAL (SELECT max(t.tested_at) AS tested FROM tribolog_store.test_records t"
         " WHERE t.plant = s.plant AND t.station = s.station) l"
         " CROSS JOIN LATERAL (SELECT max(t.received_at) AS received FROM tribolog_store.test_records t"
@@ -492,7 +577,9 @@ Result<std::vector<StoredStation>> CompanyStore::ReadStations() {
     if (!result) return Failure{result.Message()};
     std::vector<StoredStation> out;
     for (const auto& row : result->rows) {
-        out.push_back({Text(row[0]), Text(row[1]), row[2], row[3], row[4] == "true"});
+        const auto& c = kColumns;
+        out.push_back({Text(row[c["plant"]]), Text(row[c["station"]]), row[c["last_test"]], row[c["last_received"]],
+                       row[c["sent_last_hour"]] == "t"});
     }
     return out;
 }
@@ -507,12 +594,18 @@ const StoredStationTester* FindStationTester(const std::vector<StoredStationTest
 
 Result<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters() {
     // Each station's tester with its last verification and its last good one, from the end of the index by tester.
+    static constexpr SqlColumns kColumns{{
+        {"plant", "st.plant"},
+        {"station", "st.station"},
+        {"tester_id", "st.tester_id"},
+        {"last_verification", "coalesce(to_char(l.verified_at, 'YYYY-MM-DD HH24:MI:SS'), '')"},
+        {"result", "CASE WHEN l.passed THEN 'PASS' WHEN NOT l.passed THEN 'FAIL' ELSE '' END"},
+        {"due", "to_char(coalesce(g.verified_at::date + st.verify_every_days, current_date), 'YYYY-MM-DD')"},
+        {"overdue", "g.verified_at IS NULL OR g.verified_at::date + st.verify_every_days < current_date"},
+        {"failed", "coalesce(NOT l.passed, false)"},
+    }};
     const std::string sql =
-        "SELECT st.plant, st.station, st.tester_id, coalesce(to_char(l.verified_at, 'YYYY-MM-DD HH24:MI:SS'), ''),"
-        " CASE WHEN l.passed THEN 'PASS' WHEN NOT l.passed THEN 'FAIL' ELSE '' END,"
-        " to_char(coalesce(g.verified_at::date + st.verify_every_days, current_date), 'YYYY-MM-DD'),"
-        " (g.verified_at IS NULL OR g.verified_at::date + st.verify_every_days < current_date)::text,"
-        " coalesce(NOT l.passed, false)::text"
+        "SELECT " + kColumns.SelectList() +
         " FROM tribolog_store.station_testers st"
         " LEFT JOIN LATERAL (SELECT v.verified_at, v.passed FROM tribolog_store.tester_verification_rows v"
         " WHERE v.plant = st.plant AND v.tester_id = st.tester_id ORDER BY v.verified_at DESC, v.id DESC LIMIT 1) l"
@@ -525,8 +618,10 @@ Result<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters() {
     if (!result) return Failure{result.Message()};
     std::vector<StoredStationTester> out;
     for (const auto& row : result->rows) {
-        out.push_back(
-            {Text(row[0]), Text(row[1]), Text(row[2]), row[3], row[4], row[5], row[6] == "true", row[7] == "true"});
+        const auto& c = kColumns;
+        out.push_back({Text(row[c["plant"]]), Text(row[c["station"]]), Text(row[c["tester_id"]]),
+                       row[c["last_verification"]], row[c["result"]], row[c["due"]], row[c["overdue"]] == "t",
+                       row[c["failed"]] == "t"});
     }
     return out;
 }

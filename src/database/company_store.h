@@ -1,8 +1,10 @@
 #pragma once
 // What tribolog-web reads of every plant from the database: the employees of one day with that day's tests, one
 // employee's records, tests and changes across plants, and the stations that have sent tests. One statement per
-// question, every value a parameter. Text comes back as Windows-1252, as the station's files hold it.
+// question (an employee's three kinds of rows three, side by side), every value a parameter, every column named.
+// Text comes back as Windows-1252, as the station's files hold it; a test as a typed record.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,16 +21,14 @@
 #include "database/pg_connection.h"
 #include "station/employee_record.h"
 #include "station/employee_table.h"
+#include "station/log_record.h"
 
 namespace tribolog {
 
-// A test row with its fields as the log line wrote them.
+// A test row: the test its log line records, typed, and the plant and station that sent it.
 struct StoredTest {
     std::string plant, station;
-    std::string date;  // "MM-DD-YYYY"
-    std::string time;  // "HH:MM:SS"
-    std::string wristResult, leftResult, rightResult;
-    std::string wristReading, leftReading, rightReading;
+    TestRecord record;
 };
 
 struct StoredEmployee {
@@ -43,10 +43,13 @@ struct StoredPlant {
     std::shared_ptr<const EmployeeTable> employees;
 };
 
-// A test of the day under the name it was logged with.
+// A test of the day that decides part of a name's day (record.name: the name as logged): it carries only the
+// results of the straps it `decides`; the other straps, its ID and its readings are left out, and leave the day as it
+// was. Only the name's last test carries its station.
 struct StoredDayTest {
-    std::string employee;
     StoredTest test;
+    std::array<bool, 3> decides{};  // in kStraps order
+    bool Decides(Strap strap) const { return decides[static_cast<size_t>(strap)]; }
 };
 
 // The asked plants' employees as one table, plant after plant (one plant: its own rows), kept while they do not
@@ -57,10 +60,6 @@ struct StoredEmployees {
     std::map<std::string, int> firstRow;  // where each plant's rows begin
 };
 
-// Every plant that has employees; the employees of the plant asked for (all plants: empty) and, in time order, the
-// tests of the day in those plants that decide the tally: for each name logged, his last test (with its station)
-// and the test of each strap's last counted result, each carrying only the results it decides. Applied in turn
-// they leave each employee's day as all his tests of the day would.
 // One plant's tests of the day that decide the tally, in time order, kept while no test is added to its day.
 struct StoredPlantDay {
     std::string plant;
@@ -68,6 +67,10 @@ struct StoredPlantDay {
     std::vector<long long> order;  // each test's place in the day, rising
 };
 
+// Every plant that has employees, in byte order; the employees of the plant asked for (all plants: empty, in the
+// same order) and, in time order, the tests of the day in those plants that decide the tally: for each name
+// logged, his last test (with its station) and the test of each strap's last counted result, each carrying only
+// the results it decides. Applied in turn they leave each employee's day as all his tests of the day would.
 struct StoredDay {
     std::vector<std::string> plants;
     std::vector<StoredPlant> asked;
@@ -143,10 +146,9 @@ public:
     struct NameDay {
         long long last = -1;
         std::string station;  // of the last test
-        long long strapKey[3] = {-1, -1, -1};
-        std::string strapResult[3];
-        void Add(long long key, const std::string& stationName, const std::string& wrist, const std::string& left,
-                 const std::string& right);
+        std::array<long long, 3> strapKey{-1, -1, -1};
+        std::array<StrapStatus, 3> strapResult{};
+        void Add(long long key, const std::string& stationName, const TestRecord& test);
     };
 
 private:

@@ -127,8 +127,8 @@ std::string UnchangedJson(uint64_t version) {
 std::string EmployeeJson(const EmployeeView& view) {
     const EmployeeRecord& e = view.employee;
     json tests = json::array();
-    for (size_t i = 0; i < view.tests.size(); ++i) {
-        const LoggedTest& t = view.tests[i];
+    for (const PeriodTest& shown : view.tests) {
+        const LoggedTest& t = shown.test;
         const Date day = Date::FromSerial(t.date);
         tests.push_back({{"date", FormatIsoDate(day)},
                          {"testedAt", OrNull(IsoLocalDateTime(day, t.seconds))},
@@ -138,8 +138,8 @@ std::string EmployeeJson(const EmployeeView& view) {
                          {"rightHeel", Strap(t.codes.R, t.megohms[2])},
                          {"inOrder", TestInOrder(t, e)}});
         if (view.company) {
-            tests.back()["plant"] = Utf8(view.testPlants[i]);
-            tests.back()["station"] = Utf8(view.testStations[i]);
+            tests.back()["plant"] = Utf8(shown.plant);
+            tests.back()["station"] = Utf8(shown.station);
         }
     }
     json trends = json::array();

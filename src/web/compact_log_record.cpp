@@ -39,6 +39,35 @@ std::optional<LoggedTest> ReadLoggedTest(const TestRecordFields& f, std::string_
     return t;
 }
 
+char DayCodeOf(StrapStatus status) {
+    switch (status) {
+        case StrapStatus::Good:
+            return 'g';
+        case StrapStatus::Low:
+            return 'L';
+        case StrapStatus::High:
+            return 'H';
+        case StrapStatus::NotUsed:
+            break;
+    }
+    return '\0';
+}
+
+LoggedTest LoggedTestOf(const TestRecord& record) {
+    LoggedTest t;
+    t.date = static_cast<int32_t>(record.date.Serial());
+    t.seconds = record.time.Seconds();
+    t.comFail = record.comFail;
+    if (t.comFail) return t;
+    char* codes[3] = {&t.codes.W, &t.codes.L, &t.codes.R};
+    for (size_t strap = 0; strap < 3; ++strap) {
+        const StrapOutcome& outcome = record.straps[strap];
+        *codes[strap] = DayCodeOf(outcome.status);
+        if (outcome.megohms) t.megohms[strap] = ClampToFloat(*outcome.megohms);
+    }
+    return t;
+}
+
 void ApplyLoggedCodes(DayStatus& status, const LoggedTest& test) {
     if (test.codes.W) status.W = test.codes.W;
     if (test.codes.L) status.L = test.codes.L;

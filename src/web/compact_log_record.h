@@ -9,6 +9,7 @@
 
 #include "base/date_text_cache.h"
 #include "reports/day_status.h"
+#include "station/log_record.h"
 #include "station/log_record_fields.h"
 
 namespace tribolog::web {
@@ -28,6 +29,10 @@ struct LoggedTest {
 // never count such a record).
 std::optional<LoggedTest> ReadLoggedTest(const TestRecordFields& fields, std::string_view resistances,
                                          DateTextCache& dates);
+// A typed test as ReadLoggedTest reads the line it writes.
+LoggedTest LoggedTestOf(const TestRecord& record);
+// The code a strap's status sets in a day's status ('g', 'L', 'H'); '\0' for a strap not used.
+char DayCodeOf(StrapStatus status);
 // Applies a record's codes to a day's status as ApplyStatusFields would apply its fields.
 void ApplyLoggedCodes(DayStatus& status, const LoggedTest& test);
 // Whether this one test, judged alone, leaves the employee in order by the exception report's rules.

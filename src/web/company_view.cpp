@@ -4,30 +4,19 @@
 #include <map>
 
 #include "base/content_hash.h"
-#include "base/date_text_cache.h"
 #include "base/side_by_side.h"
-#include "station/log_record_fields.h"
 #include "web/compact_log_record.h"
 
 namespace tribolog::web {
 
-namespace {
-
-// A stored test as the log reader reads its line, so codes and readings mean what they mean in the folder.
-std::optional<LoggedTest> LoggedTestOf(const StoredTest& t, DateTextCache& dates) {
-    TestRecordFields f;
-    f.Date = t.date;
-    f.Time = t.time;
-    f.Wrist = t.wristResult;
-    if (t.wristResult != "ComFail") {
-        f.Left = t.leftResult;
-        f.Right = t.rightResult;
+LoggedTest DayTestOf(const StoredDayTest& t) {
+    LoggedTest logged = LoggedTestOf(t.test.record);
+    char* codes[3] = {&logged.codes.W, &logged.codes.L, &logged.codes.R};
+    for (Strap strap : kStraps) {
+        if (!t.Decides(strap)) *codes[static_cast<size_t>(strap)] = '\0';
     }
-    const std::string readings = t.wristReading + ", " + t.leftReading + ", " + t.rightReading;
-    return ReadLoggedTest(f, readings, dates);
+    return logged;
 }
-
-}  // namespace
 
 Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out) {
     Result<StoredDay> stored = store.ReadDayOfPlants(day, plant);
@@ -38,7 +27,6 @@ Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::str
     out.tally.Start(out.Table(), day);
     // A test belongs to the employee of its plant it names, found as the folder's log finds him. Plants are apart
     // in the table, so each plant's day is applied in its own time order.
-    DateTextCache dates(day.year);
     for (const StoredPlant& p : stored->asked) {
         const auto d = std::find_if(stored->days.begin(), stored->days.end(),
                                     [&](const auto& pd) { return pd->plant == p.plant; });
@@ -46,11 +34,9 @@ Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::str
         const EmployeeTable& table = *p.employees;
         const int first = out.employees->firstRow.at(p.plant);
         for (const StoredDayTest& t : (*d)->tests) {
-            const int row = table.index.FindFullName(table.rows, t.employee);
+            const int row = table.index.FindFullName(table.rows, t.test.record.name);
             if (row < 0) continue;
-            const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates);
-            if (!logged) continue;
-            out.tally.ApplyToRow(first + row, *logged);
+            out.tally.ApplyToRow(first + row, DayTestOf(t));
             out.rowStation[static_cast<size_t>(first + row)] = t.test.station;
         }
     }
@@ -121,13 +107,10 @@ Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Da
         }
         TodayTally tally;
         tally.Start(table, day);
-        DateTextCache dates(day.year);
         if (d != stored->days.end()) {
             for (const StoredDayTest& t : (*d)->tests) {
-                const int row = table.index.FindFullName(table.rows, t.employee);
-                if (row < 0) continue;
-                if (const std::optional<LoggedTest> logged = LoggedTestOf(t.test, dates))
-                    tally.ApplyToRow(row, *logged);
+                const int row = table.index.FindFullName(table.rows, t.test.record.name);
+                if (row >= 0) tally.ApplyToRow(row, DayTestOf(t));
             }
         }
         made.counts = CountStates(TodayEntries(table, tally, "", ignoredGroup, ""));
@@ -145,8 +128,7 @@ Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Da
 }
 
 Result<std::optional<EmployeeView>> ReadCompanyEmployee(CompanyStore& store, const std::string& fullName,
-                                                        const std::string& plant, const Period& period,
-                                                        int currentYear) {
+                                                        const std::string& plant, const Period& period) {
     Result<StoredEmployeeHistory> stored = store.ReadEmployee(fullName);
     if (!stored) return Failure{stored.Message()};
     if (stored->records.empty()) return std::optional<EmployeeView>();
@@ -161,16 +143,12 @@ Result<std::optional<EmployeeView>> ReadCompanyEmployee(CompanyStore& store, con
     view.plant = shown->plant;
     view.period = period;
     std::vector<LoggedTest> all;
-    DateTextCache dates(currentYear);
+    all.reserve(stored->tests.size());
     const long from = period.from.Serial(), to = period.to.Serial();
-    for (const StoredTest& t : stored->tests) {
-        const std::optional<LoggedTest> logged = LoggedTestOf(t, dates);
-        if (!logged) continue;
-        all.push_back(*logged);
-        if (logged->date >= from && logged->date <= to) {
-            view.tests.push_back(*logged);
-            view.testPlants.push_back(t.plant);
-            view.testStations.push_back(t.station);
+    for (StoredTest& t : stored.Value().tests) {
+        const LoggedTest& logged = all.emplace_back(LoggedTestOf(t.record));
+        if (logged.date >= from && logged.date <= to) {
+            view.tests.push_back({logged, std::move(t.plant), std::move(t.station)});
         }
     }
     view.trends = RisingTrends(all, view.employee);

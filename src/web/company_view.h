@@ -29,6 +29,9 @@ struct CompanyDay {
     const std::string& RowPlant(size_t row) const { return employees->rowPlant[row]; }
 };
 
+// A test of the day as the tally applies it: the results of the straps it does not decide change nothing.
+LoggedTest DayTestOf(const StoredDayTest& test);
+
 // Reads `plant` (empty: every plant) for `day` into `out`; fails when the database cannot answer.
 Result<void> ReadCompanyDay(CompanyStore& store, const Date& day, const std::string& plant, CompanyDay& out);
 
@@ -69,7 +72,6 @@ Result<std::vector<PlantCounts>> ReadCompanyCounts(CompanyStore& store, const Da
 // the period from every station with their plant and station, trends over all of them, and his record's changes.
 // nullopt when no plant lists him; fails when the database cannot answer.
 Result<std::optional<EmployeeView>> ReadCompanyEmployee(CompanyStore& store, const std::string& fullName,
-                                                        const std::string& plant, const Period& period,
-                                                        int currentYear);
+                                                        const std::string& plant, const Period& period);
 
 }  // namespace tribolog::web

@@ -99,7 +99,7 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
          "<th>Wrist</th><th>Left heel</th><th>Right heel</th><th>Result</th></tr></thead><tbody>";
     // Newest first: the latest test is what the coordinator looks for.
     for (size_t i = view.tests.size(); i-- > 0;) {
-        const LoggedTest& t = view.tests[i];
+        const LoggedTest& t = view.tests[i].test;
         const bool inOrder = TestInOrder(t, e);
         const Date day = Date::FromSerial(t.date);
         b += std::string("<tr") + (inOrder ? "" : " class=\"failed\"") + ">" + DateCell(day) +
@@ -108,8 +108,8 @@ std::string RenderEmployeePage(const EmployeeView& view, const DateFormats& form
                       t.seconds < 0 ? "" : FormatHhMmSs(TimeOfDay::FromSeconds(t.seconds)), "time") +
              "</td>";
         if (view.company) {
-            b += "<td data-label=\"Plant\">" + Html(view.testPlants[i]) + "</td><td data-label=\"Station\">" +
-                 Html(view.testStations[i]) + "</td>";
+            b += "<td data-label=\"Plant\">" + Html(view.tests[i].plant) + "</td><td data-label=\"Station\">" +
+                 Html(view.tests[i].station) + "</td>";
         }
         if (t.comFail) {
             b += "<td colspan=\"3\" class=\"fail\">no reading (communications failure)</td>";

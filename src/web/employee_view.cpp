@@ -41,7 +41,7 @@ std::optional<EmployeeView> MakeEmployeeView(const StationMonitor& monitor, cons
         const std::vector<LoggedTest>& all = monitor.History().Tests(person);
         const long from = period.from.Serial(), to = period.to.Serial();
         for (const LoggedTest& t : all) {
-            if (t.date >= from && t.date <= to) view.tests.push_back(t);
+            if (t.date >= from && t.date <= to) view.tests.push_back({t, {}, {}});
         }
         view.trends = RisingTrends(all, view.employee);
     }

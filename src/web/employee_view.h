@@ -25,15 +25,20 @@ inline constexpr int kDefaultPeriodDays = 90;
 // Fails when a text is no date or the period ends before it starts.
 Result<Period> ReadPeriod(const std::string& fromText, const std::string& toText, const Date& today);
 
+// A test of the period with the plant and station that sent it (read from the database; empty from a folder).
+struct PeriodTest {
+    LoggedTest test;
+    std::string plant, station;
+};
+
 struct EmployeeView {
     EmployeeRecord employee;
     Period period;
-    std::vector<LoggedTest> tests;    // of the period
+    std::vector<PeriodTest> tests;    // of the period
     std::vector<TrendNotice> trends;  // over his latest readings, whatever the period
-    // Read from the database: the plant and station of each test of the period, the plant whose record is
-    // shown, every plant listing him, and his record's changes, newest first.
+    // Read from the database: the plant whose record is shown, every plant listing him, and his record's changes,
+    // newest first.
     bool company = false;
-    std::vector<std::string> testPlants, testStations;
     std::string plant;
     std::vector<std::string> plants;
     std::vector<StoredChange> changes;

@@ -65,7 +65,7 @@ std::string LimitLine(const Scale& s, float value, const char* colour, const std
 
 }  // namespace
 
-std::string ResistanceChartSvg(const std::vector<LoggedTest>& tests, const EmployeeRecord& employee, const Date& from,
+std::string ResistanceChartSvg(const std::vector<PeriodTest>& tests, const EmployeeRecord& employee, const Date& from,
                                const Date& to, const DateFormats& formats) {
     const double x0 = static_cast<double>(from.Serial()) * 86400;
     const double x1 = std::max(x0 + 86400, static_cast<double>(to.Serial() + 1) * 86400);
@@ -76,8 +76,8 @@ std::string ResistanceChartSvg(const std::vector<LoggedTest>& tests, const Emplo
             high = std::max(high, v);
         }
     };
-    for (const LoggedTest& t : tests) {
-        for (float m : t.megohms) {
+    for (const PeriodTest& p : tests) {
+        for (float m : p.test.megohms) {
             if (!std::isnan(m)) widen(m);
         }
     }
@@ -123,7 +123,8 @@ std::string ResistanceChartSvg(const std::vector<LoggedTest>& tests, const Emplo
 
     for (int strap = 0; strap < 3; ++strap) {
         std::string points, marks;
-        for (const LoggedTest& t : tests) {
+        for (const PeriodTest& p : tests) {
+            const LoggedTest& t = p.test;
             const float m = t.megohms[strap];
             if (t.comFail || std::isnan(m)) continue;
             const double xs = static_cast<double>(t.date) * 86400 + std::max(0, t.seconds);

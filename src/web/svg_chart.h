@@ -8,7 +8,7 @@
 
 #include "base/calendar.h"
 #include "station/employee_record.h"
-#include "web/compact_log_record.h"
+#include "web/employee_view.h"
 
 namespace tribolog {
 class DateFormats;
@@ -17,7 +17,7 @@ class DateFormats;
 namespace tribolog::web {
 
 // `tests` are the employee's tests from `from` to `to` (both included), in log order. UTF-8 SVG markup.
-std::string ResistanceChartSvg(const std::vector<LoggedTest>& tests, const EmployeeRecord& employee, const Date& from,
+std::string ResistanceChartSvg(const std::vector<PeriodTest>& tests, const EmployeeRecord& employee, const Date& from,
                                const Date& to, const DateFormats& formats);
 
 }  // namespace tribolog::web

@@ -7,8 +7,8 @@
 #include "alerts/folder_alerts.h"
 #include "base/text_util.h"
 #include "database/company_store.h"
-#include "reports/day_status.h"
 #include "station/employee_change_log.h"
+#include "web/company_view.h"
 #include "web/station_monitor.h"
 
 namespace tribolog::web {
@@ -23,14 +23,6 @@ std::optional<DateTime> StoredMoment(const std::string& text) {
     const auto time = ParseTimeText(std::string_view(text).substr(11, 8));
     if (!time || !Date{y, mo, d}.IsValid()) return std::nullopt;
     return DateTime{Date{y, mo, d}, *time};
-}
-
-void ApplyResults(AlertDay& day, int row, std::string_view wrist, std::string_view left, std::string_view right,
-                  std::string_view time) {
-    DayStatus codes{'\0', '\0', '\0'};
-    ApplyStatusFields(codes, wrist, left, right);
-    const auto t = ParseTimeText(time);
-    day.Apply(row, codes, t ? t->Seconds() : -1, wrist == "ComFail");
 }
 
 void Report(const std::vector<std::string>& lines) {
@@ -118,8 +110,9 @@ void WebAlerts::RunPass() {
             auto it = byPlant.find(ToUpper(t.test.plant));
             if (it == byPlant.end()) continue;
             AlertDay& day = *days[it->second];
-            const int row = day.Table().index.FindFullName(day.Table().rows, t.employee);
-            ApplyResults(day, row, t.test.wristResult, t.test.leftResult, t.test.rightResult, t.test.time);
+            const int row = day.Table().index.FindFullName(day.Table().rows, t.test.record.name);
+            const LoggedTest logged = DayTestOf(t);
+            day.Apply(row, logged.codes, logged.seconds, logged.comFail);
         }
         for (const StoredStation& s : *stations) {
             auto it = byPlant.find(ToUpper(s.plant));

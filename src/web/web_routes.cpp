@@ -304,7 +304,7 @@ void WebRoutes::AnswerEmployee(const Request& req, Response& res, bool json) {
         const auto period = ReadPeriod(Param(req, "from"), Param(req, "to"), today.day);
         if (!period) return Fail(req, res, 400, period.Message());
         const Result<std::optional<EmployeeView>> found =
-            ReadCompanyEmployee(*company_, Param(req, "name"), Param(req, "plant"), *period, today.day.year);
+            ReadCompanyEmployee(*company_, Param(req, "name"), Param(req, "plant"), *period);
         if (!found) return DatabaseUnavailable(req, res, found.Message());
         const std::optional<EmployeeView>& view = *found;
         if (!view) return Fail(req, res, 404, "No plant lists anybody of that name.");
