@@ -17,13 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "base/copy_text.h"
 #include "base/file_util.h"
 #include "bench_options.h"
 #include "database/background_sender.h"
 #include "database/log_line_batch.h"
 #include "database/log_shipping.h"
 #include "database/pg_connection.h"
+#include "database/record_columns.h"
 #include "database/rejected_lines.h"
 #include "database/schema_migrations.h"
 #include "plant_year_data.h"
@@ -59,18 +59,12 @@ long MakeData(long lines, const DatabaseSettings& settings) {
     }
     ReplaceFile(kDir + "LOG.TXT", std::string_view(year).substr(0, end));
     std::string copy;
-    TestRow row;
     long count = 0;
     for (size_t pos = 0; pos < end;) {
         size_t next = year.find('\n', pos);
-        if (ReadTestRow(std::string_view(year).substr(pos, next - pos), row)) {
+        if (const auto record = ReadTestRecord(std::string_view(year).substr(pos, next - pos))) {
             copy += settings.plant + "\t" + settings.station;
-            for (const std::string* f :
-                 {&row.employee, &row.employeeId, &row.testedAt, &row.wristResult, &row.leftResult, &row.rightResult,
-                  &row.wristReading, &row.leftReading, &row.rightReading}) {
-                copy += '\t';
-                AppendCopyField(copy, *f);
-            }
+            AppendCopyColumns(copy, ColumnsOf(*record));
             copy += '\n';
             ++count;
         }

@@ -44,24 +44,9 @@ std::optional<Date> DateOption(CliInvocation& inv, const char* name, ReportOptio
 std::optional<TimeOfDay> TimeOption(CliInvocation& inv, const char* name, TimeOfDay fallback, ReportOptions& o) {
     auto text = inv.Option(name);
     if (!text) return fallback;
-    long parts[3] = {0, 0, 0};
-    size_t count = 0, start = 0;
-    while (count < 3) {
-        size_t colon = text->find(':', start);
-        std::string part = text->substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (!ParseWholeNumber(part, 0, 59, parts[count]) || part.find_first_not_of("0123456789") != std::string::npos) {
-            count = 0;
-            break;
-        }
-        ++count;
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    if (count < 2 || parts[0] > 23) {
-        if (o.error.empty()) o.error = std::string("--") + name + " needs a time HH:MM:SS, not \"" + *text + "\"";
-        return std::nullopt;
-    }
-    return TimeOfDay{static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2])};
+    const auto time = ParseTimeText(*text);
+    if (!time && o.error.empty()) o.error = std::string("--") + name + " needs a time HH:MM:SS, not \"" + *text + "\"";
+    return time;
 }
 
 int MonthOption(CliInvocation& inv, ReportOptions& o) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/calendar.h"
 #include "base/clock.h"
 #include "base/console_user_interface.h"
 #include "base/date_formats.h"
@@ -55,17 +56,16 @@ std::optional<DateTime> ParseAsOf(const std::string& text) {
     auto blank = text.find(' ');
     if (blank == std::string::npos || text.find_first_not_of(' ', blank) == std::string::npos) return std::nullopt;
     auto dateParts = Split(text.substr(0, blank), '/');
-    auto timeParts = Split(text.substr(text.find_first_not_of(' ', blank)), ':');
-    if (dateParts.size() != 3 || timeParts.size() != 3) return std::nullopt;
+    const auto time = ParseTimeText(std::string_view(text).substr(text.find_first_not_of(' ', blank)),
+                                    {TimeDigits::OneOrTwo, TimeSeconds::Required});
+    if (dateParts.size() != 3 || !time) return std::nullopt;
     auto month = SmallNumber(dateParts[0], 2), day = SmallNumber(dateParts[1], 2);
     auto year = SmallNumber(dateParts[2], 4);
-    auto hour = SmallNumber(timeParts[0], 2), minute = SmallNumber(timeParts[1], 2);
-    auto second = SmallNumber(timeParts[2], 2);
-    if (!month || !day || !year || !hour || !minute || !second || dateParts[2].size() != 4) return std::nullopt;
+    if (!month || !day || !year || dateParts[2].size() != 4) return std::nullopt;
     DateTime result;
     result.date = Date{*year, *month, *day};
-    result.time = TimeOfDay{*hour, *minute, *second};
-    if (!result.date.IsValid() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    result.time = *time;
+    if (!result.date.IsValid()) return std::nullopt;
     return result;
 }
 

@@ -4,7 +4,7 @@
 #include "base/file_util.h"
 #include "reports/employee_name_index.h"
 #include "reports/exception_rules.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 
 namespace tribolog {
 

@@ -109,22 +109,39 @@ std::string FormatIsoLocalWithOffset(const Date& date, const TimeOfDay& time) {
     return FormatIsoDate(date) + "T" + FormatHhMmSs(time) + zone;
 }
 
-std::optional<TimeOfDay> ParseTimeText(std::string_view time) {
-    int parts[3] = {0, 0, 0};
+namespace {
+
+// The three parts of `time` when it is shaped as `rule` writes a time (seconds 0 where they may be left out);
+// false for any other text. The numbers are not checked.
+bool ReadTimeParts(std::string_view time, TimeTextRule rule, int (&parts)[3]) {
+    const size_t fewestDigits = rule.digits == TimeDigits::Two ? 2 : 1;
     size_t part = 0, digits = 0;
     for (char c : time) {
         if (c >= '0' && c <= '9') {
             parts[part] = parts[part] * 10 + (c - '0');
-            if (++digits > 2) return std::nullopt;
-        } else if (c == ':' && digits > 0 && part < 2) {
+            if (++digits > 2) return false;
+        } else if (c == ':' && digits >= fewestDigits && part < 2) {
             ++part;
             digits = 0;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
-    if (part < 1 || digits == 0 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    const size_t lastPart = rule.seconds == TimeSeconds::Required ? 2 : 1;
+    return part >= lastPart && digits >= fewestDigits;
+}
+
+}  // namespace
+
+std::optional<TimeOfDay> ParseTimeText(std::string_view time, TimeTextRule rule) {
+    int parts[3] = {0, 0, 0};
+    if (!ReadTimeParts(time, rule, parts) || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
     return TimeOfDay{parts[0], parts[1], parts[2]};
+}
+
+bool HasTimeShape(std::string_view time, TimeTextRule rule) {
+    int parts[3] = {0, 0, 0};
+    return ReadTimeParts(time, rule, parts);
 }
 
 namespace {

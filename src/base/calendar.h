@@ -53,8 +53,22 @@ std::string FormatHhMmSs(const TimeOfDay& time);
 // "2004-03-15T07:58:12-05:00": a local moment (as the station wrote it) with this computer's offset from UTC at
 // that moment, as the zone's rules have it on that day.
 std::string FormatIsoLocalWithOffset(const Date& date, const TimeOfDay& time);
-// "h:mm" or "hh:mm:ss" (one or two digits each) to a time of day; nullopt for anything else or out of range.
-std::optional<TimeOfDay> ParseTimeText(std::string_view text);
+// How a time of day is written where it is read: how many digits each part has, and whether the seconds are there.
+enum class TimeDigits { OneOrTwo, Two };
+enum class TimeSeconds { Optional, Required };
+struct TimeTextRule {
+    TimeDigits digits = TimeDigits::OneOrTwo;
+    TimeSeconds seconds = TimeSeconds::Optional;
+};
+// "HH:MM:SS" exactly, as the station writes a time into the log and TesterLog.txt.
+inline constexpr TimeTextRule kWrittenTime{TimeDigits::Two, TimeSeconds::Required};
+
+// The one reader of a time of day: "h:mm" or "hh:mm:ss" (one or two digits each) by default, to a time of day;
+// nullopt for anything else or out of range (hours 0 to 23, minutes and seconds 0 to 59).
+std::optional<TimeOfDay> ParseTimeText(std::string_view text, TimeTextRule rule = {});
+// Whether `text` is shaped as `rule` writes a time, whatever its numbers: tells "25:00:00" (no such time) from
+// "noon" (no time at all).
+bool HasTimeShape(std::string_view text, TimeTextRule rule = {});
 
 // The year a date typed or stored as text means. A year below 1000 (one to three digits, or padded with zeros) is
 // 1900 + the number, moved on a century when that lies more than 30 years before `currentYear` ("05" in 2026 is

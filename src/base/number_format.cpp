@@ -45,7 +45,8 @@ std::string SignSpace(const std::string& number) {
 }
 
 std::string FormatFixed(double value, int decimals) {
-    char buf[64];
+    // Room for every digit of the largest double before the point.
+    char buf[400];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     std::string s(buf, res.ptr);
     // "-0.00" reads as zero everywhere the system prints it.

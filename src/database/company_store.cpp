@@ -75,17 +75,6 @@ EmployeeRecord RecordOf(const std::vector<std::string>& row, const Date& today) 
     return r;
 }
 
-// A status column as the record types it: "Wok", "Wlo", "Whi" for the strap letter `letter` ('W', 'L', 'R');
-// anything else (a strap not used, a code no station writes) changes nothing of a day, as a strap not used.
-StrapStatus StatusOf(std::string_view text, char letter) {
-    if (text.size() != 3 || text[0] != letter) return StrapStatus::NotUsed;
-    const std::string_view code = text.substr(1);
-    if (code == "ok") return StrapStatus::Good;
-    if (code == "lo") return StrapStatus::Low;
-    if (code == "hi") return StrapStatus::High;
-    return StrapStatus::NotUsed;
-}
-
 // A reading column: a number, or none where the log writes "-" (or "*" after a communications failure).
 std::optional<double> MegohmsOf(std::string_view text) {
     text = TrimView(text);
@@ -99,7 +88,10 @@ void SetResults(TestRecord& record, std::string_view wrist, std::string_view lef
     record.straps = {};
     if (record.comFail) return;
     const std::string_view texts[3] = {wrist, left, right};
-    for (size_t strap = 0; strap < 3; ++strap) record.straps[strap].status = StatusOf(texts[strap], "WLR"[strap]);
+    // A code no station writes changes nothing of a day, as a strap not used.
+    for (size_t strap = 0; strap < 3; ++strap) {
+        record.straps[strap].status = StatusOfCode(kStraps[strap], texts[strap]).value_or(StrapStatus::NotUsed);
+    }
 }
 
 // A row of kTestColumns as its test.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <tuple>
 
-#include "base/calendar.h"
 #include "base/copy_text.h"
 #include "base/file_util.h"
 #include "base/text_codec.h"
 #include "base/text_lines.h"
 #include "base/text_util.h"
 #include "database/pg_connection.h"
+#include "database/record_columns.h"
 #include "database/rejected_lines.h"
 
 namespace tribolog {
@@ -28,181 +28,26 @@ constexpr const char* kIdentityOrder =
     "right_reading COLLATE \"C\"";
 
 // A batch's plant is one: the rest of the identity in kIdentityOrder's order.
-auto IdentityOf(const TestRow& r) {
-    return std::tie(r.testedAt, r.employee, r.employeeId, r.wristResult, r.leftResult, r.rightResult, r.wristReading,
-                    r.leftReading, r.rightReading);
+auto IdentityOf(const RecordColumns& c) {
+    return std::tie(c.testedAt, c.employee, c.employeeId, c.results, c.readings);
 }
-
-bool Digits(std::string_view text, size_t count, int& value) {
-    if (text.size() != count) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
-// "MM-DD-YYYY" of a real day.
-bool IsDateText(std::string_view date, Date& d) {
-    if (date.size() != 10 || date[2] != '-' || date[5] != '-') return false;
-    return Digits(date.substr(0, 2), 2, d.month) && Digits(date.substr(3, 2), 2, d.day) &&
-           Digits(date.substr(6, 4), 4, d.year) && d.IsValid() && d.year >= 1;
-}
-
-// "MM-DD-YYYY" and "HH:MM:SS" as "YYYY-MM-DD HH:MM:SS"; empty for anything else, with the reason in `why`.
-std::string Timestamp(std::string_view date, std::string_view time, std::string& why) {
-    Date d;
-    int hour = 0, minute = 0, second = 0;
-    if (!IsDateText(date, d)) {
-        const bool shaped = date.size() == 10 && date[2] == '-' && date[5] == '-' &&
-                            Digits(date.substr(0, 2), 2, d.month) && Digits(date.substr(3, 2), 2, d.day) &&
-                            Digits(date.substr(6, 4), 4, d.year);
-        why = shaped ? "impossible date " + std::string(date) : "not a test line: no date where a test has one";
-        return {};
-    }
-    const bool shaped = time.size() == 8 && time[2] == ':' && time[5] == ':' && Digits(time.substr(0, 2), 2, hour) &&
-                        Digits(time.substr(3, 2), 2, minute) && Digits(time.substr(6, 2), 2, second);
-    if (!shaped || hour > 23 || minute > 59 || second > 59) {
-        why = shaped ? "impossible time " + std::string(time) : "not a test line: no time where a test has one";
-        return {};
-    }
-    return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" +
-           std::string(date.substr(3, 2)) + " " + std::string(time);
-}
-
-// A strap's status code as the station writes it (trimmed): "Wok", "Wlo", "Whi" or "W-" for strap 'W'.
-bool IsStatusCode(std::string_view field, char strap) {
-    if (field.empty() || field[0] != strap) return false;
-    const std::string_view rest = field.substr(1);
-    return rest == "ok" || rest == "lo" || rest == "hi" || rest == "-";
-}
-
-// A reading as FormatMegohms writes it ("01.25", "100.00", "-1.00", "0.00"), or the dash of an unused strap. A
-// reading cut short ("02.1", "0", "") is none.
-bool IsReadingText(std::string_view field) {
-    if (field == "-" || field == "-1.00" || field == "0.00") return true;
-    const size_t point = field.find('.');
-    if (point == std::string_view::npos || point < 2 || field.size() != point + 3) return false;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (i != point && (field[i] < '0' || field[i] > '9')) return false;
-    }
-    return true;
-}
-
-bool NoTest(std::string& why, const std::string& what) {
-    why = "not a test line: " + what;
-    return false;
-}
-
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-}  // namespace
-
-bool ReadTestRow(std::string_view line, TestRow& row) {
-    std::string why;
-    return ReadTestRow(line, row, why);
-}
-
-bool ReadTestRow(std::string_view line, TestRow& row, std::string& why) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = line.find(',', start);
-        fields.push_back(TrimView(line.substr(start, comma == std::string_view::npos ? comma : comma - start)));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    const size_t n = fields.size();
-    // Normal: ..., ID, date, time, W, L, R, w, l, r. ComFail: ..., ID, date, time, ComFail, *, *, *, *, *, *.
-    size_t dateAt;
-    if (n >= 11 && fields[n - 7] == "ComFail") {
-        dateAt = n - 9;
-        for (size_t i = n - 6; i < n; ++i) {
-            if (fields[i] != "*") return NoTest(why, "a ComFail test without its six \"*\"");
-        }
-        row.wristResult = "ComFail";
-        for (std::string* field :
-             {&row.leftResult, &row.rightResult, &row.wristReading, &row.leftReading, &row.rightReading}) {
-            field->assign(1, '*');
-        }
-    } else if (n >= 10) {
-        dateAt = n - 8;
-        if (!IsStatusCode(fields[n - 6], 'W') || !IsStatusCode(fields[n - 5], 'L') ||
-            !IsStatusCode(fields[n - 4], 'R')) {
-            return NoTest(why, "no status codes where a test has them");
-        }
-        for (size_t i = n - 3; i < n; ++i) {
-            if (!IsReadingText(fields[i])) return NoTest(why, "a reading \"" + std::string(fields[i]) + "\"");
-        }
-        row.wristResult = fields[n - 6];
-        row.leftResult = fields[n - 5];
-        row.rightResult = fields[n - 4];
-        row.wristReading = fields[n - 3];
-        row.leftReading = fields[n - 2];
-        row.rightReading = fields[n - 1];
-    } else {
-        return NoTest(why, std::to_string(n) + (n == 1 ? " field" : " fields") + " where a test has 11");
-    }
-    row.testedAt = Timestamp(fields[dateAt], fields[dateAt + 1], why);
-    if (row.testedAt.empty()) return false;
-    // The name is everything before the ID's comma, as written (it may hold a comma of its own); a part of it that
-    // is a date is the fragment of a line cut short that the next line was written onto.
-    const size_t idAt = dateAt - 1;
-    Date date;
-    for (size_t i = 0; i < idAt; ++i) {
-        if (IsDateText(fields[i], date))
-            return NoTest(why, "a date in the name (a line cut short, another written on)");
-    }
-    size_t nameEnd = 0;
-    for (size_t i = 0; i < idAt; ++i) nameEnd = line.find(',', nameEnd) + 1;
-    const std::string_view name = TrimView(line.substr(0, nameEnd - 1));
-    if (name.empty() || name == "*") return NoTest(why, "no name");
-    row.employee = Cp1252ToVisibleUtf8(name);
-    row.employeeId = Cp1252ToVisibleUtf8(fields[idAt]);
-    return true;
-}
-
-bool IsBlankLine(std::string_view line) {
-    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-std::string TestRowLine(const TestRow& r) {
-    std::string line =
-        Padded(VisibleUtf8ToCp1252(r.employee), 20) + ", " + Padded(VisibleUtf8ToCp1252(r.employeeId), 19) + ", ";
-    // tested_at "YYYY-MM-DD HH:MM:SS" back to the log's "MM-DD-YYYY, HH:MM:SS".
-    line += r.testedAt.substr(5, 2) + "-" + r.testedAt.substr(8, 2) + "-" + r.testedAt.substr(0, 4) + ", " +
-            r.testedAt.substr(11) + ", ";
-    if (r.wristResult == "ComFail") return line + "ComFail,  *,  *,  *,  *,  *,  *";
-    auto code = [](const std::string& c) { return c.size() == 2 ? c + " " : c; };
-    return line + code(r.wristResult) + ", " + code(r.leftResult) + ", " + code(r.rightResult) + ", " + r.wristReading +
-           ", " + r.leftReading + ", " + (r.rightReading == "-" ? "- " : r.rightReading);
-}
-
-namespace {
 
 // `setAside`: how many of the first lines that are no test are set aside.
 TestBatch MakeBatch(const std::string& plant, const std::string& station, const std::vector<std::string_view>& lines,
                     const std::string& testerId, size_t setAside) {
-    std::vector<std::pair<TestRow, std::string_view>> rows;
+    std::vector<std::pair<RecordColumns, std::string_view>> rows;
     rows.reserve(lines.size());
     std::vector<TestBatch::Unreadable> unreadable;
-    TestRow row;
-    std::string why;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (ReadTestRow(line, row, why)) {
-            rows.emplace_back(row, line);
+        if (const Result<TestRecord> record = ReadTestRecord(line)) {
+            rows.emplace_back(ColumnsOf(*record), line);
         } else if (i < setAside && !IsBlankLine(line)) {
-            unreadable.push_back({line, why});
+            unreadable.push_back({line, record.Message()});
         }
     }
-    std::vector<const std::pair<TestRow, std::string_view>*> order;
+    std::vector<const std::pair<RecordColumns, std::string_view>*> order;
     order.reserve(rows.size());
     for (const auto& r : rows) order.push_back(&r);
     std::sort(order.begin(), order.end(),
@@ -224,19 +69,14 @@ TestBatch MakeBatch(const std::string& plant, const std::string& station, const 
         AppendCopyField(prefix, Cp1252ToVisibleUtf8(testerId));
     }
     for (size_t i = 0; i < order.size(); ++i) {
-        const TestRow& r = order[i]->first;
+        const RecordColumns& r = order[i]->first;
         if (i > 0 && IdentityOf(r) == IdentityOf(order[i - 1]->first)) {
             ++batch.repeats;
             continue;
         }
         batch.copyData += prefix;
         size_t testedAt = 0;
-        for (const std::string* field : {&r.employee, &r.employeeId, &r.testedAt, &r.wristResult, &r.leftResult,
-                                         &r.rightResult, &r.wristReading, &r.leftReading, &r.rightReading}) {
-            batch.copyData += '\t';
-            if (field == &r.testedAt) testedAt = batch.copyData.size();
-            AppendCopyField(batch.copyData, *field);
-        }
+        AppendCopyColumns(batch.copyData, r, &testedAt);
         batch.copyData += '\n';
         batch.rows.push_back({batch.copyData.size(), testedAt, order[i]->second});
     }

@@ -1,8 +1,8 @@
 #pragma once
-// Test record lines of the log as rows of the database, and the send that puts them there. A test is its plant
-// and the fields of its line (name, ID, date, time, codes, readings), so a line sent twice, or arriving from a
-// station and again from the central log, is one row: the insert skips rows the database holds, and the row
-// keeps the station that sent it first.
+// Test record lines of the log (read by ReadTestRecord, station/log_record.h) as rows of the database, and the send
+// that puts them there. A test is its plant and the fields of its line (name, ID, date, time, codes, readings), so
+// a line sent twice, or arriving from a station and again from the central log, is one row: the insert skips rows
+// the database holds, and the row keeps the station that sent it first.
 
 #include <string>
 #include <string_view>
@@ -15,33 +15,6 @@ namespace tribolog {
 class PgConnection;
 
 class RejectedLines;
-
-// One record line's fields, converted from Windows-1252 to UTF-8 (control bytes as their visible pictures), blanks
-// around each field removed.
-struct TestRow {
-    std::string employee;
-    std::string employeeId;
-    std::string testedAt;  // "YYYY-MM-DD HH:MM:SS", the log's local date and time
-    std::string wristResult, leftResult, rightResult;
-    std::string wristReading, leftReading, rightReading;
-};
-
-// Reads one log line (without its CR LF); false for a line that is not a test record. The name may hold commas:
-// the fields are counted from the end of the line. Every field is checked as the station writes it, so a line
-// cut short or glued to the fragment of another is no record: a date and a time, the status codes ("Wok", "Wlo",
-// "Whi", "W-" and their L and R forms), readings as FormatMegohms writes them or "-", a "ComFail" line with "*" for
-// all six fields after it, and a name none of whose comma-separated parts is a date.
-bool ReadTestRow(std::string_view line, TestRow& row);
-// The same, with the reason a line is no test in `why`: "not a test line: ..." for a line not shaped as one, or
-// "impossible date ..." ("impossible time ...") for a test on a day (at a time) that does not exist.
-bool ReadTestRow(std::string_view line, TestRow& row, std::string& why);
-
-// A line that holds nothing: empty or blanks only.
-bool IsBlankLine(std::string_view line);
-
-// The line the station writes for `row` (name and ID padded, the right heel's dash followed by a blank), in
-// Windows-1252, without its line end.
-std::string TestRowLine(const TestRow& row);
 
 struct SendCount {
     long sent = 0;      // rows added

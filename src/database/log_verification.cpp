@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/copy_text.h"
 #include "base/file_util.h"
 #include "base/text_codec.h"
 #include "database/log_line_batch.h"
 #include "database/pg_connection.h"
+#include "database/record_columns.h"
 
 namespace tribolog {
 
@@ -25,6 +25,15 @@ constexpr const char* kSameTest =
     "v.wrist_result AND t.left_result = v.left_result AND t.right_result = v.right_result AND t.wrist_reading = "
     "v.wrist_reading AND t.left_reading = v.left_reading AND t.right_reading = v.right_reading";
 
+// A row of the database in the log's layout; one that no test line could have written (another program put it
+// there), as its columns stand.
+std::string LineOfRow(const std::vector<std::string>& row) {
+    if (const Result<TestRecord> record = RecordOfColumns(row)) return TestRecordLine(*record);
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) line += (i == 0 ? "" : ", ") + VisibleUtf8ToCp1252(row[i]);
+    return line;
+}
+
 std::string Shown(std::string_view line) {
     std::string text(line);
     for (char& c : text) {
@@ -33,13 +42,12 @@ std::string Shown(std::string_view line) {
     return text;
 }
 
-// One line of a file: its test, or (`row` null) why it is none.
+// One line of a file and its test (null for a line that is no test).
 struct FileLine {
     size_t file;
     long number;
     std::string_view text;
-    const TestRow* row;
-    const std::string& why;
+    const TestRecord* record;
 };
 
 // Reads every line of every file, in order, up to the size each file had at the first reading (`sizes`, filled
@@ -47,8 +55,6 @@ struct FileLine {
 // it is handed on only when it is a test.
 Result<void> ForEachLine(const std::vector<std::string>& files, std::vector<std::uint64_t>& sizes,
                          const std::function<void(const FileLine&)>& each) {
-    TestRow row;
-    std::string why;
     const bool first = sizes.empty();
     for (size_t file = 0; file < files.size(); ++file) {
         const Failure cannotRead{"the log " + files[file] + " cannot be read"};
@@ -69,10 +75,10 @@ Result<void> ForEachLine(const std::vector<std::string>& files, std::vector<std:
         std::optional<std::pair<std::string, long>> pending;
         long number = 1;
         for (; reader.Next(line); ++number) {
-            if (pending) each({file, pending->second, pending->first, nullptr, why});
+            if (pending) each({file, pending->second, pending->first, nullptr});
             pending.reset();
-            if (ReadTestRow(line, row, why)) {
-                each({file, number, line, &row, why});
+            if (const Result<TestRecord> record = ReadTestRecord(line)) {
+                each({file, number, line, &*record});
             } else if (!IsBlankLine(line)) {
                 pending.emplace(std::string(line), number);
             }
@@ -82,7 +88,7 @@ Result<void> ForEachLine(const std::vector<std::string>& files, std::vector<std:
         if (failed) return cannotRead;
         // One longer than any test is none, whatever is still to come.
         if (pending && (endsWhole || pending->first.size() >= LineReader::kMaxLineLength)) {
-            each({file, pending->second, pending->first, nullptr, why});
+            each({file, pending->second, pending->first, nullptr});
         }
     }
     return {};
@@ -119,17 +125,13 @@ Result<long> VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, 
     std::vector<std::uint64_t> sizes;
     long unreadable = 0;  // lines that are no test: no database holds them
     const Result<void> read = ForEachLine(files, sizes, [&](const FileLine& l) {
-        if (!l.row) {
+        if (!l.record) {
             ++unreadable;
             return;
         }
-        const TestRow& r = *l.row;
+        const RecordColumns r = ColumnsOf(*l.record);
         copy += std::to_string(l.file) + "\t" + std::to_string(l.number);
-        for (const std::string* field : {&r.employee, &r.employeeId, &r.testedAt, &r.wristResult, &r.leftResult,
-                                         &r.rightResult, &r.wristReading, &r.leftReading, &r.rightReading}) {
-            copy += '\t';
-            AppendCopyField(copy, *field);
-        }
+        AppendCopyColumns(copy, r);
         copy += '\n';
         const std::string day = r.testedAt.substr(0, 10);
         if (firstDay.empty() || day < firstDay) firstDay = day;
@@ -165,7 +167,7 @@ Result<long> VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, 
         const Result<void> again = ForEachLine(files, sizes, [&](const FileLine& l) {
             const auto at = std::make_pair(l.file, l.number);
             while (next < missing.size() && missing[next] < at) ++next;
-            if (!l.row || (next < missing.size() && missing[next] == at)) {
+            if (!l.record || (next < missing.size() && missing[next] == at)) {
                 difference("+ " + Shown(l.text));
                 ++differences;
             }
@@ -189,8 +191,7 @@ Result<long> VerifyLogFiles(PgConnection& db, const DatabaseSettings& settings, 
     if (!step.ok) return fail();
     while ((step = db.Exec(kFetch)).ok && !step.rows.empty()) {
         for (const auto& row : step.rows) {
-            const TestRow r{row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7], row[8]};
-            difference("- " + Shown(TestRowLine(r)));
+            difference("- " + Shown(LineOfRow(row)));
             ++differences;
         }
     }

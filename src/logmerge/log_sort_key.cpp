@@ -5,11 +5,12 @@
 namespace tribolog {
 
 std::string_view LogSortKeyOfShortLine(std::string_view line) {
-    // Dropping a field and trimming up to three times ends where one trim after the last dropped comma ends.
+    // Dropping a field and trimming up to kCommasBeforeDate times ends where one trim after the last dropped comma
+    // ends.
     const char* end = line.data() + line.size();
     const char* afterComma = nullptr;
     const char* p = line.data();
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < kCommasBeforeDate; ++i) {
         const char* comma = FindNthByte(p, end, ',', 1);
         if (comma == end) break;
         afterComma = p = comma + 1;

@@ -1,13 +1,14 @@
 #pragma once
-// The order of test log lines. A line's sort key is the line without its first three comma-separated fields
-// (last name, first name, Id), so for a test record it begins with the date "mm-dd-yyyy" and the time. The merge
-// runs these for every line of the central log, so the common cases are inline.
+// The order of test log lines. A line's sort key is the line without the fields before its date (last name, first
+// name, Id: kCommasBeforeDate of the record's view readers), so for a test record it begins with the date
+// "mm-dd-yyyy" and the time. The merge runs these for every line of the central log, so the common cases are inline.
 
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "base/byte_search.h"
+#include "station/log_record_fields.h"
 
 namespace tribolog {
 
@@ -16,15 +17,15 @@ enum class LogMergeOrder {
     KeyOnly,      // the standalone Combiner: the key alone
 };
 
-// LogSortKey of a line with fewer than three commas.
+// LogSortKey of a line with fewer than kCommasBeforeDate commas.
 std::string_view LogSortKeyOfShortLine(std::string_view line);
 
-// Three times, when the text is not empty: drop everything up to and including the first comma and the blanks
-// around the rest. Text without a comma stays as it is. The result is a view into `line`.
+// kCommasBeforeDate (three) times, when the text is not empty: drop everything up to and including the first comma
+// and the blanks around the rest. Text without a comma stays as it is. The result is a view into `line`.
 inline std::string_view LogSortKey(std::string_view line) {
     // Dropping a field and trimming three times ends where one trim after the third comma ends.
     const char* end = line.data() + line.size();
-    const char* third = FindNthByte(line.data(), end, ',', 3);
+    const char* third = FindNthByte(line.data(), end, ',', kCommasBeforeDate);
     if (third == end) return LogSortKeyOfShortLine(line);
     const char* begin = third + 1;
     while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
@@ -35,7 +36,7 @@ inline std::string_view LogSortKey(std::string_view line) {
 // A key with its year read once, for a merge that compares every key with many others.
 struct LogKey {
     std::string_view text;
-    uint32_t year = 0;     // characters 7 to 10 of the key, ordered as the text orders them
+    uint32_t year = 0;     // the date's year in the key (characters 7 to 10), ordered as the text orders them
     bool hasYear = false;  // a key of 12 characters or more whose year lies from "1980" to "3000"
 };
 
@@ -47,7 +48,7 @@ inline LogKey LogKeyOf(std::string_view text) {
     if (text.size() >= 12) {
         // Characters 7 to 10 of the key, the year of a "mm-dd-yyyy" date, as a number that orders like the text.
         uint32_t bytes;
-        std::memcpy(&bytes, text.data() + 6, 4);
+        std::memcpy(&bytes, text.data() + kYearInDate, 4);
         key.year = __builtin_bswap32(bytes);
         key.hasYear = key.year >= kFirstPlausibleYear && key.year <= kLastPlausibleYear;
     }

@@ -11,7 +11,7 @@
 
 #include "base/file_util.h"
 #include "base/text_util.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 #include "station/record_queue.h"
 
 namespace tribolog {

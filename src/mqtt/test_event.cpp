@@ -6,7 +6,7 @@
 #include "base/text_codec.h"
 #include "base/text_util.h"
 #include "reports/day_status.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 
 namespace tribolog {
 

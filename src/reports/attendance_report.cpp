@@ -6,11 +6,11 @@
 #include "base/file_util.h"
 #include "base/number_format.h"
 #include "employees/leave_summary.h"
-#include "reports/log_record_fields.h"
 #include "reports/report_request.h"
 #include "reports/report_sink.h"
 #include "reports/report_text.h"
 #include "station/employee_table.h"
+#include "station/log_record_fields.h"
 #include "station/station_config.h"
 
 namespace tribolog {

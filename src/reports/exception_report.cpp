@@ -13,7 +13,6 @@
 #include "reports/day_status.h"
 #include "reports/employee_name_index.h"
 #include "reports/exception_rules.h"
-#include "reports/log_record_fields.h"
 #include "reports/name_column.h"
 #include "reports/report_dates.h"
 #include "reports/report_request.h"
@@ -21,6 +20,7 @@
 #include "reports/report_text.h"
 #include "reports/work_group_filter.h"
 #include "station/employee_table.h"
+#include "station/log_record_fields.h"
 #include "station/station_config.h"
 
 namespace tribolog {
@@ -40,18 +40,6 @@ struct EmployeeDay {
 
 long long MomentOf(const Date& date, int hour, int minute) {
     return static_cast<long long>(date.Serial()) * kSecondsPerDay + hour * 3600 + minute * 60;
-}
-
-// The record's time of day: hours before the first ":", minutes the two characters after it; out-of-range parts
-// count as 0 and seconds are ignored. A time without ":" counts as midnight.
-void ReadHourMinute(std::string_view time, int& hour, int& minute) {
-    hour = minute = 0;
-    auto colon = time.find(':', 1);
-    if (colon == std::string_view::npos) return;
-    hour = ClampToInt(LeadingNumber(time.substr(0, colon)));
-    minute = ClampToInt(LeadingNumber(time.substr(colon + 1, 2)));
-    if (hour < 0 || hour > 23) hour = 0;
-    if (minute < 0 || minute > 59) minute = 0;
 }
 
 std::string HhMmOf(long long moment) {
@@ -110,7 +98,7 @@ struct ExceptionScan {
             }
             ReadTestRecordResults(rest, f);
             int hour, minute;
-            ReadHourMinute(f.Time, hour, minute);
+            ReadRecordHourMinute(f.Time, hour, minute);
             const long long moment = MomentOf(*date, hour, minute);
             if (!InWindow(moment)) continue;
             const int row = names.Find(f.LastName, f.FirstName).row;

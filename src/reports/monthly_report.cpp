@@ -11,7 +11,6 @@
 #include "base/text_util.h"
 #include "reports/day_status.h"
 #include "reports/employee_name_index.h"
-#include "reports/log_record_fields.h"
 #include "reports/name_column.h"
 #include "reports/report_dates.h"
 #include "reports/report_request.h"
@@ -19,6 +18,7 @@
 #include "reports/report_text.h"
 #include "reports/work_group_filter.h"
 #include "station/employee_table.h"
+#include "station/log_record_fields.h"
 #include "station/station_config.h"
 
 namespace tribolog {

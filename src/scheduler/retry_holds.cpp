@@ -26,10 +26,11 @@ bool ParseStamp(std::string_view text, DateTime& when) {
     if (text.size() != kStampLength || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
         text[16] != ':')
         return false;
+    const auto time = ParseTimeText(text.substr(11), kWrittenTime);
+    if (!time) return false;
+    when.time = *time;
     return Number(text.substr(0, 4), when.date.year) && Number(text.substr(5, 2), when.date.month) &&
-           Number(text.substr(8, 2), when.date.day) && Number(text.substr(11, 2), when.time.hour) &&
-           Number(text.substr(14, 2), when.time.minute) && Number(text.substr(17, 2), when.time.second) &&
-           when.date.IsValid();
+           Number(text.substr(8, 2), when.date.day) && when.date.IsValid();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The database's queue in the station folder: every test record line appended to the log is also appended here,
+// A queue of record lines in the station folder, the database's (kTestQueueFiles) or the MQTT outbox
+// (kMqttQueueFiles); for the database's: every test record line appended to the log is also appended here,
 // on disk (fsync) before the append returns, and stays until a sender has it safely in the database. A sender
 // takes the whole queue aside under a lock (a new queue starts with the next test), sends the lines it took
 // aside and only then deletes them; a sender killed halfway leaves them aside, and the next one sends them again,

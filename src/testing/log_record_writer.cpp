@@ -4,7 +4,7 @@
 
 #include "base/calendar.h"
 #include "base/file_util.h"
-#include "base/number_format.h"
+#include "base/text_util.h"
 #include "base/user_interface.h"
 #include "station/log_lock.h"
 #include "station/record_queue.h"
@@ -16,37 +16,29 @@ namespace {
 constexpr int kOpenAttempts = 11;
 constexpr int kEventRoundsBetweenAttempts = 100;
 
-std::string PadTo(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-// "-" for a strap that was not used and read above the range; otherwise the value.
-std::string MegohmsField(const std::string& stat, float value, const char* dash) {
-    if (stat.size() == 3 && stat[1] == '-' && value > 99.98f) return dash;
-    return FormatMegohms(value);
-}
-
 }  // namespace
 
-std::string FormatMegohms(float value) {
-    if (value < 0) return "-1.00";
-    if (value == 0) return "0.00";
-    std::string s = FormatFixed(value, 2);
-    if (s.find('.') < 2) s.insert(0, 2 - s.find('.'), '0');
-    return s;
+TestRecord RecordOfTest(const EmployeeRecord& employee, const DateTime& when, const TestResult& result) {
+    TestRecord record;
+    record.name = employee.FullName;
+    record.id = employee.Id;
+    record.date = when.date;
+    record.time = when.time;
+    record.comFail = result.ComFail;
+    if (result.ComFail) return record;
+    const std::string* stats[] = {&result.WristStat, &result.LeftStat, &result.RightStat};
+    const float megohms[] = {result.WristMegs, result.LeftMegs, result.RightMegs};
+    for (size_t s = 0; s < kStraps.size(); ++s) {
+        StrapOutcome& strap = record.straps[s];
+        strap.status = StatusOfCode(kStraps[s], TrimView(*stats[s])).value_or(StrapStatus::NotUsed);
+        // A strap that was not used and read above the range has no reading to log.
+        if (strap.status != StrapStatus::NotUsed || !(megohms[s] > 99.98f)) strap.megohms = megohms[s];
+    }
+    return record;
 }
 
 std::string FormatTestRecord(const EmployeeRecord& employee, const DateTime& when, const TestResult& result) {
-    std::string line = PadTo(employee.FullName, 20) + ", " + PadTo(employee.Id, 19) + ", ";
-    line += FormatMmDdYyyy(when.date, "-");
-    line += ", " + FormatHhMmSs(when.time) + ", ";
-    if (result.ComFail) return line + kComFailFields;
-    line += result.WristStat + ", " + result.LeftStat + ", " + result.RightStat + ", ";
-    line += MegohmsField(result.WristStat, result.WristMegs, "-") + ", ";
-    line += MegohmsField(result.LeftStat, result.LeftMegs, "-") + ", ";
-    line += MegohmsField(result.RightStat, result.RightMegs, "- ");
-    return line;
+    return TestRecordLine(RecordOfTest(employee, when, result));
 }
 
 bool TestLogWriter::WritePending(const std::string& logPath, UserInterface* ui, int attempts) {

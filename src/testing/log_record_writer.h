@@ -1,5 +1,6 @@
 #pragma once
-// TestRecord: one line of the test log Log.txt per judged or invalid reading, and the writer that appends it.
+// One line of the test log Log.txt per judged or invalid reading (station/log_record.h), and the writer that
+// appends it.
 // A line that cannot be appended after the retries is kept and written before the next one; none is dropped.
 
 #include <deque>
@@ -7,6 +8,7 @@
 
 #include "base/calendar.h"
 #include "station/employee_record.h"
+#include "station/log_record.h"
 
 namespace tribolog {
 
@@ -14,15 +16,12 @@ class RecordQueue;
 class UserInterface;
 struct TestResult;
 
-inline constexpr const char* kComFailFields = "ComFail,  *,  *,  *,  *,  *,  *";
 inline constexpr const char* kLogOpenErrorText = " Error opening Log file.  It may be in use. Please try again.";
 inline constexpr const char* kLogDiskFullText = " Error writing Log file.  The disk is full.";
 
-// Megohms in the log: two decimals with at least two digits before the point ("01.25", "100.00"); a negative
-// value is "-1.00" and exactly 0 is "0.00".
-std::string FormatMegohms(float value);
-
-// The record line without its CR LF.
+// The record of `result` for `employee` at `when`: a strap not used that read above the range has no reading.
+TestRecord RecordOfTest(const EmployeeRecord& employee, const DateTime& when, const TestResult& result);
+// Its line (TestRecordLine) without its CR LF.
 std::string FormatTestRecord(const EmployeeRecord& employee, const DateTime& when, const TestResult& result);
 
 class TestLogWriter {

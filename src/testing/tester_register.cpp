@@ -50,16 +50,6 @@ std::string Clean(std::string_view text) {
     return cleaned;
 }
 
-std::optional<TimeOfDay> ParseTime(std::string_view text) {
-    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
-    long h = 0, m = 0, s = 0;
-    if (!ParseWholeNumber(text.substr(0, 2), 0, 23, h) || !ParseWholeNumber(text.substr(3, 2), 0, 59, m) ||
-        !ParseWholeNumber(text.substr(6, 2), 0, 59, s)) {
-        return std::nullopt;
-    }
-    return TimeOfDay{static_cast<int>(h), static_cast<int>(m), static_cast<int>(s)};
-}
-
 std::optional<TesterJack> JackOf(std::string_view name) {
     for (TesterJack jack : {TesterJack::Wrist, TesterJack::Foot, TesterJack::Left, TesterJack::Right}) {
         if (EqualsIgnoreCase(name, JackName(jack))) return jack;
@@ -206,7 +196,7 @@ std::optional<TesterVerification> ParseTesterVerification(std::string_view line)
     v.testerId = Trim(fields[0]);
     v.station = Trim(fields[1]);
     auto date = ParseExactDateText(TrimView(fields[2]), 2000);
-    auto time = ParseTime(TrimView(fields[3]));
+    auto time = ParseTimeText(TrimView(fields[3]), kWrittenTime);
     const std::string result = Trim(fields[5]);
     long count = 0;
     if (v.testerId.empty() || !date || !time || (result != "PASS" && result != "FAIL") ||

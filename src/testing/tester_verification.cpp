@@ -59,11 +59,11 @@ PointCheck CheckPoint(const VerificationPoint& point, std::string_view reading, 
     quiet.ShowNonRequiredStrapResults = 0;
     const TestResult r = EvaluateTesterReading(reading, limits, quiet);
 
-    struct Strap {
+    struct StrapReading {
         const std::string& stat;
         float megs;
     };
-    std::vector<Strap> straps;
+    std::vector<StrapReading> straps;
     switch (point.jack) {
         case TesterJack::Wrist:
             straps.push_back({r.WristStat, r.WristMegs});
@@ -82,7 +82,7 @@ PointCheck CheckPoint(const VerificationPoint& point, std::string_view reading, 
     PointCheck check;
     check.point = point;
     check.passed = !r.ComFail;
-    for (const Strap& strap : straps) {
+    for (const StrapReading& strap : straps) {
         if (!check.measured.empty()) {
             check.measured += "/";
             check.verdict += "/";

@@ -9,8 +9,8 @@
 
 #include "base/date_text_cache.h"
 #include "reports/day_status.h"
-#include "reports/log_record_fields.h"
 #include "station/log_record.h"
+#include "station/log_record_fields.h"
 
 namespace tribolog::web {
 

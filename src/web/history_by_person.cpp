@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/text_util.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 
 namespace tribolog::web {
 

@@ -21,14 +21,13 @@ std::string IsoLocalDateTime(const Date& day, int32_t seconds) {
 }
 
 std::string IsoFromStoredLocal(std::string_view stored) {
-    int year, month, dayOfMonth, hour, minute, second;
-    if (stored.size() != 19 || stored[4] != '-' || stored[7] != '-' || stored[10] != ' ' || stored[13] != ':' ||
-        stored[16] != ':' || !Digits(stored, 0, 4, year) || !Digits(stored, 5, 2, month) ||
-        !Digits(stored, 8, 2, dayOfMonth) || !Digits(stored, 11, 2, hour) || !Digits(stored, 14, 2, minute) ||
-        !Digits(stored, 17, 2, second)) {
+    int year, month, dayOfMonth;
+    const auto time = stored.size() == 19 ? ParseTimeText(stored.substr(11), kWrittenTime) : std::nullopt;
+    if (!time || stored[4] != '-' || stored[7] != '-' || stored[10] != ' ' || !Digits(stored, 0, 4, year) ||
+        !Digits(stored, 5, 2, month) || !Digits(stored, 8, 2, dayOfMonth)) {
         return "";
     }
-    return IsoLocalDateTime(Date{year, month, dayOfMonth}, hour * 3600 + minute * 60 + second);
+    return IsoLocalDateTime(Date{year, month, dayOfMonth}, time->Seconds());
 }
 
 std::string PlainIsoText(const std::string& iso) {

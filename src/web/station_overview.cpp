@@ -9,7 +9,7 @@
 #include "base/file_util.h"
 #include "base/text_util.h"
 #include "employees/employee_file.h"
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 #include "station/site_settings.h"
 #include "station/station_config.h"
 #include "station/station_list.h"
@@ -19,23 +19,6 @@ namespace tribolog::web {
 
 namespace {
 constexpr size_t kTailBytes = 64 * 1024;  // far more than the last few lines of any log
-
-std::optional<TimeOfDay> ReadTime(std::string_view text) {
-    int parts[3] = {0, 0, 0};
-    size_t part = 0;
-    for (char c : text) {
-        if (c == ':' && part < 2) {
-            ++part;
-        } else if (c >= '0' && c <= '9') {
-            parts[part] = parts[part] * 10 + (c - '0');
-            if (parts[part] > 59) return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (part != 2 || parts[0] > 23) return std::nullopt;
-    return TimeOfDay{parts[0], parts[1], parts[2]};
-}
 }  // namespace
 
 std::optional<DateTime> LastTestOfLog(const std::string& logPath, int currentYear) {
@@ -58,7 +41,7 @@ std::optional<DateTime> LastTestOfLog(const std::string& logPath, int currentYea
         TestRecordFields f;
         if (begin < end && ReadTestRecordFields(std::string_view(tail).substr(begin, end - begin), f)) {
             auto date = ParseDateText(f.Date, currentYear);
-            auto time = ReadTime(f.Time);
+            auto time = ParseTimeText(f.Time, {TimeDigits::OneOrTwo, TimeSeconds::Required});
             if (date && time) return DateTime{*date, *time};
         }
         end = begin == 0 ? 0 : begin - 1;

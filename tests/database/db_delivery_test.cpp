@@ -234,37 +234,6 @@ TEST_F(DbDelivery, CutAndGluedQueueLinesAreNoTests) {
               std::vector<std::string>{"01.25|02.10|03.75"});
 }
 
-TEST(TestRowReading, EveryFieldIsCheckedAsTheStationWritesIt) {
-    const std::string head = "Doe, Jane           , ESD-1              , 03-15-2004, 08:00:00, ";
-    struct Case {
-        std::string rest;
-        bool record;
-    };
-    for (const Case& c : std::vector<Case>{{"Wok, Lok, Rok, 01.25, 02.50, 03.75", true},
-                                           {"Wok, L- , R- , 01.25, -, - ", true},
-                                           {"Wlo, Lhi, Rok, -1.00, 100.00, 0.00", true},
-                                           {"ComFail,  *,  *,  *,  *,  *,  *", true},
-                                           {"Wok, Lok, Rok, 01.25, 02.50, 03.7", false},
-                                           {"Wok, Lok, Rok, 01.25, 02.50, 0", false},
-                                           {"Wok, Lok, Rok, 01.25, 02.50, ", false},
-                                           {"Wok, Lok, Rok, 01.25, 02.5", false},
-                                           {"Wok, Lok, Ro", false},
-                                           {"ComFail,  *,  *,  *,  *,  *", false},
-                                           {"Wxx, Lok, Rok, 01.25, 02.50, 03.75", false},
-                                           {"Wok, Lok, Rok, 1.25, 02.50, 03.75", false}}) {
-        TestRow row;
-        EXPECT_EQ(ReadTestRow(head + c.rest, row), c.record) << c.rest;
-        if (c.record) {
-            EXPECT_EQ(TestRowLine(row), head + c.rest) << c.rest;
-        }
-    }
-    TestRow row;
-    EXPECT_FALSE(
-        ReadTestRow("Smith, John , ESD-1006 , 01-13-2027, " + head + "Wok, Lok, Rok, 01.25, 02.50, 03.75", row));
-    EXPECT_TRUE(ReadTestRow("Smith, Jr., Al, ESD-1, 03-15-2004, 08:00:00, Wok, Lok, Rok, 01.25, 02.50, 03.75", row));
-    EXPECT_EQ(row.employee, "Smith, Jr., Al");
-}
-
 // No role may change or remove a test or an employee change, not even the owner the programs sign on as.
 TEST_F(DbDelivery, TestsAndChangesAreAppendOnlyForEveryRole) {
     dir.Write("LOG.TXT", RecordLines(3));
@@ -397,25 +366,6 @@ TEST_F(DbLinesThatAreNoTests, ShipAndTheStationsSenderSetEachAsideOnce) {
     EXPECT_EQ(Rejected().size(), 4u);
     EXPECT_EQ(RunCli(dir, {"db", "verify"}).out,
               "+ " + feb30 + "\n+ " + year0 + "\n+ #@! power loss ?? here\n+ " + edited + "\nDifferences=4\n");
-}
-
-TEST(TestRowReading, ALineThatIsNoTestSaysWhy) {
-    const std::string tail = ", 08:00:00, Wok, Lok, Rok, 01.25, 02.50, 03.75";
-    for (const auto& [line, why] : std::vector<std::pair<std::string, std::string>>{
-             {"Doe, Jane, A-1, 02-30-2027" + tail, "impossible date 02-30-2027"},
-             {"Doe, Jane, A-1, 01-04-0000" + tail, "impossible date 01-04-0000"},
-             {"Doe, Jane, A-1, 2027-01-04" + tail, "not a test line: no date where a test has one"},
-             {"Doe, Jane, A-1, 01-04-2027, 24:00:00, Wok, Lok, Rok, 01.25, 02.50, 03.75", "impossible time 24:00:00"},
-             {"Doe, Jane, A-1, 01-04-2027, 08:00:00, Wok, Lok, Rok, 01.25, 02.50, 3.75",
-              "not a test line: a reading \"3.75\""},
-             {"Doe, Jane, A-1, 01-04-2027, 08:00:00, OK, Lok, Rok, 01.25, 02.50, 03.75",
-              "not a test line: no status codes where a test has them"},
-             {"garbage", "not a test line: 1 field where a test has 11"}}) {
-        TestRow row;
-        std::string reason;
-        EXPECT_FALSE(ReadTestRow(line, row, reason)) << line;
-        EXPECT_EQ(reason, why) << line;
-    }
 }
 
 // The server cannot be reached: db verify fails (exit 1, as for differences) with one clean line on stderr, not

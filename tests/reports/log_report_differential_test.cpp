@@ -11,9 +11,9 @@
 #include "base/date_formats.h"
 #include "base/line_parts.h"
 #include "reports/daily_log.h"
-#include "reports/log_record_fields.h"
 #include "reports/name_column.h"
 #include "reports/report_fixture.h"
+#include "station/log_record_fields.h"
 #include "support/plain_readers.h"
 
 namespace tribolog {

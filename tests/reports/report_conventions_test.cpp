@@ -4,10 +4,10 @@
 
 #include "reports/daily_log.h"
 #include "reports/day_status.h"
-#include "reports/log_record_fields.h"
 #include "reports/name_column.h"
 #include "reports/work_group_filter.h"
 #include "station/employee_record.h"
+#include "station/log_record_fields.h"
 
 namespace tribolog {
 namespace {

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <random>
 
 #include "base/file_util.h"
 #include "station/record_queue.h"
@@ -70,6 +73,88 @@ TEST(FormatTestRecord, NamePaddingStopsAtTheWidth) {
     EXPECT_EQ(FormatTestRecord(e, kWhen, r).substr(0, 43), "Abcdefghij, Klmnopqr, 1234567890123456789, ");
     e.FullName = "Abcdefghijklmno, Pqrstuvw";  // 25
     EXPECT_EQ(FormatTestRecord(e, kWhen, r).substr(0, 28), "Abcdefghijklmno, Pqrstuvw, 1");
+}
+
+// The station's writer as it was before the typed record, kept as the reference: the line made of the result's
+// texts directly.
+namespace former {
+
+std::string PadTo(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string FormatMegohms(float value) {
+    if (value < 0) return "-1.00";
+    if (value == 0) return "0.00";
+    char text[400];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    std::string s = text;
+    if (s.find('.') < 2) s.insert(0, 2 - s.find('.'), '0');
+    return s;
+}
+
+std::string MegohmsField(const std::string& stat, float value, const char* dash) {
+    if (stat.size() == 3 && stat[1] == '-' && value > 99.98f) return dash;
+    return FormatMegohms(value);
+}
+
+std::string FormatTestRecord(const EmployeeRecord& employee, const DateTime& when, const TestResult& result) {
+    std::string line = PadTo(employee.FullName, 20) + ", " + PadTo(employee.Id, 19) + ", ";
+    char date[40];
+    std::snprintf(date, sizeof date, "%02d-%02d-%04d, %02d:%02d:%02d, ", when.date.month, when.date.day, when.date.year,
+                  when.time.hour, when.time.minute, when.time.second);
+    line += date;
+    if (result.ComFail) return line + "ComFail,  *,  *,  *,  *,  *,  *";
+    line += result.WristStat + ", " + result.LeftStat + ", " + result.RightStat + ", ";
+    line += MegohmsField(result.WristStat, result.WristMegs, "-") + ", ";
+    line += MegohmsField(result.LeftStat, result.LeftMegs, "-") + ", ";
+    line += MegohmsField(result.RightStat, result.RightMegs, "- ");
+    return line;
+}
+
+}  // namespace former
+
+// Generated results (every status of every strap, readings around each boundary the writer knows, names and IDs
+// shorter and longer than their columns): the same bytes as before, and each line reads back as the record it was
+// written from.
+TEST(FormatTestRecord, TheSameBytesAsBeforeAndEachLineReadsBack) {
+    std::mt19937 random(1958);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const float values[] = {0,      0.001f, 0.0049f, 0.005f, 0.3f,  1.25f, 10.999f, 99.97f, 99.98f,
+                            99.99f, 100,    999.9f,  1000,   -0.5f, -1,    3.4e38f, 1e-30f, 12345.678f};
+    const char* names[] = {"Doe, Jane", "Abcdefghij, Klmnopqr", "Abcdefghijklmno, Pqrstuvw", "G\xF3mez, Jos\xE9",
+                           "O'Neil, Al"};
+    const char* ids[] = {"ESD-1234", "1234567890123456789", "12345678901234567890123", "7", ""};
+    for (int i = 0; i < 5000; ++i) {
+        EmployeeRecord e = MakeEmployee(-1, -1, -1, -1, -1, -1);
+        e.FullName = names[pick(5)];
+        e.Id = ids[pick(5)];
+        const DateTime when{{1990 + pick(60), 1 + pick(12), 1 + pick(28)}, {pick(24), pick(60), pick(60)}};
+        TestResult r;
+        r.ComFail = pick(8) == 0;
+        std::string* stats[] = {&r.WristStat, &r.LeftStat, &r.RightStat};
+        float* megs[] = {&r.WristMegs, &r.LeftMegs, &r.RightMegs};
+        const char letters[] = {'W', 'L', 'R'};
+        const char* kinds[] = {"ok", "lo", "hi", "- "};
+        for (int s = 0; s < 3; ++s) {
+            *stats[s] = std::string(1, letters[s]) + kinds[pick(4)];
+            const float value = values[pick(18)];
+            const float scaled = value * (1.0f + static_cast<float>(pick(1000)) / 997.0f);
+            *megs[s] = pick(3) == 0 && std::isfinite(scaled) ? scaled : value;
+        }
+        const std::string line = FormatTestRecord(e, when, r);
+        ASSERT_EQ(line, former::FormatTestRecord(e, when, r));
+        const Result<TestRecord> read = ReadTestRecord(line);
+        ASSERT_TRUE(read) << line << ": " << read.Message();
+        EXPECT_EQ(TestRecordLine(*read), line);
+        const TestRecord written = RecordOfTest(e, when, r);
+        EXPECT_EQ(read->comFail, written.comFail) << line;
+        for (Strap strap : kStraps) {
+            EXPECT_EQ(read->Of(strap).status, written.Of(strap).status) << line;
+            EXPECT_EQ(read->Of(strap).megohms.has_value(), written.Of(strap).megohms.has_value()) << line;
+        }
+    }
 }
 
 class TestLogWriterTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "reports/log_record_fields.h"
+#include "station/log_record_fields.h"
 
 #include "base/byte_search.h"
 #include "base/text_util.h"
@@ -54,8 +54,7 @@ std::string_view TestRecordDateField(std::string_view line) {
     // without a loop whose end depends on the names before it.
     if (line.size() >= 64) {
         unsigned long long commas = ByteMask64(line.data(), line.data() + 64, ',');
-        commas &= commas - 1;
-        commas &= commas - 1;
+        for (size_t before = 1; before < kCommasBeforeDate; ++before) commas &= commas - 1;
         const unsigned long long fromThird = commas;
         commas &= commas - 1;
         if (commas != 0) {
@@ -65,7 +64,7 @@ std::string_view TestRecordDateField(std::string_view line) {
         }
     }
     const char* end = line.data() + line.size();
-    const char* third = FindNthByte(line.data(), end, ',', 3);
+    const char* third = FindNthByte(line.data(), end, ',', kCommasBeforeDate);
     if (third == end) return {};
     const char* fourth = FindNthByte(third + 1, end, ',', 1);
     return TrimView(std::string_view(third + 1, static_cast<size_t>(fourth - third - 1)));
@@ -79,7 +78,7 @@ bool ReadTestRecordFields(std::string_view line, TestRecordFields& f) {
 }
 
 bool SplitLogLine(std::string_view line, LogLineParts& p) {
-    size_t commas[4];
+    size_t commas[kCommasBeforeDate + 1];
     size_t from = 0;
     for (size_t& c : commas) {
         c = line.find(',', from);
@@ -97,6 +96,16 @@ bool SplitLogLine(std::string_view line, LogLineParts& p) {
     p.Head = TrimView(line.substr(0, commas[2] + 1));
     p.Rest = line.substr(commas[3] + 1);
     return true;
+}
+
+void ReadRecordHourMinute(std::string_view time, int& hour, int& minute) {
+    hour = minute = 0;
+    auto colon = time.find(':', 1);
+    if (colon == std::string_view::npos) return;
+    hour = ClampToInt(LeadingNumber(time.substr(0, colon)));
+    minute = ClampToInt(LeadingNumber(time.substr(colon + 1, 2)));
+    if (hour < 0 || hour > 23) hour = 0;
+    if (minute < 0 || minute > 59) minute = 0;
 }
 
 }  // namespace tribolog

@@ -1,9 +1,22 @@
 #pragma once
-// Reading test records (Log.txt lines) for the reports, without copying: every piece is a view into the line.
+// The view readers of test record lines (Log.txt), lenient and without copying: every piece is a view into the
+// line. The reports, the alerts, the MQTT events and the merge's order (logmerge/log_sort_key.h) read every line a
+// log may hold through them, old and hand-edited ones too: fields are counted from the line's start (a name with a
+// comma of its own shifts them), nothing is checked beyond what a report needs, and a report's every byte depends on
+// these rules, which the differential tests hold. The strict typed reader of the same lines is ReadTestRecord
+// (log_record.h): it reads a line only when every field is as the station writes it, from the line's end, so a
+// record it reads is a line these read alike, but not the other way round; the database reads through it.
 
+#include <cstddef>
 #include <string_view>
 
 namespace tribolog {
+
+// The fields as the view readers count them from the line's start: last name, first name, ID, date, time, the
+// three status codes, the three readings. The date is the field after the ID: it follows the line's third comma.
+inline constexpr size_t kCommasBeforeDate = 3;
+// Where the year begins in the date field "MM-DD-YYYY".
+inline constexpr size_t kYearInDate = 6;
 
 // The fields the monthly, exception and attendance reports use, each with its blanks removed.
 struct TestRecordFields {
@@ -25,7 +38,8 @@ bool ReadTestRecordFields(std::string_view line, TestRecordFields& fields);
 bool ReadTestRecordHead(std::string_view line, TestRecordFields& fields, std::string_view& rest);
 // With `remainder`, it receives what follows the right heel status: the three resistances.
 void ReadTestRecordResults(std::string_view rest, TestRecordFields& fields, std::string_view* remainder = nullptr);
-// The record's date field alone, as ReadTestRecordHead gives it (empty when the line has fewer than three commas),
+// The record's date field alone, as ReadTestRecordHead gives it (empty when the line has fewer than
+// kCommasBeforeDate commas),
 // found without trimming the fields before it: reports look at the date of every line and at the rest of few.
 std::string_view TestRecordDateField(std::string_view line);
 
@@ -42,5 +56,10 @@ struct LogLineParts {
 // False for a line that is not a record: fewer than four commas, one of the first four fields empty (blanks
 // count as text), or a last name of "*".
 bool SplitLogLine(std::string_view line, LogLineParts& parts);
+
+// The hour and minute of a record's time field as the exception report reads them: the hours before the first ":"
+// (after the field's first character), the minutes the two characters after it, each a number at the start of its
+// text; a part out of range counts as 0, seconds are ignored, and a time without ":" is midnight.
+void ReadRecordHourMinute(std::string_view time, int& hour, int& minute);
 
 }  // namespace tribolog

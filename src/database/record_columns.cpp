@@ -1,0 +1,70 @@
+#include "database/record_columns.h"
+
+#include "base/copy_text.h"
+#include "base/text_codec.h"
+
+namespace tribolog {
+
+RecordColumns ColumnsOf(const TestRecord& record) {
+    RecordColumns c;
+    c.employee = Cp1252ToVisibleUtf8(record.name);
+    c.employeeId = Cp1252ToVisibleUtf8(record.id);
+    c.testedAt = FormatIsoDate(record.date) + " " + FormatHhMmSs(record.time);
+    for (size_t s = 0; s < kStraps.size(); ++s) {
+        if (record.comFail) {
+            c.results[s] = s == 0 ? "ComFail" : "*";
+            c.readings[s] = "*";
+        } else {
+            c.results[s] = StatusCode(kStraps[s], record.straps[s].status);
+            c.readings[s] = ReadingText(record.straps[s].megohms);
+        }
+    }
+    return c;
+}
+
+void AppendCopyColumns(std::string& copy, const RecordColumns& c, size_t* testedAt) {
+    for (const std::string* field : {&c.employee, &c.employeeId, &c.testedAt, &c.results[0], &c.results[1],
+                                     &c.results[2], &c.readings[0], &c.readings[1], &c.readings[2]}) {
+        copy += '\t';
+        if (testedAt && field == &c.testedAt) *testedAt = copy.size();
+        AppendCopyField(copy, *field);
+    }
+}
+
+Result<TestRecord> RecordOfColumns(const std::vector<std::string>& row) {
+    const Failure odd{"a row no test line could have written"};
+    if (row.size() != 9) return odd;
+    TestRecord record;
+    record.name = VisibleUtf8ToCp1252(row[0]);
+    record.id = VisibleUtf8ToCp1252(row[1]);
+    const std::string_view at = row[2];
+    auto number = [&](size_t from, size_t count, int& value) {
+        value = 0;
+        for (char c : at.substr(from, count)) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        return true;
+    };
+    if (at.size() != 19 || at[4] != '-' || at[7] != '-' || at[10] != ' ' || !number(0, 4, record.date.year) ||
+        !number(5, 2, record.date.month) || !number(8, 2, record.date.day))
+        return odd;
+    const auto time = ParseTimeText(at.substr(11), kWrittenTime);
+    if (!record.date.IsValid() || !time) return odd;
+    record.time = *time;
+    if (row[3] == "ComFail") {
+        for (size_t i = 4; i < 9; ++i) {
+            if (row[i] != "*") return odd;
+        }
+        record.comFail = true;
+        return record;
+    }
+    for (size_t s = 0; s < kStraps.size(); ++s) {
+        const auto status = StatusOfCode(kStraps[s], row[3 + s]);
+        if (!status || !ReadReadingText(row[6 + s], record.straps[s].megohms)) return odd;
+        record.straps[s].status = *status;
+    }
+    return record;
+}
+
+}  // namespace tribolog
