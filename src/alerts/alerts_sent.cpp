@@ -69,6 +69,7 @@ Result<AlertsSent> AlertsSent::Load(const std::string& folder, const Date& day) 
     if (!FileExists(sent.path_)) return sent;
     std::string text;
     if (!ReadWholeFile(sent.path_, text)) return Failure{"cannot read " + sent.path_};
+    sent.onFreshLine_ = text.empty() || text.back() == '\n';
     ForEachLine(text, [&](std::string_view line, std::string_view) {
         const std::string_view time = SentTime(line);
         if (time.empty()) return;
@@ -87,8 +88,11 @@ bool AlertsSent::Has(const std::string& key, const std::string& channel) const {
 
 Result<void> AlertsSent::Record(const std::string& key, const std::string& channel, const DateTime& when) {
     const std::string entry = Entry(key, channel);
-    const std::string line = entry + '\t' + FormatMmDdYyyy(when.date) + ' ' + FormatHhMmSs(when.time) + "\r\n";
+    // After a line a killed writer left unfinished, on a line of its own: glued to it, it would not be found.
+    const std::string line = std::string(onFreshLine_ ? "" : "\r\n") + entry + '\t' + FormatMmDdYyyy(when.date) + ' ' +
+                             FormatHhMmSs(when.time) + "\r\n";
     if (!AppendToFile(path_, line) || !SyncFile(path_)) return Failure{"cannot write " + path_};
+    onFreshLine_ = true;
     sent_.insert(entry);
     return {};
 }

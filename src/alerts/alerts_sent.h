@@ -42,6 +42,7 @@ private:
     Date day_;
     std::set<std::string> sent_;  // key TAB channel
     size_t oldLines_ = 0;
+    bool onFreshLine_ = true;  // the file ends with a line end (or is empty)
 };
 
 }  // namespace tribolog

@@ -57,12 +57,22 @@ TEST_F(AlertsSentTest, YearsOfLinesAreCutToTheLastWeekAndTodaysAlertsAreNotSentA
     EXPECT_TRUE(sink_->Received().empty());
     EXPECT_EQ(dir_.Read(kAlertsSentName), unreadable + kept + tomorrow + today + unfinished);
 
-    // Nothing old is left, so the next pass leaves the file alone; the day after, the oldest day goes.
+    // Nothing old is left, so the next pass leaves the file alone.
     const auto stamp = FileStamp(dir_.File(kAlertsSentName));
     EXPECT_TRUE(PassAt("07:06").empty());
     EXPECT_EQ(FileStamp(dir_.File(kAlertsSentName)), stamp);
-    PassAt("07:00", kAlertDay.AddDays(1));
-    EXPECT_EQ(LineCounts(dir_.Read(kAlertsSentName)).count(kept.substr(0, kept.find('\n') + 1)), 0u);
+    // Two days later the oldest days go, and the unfinished line stays one of its own: the alert appended after it
+    // is found there by the next pass.
+    const Date next = kAlertDay.AddDays(2);
+    ASSERT_EQ(PassAt("07:00", next).size(), 1u);
+    EXPECT_TRUE(PassAt("07:01", next).empty());
+    EXPECT_EQ(sink_->Received().size(), 1u);
+    const std::string after = dir_.Read(kAlertsSentName);
+    EXPECT_EQ(LineCounts(after).count(kept.substr(0, kept.find('\n') + 1)), 0u);
+    EXPECT_NE(
+        after.find(unfinished + "\r\n01/06/2027 07:00 not_passed_by\tmail coord@example.com\t01/06/2027 07:00:00"),
+        std::string::npos)
+        << after;
 }
 
 // Two other processes append under the folder's alert lock, half of their lines two years old, while passes of
