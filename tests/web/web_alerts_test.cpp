@@ -14,6 +14,7 @@
 #include "base/date_formats.h"
 #include "smtp_sink.h"
 #include "station/site_settings.h"
+#include "web/api_json.h"
 #include "web/report_runner.h"
 #include "web/station_monitor.h"
 #include "web/today_list.h"
@@ -131,6 +132,27 @@ TEST(WebAlerts, InApiToday) {
 
     server.Stop();
     serving.join();
+}
+
+// With the database each alert names its plant, and the names come as UTF-8 from the files' Windows-1252.
+TEST(WebAlerts, InTheCompanysApiTodayWithTheirPlant) {
+    const EmployeeTable table;
+    TodayList list;
+    list.day = {2027, 1, 4};
+    list.table = &table;
+    list.company = true;
+    list.alertParts.push_back({"06:55 Plant A: Failed at 06:45 and not passed within 10 minutes: G\xf3mez, Jos\xe9",
+                               6 * 3600 + 55 * 60,
+                               "Plant A",
+                               "Failed at 06:45 and not passed within 10 minutes: G\xf3mez, Jos\xe9",
+                               {"G\xf3mez, Jos\xe9"}});
+    const nlohmann::json alerts = nlohmann::json::parse(TodayJson(list, {}))["alerts"];
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]["plant"], "Plant A");
+    EXPECT_EQ(alerts[0]["people"], nlohmann::json::array({"G\xc3\xb3mez, Jos\xc3\xa9"}));
+    EXPECT_EQ(alerts[0]["text"],
+              "06:55 Plant A: Failed at 06:45 and not passed within 10 minutes: G\xc3\xb3mez, Jos\xc3\xa9");
+    EXPECT_EQ(alerts[0]["due"].get<std::string>().substr(0, 19), "2027-01-04T06:55:00");
 }
 
 }  // namespace
