@@ -8,10 +8,6 @@
 
 namespace tribolog {
 
-namespace {
-constexpr const char* kAlertsLockName = ".tribolog-alerts.lock";
-}  // namespace
-
 std::optional<Result<AlertRules>> FolderAlertRules(const StationContext& station) {
     if (!station.site.HasSection(kAlertsSection)) return std::nullopt;
     return LoadAlertRules(station.site, kAlertsSection, station.config.AppDir);
@@ -36,6 +32,9 @@ Result<AlertPassResult> RunAlertPasses(const StationConfig& config, const SiteSe
     FolderLock lock(config.AppDir, kAlertsLockName, FolderLock::Mode::Exclusive);
     auto sent = AlertsSent::Load(config.AppDir, now.date);
     if (!sent) return Failure{sent.Message()};
+    // Only a pass that keeps every other out may rewrite the file. One that cannot leaves it as it was, and the
+    // next pass tries again: the old lines decide nothing meanwhile.
+    if (sent->HasOldLines() && lock.Held() && lock.Excludes()) (void)sent.Value().DropOldLines();
     // The transport refuses unusable [mail] settings itself, with the reason.
     SmtpTransport transport(LoadSmtpSettings(site, config.AppDir));
     AlertPassResult all;

@@ -1,7 +1,5 @@
 #include "scheduler/email_delivery.h"
 
-#include <cstdio>
-
 #include "base/clock.h"
 #include "base/date_formats.h"
 #include "base/file_util.h"
@@ -28,12 +26,8 @@ MailMessage Message(std::string subject, std::string text, std::vector<std::stri
     return m;
 }
 
-// The reason goes to the station's standard error for whoever looks after the mail setup, and under the box's
-// own words, so the supervisor sees why without a terminal.
-void NoteFailure(const std::string& address, const std::string& error) {
-    std::fprintf(stderr, "tribolog: mail to %s failed: %s\n", address.c_str(), error.c_str());
-}
-
+// The reason goes under the box's own words, so the supervisor sees why without a terminal; the caller shows the
+// whole once (a box, or standard error without a window) and Mail.log keeps it.
 std::string WithReason(const std::string& text, const std::string& error) {
     return error.empty() ? text : text + "\r\n\r\n" + error;
 }
@@ -114,7 +108,6 @@ Result<void> SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::s
     for (const std::string& address : SplitAddressList(addresses)) {
         const Result<void> sent = SendAll(mail, address, messages);
         if (!sent) {
-            NoteFailure(address, sent.Message());
             return Failure{WithReason(" Error1 sending email to " + address, sent.Message())};
         }
     }
@@ -127,7 +120,6 @@ Result<void> SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, c
     for (const std::string& address : SplitAddressList(addresses)) {
         const Result<void> sent = SendAll(mail, address, {Message(text, text)});
         if (!sent) {
-            NoteFailure(address, sent.Message());
             return Failure{WithReason(" Error2 sending message to email address " + address, sent.Message())};
         }
     }

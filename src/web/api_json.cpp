@@ -83,6 +83,17 @@ std::string TodayJson(const TodayList& list, const TodayFilters& filters) {
         }
         employees.push_back(std::move(item));
     }
+    json alerts = json::array();
+    for (const TodayAlert& a : list.alertParts) {
+        json people = json::array();
+        for (const std::string& name : a.people) people.push_back(Utf8(name));
+        json item = {{"due", IsoLocalDateTime(list.day, a.dueSeconds)},
+                     {"title", Utf8(a.title)},
+                     {"people", std::move(people)},
+                     {"text", Utf8(a.line)}};
+        if (list.company) item["plant"] = Utf8(a.plant);
+        alerts.push_back(std::move(item));
+    }
     json out = {{"date", FormatIsoDate(list.day)},
                 {"dateLabel", Utf8(list.dayLabel)},
                 {"version", list.version},
@@ -90,7 +101,8 @@ std::string TodayJson(const TodayList& list, const TodayFilters& filters) {
                 {"name", Utf8(filters.name)},
                 {"state", filters.state},
                 {"counts", CountsJson(CountStates(list.entries))},
-                {"employees", std::move(employees)}};
+                {"employees", std::move(employees)},
+                {"alerts", std::move(alerts)}};
     if (list.company) out["plant"] = Utf8(filters.plant);
     return out.dump();
 }

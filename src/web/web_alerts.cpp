@@ -15,6 +15,15 @@ namespace tribolog::web {
 
 namespace {
 
+// Whether two passes' alerts look the same on the Today page and in /api/today.
+bool SameShown(const std::vector<Alert>& a, const std::vector<Alert>& b) {
+    const auto sameNames = [](const AlertPerson& p, const AlertPerson& q) { return p.name == q.name; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const Alert& x, const Alert& y) {
+        return x.key == y.key && x.plant == y.plant && x.title == y.title &&
+               std::equal(x.people.begin(), x.people.end(), y.people.begin(), y.people.end(), sameNames);
+    });
+}
+
 void Report(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) std::fprintf(stderr, "tribolog-web: alert %s\n", line.c_str());
 }
@@ -118,29 +127,49 @@ void WebAlerts::RunPass() {
     if (!pass) return Report({pass.Message()});
     Report(pass->failures);
     std::lock_guard<std::mutex> lock(mutex_);
+    if (day_ != now.date || !SameShown(alerts_, pass->alerts)) ++generation_;
     day_ = now.date;
     alerts_ = std::move(pass->alerts);
 }
 
-std::vector<std::string> WebAlerts::TodayLines(const Date& day, const std::string& plant) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+std::vector<TodayAlert> WebAlerts::TodayAlerts(const Date& day, const std::string& plant) const {
     std::vector<const Alert*> shown;
     if (day != day_) return {};
     for (const Alert& a : alerts_) {
         if (plant.empty() || a.plant == plant) shown.push_back(&a);
     }
     std::stable_sort(shown.begin(), shown.end(), [](const Alert* x, const Alert* y) { return x->due > y->due; });
-    std::vector<std::string> lines;
+    std::vector<TodayAlert> alerts;
     for (const Alert* a : shown) {
-        std::string line =
-            FormatHhMmSs(a->due.time).substr(0, 5) + " " + (a->plant.empty() ? "" : a->plant + ": ") + a->title;
+        TodayAlert t{"", a->due.time.Seconds(), a->plant, a->title, {}};
+        for (const AlertPerson& p : a->people) t.people.push_back(p.name);
+        t.line = FormatHhMmSs(a->due.time).substr(0, 5) + " " + (a->plant.empty() ? "" : a->plant + ": ") + a->title;
         std::string names;
         for (size_t i = 0; i < a->people.size() && i < 20; ++i) names += (i ? "; " : "") + a->people[i].name;
         if (a->people.size() > 20) names += "; ...";
-        if (a->kind != AlertKind::FailedNotPassed && !names.empty()) line += ": " + names;
-        lines.push_back(std::move(line));
+        if (a->kind != AlertKind::FailedNotPassed && !names.empty()) t.line += ": " + names;
+        alerts.push_back(std::move(t));
     }
+    return alerts;
+}
+
+std::vector<std::string> WebAlerts::TodayLines(const Date& day, const std::string& plant) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> lines;
+    for (TodayAlert& a : TodayAlerts(day, plant)) lines.push_back(std::move(a.line));
     return lines;
+}
+
+void WebAlerts::AddTo(TodayList& list, const std::string& plant) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    list.alertParts = TodayAlerts(list.day, plant);
+    for (const TodayAlert& a : list.alertParts) list.alerts.push_back(a.line);
+    list.version += generation_;
+}
+
+uint64_t WebAlerts::Generation() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return generation_;
 }
 
 }  // namespace tribolog::web

@@ -10,6 +10,7 @@
 
 #include "alerts/due_alerts.h"
 #include "alerts/webhook.h"
+#include "web/today_list.h"
 
 namespace tribolog {
 class CompanyStore;
@@ -29,8 +30,16 @@ public:
     // The alerts of `day` so far (of `plant` only when given), the latest due first, one line each:
     // "07:00 Not passed by 07:00: 2 people: Roe, Rick; Poe, Pam".
     std::vector<std::string> TodayLines(const Date& day, const std::string& plant = "") const;
+    // Puts the alerts of the list's day (of `plant` only when given) into `list`, as lines and with their parts,
+    // and adds their Generation to its version, so a poll that knows the version is told of new alerts too.
+    void AddTo(TodayList& list, const std::string& plant = "") const;
+    // Grows whenever a pass changed the alerts shown.
+    uint64_t Generation() const;
 
 private:
+    // The alerts of `day` (of `plant` only when given), the latest due first; with mutex_ held.
+    std::vector<TodayAlert> TodayAlerts(const Date& day, const std::string& plant) const;
+
     StationMonitor& monitor_;
     CompanyStore* company_;
     WebhookRetry retry_;
@@ -38,6 +47,7 @@ private:
     mutable std::mutex mutex_;  // the day's alerts
     Date day_;
     std::vector<Alert> alerts_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace tribolog::web

@@ -232,11 +232,12 @@ void WebRoutes::AnswerToday(const Request& req, Response& res, bool json) {
     std::lock_guard<std::mutex> lock(monitor_.Mutex());
     monitor_.Refresh();
     // The page's script names the version it shows; while nothing changed it gets only that back.
-    if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(monitor_.Version())) {
-        return res.set_content(UnchangedJson(monitor_.Version()), kJson);
+    const uint64_t version = monitor_.Version() + (alerts_ ? alerts_->Generation() : 0);
+    if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(version)) {
+        return res.set_content(UnchangedJson(version), kJson);
     }
     TodayList list = FolderTodayList(monitor_, filters);
-    if (alerts_) list.alerts = alerts_->TodayLines(list.day);
+    if (alerts_) alerts_->AddTo(list);
     if (json) {
         res.set_content(TodayJson(list, filters), kJson);
     } else {
@@ -262,7 +263,7 @@ void WebRoutes::AnswerCompanyToday(const Request& req, Response& res, bool json)
         return Fail(req, res, 404, "No plant of that name has employees in the database.");
     }
     TodayList list = CompanyTodayList(day, filters, today.ignoredGroup, today.label);
-    if (alerts_) list.alerts = alerts_->TodayLines(list.day, filters.plant);
+    if (alerts_) alerts_->AddTo(list, filters.plant);
     if (json && req.has_param("known") && req.get_param_value("known") == std::to_string(list.version)) {
         return res.set_content(UnchangedJson(list.version), kJson);
     }

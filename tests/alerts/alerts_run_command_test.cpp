@@ -52,6 +52,22 @@ TEST_F(AlertsRunCommandTest, OneLinePerAlertExitOneWhileTheMailFails) {
     EXPECT_NE(sink_->Received()[0].body.find("Poe, Pam"), std::string::npos);
 }
 
+TEST_F(AlertsRunCommandTest, ARefusedAddressIsToldOnce) {
+    Person("Poe", "Pam", "ESD-3");
+    Folder("smtp://127.0.0.1:" + std::to_string(sink_->Port()));
+    std::string site = dir_.Read("SITE.INI");
+    site.replace(site.find("coord@"), 6, "refused@");
+    dir_.Write("SITE.INI", site);
+    const RunResult r = Run("07:00:00");
+    EXPECT_EQ(r.status, 1);
+    const std::string failure = "01/04/2027 07:00 not_passed_by: mail refused@example.com: ";
+    const size_t first = r.err.find(failure);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(failure, first + 1), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("RCPT failed: 550"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("RCPT failed: 550"), r.err.rfind("RCPT failed: 550")) << r.err;
+}
+
 TEST_F(AlertsRunCommandTest, TwoPassesAtOnceSendOnce) {
     for (int i = 0; i < 30; ++i) Person("P" + std::to_string(i), "Pat", "ESD-" + std::to_string(i));
     Folder("smtp://127.0.0.1:" + std::to_string(sink_->Port()));

@@ -132,6 +132,23 @@ TEST_F(CliScheduleRun, AFailedMailLeavesTheLineDueAndIsTriedAgainAfterFiveMinute
     EXPECT_FALSE(FileExists(dir_.File("ScheduleRetry.txt")));
 }
 
+// A refused address, for a report and for a job's notice: the failure with the server's reason reaches stderr once.
+TEST_F(CliScheduleRun, ARefusedAddressIsToldOnce) {
+    dir_.Write("GENREPORTS.TXT", "mo 07:30 da ALL refused@example.com\r\nmo 07:30 m1 ALL refused-too@example.com\r\n");
+    const RunResult failed = RunAt("03/15/2004 10:00:00");
+    EXPECT_EQ(failed.status, 1);
+    const auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = failed.err.find(text); at != std::string::npos; at = failed.err.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("refused@example.com"), 2u) << failed.err;  // the box's words and the server's reason
+    EXPECT_EQ(count(" Error1 sending email to refused@example.com"), 1u) << failed.err;
+    EXPECT_EQ(count(" Error2 sending message to email address refused-too@example.com"), 1u) << failed.err;
+    EXPECT_EQ(count("RCPT failed: 550"), 2u) << failed.err;
+    EXPECT_TRUE(sink_.Received().empty());
+}
+
 TEST_F(CliScheduleRun, NothingDueAGrammarErrorAndBadUsage) {
     dir_.Write("GENREPORTS.TXT", "mo 11:00 da ALL boss@example.com\r\n");
     const RunResult nothing = RunAt("03/15/2004 10:00:00");
