@@ -92,6 +92,10 @@ std::string FormatHhMmSs(const TimeOfDay& time) {
     return buf;
 }
 
+std::string FormatIsoDateTime(const DateTime& moment) {
+    return FormatIsoDate(moment.date) + " " + FormatHhMmSs(moment.time);
+}
+
 std::string FormatIsoLocalWithOffset(const Date& date, const TimeOfDay& time) {
     std::tm local{};
     local.tm_year = date.year - 1900;
@@ -102,11 +106,15 @@ std::string FormatIsoLocalWithOffset(const Date& date, const TimeOfDay& time) {
     local.tm_sec = time.second;
     local.tm_isdst = -1;  // as the zone's rules have it on that day
     if (std::mktime(&local) == static_cast<std::time_t>(-1)) local.tm_gmtoff = 0;
-    const long gmtoff = local.tm_gmtoff;
-    const int minutes = static_cast<int>((gmtoff < 0 ? -gmtoff : gmtoff) / 60 % (24 * 60));
+    return FormatIsoWithOffset({{date, time}, static_cast<int>(local.tm_gmtoff)});
+}
+
+std::string FormatIsoWithOffset(const ZonedDateTime& moment) {
+    const int offset = moment.utcOffsetSeconds;
+    const int minutes = (offset < 0 ? -offset : offset) / 60 % (24 * 60);
     char zone[8];
-    std::snprintf(zone, sizeof zone, "%c%02d:%02d", gmtoff < 0 ? '-' : '+', minutes / 60, minutes % 60);
-    return FormatIsoDate(date) + "T" + FormatHhMmSs(time) + zone;
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return FormatIsoDate(moment.local.date) + "T" + FormatHhMmSs(moment.local.time) + zone;
 }
 
 namespace {

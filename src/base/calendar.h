@@ -43,6 +43,14 @@ struct DateTime {
     auto operator<=>(const DateTime&) const = default;
 };
 
+// A moment as a clock of some time zone showed it, with that zone's offset from UTC then: how a database server
+// stamps a time in its own zone, so it is shown as the server showed it, whatever zone this computer is in.
+struct ZonedDateTime {
+    DateTime local;
+    int utcOffsetSeconds = 0;  // east of UTC
+    auto operator<=>(const ZonedDateTime&) const = default;
+};
+
 // "MM/DD/YYYY", the month/day/year form the files use; the log writes it with "-", reports with the locale's
 // separator.
 std::string FormatMmDdYyyy(const Date& date, std::string_view separator = "/");
@@ -50,9 +58,15 @@ std::string FormatMmDdYyyy(const Date& date, std::string_view separator = "/");
 std::string FormatIsoDate(const Date& date);
 // "HH:MM:SS".
 std::string FormatHhMmSs(const TimeOfDay& time);
+// "2004-03-15 07:58:12": the date and the time with a blank between, as SQL reads a timestamp and Mail.log and
+// ScheduleRetry.txt write one.
+std::string FormatIsoDateTime(const DateTime& moment);
 // "2004-03-15T07:58:12-05:00": a local moment (as the station wrote it) with this computer's offset from UTC at
 // that moment, as the zone's rules have it on that day.
 std::string FormatIsoLocalWithOffset(const Date& date, const TimeOfDay& time);
+// The same for a moment of another zone, with that zone's offset; an offset's seconds are left out, as SQL's
+// to_char leaves them out.
+std::string FormatIsoWithOffset(const ZonedDateTime& moment);
 // How a time of day is written where it is read: how many digits each part has, and whether the seconds are there.
 enum class TimeDigits { OneOrTwo, Two };
 enum class TimeSeconds { Optional, Required };

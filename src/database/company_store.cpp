@@ -7,9 +7,9 @@
 #include "base/calendar.h"
 #include "base/side_by_side.h"
 #include "base/text_codec.h"
-#include "base/text_util.h"
 #include "database/sql_columns.h"
 #include "employees/employee_file.h"
+#include "station/log_record_fields.h"
 
 namespace tribolog {
 
@@ -75,38 +75,45 @@ EmployeeRecord RecordOf(const std::vector<std::string>& row, const Date& today) 
     return r;
 }
 
-// A reading column: a number, or none where the log writes "-" (or "*" after a communications failure).
-std::optional<double> MegohmsOf(std::string_view text) {
-    text = TrimView(text);
-    if (!IsNumberText(text)) return std::nullopt;
-    return LeadingNumber(text);
+// A time a log wrote, from its two columns: the day as Date::Serial counts it and the second of the day.
+DateTime MomentOf(const std::string& day, const std::string& second) {
+    return {Date::FromSerial(std::stol(day)), TimeOfDay::FromSeconds(std::stoi(second))};
 }
 
-// The three status columns into `record`: a communications failure has no strap results.
+// A time the server stamped, from its three columns: the day and the second on the server's wall clock, and the
+// server's offset from UTC then, in seconds.
+ZonedDateTime StampedMomentOf(const std::string& day, const std::string& second, const std::string& offset) {
+    return {MomentOf(day, second), std::stoi(offset)};
+}
+
+// A test row's status and reading columns are read as the folder's pages read a log line, not as strictly as db
+// verify reads them (RecordOfColumns): the table takes rows no station writes (another program's), and the
+// company view shows those as the folder's view would show their lines. A status no station writes changes
+// nothing of a day, as a strap not used; a reading is any number (ReadingOfField).
 void SetResults(TestRecord& record, std::string_view wrist, std::string_view left, std::string_view right) {
     record.comFail = wrist == "ComFail";
     record.straps = {};
     if (record.comFail) return;
     const std::string_view texts[3] = {wrist, left, right};
-    // A code no station writes changes nothing of a day, as a strap not used.
     for (size_t strap = 0; strap < 3; ++strap) {
         record.straps[strap].status = StatusOfCode(kStraps[strap], texts[strap]).value_or(StrapStatus::NotUsed);
     }
 }
 
-// A row of kTestColumns as its test.
+// A row of kTestColumns as its test; a communications failure has no strap results.
 StoredTest TestOf(const std::vector<std::string>& row) {
     const auto& c = kTestColumns;
     StoredTest t{Text(row[c["plant"]]), Text(row[c["station"]]), {}};
     TestRecord& r = t.record;
     r.name = Text(row[c["employee"]]);
     r.id = Text(row[c["employee_id"]]);
-    r.date = Date::FromSerial(std::stol(row[c["day"]]));
-    r.time = TimeOfDay::FromSeconds(std::stoi(row[c["second"]]));
+    const DateTime tested = MomentOf(row[c["day"]], row[c["second"]]);
+    r.date = tested.date;
+    r.time = tested.time;
     SetResults(r, row[c["wrist_result"]], row[c["left_result"]], row[c["right_result"]]);
     if (!r.comFail) {
         const size_t readings[3] = {c["wrist_reading"], c["left_reading"], c["right_reading"]};
-        for (size_t strap = 0; strap < 3; ++strap) r.straps[strap].megohms = MegohmsOf(row[readings[strap]]);
+        for (size_t strap = 0; strap < 3; ++strap) r.straps[strap].megohms = ReadingOfField(row[readings[strap]]);
     }
     return t;
 }
@@ -509,7 +516,9 @@ Result<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::string& full
         {"new_value", "c.new_value"},
         {"had_old_value", "c.old_value IS NOT NULL"},
         {"had_new_value", "c.new_value IS NOT NULL"},
-        {"changed_at", "to_char(c.changed_at, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM')"},
+        {"changed_day", "c.changed_at::date - DATE '1970-01-01'"},
+        {"changed_second", "floor(extract(epoch FROM c.changed_at::time))::integer"},
+        {"changed_offset", "extract(timezone FROM c.changed_at)::integer"},
         {"program", "c.program"},
         {"station", "c.station"},
     }};
@@ -542,7 +551,7 @@ Result<StoredEmployeeHistory> CompanyStore::ReadEmployee(const std::string& full
         change.field = row[c["field"]];
         if (row[c["had_old_value"]] == "t") change.oldValue = Text(row[c["old_value"]]);
         if (row[c["had_new_value"]] == "t") change.newValue = Text(row[c["new_value"]]);
-        change.changedAt = row[c["changed_at"]];
+        change.changedAt = StampedMomentOf(row[c["changed_day"]], row[c["changed_second"]], row[c["changed_offset"]]);
         change.program = Text(row[c["program"]]);
         change.station = Text(row[c["station"]]);
         out.changes.push_back(std::move(change));
@@ -556,8 +565,11 @@ Result<std::vector<StoredStation>> CompanyStore::ReadStations() {
     static constexpr SqlColumns kColumns{{
         {"plant", "s.plant"},
         {"station", "s.station"},
-        {"last_test", "to_char(l.tested, 'YYYY-MM-DD HH24:MI:SS')"},
-        {"last_received", "to_char(r.received, 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM')"},
+        {"last_test_day", "l.tested::date - DATE '1970-01-01'"},
+        {"last_test_second", "floor(extract(epoch FROM l.tested::time))::integer"},
+        {"received_day", "r.received::date - DATE '1970-01-01'"},
+        {"received_second", "floor(extract(epoch FROM r.received::time))::integer"},
+        {"received_offset", "extract(timezone FROM r.received)::integer"},
         {"sent_last_hour", "r.received > now() - interval '1 hour'"},
     }};
     const std::string sql =
@@ -578,7 +590,9 @@ Result<std::vector<StoredStation>> CompanyStore::ReadStations() {
     std::vector<StoredStation> out;
     for (const auto& row : result->rows) {
         const auto& c = kColumns;
-        out.push_back({Text(row[c["plant"]]), Text(row[c["station"]]), row[c["last_test"]], row[c["last_received"]],
+        out.push_back({Text(row[c["plant"]]), Text(row[c["station"]]),
+                       MomentOf(row[c["last_test_day"]], row[c["last_test_second"]]),
+                       StampedMomentOf(row[c["received_day"]], row[c["received_second"]], row[c["received_offset"]]),
                        row[c["sent_last_hour"]] == "t"});
     }
     return out;
@@ -598,9 +612,10 @@ Result<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters() {
         {"plant", "st.plant"},
         {"station", "st.station"},
         {"tester_id", "st.tester_id"},
-        {"last_verification", "coalesce(to_char(l.verified_at, 'YYYY-MM-DD HH24:MI:SS'), '')"},
+        {"verified_day", "l.verified_at::date - DATE '1970-01-01'"},  // NULL before the first
+        {"verified_second", "floor(extract(epoch FROM l.verified_at::time))::integer"},
         {"result", "CASE WHEN l.passed THEN 'PASS' WHEN NOT l.passed THEN 'FAIL' ELSE '' END"},
-        {"due", "to_char(coalesce(g.verified_at::date + st.verify_every_days, current_date), 'YYYY-MM-DD')"},
+        {"due_day", "coalesce(g.verified_at::date + st.verify_every_days, current_date) - DATE '1970-01-01'"},
         {"overdue", "g.verified_at IS NULL OR g.verified_at::date + st.verify_every_days < current_date"},
         {"failed", "coalesce(NOT l.passed, false)"},
     }};
@@ -619,8 +634,10 @@ Result<std::vector<StoredStationTester>> CompanyStore::ReadStationTesters() {
     std::vector<StoredStationTester> out;
     for (const auto& row : result->rows) {
         const auto& c = kColumns;
-        out.push_back({Text(row[c["plant"]]), Text(row[c["station"]]), Text(row[c["tester_id"]]),
-                       row[c["last_verification"]], row[c["result"]], row[c["due"]], row[c["overdue"]] == "t",
+        std::optional<DateTime> verified;
+        if (!row[c["verified_day"]].empty()) verified = MomentOf(row[c["verified_day"]], row[c["verified_second"]]);
+        out.push_back({Text(row[c["plant"]]), Text(row[c["station"]]), Text(row[c["tester_id"]]), verified,
+                       row[c["result"]], Date::FromSerial(std::stol(row[c["due_day"]])), row[c["overdue"]] == "t",
                        row[c["failed"]] == "t"});
     }
     return out;

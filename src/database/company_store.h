@@ -79,11 +79,17 @@ struct StoredDay {
     std::vector<std::shared_ptr<const StoredPlantDay>> days;
 };
 
+// Times come typed, read from the server as numbers: a time a log wrote (`tested_at`, `verified_at`) as the
+// DateTime it wrote, local to the station and without a zone; a time the server stamped (`received_at`,
+// `changed_at`) as the server's wall clock with the server's offset (its session's TimeZone), whole seconds. The
+// pages show a stamped time as the server shows it, so seconds since the epoch alone would not do: they would take
+// this computer's offset, which need not be the server's.
+
 // One change of an employee's field; a NULL old value (an employee added) or new value (removed) reads as absent.
 struct StoredChange {
     std::string plant, field;
     std::optional<std::string> oldValue, newValue;
-    std::string changedAt;  // ISO 8601 with the offset: "YYYY-MM-DDTHH:MM:SS+hh:mm"
+    ZonedDateTime changedAt;
     std::string program, station;
 };
 
@@ -97,8 +103,8 @@ struct StoredEmployeeHistory {
 
 struct StoredStation {
     std::string plant, station;
-    std::string lastTest;      // "YYYY-MM-DD HH:MM:SS" as logged
-    std::string lastReceived;  // ISO 8601 with the offset: "YYYY-MM-DDTHH:MM:SS+hh:mm"; "" when none
+    DateTime lastTest;  // as logged
+    ZonedDateTime lastReceived;
     bool sentLastHour = false;
 };
 
@@ -106,9 +112,9 @@ struct StoredStation {
 // database server's date.
 struct StoredStationTester {
     std::string plant, station, testerId;
-    std::string lastVerification;  // "YYYY-MM-DD HH:MM:SS" as logged, empty when none
-    std::string result;            // "PASS", "FAIL" or empty
-    std::string due;               // "YYYY-MM-DD"
+    std::optional<DateTime> lastVerification;  // as logged, none before the first
+    std::string result;                        // "PASS", "FAIL" or empty
+    Date due;
     bool overdue = false;
     bool failed = false;
 };

@@ -9,7 +9,7 @@ RecordColumns ColumnsOf(const TestRecord& record) {
     RecordColumns c;
     c.employee = Cp1252ToVisibleUtf8(record.name);
     c.employeeId = Cp1252ToVisibleUtf8(record.id);
-    c.testedAt = FormatIsoDate(record.date) + " " + FormatHhMmSs(record.time);
+    c.testedAt = FormatIsoDateTime({record.date, record.time});
     for (size_t s = 0; s < kStraps.size(); ++s) {
         if (record.comFail) {
             c.results[s] = s == 0 ? "ComFail" : "*";

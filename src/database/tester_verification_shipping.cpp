@@ -58,9 +58,9 @@ Result<long> ShipTesterLog(PgConnection& db, const DatabaseSettings& settings, c
             "passed, points, point_checks, note, line) VALUES ($1, $2, $3, $4::timestamp, $5, $6::boolean, "
             "$7::integer, $8, $9, $10) ON CONFLICT DO NOTHING",
             {Cp1252ToUtf8(settings.plant), Cp1252ToUtf8(v->station), Cp1252ToUtf8(v->testerId),
-             FormatIsoDate(v->at.date) + " " + FormatHhMmSs(v->at.time), Cp1252ToUtf8(v->by),
-             v->passed ? "true" : "false", FormatWhole(static_cast<long>(v->points.size())), Cp1252ToUtf8(checks),
-             Cp1252ToUtf8(v->note), Cp1252ToUtf8(line)});
+             FormatIsoDateTime(v->at), Cp1252ToUtf8(v->by), v->passed ? "true" : "false",
+             FormatWhole(static_cast<long>(v->points.size())), Cp1252ToUtf8(checks), Cp1252ToUtf8(v->note),
+             Cp1252ToUtf8(line)});
         if (!step.ok) return fail(step);
         sent += step.affected;
     }

@@ -4,7 +4,6 @@
 
 #include "base/calendar.h"
 #include "base/text_codec.h"
-#include "base/text_util.h"
 #include "reports/day_status.h"
 #include "station/log_record_fields.h"
 
@@ -13,9 +12,8 @@ namespace tribolog {
 namespace {
 
 nlohmann::json Megohms(std::string_view field) {
-    field = TrimView(field);
-    if (!IsNumberText(field)) return nullptr;
-    return LeadingNumber(field);
+    const auto megohms = ReadingOfField(field);
+    return megohms ? nlohmann::json(*megohms) : nlohmann::json(nullptr);
 }
 
 }  // namespace

@@ -21,10 +21,6 @@ std::string OneLine(const std::string& text) {
     return Trim(line);
 }
 
-std::string FormatIsoDateTime(const DateTime& when) {
-    return FormatIsoDate(when.date) + " " + FormatHhMmSs(when.time);
-}
-
 bool MailLog::Write(const DateTime& when, int lineNumber, const std::string& task, const std::string& addresses,
                     const std::string& what) const {
     std::string line = FormatIsoDateTime(when) + " line " + std::to_string(lineNumber) + " " + task;

@@ -28,7 +28,5 @@ private:
 
 // `text` on one line: each run of CR and LF becomes one blank, other control characters blanks too.
 std::string OneLine(const std::string& text);
-// "2027-01-04 16:30:05".
-std::string FormatIsoDateTime(const DateTime& when);
 
 }  // namespace tribolog

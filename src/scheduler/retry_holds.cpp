@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/calendar.h"
 #include "base/file_util.h"
 #include "base/text_lines.h"
 #include "scheduler/mail_log.h"

@@ -108,4 +108,10 @@ void ReadRecordHourMinute(std::string_view time, int& hour, int& minute) {
     if (minute < 0 || minute > 59) minute = 0;
 }
 
+std::optional<double> ReadingOfField(std::string_view field) {
+    field = TrimView(field);
+    if (!IsNumberText(field)) return std::nullopt;
+    return LeadingNumber(field);
+}
+
 }  // namespace tribolog

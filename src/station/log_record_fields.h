@@ -8,6 +8,7 @@
 // record it reads is a line these read alike, but not the other way round; the database reads through it.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace tribolog {
@@ -56,6 +57,11 @@ struct LogLineParts {
 // False for a line that is not a record: fewer than four commas, one of the first four fields empty (blanks
 // count as text), or a last name of "*".
 bool SplitLogLine(std::string_view line, LogLineParts& parts);
+
+// A reading field as the view readers take it: a number, the blanks around it ignored ("1.5", " 01.25"); none for
+// "-", "*" or any other text. ReadReadingText (log_record.h) is its strict twin, which takes only what the writer
+// writes and reads "00.00" as above zero; this one reads it as 0, as every report and page always has.
+std::optional<double> ReadingOfField(std::string_view field);
 
 // The hour and minute of a record's time field as the exception report reads them: the hours before the first ":"
 // (after the field's first character), the minutes the two characters after it, each a number at the start of its

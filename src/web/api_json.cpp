@@ -25,11 +25,16 @@ json OrNull(const std::string& text) {
 }
 
 // A station's tester as both /api/stations answers give it.
-json TesterJson(const std::string& id, const std::string& lastVerification, const std::string& result,
-                const std::string& due, bool overdue, bool failed) {
-    return {{"id", Utf8(id)},           {"lastVerification", OrNull(lastVerification)},
-            {"result", OrNull(result)}, {"due", due},
-            {"overdue", overdue},       {"failed", failed}};
+json TesterJson(const std::string& id, const std::optional<DateTime>& lastVerification, const std::string& result,
+                const Date& due, bool overdue, bool failed) {
+    return {{"id", Utf8(id)},
+            {"lastVerification", lastVerification
+                                     ? json(FormatIsoLocalWithOffset(lastVerification->date, lastVerification->time))
+                                     : json(nullptr)},
+            {"result", OrNull(result)},
+            {"due", FormatIsoDate(due)},
+            {"overdue", overdue},
+            {"failed", failed}};
 }
 
 json Strap(char code, float value) {
@@ -119,13 +124,12 @@ std::string CompanyStationsJson(const std::vector<StoredStation>& stations,
     for (const StoredStation& s : stations) {
         json tester = nullptr;
         if (const StoredStationTester* t = FindStationTester(testers, s.plant, s.station)) {
-            tester = TesterJson(t->testerId, IsoFromStoredLocal(t->lastVerification), t->result, t->due, t->overdue,
-                                t->failed);
+            tester = TesterJson(t->testerId, t->lastVerification, t->result, t->due, t->overdue, t->failed);
         }
         list.push_back({{"plant", Utf8(s.plant)},
                         {"station", Utf8(s.station)},
-                        {"lastTest", OrNull(IsoFromStoredLocal(s.lastTest))},
-                        {"lastReceived", OrNull(s.lastReceived)},
+                        {"lastTest", FormatIsoLocalWithOffset(s.lastTest.date, s.lastTest.time)},
+                        {"lastReceived", FormatIsoWithOffset(s.lastReceived)},
                         {"sentLastHour", s.sentLastHour},
                         {"tester", tester}});
     }
@@ -180,7 +184,7 @@ std::string EmployeeJson(const EmployeeView& view) {
                                {"field", c.field},
                                {"old", c.oldValue ? json(Utf8(*c.oldValue)) : json(nullptr)},
                                {"new", c.newValue ? json(Utf8(*c.newValue)) : json(nullptr)},
-                               {"changedAt", OrNull(c.changedAt)},
+                               {"changedAt", FormatIsoWithOffset(c.changedAt)},
                                {"program", Utf8(c.program)},
                                {"station", Utf8(c.station)}});
         }
@@ -194,13 +198,11 @@ std::string StationsJson(const std::vector<StationStatus>& stations, bool listFo
     json list = json::array();
     for (const StationStatus& s : stations) {
         json last = nullptr;
-        if (s.lastTest) last = IsoLocalDateTime(s.lastTest->date, s.lastTest->time.Seconds());
+        if (s.lastTest) last = FormatIsoLocalWithOffset(s.lastTest->date, s.lastTest->time);
         json tester = nullptr;
         if (s.tester) {
-            const auto& verified = s.tester->lastVerification;
-            tester =
-                TesterJson(s.tester->id, verified ? IsoLocalDateTime(verified->date, verified->time.Seconds()) : "",
-                           s.tester->result, FormatIsoDate(s.tester->due), s.tester->overdue, s.tester->failed);
+            tester = TesterJson(s.tester->id, s.tester->lastVerification, s.tester->result, s.tester->due,
+                                s.tester->overdue, s.tester->failed);
         }
         list.push_back({{"directory", Utf8(s.directory)},
                         {"reachable", s.reachable},

@@ -14,8 +14,8 @@ int32_t SecondsOf(std::string_view time) {
 }
 
 float MegohmsOf(std::string_view field) {
-    field = TrimView(field);
-    return IsNumberText(field) ? ClampToFloat(LeadingNumber(field)) : NAN;
+    const auto megohms = ReadingOfField(field);
+    return megohms ? ClampToFloat(*megohms) : NAN;
 }
 }  // namespace
 

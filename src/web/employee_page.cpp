@@ -43,8 +43,8 @@ std::string ChangeHistory(const std::vector<StoredChange>& changes, const DateFo
             return Html(created ? EmployeeCreatedValuesShown(value, formats)
                                 : EmployeeFieldShown(c.field, value, formats));
         };
-        b += "<tr><td>" + HtmlTime(c.changedAt, PlainIsoText(c.changedAt), "date-time") + "</td><td>" + Html(c.plant) +
-             "</td><td>" + Html(EmployeeFieldLabel(c.field)) + "</td><td>" +
+        b += "<tr><td>" + HtmlDateTime(c.changedAt) + "</td><td>" + Html(c.plant) + "</td><td>" +
+             Html(EmployeeFieldLabel(c.field)) + "</td><td>" +
              (c.oldValue ? shown(*c.oldValue) : std::string(created ? "" : "<em>(added)</em>")) + "</td><td>" +
              (c.newValue ? shown(*c.newValue) : std::string("<em>(removed)</em>")) + "</td><td>" + Html(c.program) +
              "</td><td>" + Html(c.station) + "</td></tr>";

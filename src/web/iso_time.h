@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "base/calendar.h"
 
@@ -13,14 +12,14 @@ namespace tribolog::web {
 // "2004-03-15T07:58:12-05:00": a time of the logs (local, as the station wrote it) with this computer's offset
 // from UTC at that moment; "" when `seconds` is negative (no readable time).
 std::string IsoLocalDateTime(const Date& day, int32_t seconds);
-// A log time as the database gives it back ("2004-03-15 07:58:12") in the same form; "" for anything else.
-std::string IsoFromStoredLocal(std::string_view stored);
 
 // A <time> element for `iso` (a date or a date and time as above) showing `text` (UTF-8, escaped here) until the
 // page's script writes it in the browser's locale; `style` is "date", "long-date", "time" or "date-time".
 std::string HtmlTime(const std::string& iso, const std::string& text, const char* style);
-// An ISO date or date and time written as the element's text before the script runs: "2004-03-15",
-// "2004-03-15 07:58:12" (the wall-clock time, without the offset).
-std::string PlainIsoText(const std::string& iso);
+// A <time> element of a moment showing its wall-clock date and time ("2004-03-15 07:58:12") until the script
+// writes it: a time as logged, with this computer's offset on its day, or a time the database server stamped,
+// with the server's own.
+std::string HtmlDateTime(const DateTime& logged);
+std::string HtmlDateTime(const ZonedDateTime& stamped);
 
 }  // namespace tribolog::web

@@ -16,10 +16,6 @@ std::string Grouped(uint64_t n) {
     return digits;
 }
 
-std::string StoredTime(const std::string& iso) {
-    return HtmlTime(iso, PlainIsoText(iso), "date-time");
-}
-
 // The tester's cells: id, last verification, result, due date; an overdue or failed tester is marked.
 std::string TesterCells(const std::optional<StationTester>& t, const DateFormats& formats) {
     if (!t) return "<td></td><td></td><td></td><td></td>";
@@ -29,7 +25,7 @@ std::string TesterCells(const std::optional<StationTester>& t, const DateFormats
     std::string cells =
         "<td" + mark + ">" + Html(t->id) + "</td><td>" +
         (t->lastVerification
-             ? HtmlTime(IsoLocalDateTime(t->lastVerification->date, t->lastVerification->time.Seconds()),
+             ? HtmlTime(FormatIsoLocalWithOffset(t->lastVerification->date, t->lastVerification->time),
                         formats.ShortDate(t->lastVerification->date) + " " + FormatHhMmSs(t->lastVerification->time),
                         "date-time")
              : std::string("none")) +
@@ -54,7 +50,7 @@ std::string RenderStationsPage(const std::vector<StationStatus>& stations, bool 
         for (const StationStatus& s : stations) {
             b += "<tr class=\"" + std::string(s.reachable ? "reachable" : "unreachable") + "\"><td>" +
                  Html(s.directory) + "</td><td>" + (s.reachable ? "yes" : "no") + "</td><td>" +
-                 (s.lastTest ? HtmlTime(IsoLocalDateTime(s.lastTest->date, s.lastTest->time.Seconds()),
+                 (s.lastTest ? HtmlTime(FormatIsoLocalWithOffset(s.lastTest->date, s.lastTest->time),
                                         formats.ShortDate(s.lastTest->date) + " " + FormatHhMmSs(s.lastTest->time),
                                         "date-time")
                              : std::string(s.reachable ? "none" : "")) +
@@ -86,17 +82,17 @@ std::string RenderCompanyStationsPage(const std::vector<StoredStation>& stations
                                      : t.overdue ? " class=\"tester-overdue\""
                                                  : "";
             return "<td" + mark + ">" + Html(t.testerId) + "</td><td>" +
-                   (t.lastVerification.empty() ? std::string("none")
-                                               : StoredTime(IsoFromStoredLocal(t.lastVerification))) +
-                   "</td><td" + mark + ">" + (t.failed ? "<strong>FAIL</strong>" : Html(t.result)) + "</td><td" + mark +
-                   ">" + HtmlTime(t.due, t.due, "date") + (t.overdue ? " <strong>overdue</strong>" : "") + "</td>";
+                   (t.lastVerification ? HtmlDateTime(*t.lastVerification) : std::string("none")) + "</td><td" + mark +
+                   ">" + (t.failed ? "<strong>FAIL</strong>" : Html(t.result)) + "</td><td" + mark + ">" +
+                   HtmlTime(FormatIsoDate(t.due), FormatIsoDate(t.due), "date") +
+                   (t.overdue ? " <strong>overdue</strong>" : "") + "</td>";
         }
         return std::string("<td></td><td></td><td></td><td></td>");
     };
     for (const StoredStation& s : stations) {
         b += "<tr class=\"" + std::string(s.sentLastHour ? "sending" : "silent") + "\" data-station=\"" +
              Html(s.station) + "\"><td>" + Html(s.plant) + "</td><td>" + Html(s.station) + "</td><td>" +
-             StoredTime(IsoFromStoredLocal(s.lastTest)) + "</td><td>" + StoredTime(s.lastReceived) + "</td><td>" +
+             HtmlDateTime(s.lastTest) + "</td><td>" + HtmlDateTime(s.lastReceived) + "</td><td>" +
              (s.sentLastHour ? "sent tests" : "<strong>silent</strong>") + "</td>" + testerCells(s) + "</tr>";
     }
     if (stations.empty()) b += "<tr><td colspan=\"9\">No station has sent a test yet.</td></tr>";

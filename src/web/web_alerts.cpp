@@ -15,16 +15,6 @@ namespace tribolog::web {
 
 namespace {
 
-// "YYYY-MM-DD HH:MM:SS" as the database gives a station's last test.
-std::optional<DateTime> StoredMoment(const std::string& text) {
-    if (text.size() < 19) return std::nullopt;
-    int y = 0, mo = 0, d = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &mo, &d) != 3) return std::nullopt;
-    const auto time = ParseTimeText(std::string_view(text).substr(11, 8));
-    if (!time || !Date{y, mo, d}.IsValid()) return std::nullopt;
-    return DateTime{Date{y, mo, d}, *time};
-}
-
 // Whether two passes' alerts look the same on the Today page and in /api/today.
 bool SameShown(const std::vector<Alert>& a, const std::vector<Alert>& b) {
     const auto sameNames = [](const AlertPerson& p, const AlertPerson& q) { return p.name == q.name; };
@@ -125,14 +115,12 @@ void WebAlerts::RunPass() {
         }
         for (const StoredStation& s : *stations) {
             auto it = byPlant.find(ToUpper(s.plant));
-            if (it != byPlant.end()) days[it->second]->stations.push_back({s.station, StoredMoment(s.lastTest)});
+            if (it != byPlant.end()) days[it->second]->stations.push_back({s.station, s.lastTest});
         }
         for (const StoredStationTester& t : *testers) {
             auto it = byPlant.find(ToUpper(t.plant));
-            const auto due = StoredMoment(t.due + " 00:00:00");
-            if (it == byPlant.end() || !due) continue;
-            days[it->second]->testers.push_back(
-                {t.station, t.testerId, StoredMoment(t.lastVerification), t.failed, due->date});
+            if (it == byPlant.end()) continue;
+            days[it->second]->testers.push_back({t.station, t.testerId, t.lastVerification, t.failed, t.due});
         }
     }
     auto pass = RunAlertPasses(config, site, passes, now, retry_);

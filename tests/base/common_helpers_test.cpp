@@ -35,6 +35,19 @@ TEST(Calendar, MonthDayYearText) {
     EXPECT_EQ(FormatHhMmSs(TimeOfDay{7, 5, 9}), "07:05:09");
 }
 
+// A moment of another zone keeps that zone's offset, written as SQL's to_char writes it: the sign before hours and
+// minutes of the whole offset, its seconds left out.
+TEST(Calendar, IsoTextWithAGivenOffset) {
+    const DateTime at{{2004, 3, 15}, {7, 58, 12}};
+    EXPECT_EQ(FormatIsoDateTime(at), "2004-03-15 07:58:12");
+    for (auto [offset, text] : {std::pair{0, "2004-03-15T07:58:12+00:00"},
+                                {19800, "2004-03-15T07:58:12+05:30"},
+                                {-12600, "2004-03-15T07:58:12-03:30"},
+                                {-17762, "2004-03-15T07:58:12-04:56"}}) {  // a local mean time: -04:56:02
+        EXPECT_EQ(FormatIsoWithOffset({at, offset}), text) << offset;
+    }
+}
+
 TEST(NumberFormat, SingleAndSignSpaceForms) {
     struct Case {
         float v;

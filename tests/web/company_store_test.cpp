@@ -8,13 +8,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
+#include "base/date_formats.h"
 #include "database/db_test_folder.h"
 #include "database/pg_connection.h"
 #include "database/schema_migrations.h"
+#include "support/local_zone.h"
 #include "support/pg_server.h"
+#include "web/api_json.h"
 #include "web/company_view.h"
+#include "web/employee_page.h"
 #include "web/history_by_person.h"
+#include "web/stations_page.h"
 
 namespace tribolog::web {
 namespace {
@@ -137,6 +143,68 @@ TEST_F(CompanyStoreRows, PlantsOfACompanyDayComeInTheOrderOfThePlantList) {
                                                "Mill 7 / Roe, Rick", "O'Hare Works / Doe, Jane",
                                                "O'Hare Works / Roe, Rick", "Plant A / Doe, Jane", "Plant A / Roe, Rick",
                                                "Zed / Doe, Jane", "Zed / Roe, Rick"}));
+}
+
+// A time the log wrote (a test, a verification) is shown with this computer's offset on its day; a time the server
+// stamped (a delivery, a change) with the server's own zone, wall clock and offset, its fraction of a second cut off;
+// a due date is the server's date. Here the two zones differ, and one has a half-hour offset.
+TEST_F(CompanyStoreRows, LoggedAndStampedTimesAreShownInTheirOwnZones) {
+    const test::LocalZone eastern("EST5EDT,M3.2.0,M11.1.0");  // summer time from 03-14-2004
+    server_.Query("ALTER DATABASE tribolog SET timezone TO 'XST-05:30'");
+    AddEmployee("Plant 1", "Doe, Jane");
+    for (const char* sql : {
+             "INSERT INTO tribolog_store.test_records (plant, station, employee, employee_id, tested_at, wrist_result,"
+             " left_result, right_result, wrist_reading, left_reading, right_reading, received_at) VALUES"
+             " ('Plant 1', 'S1', 'Doe, Jane', 'ESD-1', '2004-03-15 07:58:12', 'Wok', 'Lok', 'Rok', '01.25', '02.50',"
+             " '03.75', '2004-03-15 12:00:03.75+00')",
+             "INSERT INTO tribolog_store.employee_change_rows (plant, employee, field, old_value, new_value, "
+             "changed_at,"
+             " program, station) VALUES ('Plant 1', 'Doe, Jane', 'wrist_max', '010.00', '035.00',"
+             " '2004-03-14 18:40:59.999+00', 'tribolog', 'S1')",
+             "INSERT INTO tribolog_store.station_testers (plant, station, tester_id, verify_every_days) VALUES"
+             " ('Plant 1', 'S1', 'T-1', 30)",
+             "INSERT INTO tribolog_store.tester_verification_rows (plant, station, tester_id, verified_at, verified_by,"
+             " passed, points, point_checks, note, line) VALUES ('Plant 1', 'S1', 'T-1', '2004-03-10 09:30:00',"
+             " 'Smith', true, 0, '', '', 'a line')",
+         }) {
+        const PgResult r = db_.Exec(sql, {});
+        ASSERT_TRUE(r.ok) << r.error;
+    }
+
+    CompanyStore store(settings_);
+    const auto stations = store.ReadStations();
+    ASSERT_TRUE(stations) << stations.Message();
+    const auto testers = store.ReadStationTesters();
+    ASSERT_TRUE(testers) << testers.Message();
+    const auto api = nlohmann::json::parse(CompanyStationsJson(*stations, *testers));
+    ASSERT_EQ(api["stations"].size(), 1u);
+    const auto& s = api["stations"][0];
+    EXPECT_EQ(s["lastTest"], "2004-03-15T07:58:12-04:00");
+    EXPECT_EQ(s["lastReceived"], "2004-03-15T17:30:03+05:30");
+    EXPECT_EQ(s["tester"]["lastVerification"], "2004-03-10T09:30:00-05:00");
+    EXPECT_EQ(s["tester"]["due"], "2004-04-09");
+    const std::string page = RenderCompanyStationsPage(*stations, "Acme", *testers);
+    for (const char* cells :
+         {"<td><time datetime=\"2004-03-15T07:58:12-04:00\" data-style=\"date-time\">2004-03-15 07:58:12</time></td>"
+          "<td><time datetime=\"2004-03-15T17:30:03+05:30\" data-style=\"date-time\">2004-03-15 17:30:03</time></td>",
+          "T-1</td><td><time datetime=\"2004-03-10T09:30:00-05:00\" data-style=\"date-time\">2004-03-10 09:30:00"
+          "</time></td>",
+          "<time datetime=\"2004-04-09\" data-style=\"date\">2004-04-09</time>"}) {
+        EXPECT_NE(page.find(cells), std::string::npos) << cells << "\n" << page;
+    }
+
+    const auto view = ReadCompanyEmployee(store, "Doe, Jane", "", {Date{2004, 1, 1}, Date{2004, 12, 31}});
+    ASSERT_TRUE(view && view->has_value());
+    const auto employee = nlohmann::json::parse(EmployeeJson(**view));
+    ASSERT_EQ(employee["changes"].size(), 1u);
+    EXPECT_EQ(employee["changes"][0]["changedAt"], "2004-03-15T00:10:59+05:30");
+    EXPECT_EQ(employee["tests"][0]["testedAt"], "2004-03-15T07:58:12-04:00");
+    const auto formats = MakeDateFormatsFor("C");
+    const std::string employeePage = RenderEmployeePage(**view, *formats, "Acme");
+    EXPECT_NE(employeePage.find("<tr><td><time datetime=\"2004-03-15T00:10:59+05:30\" data-style=\"date-time\">"
+                                "2004-03-15 00:10:59</time></td><td>Plant 1</td>"),
+              std::string::npos)
+        << employeePage;
 }
 
 }  // namespace
