@@ -42,6 +42,7 @@
 #include "plant_year_data.h"
 #include "station/station_context.h"
 #include "support/pg_server.h"
+#include "support/prepared_program.h"
 #include "support/run_program.h"
 #include "support/station_settings_file.h"
 #include "web/company_view.h"
@@ -295,13 +296,14 @@ struct WebProgram {
                     "[database]\r\nurl=" + settings.url + "\r\npassword_file=db.pw\r\nplant=Plant 01\r\n");
         ReplaceFile(folder + "db.pw", settings.password + "\n");
         ::chmod((folder + "db.pw").c_str(), 0600);
+        const test::PreparedProgram web(ProgramDirectory() + "tribolog-web", {"--dir", folder, "--db", "--port", "0"});
         int out[2];
         if (::pipe(out) != 0) return;
         pid = ::fork();
         if (pid == 0) {
             ::dup2(out[1], 1);
             ::close(out[0]);
-            test::ExecProgram(ProgramDirectory() + "tribolog-web", {"--dir", folder, "--db", "--port", "0"});
+            web.Exec();
         }
         ::close(out[1]);
         FILE* lines = ::fdopen(out[0], "r");

@@ -18,6 +18,7 @@
 #include "employees/employee_file.h"
 #include "station/employee_change_log.h"
 #include "station/record_queue.h"
+#include "support/prepared_program.h"
 #include "support/run_program.h"
 #include "support/scripted_user_interface.h"
 #include "support/test_employee.h"
@@ -26,8 +27,8 @@
 namespace tribolog {
 namespace {
 
-using test::ExecProgram;
 using test::PgServer;
+using test::PreparedProgram;
 using test::RecordLine;
 using test::RecordLines;
 using test::RunCli;
@@ -36,14 +37,14 @@ using test::TempDir;
 
 // tribolog-cli started without waiting, its output thrown away; returns its pid.
 pid_t StartCli(const TempDir& dir, const std::vector<std::string>& args) {
-    const std::string program = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli";
+    const PreparedProgram prepared(std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli", args);
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ExecProgram(program, args);
+        prepared.Exec();
     }
     return pid;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/prepared_program.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -53,14 +54,14 @@ void Start(Child& child, const test::TempDir& dir, const std::string& program, c
         ASSERT_EQ(::pipe(inPipe), 0);
     }
     ASSERT_EQ(::pipe(outPipe), 0);
+    const test::PreparedProgram prepared(std::string(TRIBOLOG_BIN_DIR) + "/" + program, args, {"LC_ALL=C"});
     child.pid = ::fork();
     if (child.pid == 0) {
         if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
         if (pipeIn) ::dup2(inPipe[0], 0);
         ::dup2(outPipe[1], outFd);
         if (outFd == 2) ::dup2(::open("/dev/null", O_WRONLY), 1);
-        ::setenv("LC_ALL", "C", 1);
-        test::ExecProgram(std::string(TRIBOLOG_BIN_DIR) + "/" + program, args);
+        prepared.Exec();
     }
     if (pipeIn) {
         ::close(inPipe[0]);

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/prepared_program.h"
+
 namespace tribolog::test {
 
 namespace {
@@ -21,14 +23,9 @@ constexpr const char* kCupsd = "/usr/sbin/cupsd";
 constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
 
 int Run(const std::vector<std::string>& args) {
+    const PreparedProgram prepared(args.front(), std::vector<std::string>(args.begin() + 1, args.end()));
     const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    if (pid == 0) prepared.Exec();
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -82,12 +79,9 @@ CupsServer::CupsServer(const std::vector<std::string>& printers) {
                                                 folder_ + "/access_log\nErrorLog " + folder_ + "/error_log\nPageLog " +
                                                 folder_ + "/page_log\nPrintcap " + folder_ +
                                                 "/printcap\nFileDevice Yes\n");
+    const PreparedProgram cupsd(kCupsd, {"-f", "-c", folder_ + "/cupsd.conf", "-s", folder_ + "/cups-files.conf"});
     pid_ = ::fork();
-    if (pid_ == 0) {
-        ::execl(kCupsd, kCupsd, "-f", "-c", (folder_ + "/cupsd.conf").c_str(), "-s",
-                (folder_ + "/cups-files.conf").c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    if (pid_ == 0) cupsd.Exec();
     for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -11,6 +11,7 @@
 
 #include "base/file_util.h"
 #include "support/loopback_port.h"
+#include "support/prepared_program.h"
 
 namespace tribolog::test {
 
@@ -65,13 +66,9 @@ bool MosquittoBroker::Start() {
     conf += options_.user.empty() ? "allow_anonymous true\n"
                                   : "allow_anonymous false\npassword_file " + dir_.File("passwords") + "\n";
     dir_.Write("mosquitto.conf", conf);
+    const PreparedProgram broker(Mosquitto(), {"-c", dir_.File("mosquitto.conf")});
     pid_ = ::fork();
-    if (pid_ == 0) {
-        const std::string program = Mosquitto();
-        const std::string confFile = dir_.File("mosquitto.conf");
-        ::execlp(program.c_str(), program.c_str(), "-c", confFile.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    if (pid_ == 0) broker.Exec(true);
     for (int i = 0; i < 200; ++i) {
         if (Accepts(port_)) return true;
         int status = 0;

@@ -1,5 +1,6 @@
 #include "support/pg_server.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <libpq-fe.h>
 #include <signal.h>
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/prepared_program.h"
+
 namespace tribolog::test {
 
 namespace {
@@ -26,6 +29,7 @@ constexpr uid_t kNobody = 65534;
 // Runs `args` as the server's user in `folder`; with `wait` returns the exit status, without the child's pid.
 pid_t Spawn(const std::string& folder, const std::vector<std::string>& args, bool wait, const std::string& logPath) {
     const pid_t parent = ::getpid();
+    const PreparedProgram prepared(args.front(), std::vector<std::string>(args.begin() + 1, args.end()), {"LC_ALL=C"});
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::geteuid() == 0) {
@@ -35,17 +39,12 @@ pid_t Spawn(const std::string& folder, const std::vector<std::string>& args, boo
         ::prctl(PR_SET_PDEATHSIG, SIGQUIT);
         if (::getppid() != parent) ::_exit(124);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
-        FILE* log = std::fopen(logPath.c_str(), "a");
-        if (log) {
-            ::dup2(::fileno(log), 1);
-            ::dup2(::fileno(log), 2);
+        const int log = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+        if (log >= 0) {
+            ::dup2(log, 1);
+            ::dup2(log, 2);
         }
-        ::setenv("LC_ALL", "C", 1);
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        prepared.Exec();
     }
     if (!wait || pid < 0) return pid;
     int status = 0;

@@ -5,32 +5,22 @@
 #include <unistd.h>
 
 #include "base/file_util.h"
+#include "support/prepared_program.h"
 
 namespace tribolog::test {
-
-void ExecProgram(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-}
 
 RunResult RunProgram(const TempDir& dir, const std::string& name, const std::vector<std::string>& args,
                      const std::string& locale) {
     const std::string program = std::string(TRIBOLOG_BIN_DIR) + "/" + name;
     const std::string outPath = dir.File(".run-out"), errPath = dir.File(".run-err");
+    const PreparedProgram prepared(program, args,
+                                   {"LC_ALL=" + locale, "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
         ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        ::setenv("LC_ALL", locale.c_str(), 1);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::unsetenv("QT_QPA_PLATFORM");
-        ExecProgram(program, args);
+        prepared.Exec();
     }
     RunResult result;
     int wstatus = 0;

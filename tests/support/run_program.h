@@ -19,8 +19,6 @@ struct RunResult {
 // display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset), so the companions run windowless.
 RunResult RunProgram(const TempDir& dir, const std::string& name, const std::vector<std::string>& args,
                      const std::string& locale = "C");
-// In a forked child: replaces it with `program` run with `args`; exits 127 when it cannot be started.
-[[noreturn]] void ExecProgram(const std::string& program, const std::vector<std::string>& args);
 
 inline RunResult RunCli(const TempDir& dir, const std::vector<std::string>& args, const std::string& locale = "C") {
     return RunProgram(dir, "tribolog-cli", args, locale);

@@ -20,6 +20,7 @@
 #include "base/calendar.h"
 #include "database/db_test_folder.h"
 #include "employees/employee_file.h"
+#include "support/prepared_program.h"
 #include "support/run_program.h"
 #include "web/web_fixture.h"
 
@@ -462,8 +463,9 @@ int RunBrowser(const std::string& base, const TempDir& folder) {
     std::vector<std::string> args = {std::string(TRIBOLOG_SOURCE_DIR) + "/tests/web/browser_company_test.py", base,
                                      folder.Path(), std::string(TRIBOLOG_BIN_DIR) + "/tribolog-cli"};
     if (const char* shots = std::getenv("TRIBOLOG_SCREENSHOTS")) args.push_back(shots);
+    const test::PreparedProgram prepared("/usr/bin/python3", args);
     const pid_t pid = ::fork();
-    if (pid == 0) test::ExecProgram("/usr/bin/python3", args);
+    if (pid == 0) prepared.Exec();
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -10,6 +10,7 @@
 #include "base/file_util.h"
 #include "employees/employee_file.h"
 #include "station/settings_file.h"
+#include "support/prepared_program.h"
 #include "support/run_program.h"
 
 namespace tribolog::test {
@@ -57,15 +58,16 @@ void WebStation::Log(const std::string& fullName, const std::string& id, const s
 StartedWeb::StartedWeb(const std::vector<std::string>& args, const std::string& input, const TempDir& dir) {
     const std::string program = std::string(TRIBOLOG_BIN_DIR) + "/tribolog-web";
     dir.Write(".stdin", input);
+    const std::string stdinPath = dir.File(".stdin");
+    const PreparedProgram prepared(program, args, {"LC_ALL=C"});
     int out[2];
     if (::pipe(out) != 0) return;
     pid = ::fork();
     if (pid == 0) {
-        ::dup2(::open(dir.File(".stdin").c_str(), O_RDONLY), 0);
+        ::dup2(::open(stdinPath.c_str(), O_RDONLY), 0);
         ::dup2(out[1], 1);
         ::close(out[0]);
-        ::setenv("LC_ALL", "C", 1);
-        ExecProgram(program, args);
+        prepared.Exec();
     }
     ::close(out[1]);
     stdout_ = ::fdopen(out[0], "r");
