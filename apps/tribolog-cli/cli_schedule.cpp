@@ -11,6 +11,7 @@
 #include "scheduler/scheduler_jobs.h"
 #include "scheduler/smtp_settings.h"
 #include "scheduler/smtp_transport.h"
+#include "station/site_settings.h"
 
 namespace tribolog::cli {
 
@@ -49,7 +50,7 @@ int ScheduleRun(CliInvocation& inv) {
     request.ExceptionWindowStart = TimeOfDay{0, 0, 0};
     SmtpTransport transport(LoadSmtpSettings(station.site, station.config.AppDir));
     DirectSchedulerJobs jobs(station);
-    ProcessLauncher launcher;
+    ProcessLauncher launcher({kSmtpPasswordVariable});
     Scheduler scheduler(station, request, transport, jobs, &launcher);
     scheduler.SetUnattended(true);
     ScheduleView nothingShown;

@@ -9,6 +9,7 @@
 
 #include "base/file_util.h"
 #include "smtp_sink.h"
+#include "station/site_settings.h"
 #include "support/run_program.h"
 #include "support/station_settings_file.h"
 #include "support/temp_dir.h"
@@ -101,6 +102,24 @@ TEST_F(CliScheduleRun, ADueReportIsMailedOnceAndRecorded) {
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(sink_.Received().size(), 1u);
     EXPECT_EQ(second.out, "");
+}
+
+// A batch file is the site's program: the mail password the command was given in its environment is not its.
+TEST_F(CliScheduleRun, ABatchFileDoesNotInheritTheMailPassword) {
+    dir_.Write("GENREPORTS.TXT", "mo 07:30 m1\r\n");
+    dir_.Write("M1Task.BAT", "env > m1-environment.txt\n");
+    ::setenv(kSmtpPasswordVariable, "secret-4711", 1);
+    const RunResult run = RunAt("03/15/2004 10:00:00");
+    ::unsetenv(kSmtpPasswordVariable);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string environment;
+    for (int i = 0; i < 500 && !(ReadWholeFile(dir_.File("m1-environment.txt"), environment) &&
+                                 environment.find("PATH=") != std::string::npos);
+         ++i) {
+        ::usleep(10000);
+    }
+    EXPECT_NE(environment.find("PATH="), std::string::npos);
+    EXPECT_EQ(environment.find("secret-4711"), std::string::npos);
 }
 
 // The mail server is down: the line stays due and the run says so with exit 1; the runs of the next minutes leave

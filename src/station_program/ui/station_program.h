@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "base/process_launcher.h"
 #include "database/background_sender.h"
 #include "identification/ui/reader_port_controller.h"
 #include "mqtt/mqtt_sender.h"
 #include "station/record_queue.h"
+#include "station/site_settings.h"
 #include "station/station_context.h"
-#include "station/ui/qt_launcher.h"
 #include "station/ui/qt_printer.h"
 #include "station/ui/qt_serial_port.h"
 #include "station/ui/qt_user_interface.h"
@@ -49,7 +50,7 @@ private:
     std::unique_ptr<QtSerialPort> testerPort_;
     std::unique_ptr<QtSerialPort> readerPort_;
     std::unique_ptr<QtPrinter> printer_;
-    QtLauncher launcher_;
+    ProcessLauncher launcher_{{kSmtpPasswordVariable}};
     ReportRequest reportRequest_;  // outlives the main window and the report and scheduler windows it owns
     // With [database] in SITE.INI: the queue every logged test joins, the log of the employee file's changes
     // (also set on the station's employee table), and the thread that sends both. All outlive the windows that add

@@ -1,9 +1,11 @@
-// QtLauncher starting real programs: argument lists reach the program untouched, batch files run with /bin/sh.
-#include "station/ui/qt_launcher.h"
+// The launcher starting real programs: argument lists reach the program untouched, batch files run with /bin/sh.
+#include "base/process_launcher.h"
 
 #include <gtest/gtest.h>
 
-#include <QTest>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "base/file_util.h"
 #include "station/site_settings.h"
@@ -12,36 +14,45 @@
 namespace tribolog {
 namespace {
 
-TEST(QtLauncher, ArgumentsAreNeverInterpretedByAShell) {
+// Whether `done` comes true within `milliseconds`: the started programs run on their own.
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+TEST(ProcessLauncher, ArgumentsAreNeverInterpretedByAShell) {
     test::TempDir dir;
-    QtLauncher launcher;
+    ProcessLauncher launcher({kSmtpPasswordVariable});
     const std::string tricky = dir.File("a b;touch injected");
     ASSERT_TRUE(launcher.StartProgram("touch", {tricky}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(tricky); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return FileExists(tricky); }, 5000));
     EXPECT_FALSE(FileExists(dir.File("injected")));
     EXPECT_FALSE(FileExists("injected"));
     EXPECT_FALSE(launcher.StartProgram(dir.File("no-such-program"), {}));
 }
 
-TEST(QtLauncher, BatchFileRunsWithShInItsFolderInAnyLetterCase) {
+TEST(ProcessLauncher, BatchFileRunsWithShInItsFolderInAnyLetterCase) {
     test::TempDir dir;
     dir.Write("M1Task.BAT", "echo done > marker.txt\n");
-    QtLauncher launcher;
+    ProcessLauncher launcher({kSmtpPasswordVariable});
     ASSERT_TRUE(launcher.StartBatchFile(dir.File("M1TASK.bat")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(dir.File("marker.txt")); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return FileExists(dir.File("marker.txt")); }, 5000));
     EXPECT_FALSE(launcher.StartBatchFile(dir.File("M2Task.BAT")));
 }
 
 // Batch files, print macros and viewers are the site's programs: the station's mail password is not theirs.
-TEST(QtLauncher, StartedProgramsDoNotInheritTheMailPassword) {
+TEST(ProcessLauncher, StartedProgramsDoNotInheritTheMailPassword) {
     test::TempDir dir;
     dir.Write("Report.bat", "env > environment.txt\n");
     ::setenv(kSmtpPasswordVariable, "secret-4711", 1);
     ::setenv("TRIBOLOG_TEST_MARK", "kept", 1);
-    QtLauncher launcher;
+    ProcessLauncher launcher({kSmtpPasswordVariable});
     ASSERT_TRUE(launcher.StartBatchFile(dir.File("Report.bat")));
     std::string environment;
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(WaitFor(
         [&] {
             return ReadWholeFile(dir.File("environment.txt"), environment) &&
                    environment.find("TRIBOLOG_TEST_MARK") != std::string::npos;
@@ -52,9 +63,9 @@ TEST(QtLauncher, StartedProgramsDoNotInheritTheMailPassword) {
     EXPECT_EQ(environment.find(kSmtpPasswordVariable), std::string::npos);
 }
 
-TEST(QtLauncher, OpeningAMissingDocumentFails) {
+TEST(ProcessLauncher, OpeningAMissingDocumentFails) {
     test::TempDir dir;
-    QtLauncher launcher;
+    ProcessLauncher launcher({kSmtpPasswordVariable});
     EXPECT_FALSE(launcher.OpenDocument(dir.File("HELP.TXT")));
     EXPECT_FALSE(launcher.OpenDocument("   "));
 }
