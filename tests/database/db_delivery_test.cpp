@@ -27,6 +27,7 @@
 #include "support/run_program.h"
 #include "support/small_disk.h"
 #include "support/test_employee.h"
+#include "support/wait_until.h"
 
 namespace tribolog {
 namespace {
@@ -47,11 +48,7 @@ std::string RandomLetters(size_t count, unsigned seed) {
 }
 
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000) {
-    for (int waited = 0; waited < milliseconds; waited += 50) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
+    return test::WaitUntil(done, milliseconds);
 }
 
 class DbDelivery : public ::testing::Test {

@@ -3,32 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "base/file_util.h"
 #include "station/site_settings.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace tribolog {
 namespace {
-
-// Whether `done` comes true within `milliseconds`: the started programs run on their own.
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-}
 
 TEST(ProcessLauncher, ArgumentsAreNeverInterpretedByAShell) {
     test::TempDir dir;
     ProcessLauncher launcher({kSmtpPasswordVariable});
     const std::string tricky = dir.File("a b;touch injected");
     ASSERT_TRUE(launcher.StartProgram("touch", {tricky}));
-    EXPECT_TRUE(WaitFor([&] { return FileExists(tricky); }, 5000));
+    EXPECT_TRUE(test::WaitUntil([&] { return FileExists(tricky); }, 5000));
     EXPECT_FALSE(FileExists(dir.File("injected")));
     EXPECT_FALSE(FileExists("injected"));
     EXPECT_FALSE(launcher.StartProgram(dir.File("no-such-program"), {}));
@@ -39,7 +27,7 @@ TEST(ProcessLauncher, BatchFileRunsWithShInItsFolderInAnyLetterCase) {
     dir.Write("M1Task.BAT", "echo done > marker.txt\n");
     ProcessLauncher launcher({kSmtpPasswordVariable});
     ASSERT_TRUE(launcher.StartBatchFile(dir.File("M1TASK.bat")));
-    EXPECT_TRUE(WaitFor([&] { return FileExists(dir.File("marker.txt")); }, 5000));
+    EXPECT_TRUE(test::WaitUntil([&] { return FileExists(dir.File("marker.txt")); }, 5000));
     EXPECT_FALSE(launcher.StartBatchFile(dir.File("M2Task.BAT")));
 }
 
@@ -52,7 +40,7 @@ TEST(ProcessLauncher, StartedProgramsDoNotInheritTheMailPassword) {
     ProcessLauncher launcher({kSmtpPasswordVariable});
     ASSERT_TRUE(launcher.StartBatchFile(dir.File("Report.bat")));
     std::string environment;
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(test::WaitUntil(
         [&] {
             return ReadWholeFile(dir.File("environment.txt"), environment) &&
                    environment.find("TRIBOLOG_TEST_MARK") != std::string::npos;
