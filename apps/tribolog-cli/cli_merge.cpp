@@ -73,7 +73,7 @@ int NamesSort(CliInvocation& inv) {
 int NamesSend(CliInvocation& inv) {
     if (!inv.args.empty()) return UsageError("names send takes no arguments");
     const SentEmployees sent = DistributeEmployeeFile(inv.station.config.AppDir, inv.station.ui);
-    if (sent.stations > 0 || sent.notServed > 0) {
+    if (sent.Attempted()) {
         inv.PrintLine("Employees=" + std::to_string(sent.employees) + " Stations=" + std::to_string(sent.stations) +
                       " NotServed=" + std::to_string(sent.notServed));
     }

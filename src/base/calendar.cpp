@@ -96,6 +96,25 @@ std::string FormatIsoDateTime(const DateTime& moment) {
     return FormatIsoDate(moment.date) + " " + FormatHhMmSs(moment.time);
 }
 
+std::optional<DateTime> ParseIsoDateTime(std::string_view text) {
+    auto number = [&text](size_t from, size_t count, int& value) {
+        value = 0;
+        for (char c : text.substr(from, count)) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        return true;
+    };
+    DateTime moment;
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || !number(0, 4, moment.date.year) ||
+        !number(5, 2, moment.date.month) || !number(8, 2, moment.date.day) || !moment.date.IsValid())
+        return std::nullopt;
+    const auto time = ParseTimeText(text.substr(11), kWrittenTime);
+    if (!time) return std::nullopt;
+    moment.time = *time;
+    return moment;
+}
+
 std::string FormatIsoLocalWithOffset(const Date& date, const TimeOfDay& time) {
     std::tm local{};
     local.tm_year = date.year - 1900;

@@ -61,6 +61,8 @@ std::string FormatHhMmSs(const TimeOfDay& time);
 // "2004-03-15 07:58:12": the date and the time with a blank between, as SQL reads a timestamp and Mail.log and
 // ScheduleRetry.txt write one.
 std::string FormatIsoDateTime(const DateTime& moment);
+// The reverse: exactly "YYYY-MM-DD HH:MM:SS" of a day and a time that exist; nullopt for anything else.
+std::optional<DateTime> ParseIsoDateTime(std::string_view text);
 // "2004-03-15T07:58:12-05:00": a local moment (as the station wrote it) with this computer's offset from UTC at
 // that moment, as the zone's rules have it on that day.
 std::string FormatIsoLocalWithOffset(const Date& date, const TimeOfDay& time);

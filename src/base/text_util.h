@@ -43,6 +43,10 @@ inline char ToUpperChar(char c) {
 }
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view text, std::string_view prefix);
+// "1 line", "3 lines": a count with the word for one or for many.
+inline std::string CountText(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 bool EndsWith(std::string_view text, std::string_view suffix);
 // Splits at every comma; "a,,b" gives three fields, "" gives one empty field.
 std::vector<std::string_view> SplitCommas(std::string_view line);

@@ -37,21 +37,10 @@ Result<TestRecord> RecordOfColumns(const std::vector<std::string>& row) {
     TestRecord record;
     record.name = VisibleUtf8ToCp1252(row[0]);
     record.id = VisibleUtf8ToCp1252(row[1]);
-    const std::string_view at = row[2];
-    auto number = [&](size_t from, size_t count, int& value) {
-        value = 0;
-        for (char c : at.substr(from, count)) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + (c - '0');
-        }
-        return true;
-    };
-    if (at.size() != 19 || at[4] != '-' || at[7] != '-' || at[10] != ' ' || !number(0, 4, record.date.year) ||
-        !number(5, 2, record.date.month) || !number(8, 2, record.date.day))
-        return odd;
-    const auto time = ParseTimeText(at.substr(11), kWrittenTime);
-    if (!record.date.IsValid() || !time) return odd;
-    record.time = *time;
+    const auto at = ParseIsoDateTime(row[2]);
+    if (!at) return odd;
+    record.date = at->date;
+    record.time = at->time;
     if (row[3] == "ComFail") {
         for (size_t i = 4; i < 9; ++i) {
             if (row[i] != "*") return odd;

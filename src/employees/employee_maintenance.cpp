@@ -49,10 +49,6 @@ size_t EmployeesInFile(const std::string& text) {
     return employees;
 }
 
-std::string Count(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 SortedEmployees SortEmployeeFile(const StationConfig& config, EmployeeTable& table, UserInterface& ui, bool ask) {
@@ -97,14 +93,15 @@ SortedEmployees SortEmployeeFile(const StationConfig& config, EmployeeTable& tab
 }
 
 std::string SortSummary(const SortedEmployees& sorted) {
-    return "Names.txt sorted: " + Count(sorted.kept, "employee", "employees") + ", " + std::to_string(sorted.moved) +
-           " moved, " + Count(sorted.dropped, "duplicate", "duplicates") + " left out.";
+    return "Names.txt sorted: " + CountText(sorted.kept, "employee", "employees") + ", " +
+           std::to_string(sorted.moved) + " moved, " + CountText(sorted.dropped, "duplicate", "duplicates") +
+           " left out.";
 }
 
 std::string SendSummary(const SentEmployees& sent) {
-    std::string text = "Names.txt (" + Count(sent.employees, "employee", "employees") + ") sent to " +
-                       Count(sent.stations, "station", "stations");
-    if (sent.notServed > 0) text += "; " + Count(sent.notServed, "station was", "stations were") + " not served";
+    std::string text = "Names.txt (" + CountText(sent.employees, "employee", "employees") + ") sent to " +
+                       CountText(sent.stations, "station", "stations");
+    if (sent.notServed > 0) text += "; " + CountText(sent.notServed, "station was", "stations were") + " not served";
     return text + ".";
 }
 

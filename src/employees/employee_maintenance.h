@@ -39,6 +39,8 @@ struct SentEmployees {
     size_t stations = 0;   // the stations that got it
     size_t notServed = 0;  // the stations that could not be reached or written
     explicit operator bool() const { return all; }
+    // Whether a station list was there to send to (without NetList.txt its message has said why not).
+    bool Attempted() const { return stations > 0 || notServed > 0; }
 };
 SentEmployees DistributeEmployeeFile(const std::string& appDir, UserInterface& ui);
 // "Names.txt (120 employees) sent to 3 stations." and, when some were not served, how many.

@@ -15,6 +15,7 @@
 #include "base/content_hash.h"
 #include "base/file_util.h"
 #include "base/text_lines.h"
+#include "base/text_util.h"
 #include "base/user_interface.h"
 #include "logmerge/combiner_status.h"
 #include "logmerge/durable_file.h"
@@ -422,14 +423,11 @@ bool MergeStationLog(const std::string& stationLog, const std::string& stationHi
 }
 
 std::string CombinerSummary(const CombinerRunResult& result, bool twoFileMode) {
-    const auto count = [](long long n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    if (twoFileMode) return "Combiner: " + count(result.linesMoved, "line", "lines") + " written.";
+    if (twoFileMode) return "Combiner: " + CountText(result.linesMoved, "line", "lines") + " written.";
     std::string text = result.stationsMerged == 0
                            ? std::string("Combiner: no station had new tests")
-                           : "Combiner: " + count(result.stationsMerged, "station", "stations") + " merged, " +
-                                 count(result.linesMoved, "line", "lines") + " moved into log.txt";
+                           : "Combiner: " + CountText(result.stationsMerged, "station", "stations") + " merged, " +
+                                 CountText(result.linesMoved, "line", "lines") + " moved into log.txt";
     return text + (result.ok ? "." : "; some could not be merged (they stay for the next run).");
 }
 

@@ -88,9 +88,9 @@ std::vector<MailMessage> ReportMessages(int emailAttachments, const std::string&
 
 Result<void> SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::string& addresses,
                          const std::string& txtPath, const std::string& csvPath) {
-    if (addresses.size() <= 3) return {};
+    if (!HasMailAddress(addresses)) return {};
     if (txtPath.empty() && csvPath.empty()) return {};
-    if ((emailAttachments & 7) == 0) return {};
+    if (!AttachesSomething(emailAttachments)) return {};
 
     std::string reportText;
     if (!ReadWholeFile(ResolvePath(txtPath), reportText))
@@ -115,7 +115,7 @@ Result<void> SendEmailTo(EmailDelivery& mail, int emailAttachments, const std::s
 }
 
 Result<void> SendEmailMsgTo(EmailDelivery& mail, const std::string& addresses, const std::string& message) {
-    if (addresses.size() <= 3 || message.empty()) return {};
+    if (!HasMailAddress(addresses) || message.empty()) return {};
     const std::string text = message + " on " + mail.formats.ShortDate(mail.clock.Today());
     for (const std::string& address : SplitAddressList(addresses)) {
         const Result<void> sent = SendAll(mail, address, {Message(text, text)});

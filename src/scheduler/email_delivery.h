@@ -25,6 +25,15 @@ inline constexpr int kAttachBody = 1;
 inline constexpr int kAttachCsv = 2;
 inline constexpr int kAttachTxt = 4;
 
+// A schedule line's address of three characters or fewer ("no ") means no mail.
+inline bool HasMailAddress(std::string_view addresses) {
+    return addresses.size() > 3;
+}
+// Whether the EmailAttachments bits send the report in any form.
+inline bool AttachesSomething(int emailAttachments) {
+    return (emailAttachments & (kAttachBody | kAttachCsv | kAttachTxt)) != 0;
+}
+
 struct EmailDelivery {
     MailTransport& transport;
     const DateFormats& formats;

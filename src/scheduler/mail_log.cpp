@@ -5,6 +5,7 @@
 
 #include "base/file_util.h"
 #include "base/text_util.h"
+#include "scheduler/email_delivery.h"
 
 namespace tribolog {
 
@@ -24,7 +25,7 @@ std::string OneLine(const std::string& text) {
 bool MailLog::Write(const DateTime& when, int lineNumber, const std::string& task, const std::string& addresses,
                     const std::string& what) const {
     std::string line = FormatIsoDateTime(when) + " line " + std::to_string(lineNumber) + " " + task;
-    if (addresses.size() > 3) line += " to " + OneLine(addresses);
+    if (HasMailAddress(addresses)) line += " to " + OneLine(addresses);
     line += ": " + OneLine(what) + "\r\n";
     const bool written = AppendToFile(path_, line);
     KeepBounded();

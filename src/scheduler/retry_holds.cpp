@@ -1,7 +1,5 @@
 #include "scheduler/retry_holds.h"
 
-#include <charconv>
-
 #include "base/calendar.h"
 #include "base/file_util.h"
 #include "base/text_lines.h"
@@ -17,23 +15,6 @@ long SecondsOf(const DateTime& when) {
     return when.date.Serial() * 86400 + when.time.Seconds();
 }
 
-bool Number(std::string_view text, int& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-// "2027-01-04 16:30:05"; false for anything else.
-bool ParseStamp(std::string_view text, DateTime& when) {
-    if (text.size() != kStampLength || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':')
-        return false;
-    const auto time = ParseTimeText(text.substr(11), kWrittenTime);
-    if (!time) return false;
-    when.time = *time;
-    return Number(text.substr(0, 4), when.date.year) && Number(text.substr(5, 2), when.date.month) &&
-           Number(text.substr(8, 2), when.date.day) && when.date.IsValid();
-}
-
 }  // namespace
 
 std::string RetryKey(const ScheduleEntry& entry) {
@@ -47,10 +28,9 @@ std::vector<RetryHolds::Hold_> RetryHolds::Read() const {
     if (!ReadWholeFile(ResolvePath(path_), text)) return holds;
     for (std::string_view line : SplitLines(text)) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        Hold_ hold;
-        if (line.size() > kStampLength + 1 && ParseStamp(line.substr(0, kStampLength), hold.when)) {
-            hold.line = std::string(line.substr(kStampLength + 1));
-            holds.push_back(std::move(hold));
+        if (line.size() <= kStampLength + 1) continue;
+        if (const auto when = ParseIsoDateTime(line.substr(0, kStampLength))) {
+            holds.push_back({*when, std::string(line.substr(kStampLength + 1))});
         }
     }
     return holds;

@@ -169,8 +169,8 @@ PassOutcome Scheduler::RunPassHoldingLock(ScheduleView& view) {
 
 // What Mail.log says of a line that ran well.
 std::string Scheduler::RanWell(const ScheduleEntry& entry) const {
-    if (entry.EmailAddress.size() <= 3) return "done, no mail (no address)";
-    if (entry.Report.IsReport() && (station_.config.EmailAttachments & 7) == 0)
+    if (!HasMailAddress(entry.EmailAddress)) return "done, no mail (no address)";
+    if (entry.Report.IsReport() && !AttachesSomething(station_.config.EmailAttachments))
         return "done, no mail (no attachment box is ticked)";
     return "done, mailed";
 }

@@ -48,6 +48,16 @@ TEST(Calendar, IsoTextWithAGivenOffset) {
     }
 }
 
+// Read back only in the form FormatIsoDateTime writes, of a day and a time that exist.
+TEST(Calendar, IsoDateTimeReadBack) {
+    const DateTime at{{2004, 3, 15}, {7, 58, 12}};
+    EXPECT_EQ(ParseIsoDateTime(FormatIsoDateTime(at)), at);
+    for (const char* text : {"2004-02-30 07:58:12", "2004-03-15 24:00:00", "2004-03-15T07:58:12", "-004-03-15 07:58:12",
+                             "2004-03-15 7:58:12", "2004-03-15 07:58:12 ", ""}) {
+        EXPECT_FALSE(ParseIsoDateTime(text)) << text;
+    }
+}
+
 TEST(NumberFormat, SingleAndSignSpaceForms) {
     struct Case {
         float v;

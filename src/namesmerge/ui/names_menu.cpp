@@ -38,7 +38,7 @@ std::string SendNamesMenu(const StationContext& station, QWidget* parent) {
         return {};
     }
     const SentEmployees sent = DistributeEmployeeFile(station.config.AppDir, station.ui);
-    if (sent.stations == 0 && sent.notServed == 0) return {};  // no NetList.txt: its message said so
+    if (!sent.Attempted()) return {};
     return SendSummary(sent);
 }
 
