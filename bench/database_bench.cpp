@@ -30,6 +30,7 @@
 #include "station/record_queue.h"
 #include "station/site_settings.h"
 #include "support/pg_server.h"
+#include "support/prepared_program.h"
 
 namespace {
 
@@ -77,12 +78,10 @@ long MakeData(long lines, const DatabaseSettings& settings) {
 }
 
 int Psql(const std::string& url, const std::string& command) {
+    const test::PreparedProgram psql("/usr/lib/postgresql/15/bin/psql", {"-q", "-d", url, "-c", command},
+                                     {std::string("PGPASSWORD=") + test::PgServer::kPassword});
     pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("PGPASSWORD", test::PgServer::kPassword, 1);
-        ::execl("/usr/lib/postgresql/15/bin/psql", "psql", "-q", "-d", url.c_str(), "-c", command.c_str(), nullptr);
-        ::_exit(127);
-    }
+    if (pid == 0) psql.Exec();
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -4,6 +4,7 @@
 
 #include "base/text_util.h"
 #include "reports/exception_rules.h"
+#include "reports/report_dates.h"
 #include "reports/work_group_filter.h"
 
 namespace tribolog {
@@ -11,7 +12,7 @@ namespace tribolog {
 namespace {
 
 std::string HhMm(const TimeOfDay& t) {
-    return FormatHhMmSs(t).substr(0, 5);
+    return FormatHhMm(t.hour, t.minute);
 }
 
 std::string KeyHead(const AlertScope& scope, const Date& day) {
@@ -100,8 +101,8 @@ void AddFailedNotPassed(const AlertRules& rules, const AlertDay& day, const Date
         a.group = a.people.front().group;
         a.key = KeyHead(scope, day.Day()) + " " + FormatHhMmSs(TimeOfDay::FromSeconds(d.failedSince)) +
                 " failed_not_passed " + a.people.front().name;
-        a.title = "Failed at " + FormatHhMmSs(TimeOfDay::FromSeconds(d.failedSince)).substr(0, 5) +
-                  " and not passed within " + std::to_string(minutes) + " minutes: " + a.people.front().name;
+        a.title = "Failed at " + HhMm(TimeOfDay::FromSeconds(d.failedSince)) + " and not passed within " +
+                  std::to_string(minutes) + " minutes: " + a.people.front().name;
         out.push_back(std::move(a));
     }
 }

@@ -25,6 +25,8 @@ std::string CurrentDirectory();
 bool FileExists(const std::string& path);
 // The last part of a path ("/srv/reports/REPORT.TXT" -> "REPORT.TXT").
 std::string FileNameOf(const std::string& path);
+// The folder part of `path` with its closing "/" ("" for a bare name), to which a file name is appended.
+std::string FolderPrefixOf(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Reads the whole file; false when it cannot be opened or read. `opened`, when given, tells the two apart.
 bool ReadWholeFile(const std::string& path, std::string& contents, bool* opened = nullptr);

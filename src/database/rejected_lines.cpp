@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
-
+#include "base/calendar.h"
+#include "base/clock.h"
 #include "base/file_util.h"
 #include "base/text_codec.h"
 #include "base/text_lines.h"
@@ -17,12 +17,8 @@ constexpr const char* kRejectedLinesLock = ".tribolog-dbrejected.lock";
 constexpr size_t kNoticeLineBytes = 120;
 
 std::string LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%m-%d-%Y %H:%M:%S", &local);
-    return text;
+    const DateTime now = SystemClock().Now();
+    return FormatMmDdYyyy(now.date, "-") + " " + FormatHhMmSs(now.time);
 }
 
 // The refused line of one entry of the file (after its second tab).

@@ -28,11 +28,6 @@ namespace tribolog {
 
 namespace {
 
-std::string DirectoryPrefixOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 constexpr const char* kMergeJournalName = "LogMerge.journal";
 // Beside a station's LogMerged.txt while it is appended to LogHist.txt: the history's size before the append.
 constexpr const char* kHistoryJournalName = "LogHist.journal";
@@ -187,7 +182,7 @@ public:
           options_(options),
           ui_(ui),
           status_(status) {
-        const std::string dir = DirectoryPrefixOf(stationLog);
+        const std::string dir = FolderPrefixOf(stationLog);
         working_ = dir + kWorkingLogName;
         merged_ = dir + kMergedLogName;
         historyJournal_ = dir + kHistoryJournalName;
@@ -236,7 +231,7 @@ private:
     // Without a lock that keeps appends out, a log is neither taken aside nor replaced: appends would be lost.
     bool LockUsable(const FolderLock& lock, const std::string& pathInFolder) {
         const int error = errno;
-        const std::string folder = DirectoryPrefixOf(pathInFolder);
+        const std::string folder = FolderPrefixOf(pathInFolder);
         if (!lock.Held()) {
             ui_.ShowMessageBox("Could not lock " + folder + kLogLockName + " (" + std::strerror(error) +
                                "); the tests of " + log_ + " stay for the next run.");
@@ -410,7 +405,7 @@ bool MergeStationLog(const std::string& stationLog, const std::string& stationHi
     if (linesMoved) *linesMoved = 0;
     status.ShowFileNames("log1.txt", stationLog, "log.txt");
     status.ClearCounts();
-    const std::string root = stationDirectory.empty() ? DirectoryPrefixOf(stationLog) : stationDirectory;
+    const std::string root = stationDirectory.empty() ? FolderPrefixOf(stationLog) : stationDirectory;
     if (!StationDirectoryReachable(root)) {
         // Under /i an unreachable station is one of the errors the run was asked to ignore, not a failed merge.
         if (!ignoreErrors) ui.ShowMessageBox(root + " can not be accessed.  Please check the network connections");

@@ -19,11 +19,6 @@ unsigned long long SizeOf(const std::string& path) {
                : 0;
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Room a file system keeps per file beyond its bytes (the last block, the inode).
 constexpr unsigned long long kSlackPerFile = 64 << 10;
 
@@ -45,7 +40,7 @@ unsigned long long MergeSpaceNeeded(const CombinerOptions& options, const std::v
     }
     if (FileExists(CombinerPath(options, "log.txt"))) step(central, size("logbak1.txt"));  // and log.txt logbak1.txt
     for (const std::string& log : stationLogs) {
-        const unsigned long long lines = SizeOf(log) + SizeOf(FolderOf(log) + kWorkingLogName);
+        const unsigned long long lines = SizeOf(log) + SizeOf(FolderPrefixOf(log) + kWorkingLogName);
         if (lines == 0) continue;
         step(central, previous);         // log.txt becomes log1.txt
         step(central + lines, central);  // the merged log replaces log.txt

@@ -37,9 +37,7 @@ bool TailHash(int fd, std::uint64_t offset, std::uint64_t& hash) {
 }  // namespace
 
 std::string LogCursorPath(const std::string& logPath, const char* name) {
-    const std::string resolved = ResolvePath(logPath);
-    const size_t slash = resolved.rfind('/');
-    return ResolvePath((slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1)) + name);
+    return ResolvePath(FolderPrefixOf(ResolvePath(logPath)) + name);
 }
 
 std::optional<std::uint64_t> KeptLogCursor(const std::string& logPath, int fd, const char* name) {

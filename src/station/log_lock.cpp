@@ -15,8 +15,7 @@ namespace {
 // The folder is found as every file name is, without regard to letter case: a station listed as "ST3" whose folder
 // is st3/ locks the folder its log is in.
 std::string LockFilePath(const std::string& pathInFolder, const char* name) {
-    const size_t slash = pathInFolder.find_last_of('/');
-    return ResolvePath((slash == std::string::npos ? std::string() : pathInFolder.substr(0, slash + 1)) + name);
+    return ResolvePath(FolderPrefixOf(pathInFolder) + name);
 }
 
 // A shared lock needs only a descriptor open for reading, so a station that may not write the lock file (another

@@ -98,14 +98,17 @@ bool RecordQueue::Add(const std::string& lines) {
     return ok;
 }
 
+bool RecordQueue::MoveQueueAside() const {
+    FolderLock lock(folder_, files_.lock, FolderLock::Mode::Exclusive);
+    const std::string queue = folder_ + files_.queue;
+    if (!FileExists(queue) || !RenameFile(queue, folder_ + files_.aside)) return false;
+    SyncFile(folder_);
+    return true;
+}
+
 std::vector<std::string> RecordQueue::TakeAside() const {
     const std::string aside = folder_ + files_.aside;
-    if (!FileExists(aside)) {
-        FolderLock lock(folder_, files_.lock, FolderLock::Mode::Exclusive);
-        const std::string queue = folder_ + files_.queue;
-        if (!FileExists(queue) || !RenameFile(queue, aside)) return {};
-        SyncFile(folder_);
-    }
+    if (!FileExists(aside) && !MoveQueueAside()) return {};
     std::string text;
     ReadWholeFile(aside, text);
     return Lines(text);
@@ -128,12 +131,7 @@ bool RecordQueue::DrainFiles(bool wait, const std::function<bool(const std::vect
     // Lines added while a batch is sent are taken aside in the next round.
     const std::string aside = folder_ + files_.aside;
     while (true) {
-        if (!FileExists(aside)) {
-            FolderLock queueLock(folder_, files_.lock, FolderLock::Mode::Exclusive);
-            const std::string queue = folder_ + files_.queue;
-            if (!FileExists(queue) || !RenameFile(queue, aside)) break;
-            SyncFile(folder_);
-        }
+        if (!FileExists(aside) && !MoveQueueAside()) break;
         if (!ReadLinesInBatches(aside, send)) return false;
         DropAside();
         if (asideDropped) asideDropped();

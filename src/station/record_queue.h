@@ -73,6 +73,8 @@ public:
     const QueueFiles& Files() const { return files_; }
 
 private:
+    // Renames the queue to the lines aside, under the queue's lock; false when there is no queue to take.
+    bool MoveQueueAside() const;
     // Drain, telling `asideDropped` each time the lines aside were all sent and deleted.
     bool DrainFiles(bool wait, const std::function<bool(const std::vector<std::string>&)>& send,
                     const std::function<bool()>& afterwards, const std::function<void()>& asideDropped) const;

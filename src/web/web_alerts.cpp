@@ -7,6 +7,7 @@
 #include "alerts/folder_alerts.h"
 #include "base/text_util.h"
 #include "database/company_store.h"
+#include "reports/report_dates.h"
 #include "station/employee_change_log.h"
 #include "web/company_view.h"
 #include "web/station_monitor.h"
@@ -143,7 +144,8 @@ std::vector<TodayAlert> WebAlerts::TodayAlerts(const Date& day, const std::strin
     for (const Alert* a : shown) {
         TodayAlert t{"", a->due.time.Seconds(), a->plant, a->title, {}};
         for (const AlertPerson& p : a->people) t.people.push_back(p.name);
-        t.line = FormatHhMmSs(a->due.time).substr(0, 5) + " " + (a->plant.empty() ? "" : a->plant + ": ") + a->title;
+        t.line = FormatHhMm(a->due.time.hour, a->due.time.minute) + " " + (a->plant.empty() ? "" : a->plant + ": ") +
+                 a->title;
         std::string names;
         for (size_t i = 0; i < a->people.size() && i < 20; ++i) names += (i ? "; " : "") + a->people[i].name;
         if (a->people.size() > 20) names += "; ...";

@@ -13,6 +13,7 @@
 #include "support/run_program.h"
 #include "support/station_settings_file.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace tribolog {
 namespace {
@@ -113,11 +114,12 @@ TEST_F(CliScheduleRun, ABatchFileDoesNotInheritTheMailPassword) {
     ::unsetenv(kSmtpPasswordVariable);
     EXPECT_EQ(run.status, 0) << run.err;
     std::string environment;
-    for (int i = 0; i < 500 && !(ReadWholeFile(dir_.File("m1-environment.txt"), environment) &&
-                                 environment.find("PATH=") != std::string::npos);
-         ++i) {
-        ::usleep(10000);
-    }
+    test::WaitUntil(
+        [&] {
+            return ReadWholeFile(dir_.File("m1-environment.txt"), environment) &&
+                   environment.find("PATH=") != std::string::npos;
+        },
+        5000);
     EXPECT_NE(environment.find("PATH="), std::string::npos);
     EXPECT_EQ(environment.find("secret-4711"), std::string::npos);
 }
@@ -138,7 +140,7 @@ TEST_F(CliScheduleRun, AFailedMailLeavesTheLineDueAndIsTriedAgainAfterFiveMinute
               std::string::npos)
         << dir_.Read("Mail.log");
     // The batch file was started, and not waited for.
-    for (int i = 0; i < 500 && !FileExists(dir_.File("m1-ran.txt")); ++i) ::usleep(10000);
+    test::WaitUntil([&] { return FileExists(dir_.File("m1-ran.txt")); }, 5000);
     EXPECT_EQ(dir_.Read("m1-ran.txt"), "ran\n");
 
     MailTo("smtp://127.0.0.1:" + std::to_string(sink_.Port()));

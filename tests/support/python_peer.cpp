@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/file_util.h"
+#include "support/prepared_program.h"
 
 namespace tribolog::test {
 
@@ -19,19 +20,16 @@ PythonPeer::PythonPeer(const std::string& script, const std::vector<std::string>
         return;
     }
     const std::string python = FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::vector<std::string> words = {python, script};
+    std::vector<std::string> words = {script};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    const PreparedProgram prepared(python, words);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(toChild[0], 0);
         ::dup2(fromChild[1], 1);
         ::close(toChild[1]);
         ::close(fromChild[0]);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
+        prepared.Exec(true);
     }
     ::close(toChild[0]);
     ::close(fromChild[1]);
