@@ -194,14 +194,17 @@ void BadgeReader::HandleGeneralRS232Reading() {
     const bool byBadge = config.UseBadgeToIdentifyFlag != 0;
     const bool badgesToo = !byBadge && ModeTakesBadgeNumbers(config);
     const bool idsToo = !byBadge && config.UseIdToIdentifyFlag != 0;
+    // Each rule's first row through the table's index; the employee met first in table order by any rule wins.
     int found = -1;
-    for (int i = 0; i < table.EmployeeCount() && found < 0; ++i) {
-        const EmployeeRecord& row = table.rows[static_cast<size_t>(i)];
-        const bool named = byBadge ? EqualsIgnoreCase(row.Badge, selected)
-                                   : EqualsIgnoreCase(row.FullName, selected) ||
-                                         (badgesToo && !row.Badge.empty() && EqualsIgnoreCase(row.Badge, selected)) ||
-                                         (idsToo && EqualsIgnoreCase(row.IdNumber(), selected));
-        if (named) found = i;
+    auto take = [&found](int row) {
+        if (row >= 0 && (found < 0 || row < found)) found = row;
+    };
+    if (byBadge) {
+        take(table.index.FindBadge(table.rows, selected));
+    } else {
+        take(table.index.FindFullName(table.rows, selected));
+        if (badgesToo && !selected.empty()) take(table.index.FindBadge(table.rows, selected));
+        if (idsToo) take(table.index.FindIdNumber(table.rows, selected));
     }
     if (found < 0) {
         found = config.AddUnknownId != 0 ? AddUnrecognisedBadge(station_, selected) : FirstRecordCatchAll();
